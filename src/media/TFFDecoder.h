@@ -1,0 +1,79 @@
+#pragma once
+
+#include "common/BitmapView.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace ferrowind {
+
+// What the prober learnt of an input. Unknown numbers are 0 (-1 for stream
+// indexes); unknown texts are empty.
+struct MediaFacts {
+  QString formatName;          // demuxer name, "mov,mp4,m4a,3gp,3g2,mj2"
+  int64_t durationMicros = 0;
+  int64_t startMicros = 0;
+  int64_t fileSizeBytes = -1;  // -1 when not known
+  int64_t bitRate = 0;         // whole input, bits per second
+  int videoStreamIndex = -1;   // the default video stream
+  int audioStreamIndex = -1;   // the default audio stream
+  QString videoCodec;          // decoder name, lower case
+  int width = 0;
+  int height = 0;
+  double frameRate = 0;
+  double displayAspect = 0;    // stream 0's display aspect ratio, 0 when unknown
+  int64_t videoBitRate = 0;
+  QString audioCodec;
+  int sampleRate = 0;
+  int channels = 0;
+  int64_t audioBitRate = 0;
+  int64_t videoFrameCount = 0; // as the container states it, 0 when unknown
+};
+
+// The in-process prober and frame grabber on libavformat/libavcodec/libswscale.
+// Not thread-safe; one instance per user.
+class TFFDecoder {
+ public:
+  TFFDecoder();
+  ~TFFDecoder();
+  TFFDecoder(const TFFDecoder&) = delete;
+  TFFDecoder& operator=(const TFFDecoder&) = delete;
+
+  // Opens a file path or an "opendvd:" input. False with lastError() when the
+  // input cannot be opened or holds no stream that can be decoded.
+  bool open(const QString& inputName);
+  void close();
+  bool isOpen() const;
+  QString lastError() const;
+
+  const MediaFacts& facts() const;
+  // The information text, lines ending in "\r\n":
+  //   Input #0, <format>, from '<name>':
+  //     Duration: HH:MM:SS.mmm, start: S.SSSSSS, bitrate: N kb/s
+  //     File Size: 12.3 MB
+  //     Stream #0:0: Video: <codec>, <w>x<h>, <fps> fps
+  //     Stream #0:1: Audio: <codec>, <rate> Hz, <channels> channels
+  QString infoText() const;
+
+  // Seeks so that the next decoded picture is the one at or after the
+  // position (microseconds from the start of the input).
+  bool seek(int64_t positionMicros);
+  // Decodes up to the next picture of the default video stream. True when a
+  // picture came out; false at the end of the input or on an error.
+  bool decodeNextPicture();
+  bool atEnd() const;
+  // Presentation time of the last decoded picture, microseconds from the start.
+  int64_t picturePositionMicros() const;
+  int pictureWidth() const;
+  int pictureHeight() const;
+  // Scales the last decoded picture into the target's size and pixel layout
+  // (BGR 24-bit or BGRX 32-bit). False when there is no picture.
+  bool copyPicture(const BitmapView& target) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace ferrowind

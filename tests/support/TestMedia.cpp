@@ -1,0 +1,55 @@
+#include "TestMedia.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace testmedia {
+
+int runProgram(const QString& program, const QStringList& args, QString* stdoutText,
+               QString* stderrText, int timeoutMs) {
+  QProcess process;
+  process.start(program, args);
+  if (!process.waitForStarted(10000)) return -1;
+  process.closeWriteChannel();
+  if (!process.waitForFinished(timeoutMs)) {
+    process.kill();
+    process.waitForFinished();
+    return -1;
+  }
+  if (stdoutText) *stdoutText = QString::fromUtf8(process.readAllStandardOutput());
+  if (stderrText) *stderrText = QString::fromUtf8(process.readAllStandardError());
+  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+bool runFfmpeg(const QStringList& args, QString* errorText) {
+  QStringList all{"-y", "-nostdin", "-loglevel", "error"};
+  all += args;
+  QString err;
+  const int rc = runProgram("ffmpeg", all, nullptr, &err);
+  if (errorText) *errorText = err;
+  return rc == 0;
+}
+
+bool makeClip(const QString& path, double seconds, int width, int height, double fps,
+              bool withAudio, const QStringList& extraOutputArgs) {
+  const QString duration = QString::number(seconds, 'f', 3);
+  QStringList args{"-f", "lavfi", "-i",
+                   QString("testsrc=size=%1x%2:rate=%3:duration=%4")
+                       .arg(width).arg(height).arg(fps, 0, 'f', 3).arg(duration)};
+  if (withAudio) {
+    args += {"-f", "lavfi", "-i",
+             QString("sine=frequency=440:sample_rate=44100:duration=%1").arg(duration),
+             "-ac", "2"};
+  }
+  args += extraOutputArgs;
+  args += {"-t", duration, path};
+  return runFfmpeg(args);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return file.write(bytes) == bytes.size();
+}
+
+}  // namespace testmedia

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+// Readable QString values in GoogleTest failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+// Media fixtures are made at test time with the ffmpeg tool, never downloaded.
+namespace testmedia {
+
+// Runs the ffmpeg tool with the given arguments (after "-y -loglevel error").
+// Returns true when it exited with status 0.
+bool runFfmpeg(const QStringList& args, QString* errorText = nullptr);
+
+// A clip of `seconds` seconds, WxH test pattern at `fps`, with a 440 Hz
+// stereo tone unless `withAudio` is false. The container follows the suffix.
+bool makeClip(const QString& path, double seconds, int width = 320, int height = 240,
+              double fps = 25, bool withAudio = true, const QStringList& extraOutputArgs = {});
+
+// Runs any program and returns its exit code (-1 when it could not start).
+int runProgram(const QString& program, const QStringList& args, QString* stdoutText = nullptr,
+               QString* stderrText = nullptr, int timeoutMs = 120000);
+
+// Writes bytes to a file, creating it.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace testmedia
