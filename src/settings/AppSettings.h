@@ -1,0 +1,66 @@
+#pragma once
+
+#include "settings/IniFile.h"
+
+#include <QString>
+
+namespace ferrowind {
+
+// The keys of Se001.ini with their defaults. Nothing is cached: each call
+// opens the file beside the executable, so every change is visible at once.
+namespace settings {
+
+inline constexpr int kRecentSlotCount = 16;
+inline constexpr int kEmptyRecentSlot = -1;
+
+// Se001.ini in the program folder (computed anew each time).
+QString settingsPath();
+IniFile settingsFile();
+
+// "<program folder>/<name>/" when that folder exists now, else the program folder.
+QString folderDefault(const QString& folderName);
+
+// Setup
+QString outputDir();
+bool setOutputDir(const QString& folder);
+QString snapDir();
+bool setSnapDir(const QString& folder);
+QString snapType();             // "JPEG" by default
+bool snapIsJpeg();              // only the exact text "JPEG"
+bool setSnapType(const QString& type);
+QString lastStartDate();        // "YYYY-MM-DD", "2010-02-02" by default
+bool setLastStartDate(const QString& date);
+int startDayCount();
+bool setStartDayCount(int count);
+bool checkForUpdates();         // Updata
+bool setCheckForUpdates(bool on);
+int updateFrequency();          // Autoupdata 0..2
+bool setUpdateFrequency(int value);
+int threadMode();               // 0..5, Normal (3) by default
+bool setThreadMode(int value);
+int batchCount();               // 0..10, 0 = Auto
+bool setBatchCount(int value);
+bool playSound();
+bool setPlaySound(bool on);
+QString soundFile();            // Complete.wav beside the executable by default
+bool setSoundFile(const QString& path);
+bool loadDvdAllMovies();        // LoadDVDMode
+bool setLoadDvdAllMovies(bool all);
+bool loadDvdTipDone();          // LoadDVDTip
+bool setLoadDvdTipDone(bool done);
+bool mergeTipShown();           // Merge_Tip "1"
+bool setMergeTipShown();
+
+// ProFiles: indexes into the sorted catalogue of `profileCount` profiles; a
+// stored index outside it counts as absent.
+int defaultProfile(int profileCount);
+bool setDefaultProfile(int index);
+// Slot 1..16; -1 for an empty slot.
+int recentProfile(int slot, int profileCount);
+bool setRecentProfile(int slot, int index);
+
+// LastClick
+bool setLastClick(const QString& pageCaption, int profileIndex);
+
+}  // namespace settings
+}  // namespace ferrowind

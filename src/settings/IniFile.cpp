@@ -1,0 +1,211 @@
+#include "settings/IniFile.h"
+
+#include <QFile>
+#include <QList>
+#include <QSaveFile>
+
+#include <charconv>
+
+namespace ferrowind {
+namespace {
+
+// Settings files are small; anything far larger is not ours and reads as empty.
+constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+
+QByteArray readWholeFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  if (file.size() > kMaxFileBytes) return {};
+  return file.read(kMaxFileBytes);
+}
+
+struct Line {
+  QByteArray text;  // without the line break
+  QByteArray ending;
+};
+
+QList<Line> splitLines(const QByteArray& content) {
+  QList<Line> lines;
+  qsizetype start = 0;
+  while (start < content.size()) {
+    qsizetype end = content.indexOf('\n', start);
+    Line line;
+    if (end < 0) {
+      line.text = content.mid(start);
+      start = content.size();
+    } else {
+      line.text = content.mid(start, end - start);
+      line.ending = "\n";
+      start = end + 1;
+    }
+    if (line.text.endsWith('\r')) {
+      line.text.chop(1);
+      line.ending.prepend('\r');
+    }
+    lines.append(line);
+  }
+  return lines;
+}
+
+bool sectionName(const QByteArray& line, QByteArray* name) {
+  const QByteArray trimmed = line.trimmed();
+  if (!trimmed.startsWith('[')) return false;
+  const qsizetype close = trimmed.indexOf(']');
+  if (close < 0) return false;
+  *name = trimmed.mid(1, close - 1).trimmed();
+  return true;
+}
+
+bool keyValue(const QByteArray& line, QByteArray* key, QByteArray* value) {
+  const qsizetype eq = line.indexOf('=');
+  if (eq <= 0) return false;
+  *key = line.left(eq).trimmed();
+  if (key->isEmpty() || key->startsWith(';') || key->startsWith('[')) return false;
+  *value = line.mid(eq + 1).trimmed();
+  return true;
+}
+
+bool sameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// A value may not break the line structure of the file.
+QByteArray singleLine(const QByteArray& value) {
+  QByteArray cleaned = value;
+  cleaned.replace('\r', "").replace('\n', "").replace('\0', "");
+  return cleaned;
+}
+
+}  // namespace
+
+namespace ini {
+
+QByteArray findValue(const QByteArray& content, const QByteArray& section, const QByteArray& key) {
+  bool inSection = false;
+  for (const Line& line : splitLines(content)) {
+    QByteArray name;
+    if (sectionName(line.text, &name)) {
+      inSection = sameName(name, section);
+      continue;
+    }
+    QByteArray k, v;
+    if (inSection && keyValue(line.text, &k, &v) && sameName(k, key)) {
+      return v.isNull() ? QByteArray("") : v;
+    }
+  }
+  return {};
+}
+
+QByteArray setValue(const QByteArray& content, const QByteArray& section, const QByteArray& key,
+                    const QByteArray& value) {
+  QList<Line> lines = splitLines(content);
+  const QByteArray newLine = key + '=' + singleLine(value);
+  // The file's own line ending is used for lines we add.
+  QByteArray ending = "\r\n";
+  for (const Line& line : lines) {
+    if (!line.ending.isEmpty()) {
+      ending = line.ending;
+      break;
+    }
+  }
+
+  qsizetype sectionStart = -1;   // index of the section header
+  qsizetype lastContent = -1;    // last non-blank line of that section
+  bool inSection = false;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    QByteArray name;
+    if (sectionName(lines[i].text, &name)) {
+      if (inSection) break;
+      inSection = sameName(name, section);
+      if (inSection) {
+        sectionStart = i;
+        lastContent = i;
+      }
+      continue;
+    }
+    if (!inSection) continue;
+    QByteArray k, v;
+    if (keyValue(lines[i].text, &k, &v) && sameName(k, key)) {
+      lines[i].text = newLine;
+      if (lines[i].ending.isEmpty()) lines[i].ending = ending;
+      QByteArray out;
+      for (const Line& line : lines) out += line.text + line.ending;
+      return out;
+    }
+    if (!lines[i].text.trimmed().isEmpty()) lastContent = i;
+  }
+
+  if (!lines.isEmpty() && lines.last().ending.isEmpty()) lines.last().ending = ending;
+  if (sectionStart < 0) {
+    if (!lines.isEmpty() && !lines.last().text.trimmed().isEmpty()) lines.append(Line{"", ending});
+    lines.append(Line{'[' + section + ']', ending});
+    lines.append(Line{newLine, ending});
+  } else {
+    lines.insert(lastContent + 1, Line{newLine, ending});
+  }
+  QByteArray out;
+  for (const Line& line : lines) out += line.text + line.ending;
+  return out;
+}
+
+bool parseInteger(const QByteArray& text, int* value) {
+  const QByteArray trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return false;
+  const char* begin = trimmed.constData();
+  const char* end = begin + trimmed.size();
+  if (*begin == '+') ++begin;
+  int parsed = 0;
+  const auto result = std::from_chars(begin, end, parsed, 10);
+  if (result.ec != std::errc() || result.ptr != end) return false;
+  *value = parsed;
+  return true;
+}
+
+}  // namespace ini
+
+IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+
+QString IniFile::readString(const QString& section, const QString& key,
+                            const QString& defaultValue) const {
+  const QByteArray value = ini::findValue(readWholeFile(m_path), section.toUtf8(), key.toUtf8());
+  if (value.isNull()) return defaultValue;
+  return QString::fromUtf8(value);
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
+  const QByteArray text = ini::findValue(readWholeFile(m_path), section.toUtf8(), key.toUtf8());
+  int value = 0;
+  if (text.isNull() || !ini::parseInteger(text, &value)) return defaultValue;
+  return value;
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const {
+  return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool IniFile::hasKey(const QString& section, const QString& key) const {
+  return !ini::findValue(readWholeFile(m_path), section.toUtf8(), key.toUtf8()).isNull();
+}
+
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+  QFile existing(m_path);
+  if (existing.exists() && existing.size() > kMaxFileBytes) return false;
+  const QByteArray content = readWholeFile(m_path);
+  if (existing.exists() && content.isEmpty() && existing.size() > 0) return false;  // unreadable
+  const QByteArray updated = ini::setValue(content, section.toUtf8(), key.toUtf8(), value.toUtf8());
+  QSaveFile file(m_path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(updated) != updated.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+bool IniFile::writeInteger(const QString& section, const QString& key, int value) {
+  return writeString(section, key, QString::number(value));
+}
+
+bool IniFile::writeBool(const QString& section, const QString& key, bool value) {
+  return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+}  // namespace ferrowind
