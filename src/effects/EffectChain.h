@@ -1,0 +1,54 @@
+#pragma once
+
+#include "common/BitmapView.h"
+#include "effects/EffectRandom.h"
+#include "effects/EffectSettings.h"
+#include "effects/Frame24.h"
+#include "effects/OldFilmFrameSource.h"
+#include "effects/ScratchLine.h"
+
+#include <memory>
+#include <vector>
+
+namespace ferrowind {
+
+// The chain after its first step, in order: flips, Brightness, Contrast,
+// Saturation(value + 255), Mosaic(v, v), Blur, Sharpen, Emboss, Noise, the
+// old-film greying Saturation(max(0, 255 - 25 x OldFilm)) and the channel
+// additions; each step only when its setting is non-zero or its switch on.
+void applyEffectSteps(Frame24& picture, const EffectSettings& settings, EffectRandom& random);
+
+// The one renderer of the program: it owns the generator, the scratch lines
+// and the old-film clip reader, which carry over from frame to frame (and
+// from the preview into conversions). Not thread-safe: callers take turns.
+class EffectRenderer {
+ public:
+  EffectRandom& random() { return m_random; }
+  std::vector<TOLDLine>& scratchLines() { return m_lines; }
+
+  // What a change of the Old Film value does: every line is dropped, then
+  // (oldFilm div 5) + 1 lines are made for the frame width, each after a
+  // Reseed.
+  void rebuildScratchLines(int oldFilm, int frameWidth);
+
+  void setOldFilmClip(std::unique_ptr<OldFilmFrameSource> clip) { m_clip = std::move(clip); }
+  OldFilmFrameSource* oldFilmClip() const { return m_clip.get(); }
+
+  // The chain on a frame of 24 or 32 bits: the old-film composition (or a
+  // 24-bit copy of the frame), then applyEffectSteps. The picture stays valid
+  // until the next call.
+  const Frame24& applyChain(const EffectSettings& settings, const BitmapView& frame);
+
+  // Output mode: the frame itself is the destination.
+  void renderInPlace(const EffectSettings& settings, const BitmapView& frame);
+  // Preview mode: the destination is a picture of the frame's size.
+  void renderInto(const EffectSettings& settings, const BitmapView& frame, Frame24& destination);
+
+ private:
+  EffectRandom m_random;
+  std::vector<TOLDLine> m_lines;
+  std::unique_ptr<OldFilmFrameSource> m_clip;
+  Frame24 m_picture;
+};
+
+}  // namespace ferrowind

@@ -1,0 +1,37 @@
+#include "effects/EffectRandom.h"
+
+#include <chrono>
+
+namespace ferrowind {
+
+namespace {
+
+// Spreads neighbouring clock readings or sequence numbers over the whole
+// seed range, so that seeds taken a few nanoseconds apart differ widely.
+uint32_t mixSeed(uint64_t value) {
+  value += 0x9E3779B97F4A7C15ull;
+  value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
+  value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<uint32_t>(value ^ (value >> 31));
+}
+
+}  // namespace
+
+EffectRandom::EffectRandom() { reseed(); }
+
+void EffectRandom::reseed() {
+  if (m_repeatable) {
+    m_state = mixSeed(++m_sequence);
+    return;
+  }
+  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  m_state = mixSeed(static_cast<uint64_t>(ticks));
+}
+
+void EffectRandom::seedRepeatable(uint64_t seed) {
+  m_repeatable = true;
+  m_sequence = seed * 0x100000001B3ull;
+  m_state = mixSeed(seed);
+}
+
+}  // namespace ferrowind

@@ -1,0 +1,83 @@
+#include "effects/OldFilmLook.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace ferrowind {
+
+void multiplyBlend(Frame24& d, Frame24& a, const Frame24& c, int alpha) {
+  const int w = std::min({d.width(), a.width(), c.width()});
+  const int h = std::min({d.height(), a.height(), c.height()});
+  for (int y = 0; y < h; ++y) {
+    uint8_t* pd = d.row(y);
+    uint8_t* pa = a.row(y);
+    const uint8_t* pc = c.row(y);
+    for (int i = 0; i < 3 * w; ++i) {
+      const int multiplied = pa[i] * pc[i] / 255;
+      pa[i] = static_cast<uint8_t>(multiplied);
+      // >> on a negative int floors, which is the rounding asked for here.
+      pd[i] = static_cast<uint8_t>((pc[i] + ((alpha * (multiplied - pc[i])) >> 8)) & 0xFF);
+    }
+  }
+}
+
+bool advanceOldFilmClip(OldFilmFrameSource& clip) {
+  // A failed decode that is not the end (a damaged packet) also starts over,
+  // so that a bad clip cannot hold a render in a loop.
+  bool rewind = false;
+  const auto decodeOne = [&] {
+    if (rewind || clip.atEnd()) clip.seekToStart();
+    const bool decoded = clip.decodeNextPicture();
+    rewind = !decoded;
+    return decoded;
+  };
+  decodeOne();
+  for (int attempt = 0; attempt < 2; ++attempt)
+    if (decodeOne()) return true;
+  return false;
+}
+
+void drawScratchLines(Frame24& picture, std::vector<TOLDLine>& lines, EffectRandom& random) {
+  const size_t count = lines.size();
+  for (size_t i = 0; i < count; ++i) {
+    lines[i].drawStep(picture);
+    if (lines[i].Dead) {
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+      random.reseed();
+      lines.push_back(makeScratchLine(picture.width(), random));
+    }
+  }
+}
+
+Frame24 composeOldFilm(const Frame24& frame, std::vector<TOLDLine>& lines, OldFilmFrameSource* clip,
+                       EffectRandom& random) {
+  if (frame.isEmpty()) return frame;
+  const int w = frame.width();
+  const int h = frame.height();
+  Frame24 k = frame;
+  drawScratchLines(k, lines, random);
+
+  // Byte positions count from the bottom row up, as in a bottom-up bitmap;
+  // rows are padded, so positions near the end of the count are never drawn.
+  const int stride = frame.stride();
+  const int64_t byteRange = std::min<int64_t>(int64_t(3) * w * h, INT_MAX);
+  for (int64_t n = int64_t(w) * h; n > 0; --n) {
+    random.reseed();
+    const int pos = random.random(static_cast<int>(byteRange));
+    const int y = h - 1 - pos / stride;
+    const int offset = pos % stride;
+    k.row(y)[offset] = frame.row(y)[offset];
+  }
+
+  if (clip == nullptr || !advanceOldFilmClip(*clip)) return k;
+  Frame24 texture(clip->pictureWidth(), clip->pictureHeight());
+  if (texture.isEmpty() || !clip->copyPicture(texture.view())) return k;
+  Frame24 scaled(w, h);
+  texture.scaleBilinearInto(scaled);
+  Frame24 result(w, h);
+  multiplyBlend(result, k, scaled, 255);
+  return result;
+}
+
+}  // namespace ferrowind

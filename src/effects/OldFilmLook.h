@@ -1,0 +1,32 @@
+#pragma once
+
+#include "effects/EffectRandom.h"
+#include "effects/Frame24.h"
+#include "effects/OldFilmFrameSource.h"
+#include "effects/ScratchLine.h"
+
+#include <vector>
+
+namespace ferrowind {
+
+// Per pixel and channel: A := A x C div 255; D := (C + (alpha x (A - C))
+// div 256) mod 256, the division rounding toward minus infinity. All three
+// pictures have the same size.
+void multiplyBlend(Frame24& d, Frame24& a, const Frame24& c, int alpha);
+
+// Moves the clip on by at least two pictures, looping at its end: one
+// picture is decoded and dropped, then decoding goes on until a picture comes
+// out. False when the clip gives no picture even from its start.
+bool advanceOldFilmClip(OldFilmFrameSource& clip);
+
+// Draws every scratch line once onto `picture`; a line that dies is replaced
+// by a new one (made after a Reseed) at the end of the list.
+void drawScratchLines(Frame24& picture, std::vector<TOLDLine>& lines, EffectRandom& random);
+
+// The old-film picture of `frame`: scratch lines, W x H random bytes of the
+// frame put back over them, and the next clip picture multiplied in. Without
+// a clip, or when the clip gives no picture, the texture step is left out.
+Frame24 composeOldFilm(const Frame24& frame, std::vector<TOLDLine>& lines, OldFilmFrameSource* clip,
+                       EffectRandom& random);
+
+}  // namespace ferrowind

@@ -1,0 +1,40 @@
+#include "effects/PixelEffects.h"
+
+#include <algorithm>
+
+namespace ferrowind {
+
+void applyFlipVertical(Frame24& picture) {
+  const int h = picture.height();
+  const size_t rowBytes = static_cast<size_t>(picture.width()) * 3;
+  for (int i = 0; i < h / 2; ++i) std::swap_ranges(picture.row(i), picture.row(i) + rowBytes, picture.row(h - 1 - i));
+}
+
+void applyFlipHorizontal(Frame24& picture) {
+  const int w = picture.width();
+  for (int y = 0; y < picture.height(); ++y) {
+    uint8_t* left = picture.row(y);
+    uint8_t* right = left + 3 * (w - 1);
+    for (; left < right; left += 3, right -= 3) {
+      std::swap(left[0], right[0]);
+      std::swap(left[1], right[1]);
+      std::swap(left[2], right[2]);
+    }
+  }
+}
+
+void applyNoise(Frame24& picture, int a, EffectRandom& random) {
+  if (a < 1) return;
+  const int half = a / 2;
+  for (int y = 0; y < picture.height(); ++y) {
+    uint8_t* p = picture.row(y);
+    for (int x = 0; x < picture.width(); ++x, p += 3) {
+      const int d = random.random(a) - half;
+      p[0] = static_cast<uint8_t>(std::clamp(p[0] + d, 0, 255));
+      p[1] = static_cast<uint8_t>(std::clamp(p[1] + d, 0, 255));
+      p[2] = static_cast<uint8_t>(std::clamp(p[2] + d, 0, 255));
+    }
+  }
+}
+
+}  // namespace ferrowind

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "effects/Frame24.h"
+
+#include <array>
+#include <cstdint>
+
+namespace ferrowind {
+
+using ByteTable = std::array<uint8_t, 256>;
+
+// The tables of the table effects, exposed so that their end points can be
+// checked directly.
+ByteTable brightnessTable(int amount);
+ByteTable contrastTable(int amount);
+ByteTable addTable(int amount);
+
+// Table effects: every channel byte c of every pixel becomes T[c].
+void applyBrightness(Frame24& picture, int amount);
+void applyContrast(Frame24& picture, int amount);
+void applyAddChannels(Frame24& picture, int red, int green, int blue);
+
+// s from 0 (grey) over 256 (unchanged) to 510 (twice as saturated).
+void applySaturation(Frame24& picture, int s);
+
+}  // namespace ferrowind
