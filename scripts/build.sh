@@ -1,0 +1,6 @@
+#!/bin/sh
+# Configures and builds everything into build/ (the program folder is build/app).
+set -eu
+cd "$(dirname "$0")/.."
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
