@@ -1,0 +1,78 @@
+// ferrowind-cli dvd SOURCE: the titles of a DVD as the plug-in describes them.
+#include "cli/CliVerbs.h"
+
+#include "common/ProgramFolder.h"
+#include "media/DVDPlugIn.h"
+
+#include <QJsonDocument>
+#include <QVariant>
+
+namespace {
+
+using ferrowind::cli::fail;
+
+// JSON is written by hand so that the keys keep the record's order.
+QString jsonText(const QString& text) {
+  return QString::fromUtf8(QJsonDocument::fromVariant(QVariantList{text}).toJson(QJsonDocument::Compact))
+      .mid(1)
+      .chopped(1);
+}
+
+QString languageOf(const char (&field)[64]) {
+  return QString::fromLatin1(field, int(qstrnlen(field, sizeof field)));
+}
+
+QString titleJson(int titleNumber, const TDVDTitleInfo& info) {
+  QStringList audio;
+  for (int i = 0; i < qBound(0, info.AudioStreamCount, DVD_MAX_AUDIO_STREAMS); ++i) {
+    const TDVDAudioStream& s = info.AudioStreams[i];
+    audio += QStringLiteral("{\"StreamId\": %1, \"Channels\": %2, \"Language\": %3}")
+                 .arg(QString::number(s.StreamId), QString::number(s.Channels), jsonText(languageOf(s.Language)));
+  }
+  QStringList subtitles;
+  for (int i = 0; i < qBound(0, info.SubtitleStreamCount, DVD_MAX_SUBTITLE_STREAMS); ++i) {
+    const TDVDSubtitleStream& s = info.SubtitleStreams[i];
+    subtitles += QStringLiteral("{\"StreamId\": %1, \"Language\": %2}")
+                     .arg(QString::number(s.StreamId), jsonText(languageOf(s.Language)));
+  }
+  return QStringLiteral(
+             "    {\"TitleNumber\": %1, \"TitleSeconds\": %2, \"VideoWidth\": %3, \"VideoHeight\": %4, "
+             "\"AspectCode\": %5, \"AspectText\": %6,\n"
+             "     \"AudioStreams\": [%7],\n"
+             "     \"SubtitleStreams\": [%8],\n"
+             "     \"ChapterCount\": %9}")
+      .arg(QString::number(titleNumber), QString::number(info.TitleSeconds, 'g', 15),
+           QString::number(info.VideoWidth), QString::number(info.VideoHeight),
+           QString::number(info.AspectCode), jsonText(ferrowind::aspectText(info.AspectCode)),
+           audio.join(QStringLiteral(", ")), subtitles.join(QStringLiteral(", ")),
+           QString::number(info.ChapterCount));
+}
+
+int runDvdVerb(const QStringList& args) {
+  if (args.size() != 1) return fail(QStringLiteral("usage: dvd SOURCE"));
+  const QString source = args.first();
+  const QString dataFolder = ferrowind::programFolder() + QStringLiteral("Data/");
+  ferrowind::DVDPlugIn& plugIn = ferrowind::dvdPlugIn();
+  if (!plugIn.load(dataFolder))
+    return fail(QStringLiteral("the DVD plug-in library could not be loaded from %1").arg(dataFolder));
+
+  const int titleCount = plugIn.enumTitles(source);
+  if (titleCount < 1) return fail(QStringLiteral("no DVD found at %1").arg(source));
+
+  QStringList titles;
+  for (int i = 0; i < titleCount; ++i) {
+    TDVDTitleInfo info;
+    if (!plugIn.getTitle(i, info)) {
+      ferrowind::cli::printErr(QStringLiteral("ferrowind-cli: title %1 cannot be read; left out\n").arg(i + 1));
+      continue;
+    }
+    titles += titleJson(i + 1, info);
+  }
+  ferrowind::cli::printOut(QStringLiteral("{\"titles\": [\n") + titles.join(QStringLiteral(",\n")) +
+                           QStringLiteral("\n]}\n"));
+  return 0;
+}
+
+}  // namespace
+
+static ferrowind::cli::VerbRegistration kDvd("dvd", "dvd SOURCE", &runDvdVerb);

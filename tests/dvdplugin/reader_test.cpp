@@ -1,0 +1,44 @@
+// The title reader's decoding of IFO fields.
+#include "dvdplugin/DvdTitleReader.h"
+
+#include <gtest/gtest.h>
+
+using namespace ferrowind::dvddec;
+
+TEST(ReaderFields, PlaybackTimeIsBcdWithTheFrameRateInTheFrameByte) {
+  struct Case {
+    uint8_t hour, minute, second, frame;
+    double seconds;
+  };
+  const Case cases[] = {
+      {0x00, 0x00, 0x04, 0x40, 4.0},                    // 25 fps, no frames
+      {0x01, 0x02, 0x03, 0x40 | 0x12, 3723 + 12 / 25.0},  // 12 frames at 25 fps
+      {0x00, 0x59, 0x59, 0xC0 | 0x29, 3599 + 29 / 30.0},  // 29 frames at 30 fps
+      {0x10, 0x00, 0x00, 0x00 | 0x05, 36000.0},         // no rate: frames not counted
+      {0x00, 0x1A, 0x00, 0x40, 0.0},                    // not BCD: damaged
+      {0x00, 0x00, 0x00, 0x40 | 0x3F, 0.0},             // frame digit above 9
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << int(c.hour) << ":" << int(c.minute) << ":" << int(c.second)
+                                    << "." << int(c.frame));
+    EXPECT_DOUBLE_EQ(playbackSeconds(c.hour, c.minute, c.second, c.frame), c.seconds);
+  }
+}
+
+TEST(ReaderFields, AudioStreamIdFollowsTheFormatRange) {
+  struct Case {
+    int format, n, id;
+  };
+  const Case cases[] = {{0, 0, 0x80}, {0, 7, 0x87}, {2, 0, 0xC0}, {3, 1, 0xC1},
+                        {4, 2, 0xA2}, {6, 0, 0x88}, {6, 3, 0x8B}};
+  for (const Case& c : cases) EXPECT_EQ(audioStreamId(c.format, c.n), c.id) << c.format << "/" << c.n;
+}
+
+TEST(ReaderFields, LanguageIsTwoLowerCaseLettersOrUnknown) {
+  EXPECT_EQ(languageText(1, ('e' << 8) | 'n'), "en");
+  EXPECT_EQ(languageText(1, ('D' << 8) | 'E'), "de");
+  EXPECT_EQ(languageText(0, ('e' << 8) | 'n'), "???");  // type says no language
+  EXPECT_EQ(languageText(1, 0), "???");
+  EXPECT_EQ(languageText(1, ('x' << 8) | '1'), "???");
+  EXPECT_EQ(languageText(1, (0xFF << 8) | 'a'), "???");
+}
