@@ -2,6 +2,7 @@
 #include "Pictures.h"
 #include "effects/EffectChain.h"
 #include "effects/NeighbourhoodEffects.h"
+#include "effects/OldFilmLook.h"
 #include "effects/PixelEffects.h"
 #include "effects/ToneEffects.h"
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace ferrowind;
 using pictures::Bgr;
 
@@ -23,7 +25,7 @@ TEST(ScratchLine, DrawsTheRoundedColumnThenMovesAndAges) {
     line.drawStep(picture);
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 5; ++x)
-        EXPECT_EQ(pictures::at(picture, x, y), x == c.column ? Bgr{0, 0, 0} : Bgr{200, 200, 200}) << c.x;
+        EXPECT_EQ(pictures::at(picture, x, y), x == c.column ? (Bgr{0, 0, 0}) : (Bgr{200, 200, 200})) << c.x;
     EXPECT_DOUBLE_EQ(line.X, c.x - 0.2);
     EXPECT_EQ(line.Life, 1);
     EXPECT_FALSE(line.Dead);

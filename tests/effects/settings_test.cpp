@@ -22,7 +22,9 @@ TEST(EffectSettings, NameValueTextIsCheckedAgainstTheRanges) {
     EffectSettings settings;
     const QString error = applyEffectSetting(settings, QString::fromLatin1(c.text));
     EXPECT_EQ(error.isEmpty(), c.accepted) << c.text << ": " << error.toStdString();
-    if (!c.accepted) EXPECT_TRUE(settings == EffectSettings{}) << c.text;
+    if (!c.accepted) {
+      EXPECT_TRUE(settings == EffectSettings{}) << c.text;
+    }
   }
 }
 
