@@ -1,0 +1,81 @@
+// effects IN OUT [--seed N] [--oldfilm CLIP] [NAME=VALUE ...]: runs the effect
+// chain once in output mode on a picture file.
+#include "cli/CliVerbs.h"
+#include "effects/EffectChain.h"
+#include "effects/EffectSettings.h"
+#include "effects/OldFilmClip.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using namespace ferrowind;
+using ferrowind::cli::fail;
+
+const char* imageFormatFor(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("bmp")) return "BMP";
+  if (suffix == QLatin1String("png")) return "PNG";
+  return nullptr;
+}
+
+int runEffectsVerb(const QStringList& args) {
+  QStringList files;
+  EffectSettings settings;
+  std::optional<quint64> seed;
+  QString clipPath = OldFilmClip::defaultPath();
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    if (arg == QLatin1String("--seed") || arg == QLatin1String("--oldfilm")) {
+      if (i + 1 >= args.size()) return fail(QStringLiteral("%1 needs a value").arg(arg));
+      const QString value = args[++i];
+      if (arg == QLatin1String("--oldfilm")) {
+        clipPath = value;
+        continue;
+      }
+      bool ok = false;
+      seed = value.toULongLong(&ok);
+      if (!ok) return fail(QStringLiteral("--seed needs a non-negative integer, got \"%1\"").arg(value));
+    } else if (arg.startsWith(QLatin1String("--"))) {
+      return fail(QStringLiteral("unknown option \"%1\"").arg(arg));
+    } else if (arg.contains(QLatin1Char('='))) {
+      const QString error = applyEffectSetting(settings, arg);
+      if (!error.isEmpty()) return fail(error);
+    } else {
+      files << arg;
+    }
+  }
+  if (files.size() != 2) return fail(QStringLiteral("effects needs IN and OUT"));
+  if (settings.FlipVertical && settings.FlipHorizontal)
+    return fail(QStringLiteral("FlipVertical and FlipHorizontal cannot both be on"));
+  const char* outFormat = imageFormatFor(files[1]);
+  if (outFormat == nullptr) return fail(QStringLiteral("OUT must end in .bmp or .png: \"%1\"").arg(files[1]));
+
+  QImage image(files[0]);
+  if (image.isNull()) return fail(QStringLiteral("cannot read a picture from \"%1\"").arg(files[0]));
+  image = image.convertToFormat(QImage::Format_BGR888);
+
+  EffectRenderer renderer;
+  if (seed) renderer.random().seedRepeatable(*seed);
+  if (settings.OldFilm != 0) {
+    auto clip = std::make_unique<OldFilmClip>();
+    if (!clip->open(clipPath))
+      return fail(QStringLiteral("cannot use the old-film clip: %1").arg(clip->lastError()));
+    renderer.setOldFilmClip(std::move(clip));
+  }
+  renderer.rebuildScratchLines(settings.OldFilm, image.width());
+  renderer.renderInPlace(settings, BitmapView{image.bits(), image.width(), image.height(),
+                                              static_cast<int>(image.bytesPerLine()), 3});
+  if (!image.save(files[1], outFormat)) return fail(QStringLiteral("cannot write \"%1\"").arg(files[1]));
+  return 0;
+}
+
+}  // namespace
+
+static ferrowind::cli::VerbRegistration kEffects("effects",
+                                                 "effects IN OUT [--seed N] [--oldfilm CLIP] [NAME=VALUE ...]",
+                                                 &runEffectsVerb);
