@@ -160,6 +160,9 @@ struct TFFDecoder::Impl {
     format = openFormat(true);
     if (!format) return fail(error);
     readFacts();
+    if (indexPointsPastEnd()) {
+      return fail(QStringLiteral("'%1' is truncated: its index points past the end of the file").arg(inputName));
+    }
     if (facts.durationMicros <= 0) facts.durationMicros = scanDurationMicros();
     bool decodable = false;
     if (facts.videoStreamIndex >= 0) {
@@ -228,6 +231,20 @@ struct TFFDecoder::Impl {
       }
     }
     facts.durationMicros = statedDurationMicros();
+  }
+
+  // A container whose index was read at open (MP4's moov) but whose media
+  // data is cut short would promise pictures that never come.
+  bool indexPointsPastEnd() const {
+    if (facts.fileSizeBytes <= 0) return false;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+      AVStream* stream = format->streams[i];
+      const int count = avformat_index_get_entries_count(stream);
+      if (count <= 0) continue;
+      const AVIndexEntry* last = avformat_index_get_entry(stream, count - 1);
+      if (last && last->pos >= 0 && last->pos + last->size > facts.fileSizeBytes) return true;
+    }
+    return false;
   }
 
   // The container's length, else the longest stream's, else the frame count
