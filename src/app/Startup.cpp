@@ -1,0 +1,54 @@
+#include "app/Startup.h"
+
+#include "app/AppWindows.h"
+#include "app/SingleInstance.h"
+#include "app/TForm1.h"
+#include "app/TLOGO_FLASH.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <clocale>
+
+namespace ferrowind {
+
+int runProgram(QApplication& app) {
+  const QString serverName = SingleInstance::defaultServerName();
+  if (SingleInstance::notifyRunningInstance(serverName, QCoreApplication::applicationFilePath())) return 0;
+
+  QApplication::setApplicationDisplayName(QStringLiteral("Quillbeck Ferrowind"));
+  QApplication::setApplicationName(QStringLiteral("Quillbeck Ferrowind"));
+  std::setlocale(LC_NUMERIC, "C");
+
+  SingleInstance instance(serverName);
+  instance.listen();
+
+  TForm1 form;
+  windows::Form1 = &form;
+  const StartupFailure failure = form.FormCreate();
+  if (failure != StartupFailure::None) {
+    QMessageBox::critical(nullptr, QStringLiteral("Quillbeck Ferrowind"), startupFailureMessage(failure));
+    windows::Form1 = nullptr;
+    return 1;
+  }
+  QObject::connect(&instance, &SingleInstance::activationRequested, &form,
+                   &TForm1::activateFromSecondInstance);
+
+  {
+    TLOGO_FLASH splash;
+    windows::LOGO_FLASH = &splash;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      splash.move(centredPosition(screen->geometry(), splash.size()));
+    }
+    splash.exec();
+    windows::LOGO_FLASH = nullptr;
+  }
+
+  form.show();
+  const int status = app.exec();
+  windows::Form1 = nullptr;
+  return status;
+}
+
+}  // namespace ferrowind

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "common/DVDTitleInfo.h"
+#include "effects/Frame24.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace ferrowind {
+
+// One row of the task list: a video file or one DVD title. Created with every
+// field zero or empty; the code that adds the source fills it.
+struct TDVDItem {
+  TDVDTitleInfo TitleInfo{};
+  int FromChapter = 0;
+  int ToChapter = 0;
+  int AudioId = 0;
+  int SubtitleId = 0;             // 0 = none
+  int AudioChannels = 0;
+  bool Deinterlace = false;
+  int TitleNumber = 0;            // counted from 1
+  QString DurationText;           // "HH:MM:SS"
+  QString OutputBaseName;
+  bool Checked = false;
+  int AudioTrackChoice = 0;
+  int SubtitleChoice = 0;
+  Frame24 Thumbnail;              // files 50 x 38, DVD titles 64 x 49
+  QString SourcePath;
+  QString FileSizeText;
+  QString ProfileName;
+  QString EstimatedSizeText;
+  QString StatusText;
+  QString OutputFileName;
+  int64_t DurationMicros = 0;
+  int ProfileIndex = 0;
+  int SourceWidth = 0;
+  int SourceHeight = 0;
+  QString Extension;              // output extension with the dot
+  int OutputWidth = 0;            // -1 keeps the source's
+  int OutputHeight = 0;
+  QString AspectText;
+  int ProgressPercent = 0;
+  int64_t PositionMicros = 0;
+  int64_t TotalMicros = 0;
+  int64_t ElapsedMicros = 0;
+  QString ProgressText;
+  QString SourceExtension;        // upper case, no dot; "DVD" for titles
+  int64_t SourceBitrate = 0;
+  double SourceFrameRate = 0;
+  int64_t SourceSampleRate = 0;
+  int64_t SourceAudioBitrate = 0;
+  int SourceChannels = 0;
+  QString SourceAspectText;
+  QString SourceAudioCodec;
+  QString SourceVideoCodec;
+  int64_t VideoBitrate = 0;       // -1 keeps the source's
+  double FrameRate = 0;           // -1 keeps the source's
+  int64_t SampleRate = 0;         // -1 keeps the source's
+  int64_t AudioBitrate = 0;       // -1 keeps the source's
+  int ChannelCount = 0;           // -1 keeps the source's
+  QString AudioEncoder;           // "-1" none given, "Smart Fit" keeps the source's codec
+  QString VideoEncoder;
+  int Volume = 0;                 // 0..255, -1 keeps the source's
+  bool HasEffects = false;
+  // Effects
+  int Brightness = 0;
+  int Mosaic = 0;
+  int Contrast = 0;
+  int Saturation = 0;
+  int Blur = 0;
+  int Sharpen = 0;
+  int Emboss = 0;
+  int Noise = 0;
+  int OldFilm = 0;
+  int Red = 0;
+  int Green = 0;
+  int Blue = 0;
+  int64_t TrimStart = 0;
+  int64_t TrimEnd = 0;
+  bool CropEnabled = false;
+  int CropSavedLeft = 0;
+  int CropSavedRight = 0;
+  int CropSavedTop = 0;
+  int CropSavedBottom = 0;
+  int CropViewLeft = 0;
+  int CropViewRight = 0;
+  int CropViewTop = 0;
+  int CropViewBottom = 0;
+  double CropScaleX = 0;
+  double CropScaleY = 0;
+  // Crop: edges in source pixels (right and bottom are edges, not margins)
+  int CropLeft = 0;
+  int CropRight = 0;
+  int CropTop = 0;
+  int CropBottom = 0;
+
+  bool hasAnyEffect() const {
+    return Brightness || Mosaic || Contrast || Saturation || Blur || Sharpen || Emboss || Noise ||
+           OldFilm || Red || Green || Blue;
+  }
+};
+
+enum class SourceKind { File, DvdTitle };
+
+// Estimated output size as "12.3 MB" or "1.1 GB". The DVD branch guesses the
+// video rate of a title whose profile keeps the source's rate.
+QString estimatedSizeText(const TDVDItem& item, SourceKind kind);
+
+}  // namespace ferrowind
