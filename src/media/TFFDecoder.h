@@ -54,6 +54,8 @@ class TFFDecoder {
   //     File Size: 12.3 MB
   //     Stream #0:0: Video: <codec>, <w>x<h>, <fps> fps
   //     Stream #0:1: Audio: <codec>, <rate> Hz, <channels> channels
+  // Sizes use decimal units with one decimal: KB below 1,000,000 bytes, MB
+  // below 1,000,000,000, else GB. Unknown values read "N/A".
   QString infoText() const;
 
   // Seeks so that the next decoded picture is the one at or after the
