@@ -9,7 +9,9 @@
 // The sample disc of this suite, made at most once per build tree.
 inline const dvdfixture::DvdPaths* sampleDisc(QString* errorText) {
   static dvdfixture::DvdPaths paths;
-  static bool made = dvdfixture::cachedSampleDvd(QStringLiteral(DVD_FIXTURE_CACHE), paths, errorText);
+  static QString error;
+  static bool made = dvdfixture::cachedSampleDvd(QStringLiteral(DVD_FIXTURE_CACHE), paths, &error);
+  if (errorText) *errorText = error;
   return made ? &paths : nullptr;
 }
 

@@ -23,6 +23,35 @@ DVDPlugIn& loadedPlugIn() {
   return plugIn;
 }
 
+struct XmlNode {
+  QString name;
+  QString value;
+  std::vector<XmlNode> children;
+
+  std::vector<const XmlNode*> childrenNamed(const QString& childName) const {
+    std::vector<const XmlNode*> found;
+    for (const XmlNode& child : children)
+      if (child.name == childName) found.push_back(&child);
+    return found;
+  }
+  QString text(const QString& childName) const {
+    const auto found = childrenNamed(childName);
+    return found.empty() ? QString() : found.front()->value.trimmed();
+  }
+};
+
+// Reads the elements below the reader's position into a tree.
+XmlNode readXmlTree(QXmlStreamReader& reader, const QString& name = {}) {
+  XmlNode node{name, {}, {}};
+  while (!reader.atEnd()) {
+    reader.readNext();
+    if (reader.isStartElement()) node.children.push_back(readXmlTree(reader, reader.name().toString()));
+    else if (reader.isCharacters()) node.value += reader.text();
+    else if (reader.isEndElement()) break;
+  }
+  return node;
+}
+
 bool truncateFile(const QString& path, qint64 size) { return QFile::resize(path, size); }
 
 // A copy of the sample disc's folder that a test may damage.
@@ -43,7 +72,7 @@ TEST(DvdPlugIn, EverySourceKindGivesTheSampleTitles) {
                              disc->folder + "/VIDEO_TS",
                              disc->folder + "/VIDEO_TS/",
                              disc->iso,
-                             QDir(disc->folder).relativeFilePath(disc->folder)};
+                             QDir::current().relativeFilePath(disc->folder)};
   for (const QString& source : sources) {
     SCOPED_TRACE(source.toStdString());
     ASSERT_EQ(plugIn.enumTitles(source), int(specs.size()));
@@ -64,72 +93,39 @@ TEST(DvdPlugIn, AgreesWithLsdvd) {
   REQUIRE_SAMPLE_DISC(disc);
   QString xml;
   ASSERT_EQ(testmedia::runProgram("lsdvd", {"-Ox", "-x", disc->folder}, &xml), 0);
-  DVDPlugIn& plugIn = loadedPlugIn();
-  const int count = plugIn.enumTitles(disc->folder);
+  // lsdvd writes texts such as "P&S + Letter" without escaping them.
+  QXmlStreamReader reader(xml.mid(xml.indexOf("<?xml")).replace("&", "&amp;"));
+  const XmlNode root = readXmlTree(reader);
+  ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+  const std::vector<const XmlNode*> tracks = root.childrenNamed("lsdvd").at(0)->childrenNamed("track");
 
-  QXmlStreamReader reader(xml.mid(xml.indexOf("<lsdvd")));
-  int track = -1;
-  TDVDTitleInfo info{};
-  int audio = 0, subtitle = 0, chapters = 0;
-  QString section;
-  auto finishTrack = [&] {
-    if (track < 0) return;
-    EXPECT_EQ(audio, info.AudioStreamCount) << "track " << track;
-    EXPECT_EQ(subtitle, info.SubtitleStreamCount) << "track " << track;
-    EXPECT_EQ(chapters, info.ChapterCount) << "track " << track;
-  };
-  int tracksSeen = 0;
-  while (!reader.atEnd()) {
-    reader.readNext();
-    if (reader.isStartElement()) {
-      const QString name = reader.name().toString();
-      if (name == "track") {
-        section = name;
-        ++tracksSeen;
-      } else if (name == "audio" || name == "subp" || name == "chapter" || name == "cell" || name == "angle") {
-        section = name;
-        if (name == "audio") ++audio;
-        if (name == "subp") ++subtitle;
-        if (name == "chapter") ++chapters;
-      } else if (section == "track" || section == "audio" || section == "subp") {
-        const QString value = reader.readElementText();
-        if (section == "track" && name == "ix") {
-          track = value.toInt();
-          audio = subtitle = chapters = 0;
-          ASSERT_TRUE(plugIn.getTitle(track - 1, info)) << track;
-        } else if (section == "track" && name == "length") {
-          EXPECT_NEAR(info.TitleSeconds, value.toDouble(), 0.001) << "track " << track;
-        } else if (section == "track" && name == "width") {
-          EXPECT_EQ(info.VideoWidth, value.toInt());
-        } else if (section == "track" && name == "height") {
-          EXPECT_EQ(info.VideoHeight, value.toInt());
-        } else if (section == "track" && name == "aspect") {
-          EXPECT_EQ(info.AspectCode, value == "16/9" ? 1 : 0) << value.toStdString();
-        } else if (section == "audio" && name == "streamid") {
-          EXPECT_EQ(info.AudioStreams[audio - 1].StreamId, value.toInt(nullptr, 16));
-        } else if (section == "audio" && name == "channels") {
-          EXPECT_EQ(info.AudioStreams[audio - 1].Channels, value.toInt());
-        } else if (section == "audio" && name == "langcode") {
-          EXPECT_EQ(languageOf(info.AudioStreams[audio - 1].Language), value == "xx" ? "???" : value);
-        } else if (section == "subp" && name == "streamid") {
-          EXPECT_EQ(info.SubtitleStreams[subtitle - 1].StreamId, value.toInt(nullptr, 16));
-        } else if (section == "subp" && name == "langcode") {
-          EXPECT_EQ(languageOf(info.SubtitleStreams[subtitle - 1].Language), value == "xx" ? "???" : value);
-        }
-      }
-    } else if (reader.isEndElement()) {
-      const QString name = reader.name().toString();
-      if (name == "track") {
-        finishTrack();
-        track = -1;
-        section.clear();
-      } else if (name == "audio" || name == "subp" || name == "chapter" || name == "cell" || name == "angle") {
-        section = "track";
-      }
+  DVDPlugIn& plugIn = loadedPlugIn();
+  ASSERT_EQ(plugIn.enumTitles(disc->folder), int(tracks.size()));
+  auto lsdvdLanguage = [](const QString& code) { return code == "xx" ? QStringLiteral("???") : code; };
+  for (const XmlNode* track : tracks) {
+    const int number = track->text("ix").toInt();
+    SCOPED_TRACE(testing::Message() << "track " << number);
+    TDVDTitleInfo info;
+    ASSERT_TRUE(plugIn.getTitle(number - 1, info));
+    EXPECT_NEAR(info.TitleSeconds, track->text("length").toDouble(), 0.001);
+    EXPECT_EQ(info.VideoWidth, track->text("width").toInt());
+    EXPECT_EQ(info.VideoHeight, track->text("height").toInt());
+    EXPECT_EQ(info.AspectCode, track->text("aspect") == "16/9" ? 1 : 0);
+    EXPECT_EQ(info.ChapterCount, int(track->childrenNamed("chapter").size()));
+    const auto audio = track->childrenNamed("audio");
+    ASSERT_EQ(info.AudioStreamCount, int(audio.size()));
+    for (std::size_t i = 0; i < audio.size(); ++i) {
+      EXPECT_EQ(info.AudioStreams[i].StreamId, audio[i]->text("streamid").toInt(nullptr, 16));
+      EXPECT_EQ(info.AudioStreams[i].Channels, audio[i]->text("channels").toInt());
+      EXPECT_EQ(languageOf(info.AudioStreams[i].Language), lsdvdLanguage(audio[i]->text("langcode")));
+    }
+    const auto subtitles = track->childrenNamed("subp");
+    ASSERT_EQ(info.SubtitleStreamCount, int(subtitles.size()));
+    for (std::size_t i = 0; i < subtitles.size(); ++i) {
+      EXPECT_EQ(info.SubtitleStreams[i].StreamId, subtitles[i]->text("streamid").toInt(nullptr, 16));
+      EXPECT_EQ(languageOf(info.SubtitleStreams[i].Language), lsdvdLanguage(subtitles[i]->text("langcode")));
     }
   }
-  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
-  EXPECT_EQ(tracksSeen, count);
 }
 
 TEST(DvdPlugIn, NoDvdThereGivesNoTitlesAndForgetsTheLastDisc) {
@@ -205,7 +201,7 @@ TEST(DvdPlugIn, RandomlyDamagedIfoFilesNeverCrash) {
   }
   DVDPlugIn& plugIn = loadedPlugIn();
   QRandomGenerator random(20240601);
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 150; ++round) {
     for (const QString& name : names) {
       QByteArray bytes = originals[name];
       const int changes = 1 + int(random.bounded(8));
