@@ -184,6 +184,51 @@ TEST(DvdPlugIn, DamagedTitleSetLosesOnlyItsTitle) {
   expectTitleMatches(info, specs[2]);
 }
 
+// Offset of the first PGC of a title set's IFO: the PGC table's sector is at
+// 0xCC, its first search pointer holds the PGC's offset within the table.
+qint64 firstPgcOffset(const QByteArray& ifo) {
+  auto be32 = [&](qint64 at) {
+    return (quint32(quint8(ifo[at])) << 24) | (quint32(quint8(ifo[at + 1])) << 16) |
+           (quint32(quint8(ifo[at + 2])) << 8) | quint32(quint8(ifo[at + 3]));
+  };
+  const qint64 table = qint64(be32(0xCC)) * 2048;
+  return table + be32(table + 12);
+}
+
+// Stream numbers and the playing time come from the title's PGC, not from the
+// stream's position in the title set's attribute table.
+TEST(DvdPlugIn, StreamNumbersAndTimeComeFromThePgc) {
+  REQUIRE_SAMPLE_DISC(disc);
+  QTemporaryDir dir;
+  const QString copy = copyOfSampleFolder(*disc, dir);
+  ASSERT_FALSE(copy.isEmpty());
+  QFile file(copy + "/VIDEO_TS/VTS_01_0.IFO");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray ifo = file.readAll();
+  file.close();
+  const qint64 pgc = firstPgcOffset(ifo);
+  ASSERT_LT(pgc + 44, ifo.size());
+  ASSERT_EQ(ifo.mid(pgc + 12, 4), QByteArray::fromHex("80008100")) << "audio control as authored";
+  ifo.replace(pgc + 7, 1, QByteArray::fromHex("52"));           // 4 s and 12 frames at 25 fps
+  ifo.replace(pgc + 12, 4, QByteArray::fromHex("81008000"));    // audio streams 1 and 0
+  ifo.replace(pgc + 28, 8, QByteArray::fromHex("8103000080000000"));  // 4:3 stream 1 (wide 3), then 0
+  ASSERT_TRUE(testmedia::writeFile(copy + "/VIDEO_TS/VTS_01_0.IFO", ifo));
+  ASSERT_TRUE(testmedia::writeFile(copy + "/VIDEO_TS/VTS_01_0.BUP", ifo));
+
+  DVDPlugIn& plugIn = loadedPlugIn();
+  ASSERT_EQ(plugIn.enumTitles(copy), 3);
+  TDVDTitleInfo info;
+  ASSERT_TRUE(plugIn.getTitle(0, info));
+  EXPECT_DOUBLE_EQ(info.TitleSeconds, 4.48);
+  ASSERT_EQ(info.AudioStreamCount, 2);
+  EXPECT_EQ(info.AudioStreams[0].StreamId, 0x81);
+  EXPECT_EQ(info.AudioStreams[1].StreamId, 0x80);
+  EXPECT_EQ(languageOf(info.AudioStreams[0].Language), "en");
+  ASSERT_EQ(info.SubtitleStreamCount, 2);
+  EXPECT_EQ(info.SubtitleStreams[0].StreamId, 0x21);
+  EXPECT_EQ(info.SubtitleStreams[1].StreamId, 0x20);
+}
+
 // Random byte damage in the IFO files (and their backups, so that the
 // backup cannot hide it) must never crash and never yield counts beyond the
 // record's tables.
