@@ -2,6 +2,10 @@
 
 #include <chrono>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
 namespace ferrowind {
 
 namespace {
@@ -24,8 +28,14 @@ void EffectRandom::reseed() {
     m_state = mixSeed(++m_sequence);
     return;
   }
-  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  m_state = mixSeed(static_cast<uint64_t>(ticks));
+  // The old-film look reseeds once per pixel; the time-stamp counter is the
+  // high-resolution clock that can be read that often.
+#if defined(__x86_64__) || defined(__i386__)
+  const uint64_t ticks = __rdtsc();
+#else
+  const uint64_t ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+#endif
+  m_state = mixSeed(ticks);
 }
 
 void EffectRandom::seedRepeatable(uint64_t seed) {

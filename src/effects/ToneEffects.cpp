@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace ferrowind {
 
@@ -10,27 +11,67 @@ namespace {
 
 uint8_t clampByte(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
 
-// Eight bytes per step through one table: the loads and stores stay wide
-// while the look-ups go byte by byte.
-void mapBytes(uint8_t* bytes, int count, const uint8_t* table) {
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes + i, 8);
-    const uint64_t mapped = uint64_t(table[word & 0xFF]) | uint64_t(table[(word >> 8) & 0xFF]) << 8 |
-                            uint64_t(table[(word >> 16) & 0xFF]) << 16 |
-                            uint64_t(table[(word >> 24) & 0xFF]) << 24 |
-                            uint64_t(table[(word >> 32) & 0xFF]) << 32 |
-                            uint64_t(table[(word >> 40) & 0xFF]) << 40 |
-                            uint64_t(table[(word >> 48) & 0xFF]) << 48 | uint64_t(table[word >> 56]) << 56;
-    std::memcpy(bytes + i, &mapped, 8);
-  }
-  for (; i < count; ++i) bytes[i] = table[bytes[i]];
+// The row loops compute each table's formula directly in 16-bit lanes, which
+// the compiler turns into vector code; the results are those of the tables.
+// Each loop is built twice, for AVX2 and for any x86-64, and picked at load.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define FERROWIND_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define FERROWIND_VECTOR_CLONES
+#endif
+
+FERROWIND_VECTOR_CLONES
+void brightenRow(uint8_t* __restrict p, int count, int amount) {
+  const uint16_t a = static_cast<uint16_t>(amount);
+  for (int i = 0; i < count; ++i) p[i] = static_cast<uint8_t>(p[i] + ((static_cast<uint16_t>(255 - p[i]) * a) >> 8));
 }
 
-void applyTable(Frame24& picture, const ByteTable& table) {
-  const int rowBytes = picture.width() * 3;
-  for (int y = 0; y < picture.height(); ++y) mapBytes(picture.row(y), rowBytes, table.data());
+FERROWIND_VECTOR_CLONES
+void darkenRow(uint8_t* __restrict p, int count, int amount) {
+  const uint16_t a = static_cast<uint16_t>(amount);
+  for (int i = 0; i < count; ++i) p[i] = static_cast<uint8_t>(p[i] - ((static_cast<uint16_t>(p[i]) * a) >> 8));
+}
+
+FERROWIND_VECTOR_CLONES
+void contrastRow(uint8_t* __restrict p, int count, int amount) {
+  // D = (|128 - i| x a) / 256 truncated toward zero: the magnitude is
+  // floored, the sign follows a.
+  const int16_t magnitude = static_cast<int16_t>(amount < 0 ? -amount : amount);
+  const int16_t sign = amount < 0 ? -1 : 1;
+  for (int i = 0; i < count; ++i) {
+    const int16_t v = p[i];
+    const int16_t distance = static_cast<int16_t>(v < 128 ? 128 - v : v - 128);
+    const int16_t d = static_cast<int16_t>(sign * static_cast<int16_t>((distance * magnitude) >> 8));
+    const int16_t out = static_cast<int16_t>(v < 127 ? v - d : v + d);
+    p[i] = static_cast<uint8_t>(out < 0 ? 0 : out > 255 ? 255 : out);
+  }
+}
+
+FERROWIND_VECTOR_CLONES
+void addRow(uint8_t* __restrict p, const int16_t* __restrict addend, int count) {
+  for (int i = 0; i < count; ++i) {
+    const int16_t out = static_cast<int16_t>(p[i] + addend[i]);
+    p[i] = static_cast<uint8_t>(out < 0 ? 0 : out > 255 ? 255 : out);
+  }
+}
+
+// W(c) = (c x s) div 256 for s up to 510, split as s = 256 h + l so that
+// every product fits 16 bits: c h + (c l) div 256.
+FERROWIND_VECTOR_CLONES
+void saturateRow(uint8_t* __restrict p, int pixels, int s) {
+  const uint16_t high = static_cast<uint16_t>(s >> 8);
+  const uint16_t low = static_cast<uint16_t>(s & 0xFF);
+  for (int x = 0; x < pixels; ++x) {
+    const uint16_t b = p[3 * x], g = p[3 * x + 1], r = p[3 * x + 2];
+    const uint16_t mean = static_cast<uint16_t>(((b + g + r) * 43691u) >> 17);  // k div 3 for k <= 765
+    const int16_t grey = static_cast<int16_t>(mean - (mean * high + ((mean * low) >> 8)));
+    const int16_t nb = static_cast<int16_t>(grey + b * high + ((b * low) >> 8));
+    const int16_t ng = static_cast<int16_t>(grey + g * high + ((g * low) >> 8));
+    const int16_t nr = static_cast<int16_t>(grey + r * high + ((r * low) >> 8));
+    p[3 * x] = static_cast<uint8_t>(nb < 0 ? 0 : nb > 255 ? 255 : nb);
+    p[3 * x + 1] = static_cast<uint8_t>(ng < 0 ? 0 : ng > 255 ? 255 : ng);
+    p[3 * x + 2] = static_cast<uint8_t>(nr < 0 ? 0 : nr > 255 ? 255 : nr);
+  }
 }
 
 }  // namespace
@@ -61,45 +102,33 @@ ByteTable addTable(int amount) {
   return table;
 }
 
-void applyBrightness(Frame24& picture, int amount) { applyTable(picture, brightnessTable(amount)); }
+void applyBrightness(Frame24& picture, int amount) {
+  const int a = std::clamp(amount, -255, 255);
+  const int rowBytes = picture.width() * 3;
+  for (int y = 0; y < picture.height(); ++y)
+    a > 0 ? brightenRow(picture.row(y), rowBytes, a) : darkenRow(picture.row(y), rowBytes, -a);
+}
 
-void applyContrast(Frame24& picture, int amount) { applyTable(picture, contrastTable(amount)); }
+void applyContrast(Frame24& picture, int amount) {
+  const int a = std::clamp(amount, -255, 255);
+  const int rowBytes = picture.width() * 3;
+  for (int y = 0; y < picture.height(); ++y) contrastRow(picture.row(y), rowBytes, a);
+}
 
 void applyAddChannels(Frame24& picture, int red, int green, int blue) {
-  if (picture.isEmpty()) return;
-  // Three tables in pixel order, repeated over four pixels: twelve bytes,
-  // which keeps every look-up on a fixed table.
-  const ByteTable tb = addTable(blue), tg = addTable(green), tr = addTable(red);
   const int rowBytes = picture.width() * 3;
-  for (int y = 0; y < picture.height(); ++y) {
-    uint8_t* p = picture.row(y);
-    int i = 0;
-    for (; i + 12 <= rowBytes; i += 12) {
-      p[i] = tb[p[i]], p[i + 1] = tg[p[i + 1]], p[i + 2] = tr[p[i + 2]];
-      p[i + 3] = tb[p[i + 3]], p[i + 4] = tg[p[i + 4]], p[i + 5] = tr[p[i + 5]];
-      p[i + 6] = tb[p[i + 6]], p[i + 7] = tg[p[i + 7]], p[i + 8] = tr[p[i + 8]];
-      p[i + 9] = tb[p[i + 9]], p[i + 10] = tg[p[i + 10]], p[i + 11] = tr[p[i + 11]];
-    }
-    for (; i < rowBytes; i += 3) p[i] = tb[p[i]], p[i + 1] = tg[p[i + 1]], p[i + 2] = tr[p[i + 2]];
+  std::vector<int16_t> addend(static_cast<size_t>(rowBytes));
+  for (int i = 0; i + 2 < rowBytes; i += 3) {
+    addend[i] = static_cast<int16_t>(std::clamp(blue, -255, 255));
+    addend[i + 1] = static_cast<int16_t>(std::clamp(green, -255, 255));
+    addend[i + 2] = static_cast<int16_t>(std::clamp(red, -255, 255));
   }
+  for (int y = 0; y < picture.height(); ++y) addRow(picture.row(y), addend.data(), rowBytes);
 }
 
 void applySaturation(Frame24& picture, int s) {
-  if (picture.isEmpty()) return;
-  int16_t weighted[256];
-  for (int i = 0; i < 256; ++i) weighted[i] = static_cast<int16_t>((i * s) / 256);
-  int16_t grey[766];
-  for (int k = 0; k < 766; ++k) grey[k] = static_cast<int16_t>(k / 3 - weighted[k / 3]);
-  for (int y = 0; y < picture.height(); ++y) {
-    uint8_t* p = picture.row(y);
-    uint8_t* const end = p + picture.width() * 3;
-    for (; p != end; p += 3) {
-      const int g = grey[p[0] + p[1] + p[2]];
-      p[0] = clampByte(g + weighted[p[0]]);
-      p[1] = clampByte(g + weighted[p[1]]);
-      p[2] = clampByte(g + weighted[p[2]]);
-    }
-  }
+  const int clamped = std::clamp(s, 0, 510);
+  for (int y = 0; y < picture.height(); ++y) saturateRow(picture.row(y), picture.width(), clamped);
 }
 
 }  // namespace ferrowind

@@ -76,3 +76,55 @@ TEST(Saturation, UnchangedAt256GreyAt0AndStrongerAbove) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every byte value in every channel, in many combinations.
+Frame24 allValues() {
+  Frame24 picture(256, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      uint8_t* p = picture.pixel(x, y);
+      p[0] = static_cast<uint8_t>(x);
+      p[1] = static_cast<uint8_t>(y);
+      p[2] = static_cast<uint8_t>((x * 7 + y * 13) % 256);
+    }
+  return picture;
+}
+
+TEST(ToneEffects, FastLoopsGiveExactlyTheTablesResults) {
+  const Frame24 before = allValues();
+  for (int amount : {-255, -254, -128, -100, -40, -1, 1, 2, 40, 100, 127, 128, 200, 255}) {
+    Frame24 bright = before, contrast = before, added = before;
+    applyBrightness(bright, amount);
+    applyContrast(contrast, amount);
+    applyAddChannels(added, amount, -amount / 2, amount / 3);
+    const ByteTable tb = brightnessTable(amount), tc = contrastTable(amount);
+    const ByteTable addBlue = addTable(amount / 3), addGreen = addTable(-amount / 2), addRed = addTable(amount);
+    for (int y = 0; y < 256; ++y)
+      for (int i = 0; i < 768; ++i) {
+        const uint8_t v = before.row(y)[i];
+        ASSERT_EQ(bright.row(y)[i], tb[v]) << "Brightness " << amount << " at " << int(v);
+        ASSERT_EQ(contrast.row(y)[i], tc[v]) << "Contrast " << amount << " at " << int(v);
+        const ByteTable& ta = i % 3 == 0 ? addBlue : i % 3 == 1 ? addGreen : addRed;
+        ASSERT_EQ(added.row(y)[i], ta[v]) << "AddChannels " << amount;
+      }
+  }
+  for (int s : {0, 1, 100, 255, 256, 257, 300, 509, 510}) {
+    Frame24 saturated = before;
+    applySaturation(saturated, s);
+    // The three steps as they are defined: W, then G, then each channel.
+    int w[256], g[766];
+    for (int i = 0; i < 256; ++i) w[i] = (i * s) / 256;
+    for (int k = 0; k < 766; ++k) g[k] = k / 3 - w[k / 3];
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const uint8_t* in = before.pixel(x, y);
+        const int k = in[0] + in[1] + in[2];
+        for (int c = 0; c < 3; ++c)
+          ASSERT_EQ(saturated.pixel(x, y)[c], std::clamp(g[k] + w[in[c]], 0, 255)) << "s " << s;
+      }
+  }
+}
+
+}  // namespace
