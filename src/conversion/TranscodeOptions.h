@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace ferrowind {
+
+// What the transcoder gets for one input: the input name and its options in
+// ffmpeg command-line syntax.
+struct TInputOptions {
+  QString FileName;
+  QString Options;
+};
+
+// One output: file name, options, the two picture-hook switches (before or
+// after scaling) and whether the task's inputs are joined into it.
+struct TOutputOptions {
+  QString FileName;
+  QString Options;
+  bool VideoInputHook = false;
+  bool VideoOutputHook = false;
+  bool Join = false;
+};
+
+}  // namespace ferrowind
