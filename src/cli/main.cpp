@@ -1,7 +1,6 @@
 #include "cli/CliVerbs.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTextStream>
 
 #include <clocale>
@@ -55,9 +54,8 @@ void printErr(const QString& text) {
 
 int main(int argc, char** argv) {
   using namespace ferrowind::cli;
-  // Picture verbs need QtGui's image readers, but never a display.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  // No display is needed: QImage reads and writes BMP and PNG without one.
+  QCoreApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   QStringList args = app.arguments();
   args.removeFirst();
