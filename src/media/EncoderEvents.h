@@ -1,0 +1,52 @@
+#pragma once
+
+#include "effects/Frame24.h"
+
+#include <QMetaType>
+#include <QString>
+#include <cstdint>
+
+namespace ferrowind {
+
+struct ProgressInfo {
+  int TaskIndex = 0;
+  double Fps = 0;
+  int64_t PositionMicros = 0;
+  int64_t TotalMicros = 0;
+};
+
+// Finished and Failed are both false for a task ended by a stop.
+struct TerminateInfo {
+  int TaskIndex = -1;
+  bool Finished = false;
+  bool Failed = false;
+  QString ErrorText;
+};
+
+// One frame of a hooked task, to be changed in place: 24-bit BGR, rows padded
+// to 4 bytes. PositionMicros counts from the start of the task's output.
+struct HookInfo {
+  int TaskIndex;
+  Frame24& picture;
+  int64_t PositionMicros;
+};
+
+enum class ThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest };
+
+// The niceness of the worker processes for a priority.
+constexpr int nicenessFor(ThreadPriority priority) {
+  switch (priority) {
+    case ThreadPriority::Idle: return 19;
+    case ThreadPriority::Lowest: return 15;
+    case ThreadPriority::Lower: return 10;
+    case ThreadPriority::Normal: return 0;
+    case ThreadPriority::Higher: return -5;
+    case ThreadPriority::Highest: return -10;
+  }
+  return 0;
+}
+
+}  // namespace ferrowind
+
+Q_DECLARE_METATYPE(ferrowind::ProgressInfo)
+Q_DECLARE_METATYPE(ferrowind::TerminateInfo)

@@ -1,0 +1,146 @@
+#include "media/EncoderLibav.h"
+
+#include "media/OptionWords.h"
+#include "media/TFFDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <memory>
+
+namespace ferrowind {
+
+namespace {
+
+const QStringList kVideoCodecWords = {"-c:v", "-codec:v", "-vcodec"};
+const QStringList kAudioCodecWords = {"-c:a", "-codec:a", "-acodec"};
+
+struct GraphDeleter {
+  void operator()(AVFilterGraph* graph) const { avfilter_graph_free(&graph); }
+};
+
+}  // namespace
+
+QString checkOutputWords(const QStringList& words) {
+  for (int i = 0; i + 1 < words.size(); ++i) {
+    const QString& word = words[i];
+    const QString& value = words[i + 1];
+    if (kVideoCodecWords.contains(word) || kAudioCodecWords.contains(word) || word == QLatin1String("-c:s") ||
+        word == QLatin1String("-scodec")) {
+      if (value == QLatin1String("copy")) continue;
+      if (!avcodec_find_encoder_by_name(value.toUtf8().constData())) {
+        return QStringLiteral("Unknown encoder '%1'.").arg(value);
+      }
+    } else if (word == QLatin1String("-f")) {
+      if (!av_guess_format(value.toUtf8().constData(), nullptr, nullptr)) {
+        return QStringLiteral("Unknown output format '%1'.").arg(value);
+      }
+    }
+  }
+  return {};
+}
+
+bool filterChainOutput(const QString& chain, const RawFrameFormat& in, RawFrameFormat* out, QString* errorText) {
+  std::unique_ptr<AVFilterGraph, GraphDeleter> graph(avfilter_graph_alloc());
+  if (!graph) return false;
+  const int rateNum = in.rateNum > 0 ? in.rateNum : 25;
+  const int rateDen = in.rateDen > 0 ? in.rateDen : 1;
+  const QByteArray sourceArgs = QStringLiteral("video_size=%1x%2:pix_fmt=%3:time_base=%4/%5:frame_rate=%5/%4:pixel_aspect=1/1")
+                                    .arg(in.width).arg(in.height).arg(int(AV_PIX_FMT_YUV420P))
+                                    .arg(rateDen).arg(rateNum).toUtf8();
+  AVFilterContext* source = nullptr;
+  AVFilterContext* sink = nullptr;
+  int status = avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), "in", sourceArgs.constData(),
+                                            nullptr, graph.get());
+  if (status >= 0) {
+    status = avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
+                                          graph.get());
+  }
+  AVFilterInOut* outputs = avfilter_inout_alloc();
+  AVFilterInOut* inputs = avfilter_inout_alloc();
+  if (status >= 0 && outputs && inputs) {
+    outputs->name = av_strdup("in");
+    outputs->filter_ctx = source;
+    inputs->name = av_strdup("out");
+    inputs->filter_ctx = sink;
+    status = avfilter_graph_parse_ptr(graph.get(), chain.toUtf8().constData(), &inputs, &outputs, nullptr);
+    if (status >= 0) status = avfilter_graph_config(graph.get(), nullptr);
+  } else if (status >= 0) {
+    status = AVERROR(ENOMEM);
+  }
+  avfilter_inout_free(&inputs);
+  avfilter_inout_free(&outputs);
+  if (status < 0) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(status, text, sizeof text);
+    if (errorText) *errorText = QStringLiteral("The video filters \"%1\" are refused: %2").arg(chain, text);
+    return false;
+  }
+  out->width = av_buffersink_get_w(sink);
+  out->height = av_buffersink_get_h(sink);
+  const AVRational rate = av_buffersink_get_frame_rate(sink);
+  out->rateNum = rate.num > 0 ? rate.num : rateNum;
+  out->rateDen = rate.num > 0 ? rate.den : rateDen;
+  return true;
+}
+
+bool encoderTakesYuv420p(const QStringList& words, const QString& outputName) {
+  const AVCodec* encoder = nullptr;
+  const QString named = [&] {
+    for (int i = words.size() - 2; i >= 0; --i) {
+      if (kVideoCodecWords.contains(words[i])) return words[i + 1];
+    }
+    return QString();
+  }();
+  if (named == QLatin1String("copy")) return false;
+  if (!named.isEmpty()) {
+    encoder = avcodec_find_encoder_by_name(named.toUtf8().constData());
+  } else {
+    QString formatName;
+    for (int i = words.size() - 2; i >= 0 && formatName.isEmpty(); --i) {
+      if (words[i] == QLatin1String("-f")) formatName = words[i + 1];
+    }
+    const QByteArray shortName = formatName.toUtf8();
+    const QByteArray fileName = outputName.toUtf8();
+    const AVOutputFormat* format =
+        av_guess_format(shortName.isEmpty() ? nullptr : shortName.constData(), fileName.constData(), nullptr);
+    if (format) {
+      const AVCodecID id = av_guess_codec(format, nullptr, fileName.constData(), nullptr, AVMEDIA_TYPE_VIDEO);
+      if (id != AV_CODEC_ID_NONE) encoder = avcodec_find_encoder(id);
+    }
+  }
+  if (!encoder) return false;
+  if (!encoder->pix_fmts) return true;
+  for (const AVPixelFormat* format = encoder->pix_fmts; *format != AV_PIX_FMT_NONE; ++format) {
+    if (*format == AV_PIX_FMT_YUV420P) return true;
+  }
+  return false;
+}
+
+EncoderPlanServices libavPlanServices() { return EncoderPlanServices{&filterChainOutput, &encoderTakesYuv420p}; }
+
+EncoderInputFacts encoderInputFacts(const MediaFacts& facts, const QString& inputOptions) {
+  const QStringList words = splitOptionWords(inputOptions);
+  EncoderInputFacts result;
+  result.hasVideo = facts.videoStreamIndex >= 0 && facts.width > 0 && !words.contains(QStringLiteral("-vn"));
+  result.hasAudio = facts.audioStreamIndex >= 0 && !words.contains(QStringLiteral("-an"));
+  result.width = facts.width;
+  result.height = facts.height;
+  if (facts.frameRate > 0) {
+    const AVRational rate = av_d2q(facts.frameRate, 1001000);
+    result.rateNum = rate.num;
+    result.rateDen = rate.den;
+  }
+  result.sampleRate = facts.sampleRate;
+  result.channels = facts.channels;
+  result.durationMicros = facts.durationMicros;
+  return result;
+}
+
+}  // namespace ferrowind

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "media/EncoderPlan.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace ferrowind {
+
+struct MediaFacts;
+
+// Refuses output words the worker would refuse: an encoder FFmpeg does not
+// have ("copy" is fine) or a format it does not know. Empty when acceptable.
+QString checkOutputWords(const QStringList& outputWords);
+
+// The picture a video filter chain makes of a picture of the given size and
+// rate, found by configuring the chain in-process.
+bool filterChainOutput(const QString& chain, const RawFrameFormat& in, RawFrameFormat* out, QString* errorText);
+
+// Whether the video encoder the output ends up with (its -c:v word, else the
+// default of the format named by -f or guessed from the file name) accepts
+// yuv420p pictures.
+bool encoderTakesYuv420p(const QStringList& outputWords, const QString& outputName);
+
+EncoderPlanServices libavPlanServices();
+
+// The facts the planner needs, from the prober's, with the input's own -vn /
+// -an words applied.
+EncoderInputFacts encoderInputFacts(const MediaFacts& facts, const QString& inputOptions);
+
+}  // namespace ferrowind

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "conversion/TranscodeOptions.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace ferrowind {
+
+// What the transcoder learnt of one input when it was added.
+struct EncoderInputFacts {
+  bool hasVideo = false;
+  bool hasAudio = false;
+  int width = 0;
+  int height = 0;
+  int rateNum = 0;  // frame rate as a fraction, 0/0 when unknown
+  int rateDen = 0;
+  int sampleRate = 0;
+  int channels = 0;
+  int64_t durationMicros = 0;
+};
+
+struct EncoderInput {
+  TInputOptions options;
+  EncoderInputFacts facts;
+};
+
+enum class HookSide { None, Input, Output };
+
+// The picture on the raw pipe between the two workers of a hooked task.
+struct RawFrameFormat {
+  int width = 0;
+  int height = 0;
+  int rateNum = 0;
+  int rateDen = 0;
+};
+
+// The worker command lines of one task, arguments after the program name.
+// One worker for a plain or joined task; two for a hooked one, the first
+// writing raw BGR frames to its standard output, the second reading them on
+// its standard input.
+struct EncoderTaskPlan {
+  std::vector<QStringList> workers;
+  HookSide hook = HookSide::None;
+  RawFrameFormat frame;
+  int64_t expectedTotalMicros = 0;
+  QString errorText;  // non-empty when the task cannot be run
+};
+
+// What the planner needs from the media libraries, so that it stays a plain
+// function: the picture a filter chain makes of a picture, and whether the
+// output's video encoder takes yuv420p.
+struct EncoderPlanServices {
+  // False with an error text when the chain does not configure.
+  bool (*filterOutput)(const QString& chain, const RawFrameFormat& in, RawFrameFormat* out,
+                       QString* errorText) = nullptr;
+  bool (*encoderTakesYuv420p)(const QStringList& outputWords, const QString& outputName) = nullptr;
+};
+
+// The argument words every worker starts with: no banner, no keyboard, no
+// overwriting, errors only.
+QStringList workerGlobalWords();
+
+// "file:PATH" for a plain path, so that no path is read as a protocol or an
+// option. Empty with an error text for inputs the worker cannot read itself.
+QString workerInputUrl(const QString& inputName, QString* errorText);
+
+// Removes every occurrence of the option (with its value) from the words and
+// returns the last value; empty when it was not there.
+QString takeOptionValue(QStringList& words, const QStringList& names);
+QString optionValue(const QStringList& words, const QStringList& names);
+
+// A time word in ffmpeg syntax ("12.5", "00:01:02.5") in microseconds; -1 when
+// it does not read.
+int64_t parseTimeMicros(const QString& text);
+
+// How long an input runs after its own -ss / -t words.
+int64_t inputSpanMicros(const EncoderInput& input);
+
+// The filter graph that joins the inputs one after another, each normalised to
+// the first's picture size, frame rate and sound form. Inputs are numbered
+// from `firstInput` in the worker's command line. Labels "[v]" and "[a]".
+struct JoinGraph {
+  QString graph;
+  bool hasVideo = false;
+  bool hasAudio = false;
+};
+JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, bool wantVideo, bool wantAudio,
+                    const QString& videoChainAfter);
+
+// Plans the workers of a task writing to `workerOutputPath` (the temporary
+// name). Pure apart from the services.
+EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const TOutputOptions& output,
+                                const QString& workerOutputPath, const EncoderPlanServices& services);
+
+}  // namespace ferrowind
