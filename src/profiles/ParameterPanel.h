@@ -1,0 +1,71 @@
+#pragma once
+
+#include "profiles/ParameterValues.h"
+#include "sources/ItemList.h"
+
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QWidget;
+
+namespace ferrowind {
+
+// The output parameter controls in the lower part of the expanded main
+// window. The controls are children of the main window itself; every change
+// the user makes is written into every item at once.
+class ParameterPanel : public QObject {
+  Q_OBJECT
+ public:
+  ParameterPanel(QWidget* form, ItemList& items);
+
+  QComboBox* Video_size1 = nullptr;
+  QComboBox* Video_Encoder = nullptr;
+  QComboBox* video_quality1 = nullptr;
+  QCheckBox* VBR_CHECK = nullptr;
+  QComboBox* Vbr_value = nullptr;
+  QComboBox* Video_FrameRate = nullptr;
+  QComboBox* AspectRatio = nullptr;
+  QComboBox* Channels = nullptr;
+  QComboBox* Audio_Encoder = nullptr;
+  QComboBox* audio_quality1 = nullptr;
+  QComboBox* Audio_SampleRate = nullptr;
+  QComboBox* Audio_Volume = nullptr;
+  QComboBox* Norm = nullptr;
+
+  // Fills the combos from a profile's lists and an item's values without
+  // writing anything back to the items.
+  void fill(const TFormat& profile, TDVDItem& item);
+  bool filling() const { return m_filling; }
+
+  // What the controls show now.
+  PanelTexts texts() const;
+
+  // Disabled while the list is empty.
+  void setControlsEnabled(bool enabled);
+  std::vector<QWidget*> controls() const;
+  std::vector<QLabel*> labels() const { return m_labels; }
+
+  // Change of any of the eleven combos.
+  void Video_size1Change();
+  void VBR_CHECKClick();
+
+  // Called on every change, filling or not (the Convert button comes alive).
+  std::function<void()> onConvertEnabled;
+  // Called after the items took a change (the task list repaints).
+  std::function<void()> onItemsChanged;
+
+ private:
+  QComboBox* addCombo(QWidget* form, const char* name, const QRect& place);
+  void addLabel(QWidget* form, const QString& text, const QRect& place);
+
+  ItemList& m_items;
+  std::vector<QLabel*> m_labels;
+  bool m_filling = false;
+};
+
+}  // namespace ferrowind

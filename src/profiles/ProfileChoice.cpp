@@ -1,0 +1,64 @@
+#include "profiles/ProfileChoice.h"
+
+#include "settings/AppSettings.h"
+
+namespace ferrowind {
+
+RecentSlots shiftRecentSlots(const RecentSlots& recent, int chosen) {
+  RecentSlots shifted{};
+  shifted[0] = chosen;
+  for (int n = kRecentSlots - 1; n >= 1; --n) {
+    const int moved = recent[size_t(n - 1)];
+    shifted[size_t(n)] = moved == chosen ? settings::kEmptyRecentSlot : moved;
+  }
+  return shifted;
+}
+
+std::vector<int> recentPageProfiles(const RecentSlots& recent, int profileCount) {
+  std::vector<int> profiles;
+  for (int index : recent) {
+    if (index >= 0 && index < profileCount) profiles.push_back(index);
+  }
+  return profiles;
+}
+
+RecentSlots readRecentSlots(int profileCount) {
+  RecentSlots recent{};
+  for (int n = 0; n < kRecentSlots; ++n) recent[size_t(n)] = settings::recentProfile(n + 1, profileCount);
+  return recent;
+}
+
+void writeRecentSlots(const RecentSlots& recent) {
+  for (int n = 0; n < kRecentSlots; ++n) settings::setRecentProfile(n + 1, recent[size_t(n)]);
+}
+
+void applyProfileToItem(TDVDItem& item, const TFormat& profile, int profileIndex, SourceKind kind) {
+  item.ProfileIndex = profileIndex;
+  item.ProfileName = profile.Name;
+  item.Extension = profile.Extension;
+  item.OutputWidth = profile.Width;
+  item.OutputHeight = profile.Height;
+  item.VideoBitrate = profile.VideoBitrate;
+  item.FrameRate = profile.FrameRate;
+  item.SampleRate = profile.SampleRate;
+  item.AudioBitrate = profile.AudioBitrate;
+  item.ChannelCount = profile.ChannelCount;
+  item.AudioEncoder = profile.AudioEncoder;
+  item.VideoEncoder = profile.VideoEncoder;
+  item.EstimatedSizeText = estimatedSizeText(item, kind);
+  item.StatusText = QStringLiteral("Ready");
+}
+
+void applyProfileToItems(ItemList& items, const TFormat& profile, int profileIndex) {
+  for (auto& item : items) applyProfileToItem(*item, profile, profileIndex, items.kind());
+}
+
+bool recordProfileChoice(const QString& pageCaption, int chosen, int currentDefault, int profileCount) {
+  settings::setLastClick(pageCaption, chosen);
+  if (chosen == currentDefault) return false;
+  settings::setDefaultProfile(chosen);
+  writeRecentSlots(shiftRecentSlots(readRecentSlots(profileCount), chosen));
+  return true;
+}
+
+}  // namespace ferrowind
