@@ -1,0 +1,90 @@
+#include "cli/CliVerbs.h"
+#include "conversion/BuildContextJson.h"
+#include "conversion/ItemJsonIo.h"
+#include "conversion/OptionBuilder.h"
+#include "media/FfmpegEncoderLookup.h"
+#include "sources/ItemJson.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+
+namespace {
+
+bool readJsonObject(const QString& path, QJsonObject* object, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    return false;
+  }
+  QJsonParseError parseError;
+  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+  if (parseError.error != QJsonParseError::NoError) {
+    *error = QStringLiteral("%1: %2 at offset %3").arg(path, parseError.errorString()).arg(parseError.offset);
+    return false;
+  }
+  if (!document.isObject()) {
+    *error = QStringLiteral("%1: expected a JSON object").arg(path);
+    return false;
+  }
+  *object = document.object();
+  return true;
+}
+
+int runOptionsVerb(const QStringList& args) {
+  using namespace ferrowind;
+  const QString usage = QStringLiteral("usage: options ITEM.json [--context CONTEXT.json]");
+  QString itemPath;
+  QString contextPath;
+  for (int i = 0; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--context") && i + 1 < args.size() && contextPath.isEmpty()) {
+      contextPath = args[++i];
+    } else if (itemPath.isEmpty() && args[i] != QLatin1String("--context")) {
+      itemPath = args[i];
+    } else {
+      return cli::fail(usage);
+    }
+  }
+  if (itemPath.isEmpty()) return cli::fail(usage);
+
+  QString error;
+  QJsonObject itemJson;
+  if (!readJsonObject(itemPath, &itemJson, &error)) return cli::fail(error);
+  TDVDItem item;
+  if (!itemFromJson(itemJson, &item, &error)) return cli::fail(itemPath + QStringLiteral(": ") + error);
+
+  BuildContext context;
+  context.OutputFolder = QDir::currentPath();
+  context.Processors = QThread::idealThreadCount();
+  if (!contextPath.isEmpty()) {
+    QJsonObject contextJson;
+    if (!readJsonObject(contextPath, &contextJson, &error)) return cli::fail(error);
+    if (!contextFromJson(contextJson, &context, &error)) {
+      return cli::fail(contextPath + QStringLiteral(": ") + error);
+    }
+  }
+
+  const FfmpegEncoderLookup lookup;
+  ThreadDemand demand;
+  const TInputOptions input = buildInputOptions(item);
+  const TOutputOptions output = buildOutputOptions(item, context, lookup, demand);
+  const QJsonObject result{
+      {"input", QJsonObject{{"FileName", input.FileName}, {"Options", input.Options}}},
+      {"output", QJsonObject{{"FileName", output.FileName},
+                             {"Options", output.Options},
+                             {"VideoInputHook", output.VideoInputHook},
+                             {"VideoOutputHook", output.VideoOutputHook},
+                             {"Join", output.Join}}},
+      {"item", itemToJson(item)},
+      {"threadDemand", demand.threads},
+  };
+  cli::printOut(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented)));
+  return 0;
+}
+
+}  // namespace
+
+static ferrowind::cli::VerbRegistration kOptions("options", "options ITEM.json [--context CONTEXT.json]",
+                                                 &runOptionsVerb);

@@ -1,0 +1,193 @@
+#include "conversion/ItemJsonIo.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <variant>
+
+namespace ferrowind {
+namespace {
+
+using FieldPointer =
+    std::variant<int TDVDItem::*, int64_t TDVDItem::*, double TDVDItem::*, bool TDVDItem::*,
+                 QString TDVDItem::*>;
+
+struct Field {
+  const char* name;
+  FieldPointer pointer;
+};
+
+#define FIELD(name) Field{#name, &TDVDItem::name}
+const Field kFields[] = {
+    FIELD(FromChapter), FIELD(ToChapter), FIELD(AudioId), FIELD(SubtitleId), FIELD(AudioChannels),
+    FIELD(Deinterlace), FIELD(TitleNumber), FIELD(DurationText), FIELD(OutputBaseName),
+    FIELD(Checked), FIELD(AudioTrackChoice), FIELD(SubtitleChoice), FIELD(SourcePath),
+    FIELD(FileSizeText), FIELD(ProfileName), FIELD(EstimatedSizeText), FIELD(StatusText),
+    FIELD(OutputFileName), FIELD(DurationMicros), FIELD(ProfileIndex), FIELD(SourceWidth),
+    FIELD(SourceHeight), FIELD(Extension), FIELD(OutputWidth), FIELD(OutputHeight),
+    FIELD(AspectText), FIELD(ProgressPercent), FIELD(PositionMicros), FIELD(TotalMicros),
+    FIELD(ElapsedMicros), FIELD(ProgressText), FIELD(SourceExtension), FIELD(SourceBitrate),
+    FIELD(SourceFrameRate), FIELD(SourceSampleRate), FIELD(SourceAudioBitrate),
+    FIELD(SourceChannels), FIELD(SourceAspectText), FIELD(SourceAudioCodec),
+    FIELD(SourceVideoCodec), FIELD(VideoBitrate), FIELD(FrameRate), FIELD(SampleRate),
+    FIELD(AudioBitrate), FIELD(ChannelCount), FIELD(AudioEncoder), FIELD(VideoEncoder),
+    FIELD(Volume), FIELD(HasEffects), FIELD(Brightness), FIELD(Mosaic), FIELD(Contrast),
+    FIELD(Saturation), FIELD(Blur), FIELD(Sharpen), FIELD(Emboss), FIELD(Noise), FIELD(OldFilm),
+    FIELD(Red), FIELD(Green), FIELD(Blue), FIELD(TrimStart), FIELD(TrimEnd), FIELD(CropEnabled),
+    FIELD(CropSavedLeft), FIELD(CropSavedRight), FIELD(CropSavedTop), FIELD(CropSavedBottom),
+    FIELD(CropViewLeft), FIELD(CropViewRight), FIELD(CropViewTop), FIELD(CropViewBottom),
+    FIELD(CropScaleX), FIELD(CropScaleY), FIELD(CropLeft), FIELD(CropRight), FIELD(CropTop),
+    FIELD(CropBottom),
+};
+#undef FIELD
+
+bool fail(QString* error, const QString& message) {
+  if (error) *error = message;
+  return false;
+}
+
+// Whole numbers only, within the target's range: a fraction or an overflow in
+// a size or a time is a mistake in the input, not something to round away.
+template <typename Int>
+bool readInteger(const QJsonValue& value, const QString& name, Int* out, QString* error) {
+  if (!value.isDouble()) return fail(error, QStringLiteral("%1: expected a number").arg(name));
+  const double number = value.toDouble();
+  if (number != std::floor(number) || number < double(std::numeric_limits<Int>::min()) ||
+      number > double(std::numeric_limits<Int>::max())) {
+    return fail(error, QStringLiteral("%1: expected a whole number in range").arg(name));
+  }
+  *out = Int(number);
+  return true;
+}
+
+bool readField(const QJsonValue& value, const QString& name, const FieldPointer& pointer,
+               TDVDItem* item, QString* error) {
+  return std::visit(
+      [&](auto member) -> bool {
+        using T = std::remove_reference_t<decltype(item->*member)>;
+        if constexpr (std::is_same_v<T, QString>) {
+          if (!value.isString()) return fail(error, QStringLiteral("%1: expected a text").arg(name));
+          item->*member = value.toString();
+          return true;
+        } else if constexpr (std::is_same_v<T, bool>) {
+          if (!value.isBool()) return fail(error, QStringLiteral("%1: expected true or false").arg(name));
+          item->*member = value.toBool();
+          return true;
+        } else if constexpr (std::is_same_v<T, double>) {
+          if (!value.isDouble()) return fail(error, QStringLiteral("%1: expected a number").arg(name));
+          item->*member = value.toDouble();
+          return true;
+        } else {
+          return readInteger(value, name, &(item->*member), error);
+        }
+      },
+      pointer);
+}
+
+bool readLanguage(const QJsonValue& value, const QString& name, char (&language)[64], QString* error) {
+  if (!value.isString()) return fail(error, QStringLiteral("%1: expected a text").arg(name));
+  const QByteArray bytes = value.toString().toUtf8();
+  if (bytes.size() >= int(sizeof language)) return fail(error, QStringLiteral("%1: too long").arg(name));
+  std::memset(language, 0, sizeof language);
+  std::memcpy(language, bytes.constData(), size_t(bytes.size()));
+  return true;
+}
+
+template <typename Stream>
+bool readStreams(const QJsonValue& value, const QString& name, Stream* streams, int capacity,
+                 QString* error) {
+  if (!value.isArray()) return fail(error, QStringLiteral("%1: expected an array").arg(name));
+  const QJsonArray array = value.toArray();
+  if (array.size() > capacity) {
+    return fail(error, QStringLiteral("%1: at most %2 streams").arg(name).arg(capacity));
+  }
+  for (int i = 0; i < array.size(); ++i) {
+    if (!array[i].isObject()) return fail(error, QStringLiteral("%1[%2]: expected an object").arg(name).arg(i));
+    const QJsonObject stream = array[i].toObject();
+    for (auto it = stream.begin(); it != stream.end(); ++it) {
+      const QString key = QStringLiteral("%1[%2].%3").arg(name).arg(i).arg(it.key());
+      bool ok = false;
+      if (it.key() == QLatin1String("StreamId")) {
+        ok = readInteger(it.value(), key, &streams[i].StreamId, error);
+      } else if (it.key() == QLatin1String("Language")) {
+        ok = readLanguage(it.value(), key, streams[i].Language, error);
+      } else if constexpr (std::is_same_v<Stream, TDVDAudioStream>) {
+        if (it.key() == QLatin1String("Channels")) {
+          ok = readInteger(it.value(), key, &streams[i].Channels, error);
+        } else {
+          return fail(error, QStringLiteral("unknown field %1").arg(key));
+        }
+      } else {
+        return fail(error, QStringLiteral("unknown field %1").arg(key));
+      }
+      if (!ok) return false;
+    }
+  }
+  return true;
+}
+
+bool readTitleInfo(const QJsonValue& value, TDVDTitleInfo* info, QString* error) {
+  if (!value.isObject()) return fail(error, QStringLiteral("TitleInfo: expected an object"));
+  const QJsonObject json = value.toObject();
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    const QString& key = it.key();
+    const QString name = QStringLiteral("TitleInfo.") + key;
+    bool ok = false;
+    if (key == QLatin1String("TitleSeconds")) {
+      ok = it.value().isDouble() || fail(error, name + QStringLiteral(": expected a number"));
+      if (ok) info->TitleSeconds = it.value().toDouble();
+    } else if (key == QLatin1String("VideoWidth")) {
+      ok = readInteger(it.value(), name, &info->VideoWidth, error);
+    } else if (key == QLatin1String("VideoHeight")) {
+      ok = readInteger(it.value(), name, &info->VideoHeight, error);
+    } else if (key == QLatin1String("AspectCode")) {
+      ok = readInteger(it.value(), name, &info->AspectCode, error);
+    } else if (key == QLatin1String("AudioStreamCount")) {
+      ok = readInteger(it.value(), name, &info->AudioStreamCount, error);
+      if (ok && (info->AudioStreamCount < 0 || info->AudioStreamCount > DVD_MAX_AUDIO_STREAMS)) {
+        ok = fail(error, name + QStringLiteral(": 0 to %1").arg(DVD_MAX_AUDIO_STREAMS));
+      }
+    } else if (key == QLatin1String("SubtitleStreamCount")) {
+      ok = readInteger(it.value(), name, &info->SubtitleStreamCount, error);
+      if (ok && (info->SubtitleStreamCount < 0 || info->SubtitleStreamCount > DVD_MAX_SUBTITLE_STREAMS)) {
+        ok = fail(error, name + QStringLiteral(": 0 to %1").arg(DVD_MAX_SUBTITLE_STREAMS));
+      }
+    } else if (key == QLatin1String("ChapterCount")) {
+      ok = readInteger(it.value(), name, &info->ChapterCount, error);
+    } else if (key == QLatin1String("AudioStreams")) {
+      ok = readStreams(it.value(), name, info->AudioStreams, DVD_MAX_AUDIO_STREAMS, error);
+    } else if (key == QLatin1String("SubtitleStreams")) {
+      ok = readStreams(it.value(), name, info->SubtitleStreams, DVD_MAX_SUBTITLE_STREAMS, error);
+    } else {
+      return fail(error, QStringLiteral("unknown field ") + name);
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool itemFromJson(const QJsonObject& json, TDVDItem* item, QString* error) {
+  TDVDItem result;
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    const QString& key = it.key();
+    if (key == QLatin1String("Thumbnail")) continue;
+    if (key == QLatin1String("TitleInfo")) {
+      if (!readTitleInfo(it.value(), &result.TitleInfo, error)) return false;
+      continue;
+    }
+    const Field* field = nullptr;
+    for (const Field& candidate : kFields) {
+      if (key == QLatin1String(candidate.name)) field = &candidate;
+    }
+    if (!field) return fail(error, QStringLiteral("unknown field ") + key);
+    if (!readField(it.value(), key, field->pointer, &result, error)) return false;
+  }
+  *item = std::move(result);
+  return true;
+}
+
+}  // namespace ferrowind

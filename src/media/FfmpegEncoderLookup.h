@@ -1,0 +1,14 @@
+#pragma once
+
+#include "conversion/EncoderLookup.h"
+
+namespace ferrowind {
+
+// Encoder facts from the linked FFmpeg libraries.
+class FfmpegEncoderLookup final : public EncoderLookup {
+public:
+  QString defaultEncoder(const QString& fileName, StreamKind kind) const override;
+  bool hasEncoder(const QString& name) const override;
+};
+
+}  // namespace ferrowind
