@@ -3,6 +3,8 @@
 #include "app/AppWindows.h"
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
+#include "app/TForm_about.h"
+#include "app/TForm_wait.h"
 #include "app/TLOGO_FLASH.h"
 
 #include <QApplication>
@@ -34,6 +36,10 @@ int runProgram(QApplication& app) {
   }
   QObject::connect(&instance, &SingleInstance::activationRequested, &form,
                    &TForm1::activateFromSecondInstance);
+  TForm_about about;
+  windows::Form_about = &about;
+  TForm_wait wait;
+  windows::Form_wait = &wait;
 
   {
     TLOGO_FLASH splash;
@@ -47,6 +53,8 @@ int runProgram(QApplication& app) {
 
   form.show();
   const int status = app.exec();
+  windows::Form_wait = nullptr;
+  windows::Form_about = nullptr;
   windows::Form1 = nullptr;
   return status;
 }

@@ -1,22 +1,30 @@
 #include "app/TForm1.h"
 
+#include "app/AppWindows.h"
+#include "app/DesktopServices.h"
+#include "app/MainLayout.h"
+#include "app/ProductLinks.h"
 #include "app/StartDayCounter.h"
+#include "app/TForm_about.h"
+#include "app/TVelButton.h"
+#include "app/WindowDragger.h"
 #include "app/skin/Palette.h"
+#include "app/skin/SkinArt.h"
 #include "common/ProgramFolder.h"
 #include "media/DVDPlugIn.h"
 #include "media/MediaLoader.h"
 #include "profiles/FormatCatalogue.h"
 #include "settings/AppSettings.h"
+#include "sources/TaskListController.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPushButton>
+#include <QMenu>
 #include <QScreen>
-#include <QWindow>
+#include <QShowEvent>
 
 namespace ferrowind {
 
@@ -35,46 +43,121 @@ QString startupFailureMessage(StartupFailure failure) {
   return QStringLiteral("Initialization failed, please reinstall! Code=") + startupFailureCode(failure);
 }
 
-QPoint centredPosition(const QRect& area, const QSize& size) {
-  return QPoint(area.left() + area.width() / 2 - size.width() / 2,
-                area.top() + area.height() / 2 - size.height() / 2);
-}
-
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Ferrowind"));
   setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
   setFixedSize(kWidth, kCompactHeight);
+  createFrameControls();
+  createInfoMenu();
+  m_taskList = new TaskListController(this);
+  m_taskList->connectButtons();
+  close_timer.setObjectName(QStringLiteral("close_timer"));
+  connect(&close_timer, &QTimer::timeout, this, &TForm1::close_timerTimer);
+}
+
+void TForm1::createFrameControls() {
+  // The backgrounds come first so that every later control lies above them.
+  MAIN_BACK = new QLabel(this);
+  MAIN_BACK->setObjectName(QStringLiteral("MAIN_BACK"));
+  MAIN_BACK->setGeometry(0, 0, kWidth, kCompactHeight);
+  MAIN_BACK->setPixmap(skin::mainBackground(skin::MainLook::Compact));
+  MAIN_BACK2 = new QLabel(this);
+  MAIN_BACK2->setObjectName(QStringLiteral("MAIN_BACK2"));
+  MAIN_BACK2->setGeometry(0, 0, kWidth, kExpandedHeight);
+  MAIN_BACK2->setPixmap(skin::mainBackground(skin::MainLook::Expanded));
+  MAIN_BACK2->hide();
+  m_dragger = new WindowDragger(this);
+  m_dragger->watch(MAIN_BACK);
+  m_dragger->watch(MAIN_BACK2);
+
+  auto makeButton = [this](const char* name, const QPixmap& strip, const QPoint& at) {
+    auto* button = new TVelButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setPicture(strip);
+    button->move(at);
+    return button;
+  };
+  std::array<TVelButton**, 7> toolSlots{&DVD_Button, &DVDSource_Button, &ADD_Button, &Clear_button,
+                                        &Edit_button, &Option_Button, &Info_Button};
+  for (std::size_t i = 0; i < layout::kToolButtons.size(); ++i) {
+    const layout::ToolButtonPlace& place = layout::kToolButtons[i];
+    *toolSlots[i] = makeButton(place.name,
+                               skin::toolButtonStrip(place.icon, QString::fromLatin1(place.caption),
+                                                     place.geometry.size()),
+                               place.geometry.topLeft());
+  }
+  // Nothing to clear or edit before sources are added.
+  Clear_button->setEnabled(false);
+  Edit_button->setEnabled(false);
+
+  minimize_button = makeButton("minimize_button", skin::minimiseButtonStrip(layout::kMinimiseButton.size()),
+                               layout::kMinimiseButton.topLeft());
+  close_button = makeButton("close_button", skin::closeButtonStrip(layout::kCloseButton.size()),
+                            layout::kCloseButton.topLeft());
+  Expand_Button = makeButton("Expand_Button", skin::expandBarStrip(layout::kExpandBar.size(), skin::ExpandDirection::Down),
+                             layout::kExpandBar.topLeft());
+  connect(minimize_button, &TVelButton::clicked, this, &QWidget::showMinimized);
+  connect(close_button, &TVelButton::clicked, this, &QWidget::close);
+  connect(Expand_Button, &TVelButton::clicked, this, &TForm1::Expand_ButtonClick);
+  connect(Info_Button, &TVelButton::clicked, this, &TForm1::Info_ButtonClick);
+  connect(Option_Button, &TVelButton::clicked, this, &TForm1::optionsRequested);
+
+  LOGO_panel = new QLabel(this);
+  LOGO_panel->setObjectName(QStringLiteral("LOGO_panel"));
+  LOGO_panel->setGeometry(layout::kEmptyListPanel);
+  LOGO_panel->setPixmap(skin::emptyListPicture(layout::kEmptyListPanel.size()));
 
   EDIT1 = new QLineEdit(this);
   EDIT1->setObjectName(QStringLiteral("EDIT1"));
   EDIT1->setReadOnly(true);
-  EDIT1->setGeometry(97, 440, 560, 22);
-
-  minimize_button = new QPushButton(QStringLiteral("\u2013"), this);
-  minimize_button->setObjectName(QStringLiteral("minimize_button"));
-  minimize_button->setGeometry(780, 1, 32, 20);
-  connect(minimize_button, &QPushButton::clicked, this, &QWidget::showMinimized);
-  close_button = new QPushButton(QStringLiteral("\u00d7"), this);
-  close_button->setObjectName(QStringLiteral("close_button"));
-  close_button->setGeometry(816, 1, 49, 20);
-  connect(close_button, &QPushButton::clicked, this, &QWidget::close);
-  for (QPushButton* button : {minimize_button, close_button}) {
-    button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton{color:#E8EEF5;border:none;font-size:15px;}"
-                                         "QPushButton:hover{background:#2C3544;}"));
-  }
-  EDIT1->setStyleSheet(QStringLiteral("QLineEdit{background:#1F2631;color:#E8EEF5;border:1px solid #3A4658;"
-                                      "border-radius:3px;padding:1px 4px;}"));
+  EDIT1->setGeometry(layout::kOutputFolder);
+  EDIT1->setFont(skin::skinFont(12, false));
+  EDIT1->setStyleSheet(QStringLiteral("QLineEdit{background:#131820;color:#E8EEF5;border:none;"
+                                      "border-radius:3px;padding:1px 6px;selection-background-color:#1B8F85;}"));
 }
 
-TForm1::~TForm1() { m_items.clear(); }
+void TForm1::createInfoMenu() {
+  Info_Menu = new QMenu(this);
+  Info_Menu->setObjectName(QStringLiteral("Info_Menu"));
+  Info_Menu->setFont(skin::skinFont(12, false));
+  Info_Menu->setStyleSheet(QStringLiteral(
+      "QMenu{background:#1F2631;color:#E8EEF5;border:1px solid #3A4658;border-radius:6px;padding:4px;}"
+      "QMenu::item{padding:6px 22px 6px 14px;border-radius:4px;}"
+      "QMenu::item:selected{background:#2EC4B6;color:#12161D;}"
+      "QMenu::separator{height:1px;background:#3A4658;margin:4px 8px;}"));
+  auto add = [this](const char* name, const QString& text, void (TForm1::*handler)()) {
+    QAction* action = Info_Menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  HelpContent1 = add("HelpContent1", QStringLiteral("Help Content"), &TForm1::HelpContent1Click);
+  EmailSupport1 = add("EmailSupport1", QStringLiteral("Email Support"), &TForm1::EmailSupport1Click);
+  ProductInfo1 = add("ProductInfo1", QStringLiteral("Product Info"), &TForm1::ProductInfo1Click);
+  CheckLatestVersion1 = add("CheckLatestVersion1", QStringLiteral("Check Latest Version"),
+                            &TForm1::CheckLatestVersion1Click);
+  Info_Menu->addSeparator();
+  About1 = add("About1", QStringLiteral("About"), &TForm1::About1Click);
+}
+
+TForm1::~TForm1() {
+  for (const auto& step : m_detachSteps) step();
+  m_items.clear();
+  for (const auto& step : m_pictureSteps) step();
+}
+
+void TForm1::addTeardownStep(TeardownStage stage, std::function<void()> step) {
+  (stage == TeardownStage::DetachEvents ? m_detachSteps : m_pictureSteps).push_back(std::move(step));
+}
 
 StartupFailure TForm1::FormCreate() {
   m_firstShow = true;
   m_lastOutputFileName.clear();
   m_items.clear();
-  applyRoundedRegion();
+  LOGO_panel->move(layout::kEmptyListPanel.topLeft());
+  LOGO_panel->show();
+  applyRoundedRegion(this);
 
   const QString dataFolder = programFolder() + QStringLiteral("Data");
   if (!media::loadFfmpeg(dataFolder)) return StartupFailure::FfmpegLibraries;
@@ -101,6 +184,8 @@ void TForm1::activateFromSecondInstance(const QString& executablePath) {
   activateWindow();
 }
 
+bool TForm1::isExpanded() const { return MAIN_BACK2->isVisibleTo(this); }
+
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;
@@ -122,34 +207,40 @@ void TForm1::centreOnScreen() {
   move(centredPosition(target->geometry(), size()));
 }
 
-void TForm1::applyRoundedRegion() {
-  QPainterPath path;
-  path.addRoundedRect(QRectF(0, 0, width(), height()), 4.5, 4.5);
-  setMask(QRegion(path.toFillPolygon().toPolygon()));
-}
-
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  applyRoundedRegion();
+  applyRoundedRegion(this);
 }
 
-void TForm1::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  QLinearGradient body(0, 0, 0, height());
-  body.setColorAt(0, palette::kBodyTop);
-  body.setColorAt(1, palette::kBodyBottom);
-  p.fillRect(rect(), body);
-  p.setPen(palette::kText);
-  QFont title = font();
-  title.setPixelSize(14);
-  title.setBold(true);
-  p.setFont(title);
-  p.drawText(QRect(12, 2, 300, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Ferrowind"));
+void TForm1::Expand_ButtonClick() {
+  QApplication::processEvents();
+  const bool expanded = isExpanded();
+  setFixedSize(kWidth, heightAfterExpandToggle(expanded, kCompactHeight, kExpandedHeight));
+  MAIN_BACK->setVisible(expanded);
+  MAIN_BACK2->setVisible(!expanded);
+  Expand_Button->setPicture(
+      skin::expandBarStrip(layout::kExpandBar.size(), expanded ? skin::ExpandDirection::Down : skin::ExpandDirection::Up));
+  applyRoundedRegion(this);
+  QApplication::processEvents();
 }
 
-void TForm1::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::RightButton && windowHandle()) windowHandle()->startSystemMove();
-  QWidget::mousePressEvent(event);
+void TForm1::Info_ButtonClick() { Info_Menu->popup(Info_Button->mapToGlobal(layout::kInfoMenuOffset)); }
+
+void TForm1::HelpContent1Click() { desktopServices().openFile(programFolder() + links::kHelpFileName); }
+
+void TForm1::EmailSupport1Click() { desktopServices().openUrl(QUrl(QStringLiteral("mailto:") + links::kSupportAddress)); }
+
+void TForm1::ProductInfo1Click() { desktopServices().openUrl(QUrl(links::kProductPage)); }
+
+void TForm1::CheckLatestVersion1Click() { desktopServices().openUrl(QUrl(links::kLatestVersionPage)); }
+
+void TForm1::About1Click() {
+  if (windows::Form_about) windows::Form_about->showCentred();
+}
+
+void TForm1::close_timerTimer() {
+  close_timer.stop();
+  close();
 }
 
 }  // namespace ferrowind

@@ -1,16 +1,25 @@
 #pragma once
 
+#include "app/WindowShape.h"
 #include "profiles/TFormat.h"
 #include "sources/ItemList.h"
 
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
-class QPushButton;
+class QMenu;
+class QAction;
 
 namespace ferrowind {
+
+class TVelButton;
+class WindowDragger;
+class TaskListController;
 
 // Why start-up failed: the number shown in "Initialization failed, please
 // reinstall! Code=...".
@@ -40,37 +49,81 @@ class TForm1 : public QWidget {
   ItemList& items() { return m_items; }
   const std::vector<TFormat>& catalogue() const { return m_catalogue; }
   int currentProfile() const { return m_currentProfile; }
+  TaskListController* taskList() const { return m_taskList; }
   bool snapshotAsJpeg() const { return m_snapJpeg; }
   bool firstShowPending() const { return m_firstShow; }
+  bool isExpanded() const;
 
+  // Work for the destructor. It runs every DetachEvents step (transcoder,
+  // then player, in the order added), releases the items with their
+  // thumbnails, then runs every ReleasePictures step (the profile menu's
+  // shared picture).
+  enum class TeardownStage { DetachEvents, ReleasePictures };
+  void addTeardownStep(TeardownStage stage, std::function<void()> step);
+
+  // Backgrounds: compact (shown at start) and expanded (hidden at start).
+  QLabel* MAIN_BACK = nullptr;
+  QLabel* MAIN_BACK2 = nullptr;
+  // Top row of image buttons.
+  TVelButton* DVD_Button = nullptr;
+  TVelButton* DVDSource_Button = nullptr;
+  TVelButton* ADD_Button = nullptr;
+  TVelButton* Clear_button = nullptr;
+  TVelButton* Edit_button = nullptr;
+  TVelButton* Option_Button = nullptr;
+  TVelButton* Info_Button = nullptr;
+  // Title-bar buttons and the expand/collapse bar.
+  TVelButton* minimize_button = nullptr;
+  TVelButton* close_button = nullptr;
+  TVelButton* Expand_Button = nullptr;
+  // The empty-list picture, covering preview and list until sources exist.
+  QLabel* LOGO_panel = nullptr;
   QLineEdit* EDIT1 = nullptr;
-  QPushButton* minimize_button = nullptr;
-  QPushButton* close_button = nullptr;
+
+  QMenu* Info_Menu = nullptr;
+  QAction* HelpContent1 = nullptr;
+  QAction* EmailSupport1 = nullptr;
+  QAction* ProductInfo1 = nullptr;
+  QAction* CheckLatestVersion1 = nullptr;
+  QAction* About1 = nullptr;
+
+  // Closes the main window once when it fires (completion actions).
+  QTimer close_timer;
 
  signals:
   // The automatic update check is due (first show on a counted start day).
   void updateCheckDue();
+  // The options dialog should run (it is created by its own Part).
+  void optionsRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  void createFrameControls();
+  void createInfoMenu();
   void FormShow();
-  void applyRoundedRegion();
   void centreOnScreen();
+  void Expand_ButtonClick();
+  void Info_ButtonClick();
+  void HelpContent1Click();
+  void EmailSupport1Click();
+  void ProductInfo1Click();
+  void CheckLatestVersion1Click();
+  void About1Click();
+  void close_timerTimer();
 
   ItemList m_items;
+  TaskListController* m_taskList = nullptr;
   std::vector<TFormat> m_catalogue;
   int m_currentProfile = 0;
   bool m_firstShow = true;
   bool m_snapJpeg = true;
   QString m_lastOutputFileName;
+  WindowDragger* m_dragger = nullptr;
+  std::vector<std::function<void()>> m_detachSteps;
+  std::vector<std::function<void()>> m_pictureSteps;
 };
-
-// Left/top that centre a window of `size` on a screen area (integer division).
-QPoint centredPosition(const QRect& area, const QSize& size);
 
 }  // namespace ferrowind
