@@ -3,7 +3,23 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace ferrowind {
+
+namespace {
+
+// "sr2" before "sr10": names compare by their text, then by their trailing number.
+bool driveNameLess(const QString& a, const QString& b) {
+  auto split = [](const QString& name) {
+    qsizetype digits = name.size();
+    while (digits > 0 && name[digits - 1].isDigit()) --digits;
+    return std::pair<QString, qlonglong>(name.left(digits), name.mid(digits).toLongLong());
+  };
+  return split(a) < split(b);
+}
+
+}  // namespace
 
 QStringList parseOpticalDrives(const QString& cdromInfoText) {
   static const QRegularExpression kSpace(QStringLiteral("\\s+"));
@@ -18,6 +34,8 @@ QStringList parseOpticalDrives(const QString& cdromInfoText) {
     }
     break;
   }
+  // The kernel lists the newest drive first; the drives are offered in name order.
+  std::sort(drives.begin(), drives.end(), driveNameLess);
   return drives;
 }
 

@@ -93,8 +93,9 @@ TEST(OpticalDrives, ParsesTheDriveNameLine) {
   const QString header = QStringLiteral("CD-ROM information, Id: cdrom.c 3.20 2003/12/17\n\n");
   const Case cases[] = {
       {"one drive", header + "drive name:\t\tsr0\ndrive speed:\t\t24\n", {"/dev/sr0"}},
-      {"two drives in the listed order", header + "drive name:\t\tsr1\tsr0\ndrive speed:\t\t24\t24\n",
-       {"/dev/sr1", "/dev/sr0"}},
+      {"two drives in name order", header + "drive name:\t\tsr1\tsr0\ndrive speed:\t\t24\t24\n",
+       {"/dev/sr0", "/dev/sr1"}},
+      {"numbers compare as numbers", header + "drive name:\t\tsr10\tsr2\n", {"/dev/sr2", "/dev/sr10"}},
       {"no drive name line", header + "drive speed:\t\t24\n", {}},
       {"empty text", QString(), {}},
       {"a line that only looks alike", header + "xdrive name:\tsr0\n", {}},
