@@ -1,0 +1,119 @@
+#include "conversion/BatchStatus.h"
+
+#include "common/Rounding.h"
+#include "common/TimeText.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace ferrowind {
+
+int tasksAtOnce(int batchCountPosition, int processors, int threadDemand, int taskCount) {
+  int n = batchCountPosition <= 0 ? 10 : batchCountPosition;
+  if (2 * processors < threadDemand && n > 2) n = 2;
+  return std::max(0, std::min(n, taskCount));
+}
+
+int64_t outputDurationMicros(const QString& outputOptions) {
+  const qsizetype start = outputOptions.indexOf(QStringLiteral("-t "));
+  if (start < 0) return 0;
+  const qsizetype valueStart = start + 3;
+  qsizetype end = outputOptions.indexOf(QStringLiteral(" -"), valueStart);
+  if (end < 0) end = outputOptions.size();
+  bool ok = false;
+  const double seconds = outputOptions.mid(valueStart, end - valueStart).trimmed().toDouble(&ok);
+  if (!ok) return 0;
+  const int64_t micros = roundToInt64(seconds * 1000000.0);
+  return micros < 0 ? 0 : micros;
+}
+
+QString remainingText(int64_t remainingMicros) {
+  return remainingMicros < 0 ? QStringLiteral("??:??:??") : formatTimeText(remainingMicros);
+}
+
+int64_t estimateRemaining(int64_t totalMicros, int64_t doneMicros, int64_t elapsedMicros,
+                          int64_t limitMicros) {
+  int64_t remaining = totalMicros - doneMicros;
+  if (remaining > 0) {
+    // Nothing done or no time passed yet gives an undefined speed, which
+    // rounds to the most negative value: "unknown".
+    const double speed = double(doneMicros) / double(elapsedMicros);
+    remaining = roundToInt64(double(remaining) / speed);
+  }
+  if (limitMicros > 0 && remaining > limitMicros) return -1;
+  return remaining;
+}
+
+void BatchState::reset() { *this = BatchState(); }
+
+bool BatchState::hasStarted(int task) const {
+  return std::find(startedTasks.begin(), startedTasks.end(), task) != startedTasks.end();
+}
+
+int BatchState::rowOfTask(int task) const {
+  return task >= 0 && task < int(taskToItem.size()) ? taskToItem[size_t(task)] : -1;
+}
+
+int BatchState::taskOfRow(int row) const {
+  const auto it = std::find(taskToItem.begin(), taskToItem.end(), row);
+  return it == taskToItem.end() ? -1 : int(it - taskToItem.begin());
+}
+
+int64_t processedAmount(const std::vector<QString>& outputOptionsByTask, int task, int64_t positionMicros) {
+  int64_t sum = 0;
+  for (int k = 0; k < task && k < int(outputOptionsByTask.size()); ++k) {
+    sum += outputDurationMicros(outputOptionsByTask[size_t(k)]);
+  }
+  if (positionMicros > 0) sum += positionMicros;
+  return sum;
+}
+
+QString batchStatusText(int gaugePercent, int currentTask, int taskCount, double fps,
+                        int64_t elapsedMicros, int64_t remainingMicros) {
+  return QStringLiteral("%1%,  CurrentTask:%2/%3,  FPS: %4,  Elapsed time: %5,/ Remaining time: %6")
+      .arg(gaugePercent)
+      .arg(currentTask + 1)
+      .arg(taskCount)
+      .arg(int(fps))
+      .arg(formatTimeText(elapsedMicros), remainingText(remainingMicros));
+}
+
+QString rowProgressText(int64_t elapsedMicros, int64_t remainingMicros) {
+  return QStringLiteral("Elapsed time: %1   Remaining time: %2")
+      .arg(formatTimeText(elapsedMicros), remainingText(remainingMicros));
+}
+
+QString titleOpenErrorText(const QString& lastError) { return QStringLiteral("Title open error: ") + lastError; }
+
+QString cannotConvertText(const QString& lastError) {
+  return QStringLiteral("Cannot do convert, Error: ") + lastError;
+}
+
+QString taskFailedText(const QString& outputFileName) {
+  return QStringLiteral("Title ") + outputFileName +
+         QStringLiteral(" can not be convert, click 'Ok' button continue.");
+}
+
+QStringList completionActionCaptions() {
+  return {QStringLiteral("No Action"),        QStringLiteral("Exit"),
+          QStringLiteral("Open Destination Folder"), QStringLiteral("Exit and Open Destinaltion Folder"),
+          QStringLiteral("Restart Computer"), QStringLiteral("Shut Down")};
+}
+
+QString openFolderQuestion(int finishedRows) {
+  QString text;
+  if (finishedRows == 1) {
+    text = QStringLiteral("1 task has been finished.");
+  } else if (finishedRows > 1) {
+    text = QString::number(finishedRows) + QStringLiteral(" tasks has been finished.");
+  }
+  return text + QStringLiteral("\rDo you want to open output folder?");
+}
+
+QString mergeTipText() {
+  return QStringLiteral(
+      "1.After activate the \"Merge into one file\", all of selected items \r  will be merged to one video "
+      "file. \r2.If you have used video cutting, this function will be disabled.");
+}
+
+}  // namespace ferrowind

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace ferrowind {
+
+// The bookkeeping of one conversion run: which task converts which row, what
+// has been processed, and the status texts the timer writes. Plain data and
+// functions, so the window and the command line share one behaviour.
+
+// How many tasks run at once: the batch count position (0 = "Auto" = 10),
+// cut to 2 when the encoders would want far more threads than the machine
+// has, and never more than the tasks there are.
+int tasksAtOnce(int batchCountPosition, int processors, int threadDemand, int taskCount);
+
+// The duration word of an output option text: the number after the first
+// "-t " up to the next " -", in microseconds (rounded); 0 when absent.
+int64_t outputDurationMicros(const QString& outputOptions);
+
+// "??:??:??" for an unknown (negative) remaining time, else HH:MM:SS.
+QString remainingText(int64_t remainingMicros);
+
+// Remaining time of a run or a row: what is left, at the speed so far.
+// Negative when nothing is known yet. `limitMicros` > 0 turns longer
+// estimates into unknown.
+int64_t estimateRemaining(int64_t totalMicros, int64_t doneMicros, int64_t elapsedMicros,
+                          int64_t limitMicros = 0);
+
+struct BatchState {
+  std::vector<int> taskToItem;      // entry k: the row whose options made task k
+  std::vector<int> startedTasks;    // tasks that reported progress, in order
+  int64_t batchTotalMicros = 0;
+  int64_t processedMicros = 0;
+  int64_t batchElapsedMicros = 0;
+  int currentTask = 0;
+  double currentFps = 0;
+  int threadDemand = 0;
+  int joinTask = -1;
+  bool cancelled = false;
+  QString lastOutput;
+
+  void reset();
+  bool hasStarted(int task) const;
+  // The row of a task, -1 when the task is unknown.
+  int rowOfTask(int task) const;
+  // The task of a row, -1 when the row has none.
+  int taskOfRow(int row) const;
+};
+
+// Processed amount after a progress report of task `task` at `positionMicros`:
+// the durations of the tasks before it plus the position.
+int64_t processedAmount(const std::vector<QString>& outputOptionsByTask, int task, int64_t positionMicros);
+
+// The status line of the batch.
+QString batchStatusText(int gaugePercent, int currentTask, int taskCount, double fps,
+                        int64_t elapsedMicros, int64_t remainingMicros);
+// The progress text of a running row.
+QString rowProgressText(int64_t elapsedMicros, int64_t remainingMicros);
+inline const char* kWaitingText = "Waiting...";
+
+// Failure and information texts of a run.
+QString titleOpenErrorText(const QString& lastError);
+QString cannotConvertText(const QString& lastError);
+QString taskFailedText(const QString& outputFileName);
+inline const char* kNothingToConvertText = "Please select the files you want to rip!";
+
+// Completion actions, in the order of the menu and the options dialog's combo.
+enum class CompletionAction { NoAction = 0, Exit, OpenFolder, ExitAndOpenFolder, Restart, ShutDown };
+QStringList completionActionCaptions();
+// "2 tasks has been finished.\rDo you want to open output folder?"
+QString openFolderQuestion(int finishedRows);
+
+// The merge tip shown the first time "Merge into one file" is ticked.
+QString mergeTipText();
+
+}  // namespace ferrowind

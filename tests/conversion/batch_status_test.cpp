@@ -1,0 +1,91 @@
+#include "conversion/BatchStatus.h"
+#include "support/TestMedia.h"
+
+#include <gtest/gtest.h>
+
+using namespace ferrowind;
+
+namespace {
+
+TEST(BatchStatus, TasksAtOnceFollowTheBatchCountAndTheThreadDemand) {
+  const struct {
+    int position, processors, demand, tasks, expected;
+  } cases[] = {
+      {0, 4, 24, 3, 2},   // Auto, three libx264 .mkv items on 4 processors: demand 24 > 8
+      {0, 4, 8, 3, 3},    // demand within twice the processors
+      {0, 4, 0, 20, 10},  // Auto means 10
+      {1, 4, 24, 3, 1},   // one at a time stays one
+      {2, 1, 9, 5, 2},
+      {5, 2, 5, 8, 2},    // 2 * 2 < 5
+      {5, 2, 4, 8, 5},
+      {3, 8, 0, 1, 1},    // never more than the tasks
+      {0, 4, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tasksAtOnce(c.position, c.processors, c.demand, c.tasks), c.expected)
+        << c.position << " " << c.processors << " " << c.demand << " " << c.tasks;
+  }
+}
+
+TEST(BatchStatus, OutputDurationIsReadFromTheFirstDurationWord) {
+  const struct {
+    const char* options;
+    int64_t micros;
+  } cases[] = {
+      {"-c:v libx264 -t 12.5 -sn", 12500000},
+      {"-t 3", 3000000},
+      {"-b:a 128k -t 0.5 -vf \"scale=320:240\"", 500000},
+      {"-t 1.5 -t 9", 1500000},
+      {"-c:v mpeg4", 0},
+      {"-t abc -x", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(outputDurationMicros(c.options), c.micros) << c.options;
+  EXPECT_EQ(processedAmount({"-t 10 -y", "-t 5", "-t 7"}, 2, 2000000), 17000000);
+  EXPECT_EQ(processedAmount({"-t 10 -y", "-t 5"}, 0, 0), 0);
+  EXPECT_EQ(processedAmount({"-t 10 -y", "-t 5"}, 1, -5), 10000000);
+}
+
+TEST(BatchStatus, RemainingTimeIsUnknownUntilSomethingIsDoneAndBeyondADay) {
+  EXPECT_EQ(remainingText(estimateRemaining(60000000, 0, 0)), "??:??:??");
+  EXPECT_EQ(remainingText(estimateRemaining(60000000, 0, 5000000)), "??:??:??");
+  // Half done in 10 s: 10 s left.
+  EXPECT_EQ(remainingText(estimateRemaining(60000000, 30000000, 10000000)), "00:00:10");
+  EXPECT_EQ(remainingText(estimateRemaining(60000000, 60000000, 10000000)), "00:00:00");
+  // Limit of a row: more than 24 hours left is unknown.
+  const int64_t day = 86400000000LL;
+  EXPECT_EQ(estimateRemaining(day * 3, 1000000, 1000000, day), -1);
+  EXPECT_EQ(remainingText(estimateRemaining(day, 1000000, 1000000, day)), "23:59:59");
+}
+
+TEST(BatchStatus, TextsOfTheRun) {
+  EXPECT_EQ(batchStatusText(0, 1, 3, 24.7, 61000000, -1),
+            "0%,  CurrentTask:2/3,  FPS: 24,  Elapsed time: 00:01:01,/ Remaining time: ??:??:??");
+  EXPECT_EQ(rowProgressText(5000000, 3600000000LL),
+            "Elapsed time: 00:00:05   Remaining time: 01:00:00");
+  EXPECT_EQ(titleOpenErrorText("No such file"), "Title open error: No such file");
+  EXPECT_EQ(cannotConvertText("Unknown encoder 'x'"), "Cannot do convert, Error: Unknown encoder 'x'");
+  EXPECT_EQ(taskFailedText("/out/a.mp4"), "Title /out/a.mp4 can not be convert, click 'Ok' button continue.");
+  EXPECT_EQ(openFolderQuestion(2), "2 tasks has been finished.\rDo you want to open output folder?");
+  EXPECT_EQ(openFolderQuestion(1), "1 task has been finished.\rDo you want to open output folder?");
+  EXPECT_EQ(openFolderQuestion(0), "\rDo you want to open output folder?");
+  EXPECT_EQ(completionActionCaptions().size(), 6);
+  EXPECT_EQ(completionActionCaptions().at(3), "Exit and Open Destinaltion Folder");
+}
+
+TEST(BatchStatus, TaskAndRowLookups) {
+  BatchState state;
+  state.taskToItem = {0, 2, 5};
+  EXPECT_EQ(state.rowOfTask(1), 2);
+  EXPECT_EQ(state.rowOfTask(3), -1);
+  EXPECT_EQ(state.rowOfTask(-1), -1);
+  EXPECT_EQ(state.taskOfRow(5), 2);
+  EXPECT_EQ(state.taskOfRow(1), -1);
+  state.startedTasks = {1};
+  EXPECT_TRUE(state.hasStarted(1));
+  EXPECT_FALSE(state.hasStarted(0));
+  state.reset();
+  EXPECT_TRUE(state.taskToItem.empty());
+  EXPECT_EQ(state.joinTask, -1);
+}
+
+}  // namespace
