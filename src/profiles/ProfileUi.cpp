@@ -34,6 +34,11 @@ void ProfileUi::showCurrentProfile() {
   m_bar->drawProfile(ProfileBar::kStartFrame, profile.Category, profile.Name);
 }
 
+void ProfileUi::fillFromCurrentProfile() {
+  if (m_items.isEmpty() || m_currentProfile < 0 || m_currentProfile >= int(m_catalogue.size())) return;
+  m_panel->fill(m_catalogue[size_t(m_currentProfile)], *m_items.at(0));
+}
+
 void ProfileUi::barPressed(Qt::MouseButton button) {
   if (button == Qt::RightButton || busy()) return;
   if (m_items.isEmpty()) {

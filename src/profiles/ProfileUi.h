@@ -34,6 +34,8 @@ class ProfileUi : public QObject {
   void showCurrentProfile();
   // Applies profile `profileIndex`, chosen on the menu's current page.
   void chooseProfile(int profileIndex);
+  // The panel from the current profile and the first row (after adding sources).
+  void fillFromCurrentProfile();
 
   ProfileBar* bar() const { return m_bar; }
   ProfileMenu* menu() const { return m_menu; }
