@@ -1,0 +1,220 @@
+#include "cli/CliVerbs.h"
+#include "common/ProgramFolder.h"
+#include "conversion/BatchRunner.h"
+#include "conversion/ItemJsonIo.h"
+#include "media/FfmpegEncoderLookup.h"
+#include "media/MediaLoader.h"
+#include "media/TFFEncoder.h"
+#include "profiles/FormatCatalogue.h"
+#include "settings/AppSettings.h"
+#include "sources/AddVideoFiles.h"
+#include "sources/ItemJson.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <csignal>
+
+namespace {
+
+using namespace ferrowind;
+
+std::atomic<bool> g_interrupted{false};
+void onInterrupt(int) { g_interrupted = true; }
+
+// "Field=Value" onto an item, typed like the field.
+bool applyOverride(TDVDItem& item, const QString& assignment, QString* error) {
+  const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+  if (eq <= 0) {
+    *error = QStringLiteral("--set needs Field=Value, got \"%1\"").arg(assignment);
+    return false;
+  }
+  const QString field = assignment.left(eq);
+  const QString text = assignment.mid(eq + 1);
+  QJsonObject json = itemToJson(item);
+  if (!json.contains(field) || field == QLatin1String("TitleInfo")) {
+    *error = QStringLiteral("unknown item field \"%1\"").arg(field);
+    return false;
+  }
+  const QJsonValue current = json.value(field);
+  if (current.isBool()) {
+    if (text != QLatin1String("0") && text != QLatin1String("1") && text != QLatin1String("true") &&
+        text != QLatin1String("false")) {
+      *error = QStringLiteral("%1 takes 0, 1, true or false").arg(field);
+      return false;
+    }
+    json.insert(field, text == QLatin1String("1") || text == QLatin1String("true"));
+  } else if (current.isDouble()) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok) {
+      *error = QStringLiteral("%1 takes a number, got \"%2\"").arg(field, text);
+      return false;
+    }
+    json.insert(field, value);
+  } else {
+    json.insert(field, text);
+  }
+  TDVDItem updated;
+  if (!itemFromJson(json, &updated, error)) return false;
+  updated.Thumbnail = std::move(item.Thumbnail);
+  item = std::move(updated);
+  return true;
+}
+
+QString progressLine(const ItemList& items, const BatchState& state) {
+  QString line;
+  for (int task : state.startedTasks) {
+    const TDVDItem* item = items.at(state.rowOfTask(task));
+    if (!item) continue;
+    const int percent = qBound(0, item->ProgressPercent, 100);
+    const int filled = percent / 5;
+    line += QStringLiteral("task %1 [%2%3] %4%  ")
+                .arg(task + 1)
+                .arg(QString(filled, QLatin1Char('#')), QString(20 - filled, QLatin1Char('.')))
+                .arg(percent, 3);
+  }
+  return line;
+}
+
+int runConvertVerb(const QStringList& args) {
+  const QString usage = QStringLiteral(
+      "usage: convert FILE... --profile N [--output DIR] [--batch N] [--merge] [--set Field=Value ...]");
+  QStringList files;
+  QStringList overrides;
+  int profile = -1;
+  int batch = settings::batchCount();
+  bool merge = false;
+  QString outputDir;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    auto next = [&](QString* value) {
+      if (i + 1 >= args.size()) return false;
+      *value = args[++i];
+      return true;
+    };
+    QString value;
+    bool ok = true;
+    if (arg == QLatin1String("--profile")) {
+      ok = next(&value);
+      profile = ok ? value.toInt(&ok) : -1;
+    } else if (arg == QLatin1String("--output")) {
+      ok = next(&outputDir);
+    } else if (arg == QLatin1String("--batch")) {
+      ok = next(&value);
+      batch = ok ? value.toInt(&ok) : 0;
+      ok = ok && batch >= 0 && batch <= 10;
+    } else if (arg == QLatin1String("--merge")) {
+      merge = true;
+    } else if (arg == QLatin1String("--set")) {
+      ok = next(&value);
+      overrides << value;
+    } else if (arg.startsWith(QLatin1String("--"))) {
+      return cli::fail(QStringLiteral("unknown option %1; %2").arg(arg, usage));
+    } else {
+      files << arg;
+    }
+    if (!ok) return cli::fail(QStringLiteral("bad value for %1; %2").arg(arg, usage));
+  }
+  if (files.isEmpty() || profile < 0) return cli::fail(usage);
+
+  const QString dataFolder = programFolder() + QStringLiteral("Data");
+  QString error;
+  if (!media::loadFfmpeg(dataFolder, &error)) return cli::fail(QStringLiteral("cannot start the ffmpeg tool: ") + error);
+  CatalogueLoadResult catalogue = loadCatalogue(programFolder() + QStringLiteral("format.dat"));
+  if (!catalogue.ok) return cli::fail(catalogue.error);
+  if (profile >= int(catalogue.profiles.size())) {
+    return cli::fail(QStringLiteral("there is no profile %1 (the catalogue has %2)").arg(profile).arg(catalogue.profiles.size()));
+  }
+
+  ItemList items;
+  QStringList absolute;
+  for (const QString& file : files) absolute << QFileInfo(file).absoluteFilePath();
+  const AddFilesResult added = addVideoFiles(items, absolute, catalogue.profiles, profile);
+  for (const SkippedFile& skipped : added.skipped) {
+    cli::printErr(QStringLiteral("skipped %1: %2%3\n")
+                      .arg(skipped.path, fileSkipText(skipped.reason),
+                           skipped.detail.isEmpty() ? QString() : QStringLiteral(" (") + skipped.detail + ")"));
+  }
+  for (const auto& item : items) {
+    for (const QString& assignment : overrides) {
+      if (!applyOverride(*item, assignment, &error)) return cli::fail(error);
+    }
+    item->Checked = true;
+  }
+  if (items.isEmpty()) return cli::fail(QStringLiteral("no file could be added"));
+
+  BuildContext context;
+  context.OutputFolder = outputDir.isEmpty() ? settings::outputDir() : QFileInfo(outputDir).absoluteFilePath();
+  if (!QFileInfo(context.OutputFolder).isDir()) {
+    return cli::fail(QStringLiteral("the output folder %1 does not exist").arg(context.OutputFolder));
+  }
+  context.Norm = catalogue.profiles[size_t(profile)].Norm;
+  context.NormText = normTextAt(context.Norm);
+  context.Merge = merge;
+  context.Processors = QThread::idealThreadCount();
+
+  RunSettings run;
+  run.batchCountPosition = batch;
+  run.priority = static_cast<ThreadPriority>(settings::threadMode());
+
+  TFFEncoder encoder;
+  FfmpegEncoderLookup lookup;
+  BatchRunner runner(items, encoder, lookup);
+  int problems = int(added.skipped.size());
+  QStringList outputs;
+  QObject::connect(&runner, &BatchRunner::message, [&](const QString& text) {
+    cli::printErr(text + QLatin1Char('\n'));
+    ++problems;
+  });
+  QObject::connect(&runner, &BatchRunner::taskFailed, [&](const QString& text) {
+    cli::printErr(QStringLiteral("\n") + text + QLatin1Char('\n'));
+    ++problems;
+  });
+  QObject::connect(&runner, &BatchRunner::taskFinished, [&](int, const QString& output) { outputs << output; });
+  QString lastLine;
+  QObject::connect(&runner, &BatchRunner::rowsChanged, [&] {
+    const QString line = progressLine(items, runner.state());
+    if (line != lastLine && !line.isEmpty()) cli::printErr(QStringLiteral("\r") + line);
+    lastLine = line;
+  });
+  bool cancelled = false;
+  QObject::connect(&runner, &BatchRunner::runEnded, [&](bool wasCancelled, const QString&) {
+    cancelled = wasCancelled;
+    QCoreApplication::quit();
+  });
+
+  const int tasks = runner.start(context, run);
+  if (tasks == 0) return cli::fail(QString::fromLatin1(kNothingToConvertText));
+
+  std::signal(SIGINT, onInterrupt);
+  std::signal(SIGTERM, onInterrupt);
+  QTimer interruptPoll;
+  QObject::connect(&interruptPoll, &QTimer::timeout, [&] {
+    if (g_interrupted.exchange(false)) runner.cancel();
+  });
+  interruptPoll.start(100);
+  QCoreApplication::exec();
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  cli::printErr(QStringLiteral("\n"));
+
+  for (const QString& output : outputs) cli::printOut(output + QLatin1Char('\n'));
+  if (g_interrupted || (cancelled && outputs.isEmpty())) return cli::fail(QStringLiteral("cancelled"));
+  const int expected = merge ? 1 : tasks;
+  if (problems > 0 || outputs.size() < expected) {
+    return cli::fail(QStringLiteral("%1 of %2 tasks finished").arg(outputs.size()).arg(expected));
+  }
+  return 0;
+}
+
+}  // namespace
+
+static ferrowind::cli::VerbRegistration kConvert(
+    "convert", "convert FILE... --profile N [--output DIR] [--batch N] [--merge] [--set Field=Value ...]",
+    &runConvertVerb);
