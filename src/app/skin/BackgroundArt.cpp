@@ -111,22 +111,8 @@ void drawBottomSection(QPainter& p) {
 }
 
 void drawParameterPanel(QPainter& p) {
-  const QRectF panel(layout::kParameterPanel);
-  drawWell(p, panel, QColor(0x1B, 0x21, 0x2B), 6);
-  const qreal half = panel.width() / 2;
-  p.setPen(QPen(QColor(0, 0, 0, 90), 1));
-  p.drawLine(QPointF(panel.left() + half - 0.5, panel.top() + 12), QPointF(panel.left() + half - 0.5, panel.bottom() - 12));
-  p.setPen(QPen(QColor(255, 255, 255, 14), 1));
-  p.drawLine(QPointF(panel.left() + half + 0.5, panel.top() + 12), QPointF(panel.left() + half + 0.5, panel.bottom() - 12));
-  for (int column = 0; column < 2; ++column) {
-    const qreal x = panel.left() + 14 + column * half;
-    p.setPen(Qt::NoPen);
-    p.setBrush(palette::kAccent);
-    p.drawRoundedRect(QRectF(x, panel.top() + 10, 3, 13), 1.5, 1.5);
-    p.setFont(skinFont(12, true));
-    p.setPen(palette::kText);
-    p.drawText(QPointF(x + 9, panel.top() + 21), column == 0 ? QStringLiteral("Video") : QStringLiteral("Audio"));
-  }
+  // The parameter controls lay themselves out across the whole panel.
+  drawWell(p, QRectF(layout::kParameterPanel), QColor(0x1B, 0x21, 0x2B), 6);
 }
 
 }  // namespace
@@ -182,7 +168,7 @@ QPixmap aboutBackground(const QSize& size) {
   p.drawText(QRectF(0, 84, size.width(), 26), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Ferrowind"));
   p.setFont(skinFont(13, false));
   p.setPen(palette::kTextDim);
-  p.drawText(QRectF(150, 112, 46, 18), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Version "));
+  p.drawText(QRectF(80, 112, 112, 18), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Version"));
   p.setFont(skinFont(11, false));
   p.drawText(QRectF(0, 136, size.width(), 18), Qt::AlignHCenter | Qt::AlignVCenter,
              QStringLiteral("Batch video converter for files and DVDs"));

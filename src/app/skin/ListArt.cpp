@@ -26,12 +26,12 @@ QPixmap rowBackground(RowLook look) {
   fill.setColorAt(1, current ? QColor(0xCF, 0xEE, 0xEA) : QColor(0xEE, 0xF1, 0xF5));
   p.fillRect(area, fill);
   // Heading band.
-  p.fillRect(QRectF(0, 0, area.width(), 31), current ? QColor(0x2E, 0xC4, 0xB6, 40) : QColor(0x14, 0x5F, 0x99, 12));
+  p.fillRect(QRectF(0, 0, area.width(), 35), current ? QColor(0x2E, 0xC4, 0xB6, 40) : QColor(0x14, 0x5F, 0x99, 12));
   p.setPen(QPen(current ? QColor(0x2E, 0xC4, 0xB6, 90) : QColor(0xD5, 0xDB, 0xE3), 1));
-  p.drawLine(QPointF(0, 31.5), QPointF(area.width(), 31.5));
+  p.drawLine(QPointF(0, 35.5), QPointF(area.width(), 35.5));
   // Column divider between source and destination.
   p.setPen(QPen(current ? QColor(0x1B, 0x8F, 0x85, 70) : QColor(0xD5, 0xDB, 0xE3), 1));
-  p.drawLine(QPointF(316.5, 38), QPointF(316.5, 90));
+  p.drawLine(QPointF(316.5, 41), QPointF(316.5, 90));
   // Progress groove.
   QPainterPath groove;
   groove.addRoundedRect(kProgressGroove, 4, 4);
