@@ -1,0 +1,70 @@
+#include "cli/CliVerbs.h"
+#include "common/ProgramFolder.h"
+#include "profiles/FormatCatalogue.h"
+#include "settings/AppSettings.h"
+#include "sources/AddVideoFiles.h"
+#include "sources/ItemJson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace {
+
+using namespace ferrowind;
+using namespace ferrowind::cli;
+
+// probe FILE... [--catalogue FORMAT.dat] [--profile N]: the items that adding
+// these files to an empty list builds, as a JSON array. Skipped files are
+// named on stderr; the status is 1 when files were given but none was added.
+int runProbeVerb(const QStringList& args) {
+  QStringList files;
+  QString cataloguePath = programFolder() + QStringLiteral("format.dat");
+  QString profileText;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& word = args[i];
+    if (word == QLatin1String("--catalogue") || word == QLatin1String("--profile")) {
+      if (i + 1 >= args.size()) return fail(word + QStringLiteral(" needs a value"));
+      (word == QLatin1String("--catalogue") ? cataloguePath : profileText) = args[++i];
+    } else {
+      files << word;
+    }
+  }
+  if (files.isEmpty()) return fail(QStringLiteral("usage: probe FILE... [--catalogue FORMAT.dat] [--profile N]"));
+
+  CatalogueLoadResult catalogue = loadCatalogue(cataloguePath);
+  if (!catalogue.ok) return fail(cataloguePath + QStringLiteral(": ") + catalogue.error);
+  const int profileCount = int(catalogue.profiles.size());
+  int profileIndex = 0;
+  if (profileText.isEmpty()) {
+    profileIndex = settings::defaultProfile(profileCount);
+  } else {
+    bool ok = false;
+    profileIndex = profileText.toInt(&ok);
+    if (!ok || profileIndex < 0 || profileIndex >= profileCount) {
+      return fail(QStringLiteral("--profile must be a profile index from 0 to %1").arg(profileCount - 1));
+    }
+  }
+
+  // The libraries' own chatter would mix with the skipped-file lines.
+  av_log_set_level(AV_LOG_QUIET);
+  ItemList items;
+  const AddFilesResult result = addVideoFiles(items, files, catalogue.profiles, profileIndex);
+  for (const SkippedFile& skipped : result.skipped) {
+    QString line = QStringLiteral("ferrowind-cli: skipped %1: %2").arg(skipped.path, fileSkipText(skipped.reason));
+    if (!skipped.detail.isEmpty()) line += QStringLiteral(" (") + skipped.detail + QStringLiteral(")");
+    printErr(line + QLatin1Char('\n'));
+  }
+  QJsonArray array;
+  for (const auto& item : items) array.append(itemToJson(*item));
+  printOut(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
+  return result.added > 0 ? 0 : 1;
+}
+
+static ferrowind::cli::VerbRegistration kProbe("probe", "probe FILE... [--catalogue FORMAT.dat] [--profile N]",
+                                               &runProbeVerb);
+
+}  // namespace
