@@ -24,8 +24,8 @@ QString probeFileSizeField(const QString& infoText);
 // strictly between 1000 and 5,000,000 bit/s.
 int64_t probeBitrateKbps(const QString& infoText, int64_t videoStreamBitRate);
 
-// Stream 0's display aspect ratio as text; "-1" becomes "0", and "0" becomes
-// width / height (stays "0" when the height is not known).
+// Stream 0's display aspect ratio as text; "-1" becomes "0", and "0" then
+// becomes width / height (stays "0" when the height is not known).
 QString sourceAspectText(double displayAspect, int width, int height);
 
 // "clip.avi" as the third item gives "clip_avi_Output_3".

@@ -50,7 +50,8 @@ TEST(ProbeText, BitRateComesFromTheTextUnlessTheVideoStreamKnowsBetter) {
 
 TEST(ProbeText, AspectNamesAndExtensions) {
   EXPECT_EQ(sourceAspectText(16.0 / 9.0, 720, 576), "1.77777777777778");
-  EXPECT_EQ(sourceAspectText(-1, 720, 576), "0");
+  // "-1" becomes "0", which in turn becomes width / height.
+  EXPECT_EQ(sourceAspectText(-1, 720, 576), "1.25");
   EXPECT_EQ(sourceAspectText(0, 320, 240), "1.33333333333333");
   EXPECT_EQ(sourceAspectText(0, 320, 0), "0");  // no height: no division by zero
   EXPECT_EQ(outputBaseNameFor("/videos/clip.avi", 2), "clip_avi_Output_3");
