@@ -6,6 +6,7 @@
 #include "app/ProductLinks.h"
 #include "app/StartDayCounter.h"
 #include "app/TForm_about.h"
+#include "app/TForm_wait.h"
 #include "app/TVelButton.h"
 #include "app/WindowDragger.h"
 #include "app/skin/Palette.h"
@@ -14,6 +15,8 @@
 #include "media/DVDPlugIn.h"
 #include "media/MediaLoader.h"
 #include "profiles/FormatCatalogue.h"
+#include "profiles/ParameterPanel.h"
+#include "profiles/ProfileUi.h"
 #include "settings/AppSettings.h"
 #include "sources/TaskListController.h"
 
@@ -52,6 +55,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   createInfoMenu();
   m_taskList = new TaskListController(this);
   m_taskList->connectButtons();
+  createProfileControls();
   close_timer.setObjectName(QStringLiteral("close_timer"));
   connect(&close_timer, &QTimer::timeout, this, &TForm1::close_timerTimer);
 }
@@ -151,6 +155,19 @@ void TForm1::addTeardownStep(TeardownStage stage, std::function<void()> step) {
   (stage == TeardownStage::DetachEvents ? m_detachSteps : m_pictureSteps).push_back(std::move(step));
 }
 
+void TForm1::createProfileControls() {
+  // Creation also makes the menu's shared picture.
+  m_profileUi = new ProfileUi(this, m_items, m_catalogue, m_currentProfile);
+  m_profileUi->repaintList = [this] { m_taskList->repaint(); };
+  m_profileUi->isBusy = [] { return windows::Form_wait && windows::Form_wait->isVisible(); };
+  m_profileUi->panel()->onConvertEnabled = [this] {
+    if (QWidget* run = findChild<QWidget*>(QStringLiteral("RUN_Button"))) run->setEnabled(true);
+  };
+  TaskListHooks& hooks = m_taskList->hooks();
+  hooks.fillParameterCombos = [this] { m_profileUi->fillFromCurrentProfile(); };
+  hooks.setParameterControlsEnabled = [this](bool enabled) { m_profileUi->panel()->setControlsEnabled(enabled); };
+}
+
 StartupFailure TForm1::FormCreate() {
   m_firstShow = true;
   m_lastOutputFileName.clear();
@@ -170,8 +187,10 @@ StartupFailure TForm1::FormCreate() {
   CatalogueLoadResult catalogue = loadCatalogue(programFolder() + QStringLiteral("format.dat"));
   if (!catalogue.ok) return StartupFailure::Catalogue;
   m_catalogue = std::move(catalogue.profiles);
+  m_profileUi->buildMenu();
 
   m_currentProfile = settings::defaultProfile(int(m_catalogue.size()));
+  m_profileUi->showCurrentProfile();
   EDIT1->setText(settings::outputDir());
   return StartupFailure::None;
 }

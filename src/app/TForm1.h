@@ -20,6 +20,7 @@ namespace ferrowind {
 class TVelButton;
 class WindowDragger;
 class TaskListController;
+class ProfileUi;
 
 // Why start-up failed: the number shown in "Initialization failed, please
 // reinstall! Code=...".
@@ -50,6 +51,8 @@ class TForm1 : public QWidget {
   const std::vector<TFormat>& catalogue() const { return m_catalogue; }
   int currentProfile() const { return m_currentProfile; }
   TaskListController* taskList() const { return m_taskList; }
+  // Profile bar, profile menu and parameter panel.
+  ProfileUi* profileUi() const { return m_profileUi; }
   bool snapshotAsJpeg() const { return m_snapJpeg; }
   bool firstShowPending() const { return m_firstShow; }
   bool isExpanded() const;
@@ -103,6 +106,7 @@ class TForm1 : public QWidget {
  private:
   void createFrameControls();
   void createInfoMenu();
+  void createProfileControls();
   void FormShow();
   void centreOnScreen();
   void Expand_ButtonClick();
@@ -116,6 +120,7 @@ class TForm1 : public QWidget {
 
   ItemList m_items;
   TaskListController* m_taskList = nullptr;
+  ProfileUi* m_profileUi = nullptr;
   std::vector<TFormat> m_catalogue;
   int m_currentProfile = 0;
   bool m_firstShow = true;
