@@ -452,3 +452,24 @@ TEST_F(TaskListWindow, TwoHundredFilesKeepTheWindowResponsive) {
 }
 
 }  // namespace
+
+namespace {
+
+// With FERROWIND_SCREENSHOT set to a file path, saves the window with three
+// clips listed (run under xvfb-run to see it as a person would).
+TEST_F(TaskListWindow, ScreenshotWhenAsked) {
+  const QString target = qEnvironmentVariable("FERROWIND_SCREENSHOT");
+  if (target.isEmpty()) GTEST_SKIP() << "FERROWIND_SCREENSHOT not set";
+  addThroughButton({clip("alpha.mp4"), clip("beta.v2.mkv"), clip("gamma.avi")});
+  items().at(1)->ProgressPercent = 100;
+  items().at(1)->Brightness = 10;
+  items().at(1)->CropEnabled = true;
+  items().at(2)->ProgressPercent = 40;
+  items().at(2)->ProgressText = "00:00:12 / 00:00:30";
+  items().at(2)->Checked = false;
+  list()->repaint();
+  QTest::qWait(200);
+  EXPECT_TRUE(m_form->grab().save(target));
+}
+
+}  // namespace
