@@ -1,3 +1,4 @@
+#include "sources/ItemJson.h"
 #include "sources/ProbeText.h"
 #include "sources/ProfileApply.h"
 #include "sources/Resample.h"
@@ -258,6 +259,25 @@ TEST(Resample, BellSmoothsAnEdgeWithoutRinging) {
   const Frame24 bell = resample(edge, 16, 1, ResampleFilter::Bell);
   const Frame24 hermite = resample(edge, 16, 1, ResampleFilter::Hermite);
   EXPECT_GT(bell.pixel(7, 0)[0], hermite.pixel(7, 0)[0]);
+}
+
+TEST(ItemJson, NamesEveryFieldByTheRecordAndLeavesTheThumbnailOut) {
+  TDVDItem item;
+  item.SourcePath = "/v/clip.avi";
+  item.SourceBitrate = 5000000000LL;  // beyond 32 bits
+  item.FrameRate = 29.97;
+  item.TitleInfo.VideoWidth = 720;
+  item.Thumbnail = Frame24(50, 38);
+  const QJsonObject json = itemToJson(item);
+  EXPECT_EQ(json.size(), 79);
+  EXPECT_FALSE(json.contains("Thumbnail"));
+  EXPECT_EQ(json["SourcePath"].toString(), "/v/clip.avi");
+  EXPECT_EQ(json["SourceBitrate"].toInteger(), 5000000000LL);
+  EXPECT_DOUBLE_EQ(json["FrameRate"].toDouble(), 29.97);
+  EXPECT_EQ(json["TitleInfo"].toObject()["VideoWidth"].toInt(), 720);
+  for (const char* name : {"DurationText", "OutputBaseName", "Checked", "CropBottom", "Volume", "TrimEnd"}) {
+    EXPECT_TRUE(json.contains(QLatin1String(name))) << name;
+  }
 }
 
 }  // namespace
