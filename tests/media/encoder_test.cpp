@@ -427,3 +427,25 @@ TEST_F(EncoderTest, InputHookSeesTheSourcePictureOfAnOddWidth) {
   ASSERT_TRUE(decoder.copyPicture(frame.view()));
   EXPECT_GT(frame.pixel(298, 100)[1], 200);
 }
+
+TEST_F(EncoderTest, HookedJoinPassesEveryFrameOfEveryInput) {
+  const QString a = clip("a.mp4", 1, 160, 120);
+  const QString b = clip("b.mp4", 1, 160, 120, false);
+  std::atomic<int> calls{0};
+  m_encoder.OnVideoOutputHook = [&](HookInfo& info) {
+    EXPECT_EQ(info.picture.width(), 80);
+    ++calls;
+  };
+  ASSERT_EQ(m_encoder.AddTask(TInputOptions{a, {}}), 0);
+  ASSERT_EQ(m_encoder.AddInput(0, TInputOptions{b, {}}), 1);
+  ASSERT_GE(m_encoder.SetOutput(0, TOutputOptions{path("joined.mkv"), " -c:v libx264 -vf \"scale=80:60\"", false,
+                                                  true, true}),
+            0);
+  ASSERT_TRUE(runAll(1));
+  ASSERT_TRUE(m_log.endOf(0)->Finished) << m_log.endOf(0)->ErrorText.toStdString();
+  EXPECT_EQ(calls, 50);
+  const MediaFacts facts = factsOf(path("joined.mkv"));
+  EXPECT_EQ(facts.width, 80);
+  EXPECT_NEAR(facts.durationMicros, 2000000, 100000);
+  EXPECT_GE(facts.audioStreamIndex, 0);
+}
