@@ -1,5 +1,9 @@
 #include "app/TForm1.h"
 
+#include "conversion/ConversionPanel.h"
+#include "profiles/ParameterPanel.h"
+#include "profiles/ProfileMenu.h"
+
 #include "app/AppWindows.h"
 #include "app/DesktopServices.h"
 #include "app/MainLayout.h"
@@ -21,6 +25,8 @@
 #include "sources/TaskListController.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
@@ -56,6 +62,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   m_taskList = new TaskListController(this);
   m_taskList->connectButtons();
   createProfileControls();
+  createConversionControls();
   close_timer.setObjectName(QStringLiteral("close_timer"));
   connect(&close_timer, &QTimer::timeout, this, &TForm1::close_timerTimer);
 }
@@ -166,6 +173,26 @@ void TForm1::createProfileControls() {
   TaskListHooks& hooks = m_taskList->hooks();
   hooks.fillParameterCombos = [this] { m_profileUi->fillFromCurrentProfile(); };
   hooks.setParameterControlsEnabled = [this](bool enabled) { m_profileUi->panel()->setControlsEnabled(enabled); };
+}
+
+void TForm1::createConversionControls() {
+  m_conversion = new ConversionPanel(this, m_items, EDIT1, &close_timer);
+  m_conversion->repaintList = [this] { m_taskList->repaint(); };
+  m_conversion->closeProfileMenu = [this] { m_profileUi->menu()->closeMenu(); };
+  m_conversion->fillContext = [this](BuildContext& context) {
+    ParameterPanel* panel = m_profileUi->panel();
+    context.VbrChecked = panel->VBR_CHECK->isChecked();
+    context.VbrValue = panel->Vbr_value->currentIndex();
+    context.Norm = panel->Norm->currentIndex();
+    context.NormText = panel->Norm->currentText();
+    context.AudioEncoderPosition = panel->Audio_Encoder->currentIndex();
+    context.DvdMode = m_items.dvdMode();
+  };
+  m_taskList->hooks().conversionRunning = [this] { return m_conversion->runner().isRunning(); };
+  // The workers stop before the items they convert go away.
+  addTeardownStep(TeardownStage::DetachEvents, [this] {
+    if (m_conversion->encoder().IsWorking()) m_conversion->encoder().StopAll();
+  });
 }
 
 StartupFailure TForm1::FormCreate() {

@@ -21,6 +21,7 @@ class TVelButton;
 class WindowDragger;
 class TaskListController;
 class ProfileUi;
+class ConversionPanel;
 
 // Why start-up failed: the number shown in "Initialization failed, please
 // reinstall! Code=...".
@@ -53,6 +54,8 @@ class TForm1 : public QWidget {
   TaskListController* taskList() const { return m_taskList; }
   // Profile bar, profile menu and parameter panel.
   ProfileUi* profileUi() const { return m_profileUi; }
+  // Convert, Cancel, the output folder buttons, merge and the completion menu.
+  ConversionPanel* conversion() const { return m_conversion; }
   bool snapshotAsJpeg() const { return m_snapJpeg; }
   bool firstShowPending() const { return m_firstShow; }
   bool isExpanded() const;
@@ -107,6 +110,7 @@ class TForm1 : public QWidget {
   void createFrameControls();
   void createInfoMenu();
   void createProfileControls();
+  void createConversionControls();
   void FormShow();
   void centreOnScreen();
   void Expand_ButtonClick();
@@ -121,6 +125,7 @@ class TForm1 : public QWidget {
   ItemList m_items;
   TaskListController* m_taskList = nullptr;
   ProfileUi* m_profileUi = nullptr;
+  ConversionPanel* m_conversion = nullptr;
   std::vector<TFormat> m_catalogue;
   int m_currentProfile = 0;
   bool m_firstShow = true;
