@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QWidget>
 
@@ -19,27 +20,46 @@ constexpr int kAudioRow = 612;
 constexpr int kAudioRow2 = 644;
 constexpr int kRowHeight = 22;
 
-// Columns: a label, then its control.
-constexpr int kLabel1 = 14, kCombo1 = 88, kWide = 112;
-constexpr int kLabel2 = 208, kCombo2 = 262, kMiddle = 100;
-constexpr int kLabel3 = 364, kCombo3 = 416, kRate = 104;
-constexpr int kCheck = 528;
-constexpr int kLabel4 = 586, kCombo4 = 656, kNarrow = 100;
+// Columns: a label, then its control; the bit rates sit at x 416.
+constexpr int kLabel1 = 14, kCombo1 = 96, kWide = 126;
+constexpr int kLabel2 = 230, kCombo2 = 280, kMiddle = 80;
+constexpr int kLabel3 = 366, kCombo3 = 416, kRate = 100;
+constexpr int kCheck = 526;
+constexpr int kLabel4 = 584, kCombo4 = 660, kNarrow = 104;
 
 QString controlStyle() {
   const auto hex = [](const QColor& c) { return c.name(); };
   return QStringLiteral(
-             "QComboBox{background:%1;color:%2;border:1px solid %3;border-radius:3px;padding:1px 6px;}"
+             "QComboBox{background:%1;color:%2;border:1px solid %3;border-radius:3px;padding:1px 4px;font-size:11px;}"
              "QComboBox:hover{border-color:%4;}"
              "QComboBox:disabled{color:%5;background:%6;}"
-             "QComboBox::drop-down{border:none;width:16px;}"
+             "QComboBox::drop-down{border:none;width:14px;}"
+             "QComboBox::down-arrow{image:none;}"
              "QComboBox QAbstractItemView{background:%1;color:%2;selection-background-color:%7;"
              "selection-color:%8;border:1px solid %3;}"
-             "QCheckBox{color:%2;}QCheckBox:disabled{color:%5;}"
-             "QLabel{color:%2;}QLabel:disabled{color:%5;}")
+             "QCheckBox{color:%2;font-size:11px;}QCheckBox:disabled{color:%5;}"
+             "QLabel{color:%2;font-size:11px;}QLabel:disabled{color:%5;}")
       .arg(hex(palette::kPanel), hex(palette::kText), hex(palette::kBorder), hex(palette::kAccent),
            hex(palette::kDisabled), hex(palette::kBodyBottom), hex(palette::kAccentDark), hex(palette::kText));
 }
+
+// A combo of the skin: the style sheet gives the box, the arrow is drawn here.
+class SkinCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QComboBox::paintEvent(event);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(isEnabled() ? palette::kAccent : palette::kDisabled);
+    const QPointF tip(width() - 9.5, height() / 2.0 + 2.5);
+    const QPointF points[] = {tip + QPointF(-4, -5), tip + QPointF(4, -5), tip};
+    p.drawPolygon(points, 3);
+  }
+};
 
 void replaceEntries(QComboBox* combo, const ComboFill& fill) {
   combo->clear();
@@ -103,7 +123,7 @@ ParameterPanel::ParameterPanel(QWidget* form, ItemList& items) : QObject(form), 
 }
 
 QComboBox* ParameterPanel::addCombo(QWidget* form, const char* name, const QRect& place) {
-  auto* combo = new QComboBox(form);
+  auto* combo = new SkinCombo(form);
   combo->setObjectName(QLatin1String(name));
   combo->setGeometry(place);
   combo->setStyleSheet(controlStyle());
