@@ -18,6 +18,7 @@
 #include "common/ProgramFolder.h"
 #include "media/DVDPlugIn.h"
 #include "media/MediaLoader.h"
+#include "media/PlayerEngine.h"
 #include "profiles/FormatCatalogue.h"
 #include "profiles/ParameterPanel.h"
 #include "profiles/ProfileUi.h"

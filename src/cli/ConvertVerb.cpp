@@ -125,7 +125,7 @@ int runConvertVerb(const QStringList& args) {
 
   const QString dataFolder = programFolder() + QStringLiteral("Data");
   QString error;
-  if (!media::loadFfmpeg(dataFolder, &error)) return cli::fail(QStringLiteral("cannot start the ffmpeg tool: ") + error);
+  if (!media::locateFfmpeg(dataFolder, &error)) return cli::fail(error);
   CatalogueLoadResult catalogue = loadCatalogue(programFolder() + QStringLiteral("format.dat"));
   if (!catalogue.ok) return cli::fail(catalogue.error);
   if (profile >= int(catalogue.profiles.size())) {

@@ -5,9 +5,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <mpv/client.h>
-
-#include <clocale>
 
 namespace ferrowind::media {
 namespace {
@@ -15,7 +12,6 @@ namespace {
 struct LoaderState {
   bool ffmpegLoaded = false;
   QString ffmpegPath = QStringLiteral("ffmpeg");
-  bool playerLoaded = false;
 };
 
 LoaderState& state() {
@@ -66,30 +62,19 @@ bool loadFfmpeg(const QString& dataFolder, QString* errorText) {
 }
 
 bool ffmpegLoaded() { return state().ffmpegLoaded; }
-QString ffmpegToolPath() { return state().ffmpegPath; }
 
-bool loadPlayerEngine(QString* errorText) {
-  if (state().playerLoaded) return true;
-  // libmpv refuses to start unless numbers are formatted the C way.
-  std::setlocale(LC_NUMERIC, "C");
-  mpv_handle* handle = mpv_create();
-  if (!handle) {
-    setError(errorText, QStringLiteral("the player engine cannot be created"));
+bool locateFfmpeg(const QString& dataFolder, QString* errorText) {
+  if (state().ffmpegLoaded) return true;
+  const QString tool = toolPath(QStringLiteral("ffmpeg"), dataFolder);
+  if (tool.isEmpty()) {
+    setError(errorText, QStringLiteral("the ffmpeg tool was not found"));
     return false;
   }
-  mpv_set_option_string(handle, "vo", "null");
-  mpv_set_option_string(handle, "ao", "null");
-  mpv_set_option_string(handle, "config", "no");
-  const int rc = mpv_initialize(handle);
-  mpv_terminate_destroy(handle);
-  if (rc < 0) {
-    setError(errorText, QStringLiteral("the player engine cannot start: %1").arg(QString::fromUtf8(mpv_error_string(rc))));
-    return false;
-  }
-  state().playerLoaded = true;
+  state().ffmpegPath = tool;
   return true;
 }
+QString ffmpegToolPath() { return state().ffmpegPath; }
 
-bool playerEngineLoaded() { return state().playerLoaded; }
+
 
 }  // namespace ferrowind::media

@@ -10,13 +10,13 @@ namespace ferrowind::media {
 // no-op that reports true.
 bool loadFfmpeg(const QString& dataFolder, QString* errorText = nullptr);
 bool ffmpegLoaded();
+// Only finds the tool (no -version run), for callers that start a worker at
+// once and report its own failure: saves starting one more process.
+bool locateFfmpeg(const QString& dataFolder, QString* errorText = nullptr);
 // Full path of the tool found by loadFfmpeg ("ffmpeg" before loading).
 QString ffmpegToolPath();
 // The same rule for ffprobe-free tools that live beside ffmpeg.
 QString toolPath(const QString& name, const QString& dataFolder);
 
-// The player's engine: a libmpv handle can be created and initialised.
-bool loadPlayerEngine(QString* errorText = nullptr);
-bool playerEngineLoaded();
 
 }  // namespace ferrowind::media

@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""End-to-end conversion speed: ferrowind-cli convert against the plain ffmpeg
+tool running the very options the option builder wrote, in one run.
+
+  bench/convert_speed.py [--app build/app] [--seconds 20] [--work DIR]
+
+Prints the wall times and the ratios the goals are stated in:
+  single conversions      ours / plain ffmpeg            (goal <= 1.05)
+  four clips, batch Auto  Auto / batch 1                  (goal <= 1.00)
+                          Auto / plain ffmpeg two at once (goal <= 1.05)
+  Brightness 40 hooked    unhooked time / hooked time     (goal >= 0.75), same pixel format
+"""
+import argparse
+import json
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def run(args, **kw):
+    subprocess.run(args, check=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kw)
+
+
+def timed(fn):
+    start = time.monotonic()
+    fn()
+    return time.monotonic() - start
+
+
+def make_clip(path, seconds):
+    run(["ffmpeg", "-y", "-nostdin", "-loglevel", "error",
+         "-f", "lavfi", "-i", f"testsrc2=size=1280x720:rate=25:duration={seconds}",
+         "-f", "lavfi", "-i", f"sine=frequency=440:sample_rate=44100:duration={seconds}",
+         "-ac", "2", "-c:v", "libx264", "-preset", "veryfast", "-b:v", "4M", "-c:a", "aac", path])
+
+
+def profile_index(cli, name):
+    catalogue = json.loads(subprocess.check_output([cli, "catalogue"]))
+    for index, profile in enumerate(catalogue):
+        if profile["Name"] == name:
+            return index
+    sys.exit(f"no profile named {name!r}")
+
+
+def builder_options(cli, clip, profile, out_dir, overrides=None):
+    items = json.loads(subprocess.check_output([cli, "probe", clip, "--profile", str(profile)]))
+    item = items[0]
+    item.pop("Thumbnail", None)
+    item.update(overrides or {})
+    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
+        json.dump(item, f)
+        item_path = f.name
+    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
+        json.dump({"EDIT1": out_dir}, f)
+        context_path = f.name
+    built = json.loads(subprocess.check_output([cli, "options", item_path, "--context", context_path]))
+    os.unlink(item_path)
+    os.unlink(context_path)
+    return built
+
+
+def plain_ffmpeg_args(built):
+    inp, out = built["input"], built["output"]
+    return (["ffmpeg", "-nostdin", "-loglevel", "error"] + shlex.split(inp["Options"]) +
+            ["-i", "file:" + inp["FileName"]] + shlex.split(out["Options"]) + ["-n", out["FileName"]])
+
+
+def pixel_format(path):
+    return subprocess.check_output(["ffprobe", "-v", "error", "-select_streams", "v:0",
+                                    "-show_entries", "stream=pix_fmt", "-of", "csv=p=0", path]).decode().strip()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", default=os.path.join(os.path.dirname(__file__), "..", "build", "app"))
+    parser.add_argument("--seconds", type=int, default=20)
+    parser.add_argument("--work")
+    a = parser.parse_args()
+    cli = os.path.abspath(os.path.join(a.app, "ferrowind-cli"))
+    work = a.work or tempfile.mkdtemp(prefix="ferrowind-bench-")
+    os.makedirs(work, exist_ok=True)
+
+    def fresh(name):
+        path = os.path.join(work, name)
+        shutil.rmtree(path, ignore_errors=True)
+        os.makedirs(path)
+        return path
+
+    long_clip = os.path.join(work, "clip20.mp4")
+    make_clip(long_clip, a.seconds)
+    short_clips = []
+    for k in range(4):
+        path = os.path.join(work, f"clip10_{k}.mp4")
+        make_clip(path, 10)
+        short_clips.append(path)
+
+    results = []
+    print("single conversions (wall seconds)")
+    for name in ["MP4 Video (*.mp4)", "Xvid Video (*.avi)"]:
+        profile = profile_index(cli, name)
+        ours_dir, plain_dir = fresh("ours"), fresh("plain")
+        ours = timed(lambda: run([cli, "convert", long_clip, "--profile", str(profile), "--output", ours_dir]))
+        built = builder_options(cli, long_clip, profile, plain_dir)
+        plain = timed(lambda: run(plain_ffmpeg_args(built)))
+        ratio = ours / plain
+        results.append((f"{name}: ours / plain", ratio, ratio <= 1.05))
+        print(f"  {name:28s} ours {ours:7.2f}  plain {plain:7.2f}  ratio {ratio:.3f}")
+
+    profile = profile_index(cli, "MP4 Video (*.mp4)")
+    batch1 = timed(lambda: run([cli, "convert", *short_clips, "--profile", str(profile), "--batch", "1",
+                                "--output", fresh("batch1")]))
+    auto = timed(lambda: run([cli, "convert", *short_clips, "--profile", str(profile), "--batch", "0",
+                              "--output", fresh("auto")]))
+    plain_dir = fresh("plain2")
+    commands = [plain_ffmpeg_args(builder_options(cli, c, profile, plain_dir)) for c in short_clips]
+
+    def two_at_a_time():
+        for i in range(0, len(commands), 2):
+            procs = [subprocess.Popen(c, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) for c in commands[i:i + 2]]
+            for p in procs:
+                if p.wait() != 0:
+                    sys.exit("plain ffmpeg failed")
+    plain2 = timed(two_at_a_time)
+    print("four 10 s clips (wall seconds)")
+    print(f"  batch 1 {batch1:7.2f}  Auto {auto:7.2f}  plain two at a time {plain2:7.2f}")
+    results.append(("Auto / batch 1", auto / batch1, auto <= batch1))
+    results.append(("Auto / plain two at a time", auto / plain2, auto / plain2 <= 1.05))
+
+    plain_dir, hooked_dir = fresh("unhooked"), fresh("hooked")
+    unhooked = timed(lambda: run([cli, "convert", long_clip, "--profile", str(profile), "--output", plain_dir]))
+    hooked = timed(lambda: run([cli, "convert", long_clip, "--profile", str(profile), "--output", hooked_dir,
+                                "--set", "Brightness=40"]))
+    fmt_plain = pixel_format(os.path.join(plain_dir, os.listdir(plain_dir)[0]))
+    fmt_hooked = pixel_format(os.path.join(hooked_dir, os.listdir(hooked_dir)[0]))
+    kept = unhooked / hooked
+    print(f"Brightness 40: unhooked {unhooked:7.2f}  hooked {hooked:7.2f}  speed kept {kept:.3f}"
+          f"  pixel formats {fmt_plain} / {fmt_hooked}")
+    results.append(("hooked speed kept", kept, kept >= 0.75 and fmt_plain == fmt_hooked))
+
+    print("\nresults")
+    for label, value, ok in results:
+        print(f"  {label:40s} {value:6.3f}  {'ok' if ok else 'MISSED'}")
+    return 0 if all(ok for _, _, ok in results) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
