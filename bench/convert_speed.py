@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""End-to-end conversion speed: ferrowind-cli convert against the plain ffmpeg
+"""End-to-end conversion speed (best of five runs taken in turns): ferrowind-cli convert against the plain ffmpeg
 tool running the very options the option builder wrote, in one run.
 
   bench/convert_speed.py [--app build/app] [--seconds 20] [--work DIR]
@@ -25,10 +25,23 @@ def run(args, **kw):
     subprocess.run(args, check=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kw)
 
 
-def timed(fn):
+REPEATS = 5
+
+
+def timed_once(fn):
     start = time.monotonic()
     fn()
     return time.monotonic() - start
+
+
+def best_of(*fns):
+    """Runs the jobs in turn, REPEATS rounds, and keeps each one's best time:
+    taking turns spreads the machine's own noise evenly over the contenders."""
+    best = [float("inf")] * len(fns)
+    for _ in range(REPEATS):
+        for i, fn in enumerate(fns):
+            best[i] = min(best[i], timed_once(fn))
+    return best
 
 
 def make_clip(path, seconds):
@@ -102,38 +115,41 @@ def main():
     print("single conversions (wall seconds)")
     for name in ["MP4 Video (*.mp4)", "Xvid Video (*.avi)"]:
         profile = profile_index(cli, name)
-        ours_dir, plain_dir = fresh("ours"), fresh("plain")
-        ours = timed(lambda: run([cli, "convert", long_clip, "--profile", str(profile), "--output", ours_dir]))
-        built = builder_options(cli, long_clip, profile, plain_dir)
-        plain = timed(lambda: run(plain_ffmpeg_args(built)))
+        built = builder_options(cli, long_clip, profile, os.path.join(work, "plain"))
+        ours, plain = best_of(
+            lambda: run([cli, "convert", long_clip, "--profile", str(profile), "--output", fresh("ours")]),
+            lambda: (fresh("plain"), run(plain_ffmpeg_args(built))))
         ratio = ours / plain
         results.append((f"{name}: ours / plain", ratio, ratio <= 1.05))
         print(f"  {name:28s} ours {ours:7.2f}  plain {plain:7.2f}  ratio {ratio:.3f}")
 
     profile = profile_index(cli, "MP4 Video (*.mp4)")
-    batch1 = timed(lambda: run([cli, "convert", *short_clips, "--profile", str(profile), "--batch", "1",
-                                "--output", fresh("batch1")]))
-    auto = timed(lambda: run([cli, "convert", *short_clips, "--profile", str(profile), "--batch", "0",
-                              "--output", fresh("auto")]))
-    plain_dir = fresh("plain2")
+    plain_dir = os.path.join(work, "plain2")
     commands = [plain_ffmpeg_args(builder_options(cli, c, profile, plain_dir)) for c in short_clips]
 
     def two_at_a_time():
+        fresh("plain2")
         for i in range(0, len(commands), 2):
             procs = [subprocess.Popen(c, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) for c in commands[i:i + 2]]
             for p in procs:
                 if p.wait() != 0:
                     sys.exit("plain ffmpeg failed")
-    plain2 = timed(two_at_a_time)
+    batch1, auto, plain2 = best_of(
+        lambda: run([cli, "convert", *short_clips, "--profile", str(profile), "--batch", "1",
+                     "--output", fresh("batch1")]),
+        lambda: run([cli, "convert", *short_clips, "--profile", str(profile), "--batch", "0",
+                     "--output", fresh("auto")]),
+        two_at_a_time)
     print("four 10 s clips (wall seconds)")
     print(f"  batch 1 {batch1:7.2f}  Auto {auto:7.2f}  plain two at a time {plain2:7.2f}")
     results.append(("Auto / batch 1", auto / batch1, auto <= batch1))
     results.append(("Auto / plain two at a time", auto / plain2, auto / plain2 <= 1.05))
 
-    plain_dir, hooked_dir = fresh("unhooked"), fresh("hooked")
-    unhooked = timed(lambda: run([cli, "convert", long_clip, "--profile", str(profile), "--output", plain_dir]))
-    hooked = timed(lambda: run([cli, "convert", long_clip, "--profile", str(profile), "--output", hooked_dir,
-                                "--set", "Brightness=40"]))
+    plain_dir, hooked_dir = os.path.join(work, "unhooked"), os.path.join(work, "hooked")
+    unhooked, hooked = best_of(
+        lambda: run([cli, "convert", long_clip, "--profile", str(profile), "--output", fresh("unhooked")]),
+        lambda: run([cli, "convert", long_clip, "--profile", str(profile), "--output", fresh("hooked"),
+                     "--set", "Brightness=40"]))
     fmt_plain = pixel_format(os.path.join(plain_dir, os.listdir(plain_dir)[0]))
     fmt_hooked = pixel_format(os.path.join(hooked_dir, os.listdir(hooked_dir)[0]))
     kept = unhooked / hooked

@@ -135,7 +135,7 @@ int runConvertVerb(const QStringList& args) {
   ItemList items;
   QStringList absolute;
   for (const QString& file : files) absolute << QFileInfo(file).absoluteFilePath();
-  const AddFilesResult added = addVideoFiles(items, absolute, catalogue.profiles, profile);
+  const AddFilesResult added = addVideoFiles(items, absolute, catalogue.profiles, profile, {}, Thumbnail::Skip);
   for (const SkippedFile& skipped : added.skipped) {
     cli::printErr(QStringLiteral("skipped %1: %2%3\n")
                       .arg(skipped.path, fileSkipText(skipped.reason),

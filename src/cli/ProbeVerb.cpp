@@ -52,7 +52,7 @@ int runProbeVerb(const QStringList& args) {
   // The libraries' own chatter would mix with the skipped-file lines.
   av_log_set_level(AV_LOG_QUIET);
   ItemList items;
-  const AddFilesResult result = addVideoFiles(items, files, catalogue.profiles, profileIndex);
+  const AddFilesResult result = addVideoFiles(items, files, catalogue.profiles, profileIndex, {}, Thumbnail::Skip);
   for (const SkippedFile& skipped : result.skipped) {
     QString line = QStringLiteral("ferrowind-cli: skipped %1: %2").arg(skipped.path, fileSkipText(skipped.reason));
     if (!skipped.detail.isEmpty()) line += QStringLiteral(" (") + skipped.detail + QStringLiteral(")");

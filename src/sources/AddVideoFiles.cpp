@@ -4,7 +4,7 @@ namespace ferrowind {
 
 AddFilesResult addVideoFiles(ItemList& items, const QStringList& paths,
                              const std::vector<TFormat>& catalogue, int profileIndex,
-                             const std::function<void()>& pumpEvents) {
+                             const std::function<void()>& pumpEvents, Thumbnail thumbnail) {
   AddFilesResult result;
   const bool haveProfile = profileIndex >= 0 && profileIndex < int(catalogue.size());
   const TFormat* profile = haveProfile ? &catalogue[size_t(profileIndex)] : nullptr;
@@ -14,7 +14,7 @@ AddFilesResult addVideoFiles(ItemList& items, const QStringList& paths,
       result.skipped.push_back({path, FileSkip::Duplicate, QString()});
       continue;
     }
-    FileProbeResult probe = probeFileItem(path, profile, profileIndex, items.count());
+    FileProbeResult probe = probeFileItem(path, profile, profileIndex, items.count(), thumbnail);
     if (!probe.item) {
       result.skipped.push_back({path, probe.skipped, probe.detail});
       continue;

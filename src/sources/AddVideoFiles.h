@@ -28,6 +28,7 @@ struct AddFilesResult {
 // that a window stays responsive through a long batch.
 AddFilesResult addVideoFiles(ItemList& items, const QStringList& paths,
                              const std::vector<TFormat>& catalogue, int profileIndex,
-                             const std::function<void()>& pumpEvents = {});
+                             const std::function<void()>& pumpEvents = {},
+                             Thumbnail thumbnail = Thumbnail::Make);
 
 }  // namespace ferrowind

@@ -40,7 +40,7 @@ QString fileSkipText(FileSkip reason) {
 }
 
 FileProbeResult probeFileItem(const QString& path, const TFormat* profile, int profileIndex,
-                              int itemsBefore) {
+                              int itemsBefore, Thumbnail thumbnail) {
   FileProbeResult result;
   TFFDecoder decoder;
   if (!decoder.open(path)) {
@@ -66,8 +66,10 @@ FileProbeResult probeFileItem(const QString& path, const TFormat* profile, int p
   item->DurationMicros = facts.durationMicros;
   item->DurationText = durationField.left(8);
   item->FileSizeText = probeFileSizeField(info);
-  item->Thumbnail =
-      fitOnBlack(grabPicture(decoder), kFileThumbnailWidth, kFileThumbnailHeight, ResampleFilter::Bell);
+  if (thumbnail == Thumbnail::Make) {
+    item->Thumbnail =
+        fitOnBlack(grabPicture(decoder), kFileThumbnailWidth, kFileThumbnailHeight, ResampleFilter::Bell);
+  }
   if (profile) applyProfileToNewItem(*item, *profile, profileIndex);
   item->SourceWidth = facts.width;
   item->SourceHeight = facts.height;

@@ -26,7 +26,10 @@ struct FileProbeResult {
 // values, estimated size and the output name numbered after `itemsBefore`.
 // `profile` may be null when the catalogue is empty; the item then keeps zero
 // output settings.
+// Scripts never show thumbnails and skip making them.
+enum class Thumbnail { Make, Skip };
+
 FileProbeResult probeFileItem(const QString& path, const TFormat* profile, int profileIndex,
-                              int itemsBefore);
+                              int itemsBefore, Thumbnail thumbnail = Thumbnail::Make);
 
 }  // namespace ferrowind
