@@ -1,6 +1,7 @@
 #include "profiles/ProfileChoice.h"
 
 #include "settings/AppSettings.h"
+#include "sources/ProfileApply.h"
 
 namespace ferrowind {
 
@@ -33,18 +34,7 @@ void writeRecentSlots(const RecentSlots& recent) {
 }
 
 void applyProfileToItem(TDVDItem& item, const TFormat& profile, int profileIndex, SourceKind kind) {
-  item.ProfileIndex = profileIndex;
-  item.ProfileName = profile.Name;
-  item.Extension = profile.Extension;
-  item.OutputWidth = profile.Width;
-  item.OutputHeight = profile.Height;
-  item.VideoBitrate = profile.VideoBitrate;
-  item.FrameRate = profile.FrameRate;
-  item.SampleRate = profile.SampleRate;
-  item.AudioBitrate = profile.AudioBitrate;
-  item.ChannelCount = profile.ChannelCount;
-  item.AudioEncoder = profile.AudioEncoder;
-  item.VideoEncoder = profile.VideoEncoder;
+  applyProfileToNewItem(item, profile, profileIndex);
   item.EstimatedSizeText = estimatedSizeText(item, kind);
   item.StatusText = QStringLiteral("Ready");
 }
