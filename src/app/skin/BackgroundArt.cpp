@@ -52,19 +52,7 @@ void drawTitleBar(QPainter& p, int width) {
   p.setPen(QPen(QColor(0, 0, 0, 110), 1));
   p.drawLine(QPointF(1, 24.5), QPointF(width - 1, 24.5));
   // The mark, small: a rounded tile with a play arrow.
-  const QRectF mark(9, 4, 16, 16);
-  QLinearGradient markFill(mark.topLeft(), mark.bottomRight());
-  markFill.setColorAt(0, palette::kAccent);
-  markFill.setColorAt(1, palette::kAccentDark);
-  QPainterPath tile;
-  tile.addRoundedRect(mark, 4, 4);
-  p.fillPath(tile, markFill);
-  QPainterPath arrow;
-  arrow.moveTo(mark.left() + 6, mark.top() + 4);
-  arrow.lineTo(mark.left() + 12, mark.center().y());
-  arrow.lineTo(mark.left() + 6, mark.bottom() - 4);
-  arrow.closeSubpath();
-  p.fillPath(arrow, palette::kText);
+  drawProgramMark(p, QRectF(9, 4, 16, 16));
   p.setFont(skinFont(12, true));
   p.setPen(palette::kText);
   p.drawText(QRectF(32, 0, 200, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Ferrowind"));
@@ -149,19 +137,7 @@ QPixmap aboutBackground(const QSize& size) {
   glow.setColorAt(1, QColor(0x2E, 0xC4, 0xB6, 0));
   p.fillRect(QRectF(1, 1, size.width() - 2, size.height() - 2), glow);
 
-  const QRectF mark(size.width() / 2.0 - 28, 26, 56, 56);
-  QLinearGradient markFill(mark.topLeft(), mark.bottomRight());
-  markFill.setColorAt(0, palette::kAccent);
-  markFill.setColorAt(1, palette::kAccentDark);
-  QPainterPath tile;
-  tile.addRoundedRect(mark, 12, 12);
-  p.fillPath(tile, markFill);
-  QPainterPath arrow;
-  arrow.moveTo(mark.left() + 21, mark.top() + 15);
-  arrow.lineTo(mark.left() + 40, mark.center().y());
-  arrow.lineTo(mark.left() + 21, mark.bottom() - 15);
-  arrow.closeSubpath();
-  p.fillPath(arrow, palette::kText);
+  drawProgramMark(p, QRectF(size.width() / 2.0 - 28, 26, 56, 56));
 
   p.setFont(skinFont(20, true));
   p.setPen(palette::kText);

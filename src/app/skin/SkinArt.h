@@ -10,10 +10,15 @@
 
 // Artwork drawn in code at start-up, so that every picture is our own and
 // crisp at its exact size.
+class QPainter;
+class QRectF;
+
 namespace ferrowind::skin {
 
 // The skin's typeface: a sans that every Linux desktop has.
 QFont skinFont(int pixelSize, bool bold);
+// The program's mark: a rounded teal tile with a play arrow, filling `area`.
+void drawProgramMark(QPainter& p, const QRectF& area);
 QColor disabledCaptionColor();
 
 QPixmap splashPicture(const QSize& size);

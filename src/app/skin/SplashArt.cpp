@@ -28,27 +28,15 @@ QPixmap splashPicture(const QSize& size) {
   p.setPen(QPen(palette::kBorder, 1));
   p.drawPath(outline);
 
-  // The mark: a film frame with a forward arrow cut through it.
+  // The mark, with film perforations down both sides.
   const QRectF mark(34, size.height() / 2.0 - 36, 72, 72);
-  QPainterPath frame;
-  frame.addRoundedRect(mark, 14, 14);
-  QLinearGradient markFill(mark.topLeft(), mark.bottomRight());
-  markFill.setColorAt(0, palette::kAccent);
-  markFill.setColorAt(1, palette::kAccentDark);
-  p.fillPath(frame, markFill);
+  drawProgramMark(p, mark);
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0x17, 0x1C, 0x25, 160));
   for (int i = 0; i < 4; ++i) {
     p.drawRoundedRect(QRectF(mark.left() + 8, mark.top() + 9 + i * 15, 7, 8), 2, 2);
     p.drawRoundedRect(QRectF(mark.right() - 15, mark.top() + 9 + i * 15, 7, 8), 2, 2);
   }
-  QPainterPath arrow;
-  arrow.moveTo(mark.left() + 26, mark.top() + 22);
-  arrow.lineTo(mark.left() + 52, mark.center().y());
-  arrow.lineTo(mark.left() + 26, mark.bottom() - 22);
-  arrow.closeSubpath();
-  p.setBrush(palette::kText);
-  p.drawPath(arrow);
 
   QFont title(QStringLiteral("DejaVu Sans"));
   title.setPixelSize(38);
