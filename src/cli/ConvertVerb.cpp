@@ -27,8 +27,8 @@ using namespace ferrowind;
 std::atomic<bool> g_interrupted{false};
 void onInterrupt(int) { g_interrupted = true; }
 
-// "Field=Value" onto an item, typed like the field.
-bool applyOverride(TDVDItem& item, const QString& assignment, QString* error) {
+// "Field=Value" into an item's JSON, typed like the field.
+bool applyOverride(QJsonObject& json, const QString& assignment, QString* error) {
   const qsizetype eq = assignment.indexOf(QLatin1Char('='));
   if (eq <= 0) {
     *error = QStringLiteral("--set needs Field=Value, got \"%1\"").arg(assignment);
@@ -36,7 +36,6 @@ bool applyOverride(TDVDItem& item, const QString& assignment, QString* error) {
   }
   const QString field = assignment.left(eq);
   const QString text = assignment.mid(eq + 1);
-  QJsonObject json = itemToJson(item);
   if (!json.contains(field) || field == QLatin1String("TitleInfo")) {
     *error = QStringLiteral("unknown item field \"%1\"").arg(field);
     return false;
@@ -59,6 +58,16 @@ bool applyOverride(TDVDItem& item, const QString& assignment, QString* error) {
     json.insert(field, value);
   } else {
     json.insert(field, text);
+  }
+  return true;
+}
+
+// Every override onto an item in one round trip through its JSON form.
+bool applyOverrides(TDVDItem& item, const QStringList& assignments, QString* error) {
+  if (assignments.isEmpty()) return true;
+  QJsonObject json = itemToJson(item);
+  for (const QString& assignment : assignments) {
+    if (!applyOverride(json, assignment, error)) return false;
   }
   TDVDItem updated;
   if (!itemFromJson(json, &updated, error)) return false;
@@ -142,9 +151,7 @@ int runConvertVerb(const QStringList& args) {
                            skipped.detail.isEmpty() ? QString() : QStringLiteral(" (") + skipped.detail + ")"));
   }
   for (const auto& item : items) {
-    for (const QString& assignment : overrides) {
-      if (!applyOverride(*item, assignment, &error)) return cli::fail(error);
-    }
+    if (!applyOverrides(*item, overrides, &error)) return cli::fail(error);
     item->Checked = true;
   }
   if (items.isEmpty()) return cli::fail(QStringLiteral("no file could be added"));

@@ -48,7 +48,6 @@ int BatchRunner::start(const BuildContext& context, const RunSettings& settings)
   if (m_running) return 0;
   m_settings = settings;
   m_state.reset();
-  m_outputOptionsByTask.clear();
   m_effectsByTask.clear();
   m_encoder.ClearTasks();
 
@@ -106,7 +105,6 @@ void BatchRunner::queueItem(int row, const TInputOptions& input, const TOutputOp
     return;
   }
   m_state.taskToItem.push_back(row);
-  m_outputOptionsByTask.push_back(output.Options);
   m_effectsByTask.push_back(effectSettingsOf(item, m_settings.flipVertical, m_settings.flipHorizontal));
 }
 
@@ -128,7 +126,6 @@ void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOu
   }
   if (created) {
     m_state.taskToItem.push_back(row);
-    m_outputOptionsByTask.push_back(QString());
     m_effectsByTask.push_back(effectSettingsOf(item, m_settings.flipVertical, m_settings.flipHorizontal));
   }
   if (lastChecked) {
@@ -138,12 +135,9 @@ void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOu
       const QString error = m_encoder.LastError();
       m_encoder.RemoveTask(m_state.joinTask);
       m_state.taskToItem.clear();
-      m_outputOptionsByTask.clear();
       m_effectsByTask.clear();
       emit message(cannotConvertText(error));
-      return;
     }
-    m_outputOptionsByTask[0] = joined.Options;
   }
 }
 
@@ -155,7 +149,9 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
   if (first) emit firstProgress();
   m_state.currentTask = task;
   m_state.currentFps = info.Fps;
-  m_state.processedMicros = processedAmount(m_outputOptionsByTask, task, info.PositionMicros);
+  std::vector<QString> optionsBefore;
+  for (int k = 0; k < task; ++k) optionsBefore.push_back(m_encoder.TaskOutput(k).Options);
+  m_state.processedMicros = processedAmount(optionsBefore, task, info.PositionMicros);
   if (info.TotalMicros > 0) {
     if (TDVDItem* item = m_items.at(m_state.rowOfTask(task))) {
       item->ProgressPercent = int(info.PositionMicros * 100 / info.TotalMicros);

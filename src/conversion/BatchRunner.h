@@ -74,7 +74,6 @@ class BatchRunner : public QObject {
   TFFEncoder& m_encoder;
   const EncoderLookup& m_lookup;
   BatchState m_state;
-  std::vector<QString> m_outputOptionsByTask;
   RunSettings m_settings;
   bool m_running = false;
   QString m_statusText;

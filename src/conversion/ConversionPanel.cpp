@@ -156,21 +156,15 @@ void ConversionPanel::RUN_ButtonClick() {
   run.batchCountPosition = settings::batchCount();
   run.priority = static_cast<ThreadPriority>(settings::threadMode());
 
-  int tasks = 0;
-  {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    RUN_Button->setEnabled(false);
-    if (windows::Form_wait) windows::Form_wait->show();
-    QApplication::processEvents();
-    tasks = m_runner->start(context, run);
-    QApplication::restoreOverrideCursor();
-    if (windows::Form_wait) windows::Form_wait->close();
-  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  RUN_Button->setEnabled(false);
+  if (windows::Form_wait) windows::Form_wait->show();
+  QApplication::processEvents();
+  const int tasks = m_runner->start(context, run);
+  QApplication::restoreOverrideCursor();
+  if (windows::Form_wait) windows::Form_wait->close();
   if (tasks == 0) {
-    RUN_Button->setEnabled(true);
-    RUN_Button->show();
-    cancel_Button->hide();
-    cancel_Button->setEnabled(false);
+    showRunButton();
     QMessageBox::information(m_form, kTitle, QString::fromLatin1(kNothingToConvertText));
     return;
   }
@@ -192,11 +186,15 @@ void ConversionPanel::restoreControls() {
   if (!m_savedStates->isEmpty()) m_savedStates->restore();
 }
 
-void ConversionPanel::runEnded(bool cancelled, const QString& lastOutput) {
+void ConversionPanel::showRunButton() {
   RUN_Button->setEnabled(true);
   RUN_Button->show();
   cancel_Button->hide();
   cancel_Button->setEnabled(false);
+}
+
+void ConversionPanel::runEnded(bool cancelled, const QString& lastOutput) {
+  showRunButton();
   restoreControls();
   if (repaintList) repaintList();
   QApplication::processEvents();

@@ -71,6 +71,7 @@ class ConversionPanel : public QObject {
   void runCompletion(const QString& lastOutput);
   void openOutputFolder(const QString& lastOutput);
   void restoreControls();
+  void showRunButton();
 
   QWidget* m_form;
   ItemList& m_items;
