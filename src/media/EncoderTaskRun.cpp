@@ -105,8 +105,8 @@ class ProgressRelay {
 
 QString failureText(const WorkerExit& exit, const ErrorTail& tail) {
   const QString lines = tail.lastLines();
-  if (exit.signal != 0) return lines.isEmpty() ? describeWorkerExit(exit) : describeWorkerExit(exit) + "\n" + lines;
-  return lines.isEmpty() ? describeWorkerExit(exit) : lines;
+  if (lines.isEmpty()) return describeWorkerExit(exit);
+  return exit.signal != 0 ? describeWorkerExit(exit) + "\n" + lines : lines;
 }
 
 // Moves raw frames from the decoding worker through the hook to the encoding
@@ -202,7 +202,6 @@ bool renameNoReplace(const QString& from, const QString& to) {
 
 TaskOutcome runEncoderTask(const TaskRunSetup& setup, TaskControl& control) {
   const EncoderTaskPlan& plan = setup.plan;
-  TaskOutcome outcome;
   auto cleanUp = [&] { QFile::remove(setup.workerOutputPath); };
   if (!plan.errorText.isEmpty() || plan.workers.empty()) {
     return TaskOutcome{false, true, plan.errorText.isEmpty() ? QStringLiteral("Nothing to run.") : plan.errorText};
@@ -291,8 +290,7 @@ TaskOutcome runEncoderTask(const TaskRunSetup& setup, TaskControl& control) {
     return TaskOutcome{false, true,
                        QStringLiteral("Cannot name the output \"%1\": %2").arg(setup.finalPath, strerror(reason))};
   }
-  outcome.finished = true;
-  return outcome;
+  return TaskOutcome{true, false, {}};
 }
 
 }  // namespace ferrowind

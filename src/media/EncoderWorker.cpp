@@ -137,9 +137,7 @@ WorkerExit WorkerProcess::wait() {
 
 QString workerProgramPath() {
   const QString tool = media::ffmpegToolPath();
-  if (QFileInfo(tool).isAbsolute()) return tool;
-  const QString found = QStandardPaths::findExecutable(tool.isEmpty() ? QStringLiteral("ffmpeg") : tool);
-  return found;
+  return QFileInfo(tool).isAbsolute() ? tool : QStandardPaths::findExecutable(tool);
 }
 
 void ErrorTail::append(const char* data, size_t size) {
