@@ -7,33 +7,30 @@ namespace ferrowind {
 
 namespace {
 
+// One pixel of SplitBlur, with its columns clamped to the row.
+inline void splitBlurPixel(uint8_t* out, const uint8_t* a, const uint8_t* b, int width, int s, int x) {
+  const int xa = 3 * std::min(x + s, width - 1);
+  const int xb = 3 * std::max(x - s, 0);
+  for (int c = 0; c < 3; ++c)
+    out[3 * x + c] = static_cast<uint8_t>((a[xa + c] + b[xa + c] + a[xb + c] + b[xb + c]) >> 2);
+}
+
 // A row of SplitBlur whose source rows are both other rows than the one
 // written: no read sees a value of this row, so the middle runs wide.
 void splitBlurRowApart(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b,
                        int width, int s) {
-  const auto blurPixel = [&](int x) {
-    const int xa = 3 * std::min(x + s, width - 1);
-    const int xb = 3 * std::max(x - s, 0);
-    for (int c = 0; c < 3; ++c)
-      out[3 * x + c] = static_cast<uint8_t>((a[xa + c] + b[xa + c] + a[xb + c] + b[xb + c]) >> 2);
-  };
   const int firstInner = std::min(s, width);
   const int endInner = std::max(width - s, firstInner);
-  for (int x = 0; x < firstInner; ++x) blurPixel(x);
+  for (int x = 0; x < firstInner; ++x) splitBlurPixel(out, a, b, width, s, x);
   const int shift = 3 * s;
   for (int i = 3 * firstInner; i < 3 * endInner; ++i)
     out[i] = static_cast<uint8_t>((a[i + shift] + b[i + shift] + a[i - shift] + b[i - shift]) >> 2);
-  for (int x = endInner; x < width; ++x) blurPixel(x);
+  for (int x = endInner; x < width; ++x) splitBlurPixel(out, a, b, width, s, x);
 }
 
 // The general row: some source row is the row being written.
 void splitBlurRowInPlace(uint8_t* p, const uint8_t* a, const uint8_t* b, int width, int s) {
-  for (int x = 0; x < width; ++x) {
-    const int xa = 3 * std::min(x + s, width - 1);
-    const int xb = 3 * std::max(x - s, 0);
-    for (int c = 0; c < 3; ++c)
-      p[3 * x + c] = static_cast<uint8_t>((a[xa + c] + b[xa + c] + a[xb + c] + b[xb + c]) >> 2);
-  }
+  for (int x = 0; x < width; ++x) splitBlurPixel(p, a, b, width, s, x);
 }
 
 inline uint8_t sharpenValue(int centre, int sum) {

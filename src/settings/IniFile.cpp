@@ -67,6 +67,12 @@ bool keyValue(const QByteArray& line, QByteArray* key, QByteArray* value) {
 
 bool sameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+QByteArray joinLines(const QList<Line>& lines) {
+  QByteArray out;
+  for (const Line& line : lines) out += line.text + line.ending;
+  return out;
+}
+
 // A value may not break the line structure of the file.
 QByteArray singleLine(const QByteArray& value) {
   QByteArray cleaned = value;
@@ -126,9 +132,7 @@ QByteArray setValue(const QByteArray& content, const QByteArray& section, const 
     if (keyValue(lines[i].text, &k, &v) && sameName(k, key)) {
       lines[i].text = newLine;
       if (lines[i].ending.isEmpty()) lines[i].ending = ending;
-      QByteArray out;
-      for (const Line& line : lines) out += line.text + line.ending;
-      return out;
+      return joinLines(lines);
     }
     if (!lines[i].text.trimmed().isEmpty()) lastContent = i;
   }
@@ -141,9 +145,7 @@ QByteArray setValue(const QByteArray& content, const QByteArray& section, const 
   } else {
     lines.insert(lastContent + 1, Line{newLine, ending});
   }
-  QByteArray out;
-  for (const Line& line : lines) out += line.text + line.ending;
-  return out;
+  return joinLines(lines);
 }
 
 bool parseInteger(const QByteArray& text, int* value) {
@@ -163,15 +165,19 @@ bool parseInteger(const QByteArray& text, int* value) {
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
+QByteArray IniFile::storedValue(const QString& section, const QString& key) const {
+  return ini::findValue(readWholeFile(m_path), section.toUtf8(), key.toUtf8());
+}
+
 QString IniFile::readString(const QString& section, const QString& key,
                             const QString& defaultValue) const {
-  const QByteArray value = ini::findValue(readWholeFile(m_path), section.toUtf8(), key.toUtf8());
+  const QByteArray value = storedValue(section, key);
   if (value.isNull()) return defaultValue;
   return QString::fromUtf8(value);
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
-  const QByteArray text = ini::findValue(readWholeFile(m_path), section.toUtf8(), key.toUtf8());
+  const QByteArray text = storedValue(section, key);
   int value = 0;
   if (text.isNull() || !ini::parseInteger(text, &value)) return defaultValue;
   return value;
@@ -182,7 +188,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 }
 
 bool IniFile::hasKey(const QString& section, const QString& key) const {
-  return !ini::findValue(readWholeFile(m_path), section.toUtf8(), key.toUtf8()).isNull();
+  return !storedValue(section, key).isNull();
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {

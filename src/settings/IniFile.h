@@ -32,6 +32,9 @@ class IniFile {
   bool writeBool(const QString& section, const QString& key, bool value);
 
  private:
+  // The key's raw value read from the file now; null when absent.
+  QByteArray storedValue(const QString& section, const QString& key) const;
+
   QString m_path;
 };
 

@@ -36,6 +36,13 @@ QLabel* addLabel(QWidget* parent, const QString& text, const QRect& geometry, bo
   return label;
 }
 
+void addRule(QWidget* parent, int top) {
+  auto* rule = new QFrame(parent);
+  rule->setFrameShape(QFrame::HLine);
+  rule->setFrameShadow(QFrame::Sunken);
+  rule->setGeometry(0, top, kClientWidth, 2);
+}
+
 }  // namespace
 
 TFormUninstall::TFormUninstall(QString programFilePath, UninstallDelays delays, QWidget* parent)
@@ -63,10 +70,7 @@ void TFormUninstall::buildControls() {
   addLabel(panel, QLatin1String(kPleaseWaitLine1), QRect(32, 28, 440, 16));
   addLabel(panel, QLatin1String(kPleaseWaitLine2), QRect(32, 44, 440, 16));
 
-  auto* rule = new QFrame(this);
-  rule->setFrameShape(QFrame::HLine);
-  rule->setFrameShadow(QFrame::Sunken);
-  rule->setGeometry(0, 64, kClientWidth, 2);
+  addRule(this, 64);
 
   addLabel(this, QLatin1String(kWorkingText), QRect(24, 96, 448, 16));
 
@@ -80,10 +84,7 @@ void TFormUninstall::buildControls() {
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
 
-  auto* bottomRule = new QFrame(this);
-  bottomRule->setFrameShape(QFrame::HLine);
-  bottomRule->setFrameShadow(QFrame::Sunken);
-  bottomRule->setGeometry(0, 306, kClientWidth, 2);
+  addRule(this, 306);
 
   Button1 = new QPushButton(QLatin1String(kCancelText), this);
   Button1->setObjectName(QStringLiteral("Button1"));
