@@ -6,6 +6,7 @@
 #include "conversion/PowerControl.h"
 #include "settings/AppSettings.h"
 #include "sources/TaskListController.h"
+#include "support/TestApp.h"
 #include "support/TestMedia.h"
 
 #include <QAction>
@@ -28,16 +29,6 @@
 using namespace ferrowind;
 
 namespace {
-
-QApplication* application() {
-  static int argc = 1;
-  static char name[] = "test_app";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app =
-      qobject_cast<QApplication*>(QCoreApplication::instance()) ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                                                                : new QApplication(argc, argv);
-  return app;
-}
 
 struct RecordingDesktop : DesktopServices {
   QStringList calls;
@@ -87,14 +78,11 @@ class BoxAnswerer : public QObject {
 class ConversionWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    application();
+    testapp::application();
     s_dir = new QTemporaryDir;
     const QString root = s_dir->path();
-    QDir(root).mkpath("Data");
-    QDir(root).mkpath("OutputVideo");
+    testapp::fillProgramFolder(root);
     QDir(root).mkpath("clips");
-    QFile::copy(QStringLiteral(FERROWIND_APP_DIR "/Data/libdvddec.so"), root + "/Data/libdvddec.so");
-    QFile::copy(QStringLiteral(FERROWIND_APP_DIR "/format.dat"), root + "/format.dat");
     QFile::copy(QStringLiteral(FERROWIND_SOURCE_DIR "/data/Complete.wav"), root + "/Complete.wav");
     s_ok = testmedia::makeClip(clip("one.avi"), 1, 160, 120, 25, true, {"-c:v", "mpeg4"}) &&
            testmedia::makeClip(clip("two.avi"), 1, 160, 120, 25, true, {"-c:v", "mpeg4"}) &&

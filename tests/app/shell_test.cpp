@@ -10,6 +10,7 @@
 #include "app/WindowShape.h"
 #include "app/skin/SkinArt.h"
 #include "common/ProgramFolder.h"
+#include "support/TestApp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,14 +31,6 @@
 using namespace ferrowind;
 
 namespace {
-
-QApplication* application() {
-  static int argc = 1;
-  static char name[] = "test_app";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return app;
-}
 
 // Every call the program makes to the desktop, in order.
 class RecordingDesktop : public DesktopServices {
@@ -73,7 +66,7 @@ QColor centreColour(QWidget* widget) {
 }
 
 TEST(ImageButton, TakesOneFrameAndShowsTheSecondQuarterUnderThePointer) {
-  application();
+  testapp::application();
   QWidget host;
   host.resize(300, 200);
   TVelButton button(&host);
@@ -102,7 +95,7 @@ TEST(ImageButton, TakesOneFrameAndShowsTheSecondQuarterUnderThePointer) {
 }
 
 TEST(ImageButton, DisabledButtonDoesNotFade) {
-  application();
+  testapp::application();
   QWidget host;
   host.resize(300, 200);
   TVelButton button(&host);
@@ -131,7 +124,7 @@ TEST(ImageButton, FadeMovesByTenEachTickAndEndsOnThePureFrame) {
 }
 
 TEST(ImageButton, CaptionIsDrawnInItsColour) {
-  application();
+  testapp::application();
   TVelButton button;
   QPixmap strip(4 * 160, 40);
   strip.fill(Qt::black);
@@ -147,7 +140,7 @@ TEST(ImageButton, CaptionIsDrawnInItsColour) {
 }
 
 TEST(ImageControl, ReportsPointerEnteringAndLeaving) {
-  application();
+  testapp::application();
   QWidget host;
   host.resize(200, 100);
   TVelImage image(&host);
@@ -186,7 +179,7 @@ TEST(WindowShape, CentringUsesIntegerHalves) {
 }
 
 TEST(MainWindow, TopRowButtonsSitAtTheirPlaces) {
-  application();
+  testapp::application();
   TForm1 form;
   struct Place {
     TVelButton* button;
@@ -210,7 +203,7 @@ TEST(MainWindow, TopRowButtonsSitAtTheirPlaces) {
 }
 
 TEST(MainWindow, ExpandBarTwiceReturnsToTheCompactWindow) {
-  application();
+  testapp::application();
   TForm1 form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -233,7 +226,7 @@ TEST(MainWindow, ExpandBarTwiceReturnsToTheCompactWindow) {
 }
 
 TEST(MainWindow, DraggingMovesWithAnyButtonButTheRightOne) {
-  application();
+  testapp::application();
   TForm1 form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -258,7 +251,7 @@ TEST(MainWindow, DraggingMovesWithAnyButtonButTheRightOne) {
 }
 
 TEST(MainWindow, InformationMenuEntriesOpenTheirTargets) {
-  application();
+  testapp::application();
   QTemporaryDir dir;
   setProgramFolderOverride(dir.path());
   RecordingDesktop desktop;
@@ -291,7 +284,7 @@ TEST(MainWindow, InformationMenuEntriesOpenTheirTargets) {
 }
 
 TEST(MainWindow, AboutIsModalCentredAndOpensItsLinks) {
-  application();
+  testapp::application();
   RecordingDesktop desktop;
   TForm1 form;
   TForm_about about;
@@ -323,7 +316,7 @@ TEST(MainWindow, AboutIsModalCentredAndOpensItsLinks) {
 }
 
 TEST(WaitWindow, CentresOverTheMainWindowOrTheEditorAndAnimatesWhileShown) {
-  application();
+  testapp::application();
   TForm1 form;
   windows::Form1 = &form;
   form.show();
@@ -353,7 +346,7 @@ TEST(WaitWindow, CentresOverTheMainWindowOrTheEditorAndAnimatesWhileShown) {
 }
 
 TEST(WaitWindow, PlaysTheLoadAnimationFromTheProgramFolder) {
-  application();
+  testapp::application();
   setProgramFolderOverride(QStringLiteral(FERROWIND_APP_DIR));
   TForm_wait wait;
   ASSERT_TRUE(wait.animation()->isValid());
@@ -367,7 +360,7 @@ TEST(WaitWindow, PlaysTheLoadAnimationFromTheProgramFolder) {
 }
 
 TEST(BusyState, DisablesControlsAndGivesThemBackAlsoOnAnError) {
-  application();
+  testapp::application();
   TForm1 form;
   TForm_wait wait;
   windows::Form_wait = &wait;
@@ -408,7 +401,7 @@ TEST(BusyState, DisablesControlsAndGivesThemBackAlsoOnAnError) {
 }
 
 TEST(MainWindow, CloseTimerClosesOnceAndStops) {
-  application();
+  testapp::application();
   TForm1 form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -419,7 +412,7 @@ TEST(MainWindow, CloseTimerClosesOnceAndStops) {
 }
 
 TEST(MainWindow, DestructionDetachesEventsThenReleasesItemsThenPictures) {
-  application();
+  testapp::application();
   QStringList order;
   {
     TForm1 form;
@@ -445,7 +438,7 @@ namespace {
 TEST(Screenshots, WindowsAndArtwork) {
   const QByteArray folder = qgetenv("FERROWIND_SCREENSHOT_DIR");
   if (folder.isEmpty()) GTEST_SKIP() << "FERROWIND_SCREENSHOT_DIR not set";
-  application();
+  testapp::application();
   setProgramFolderOverride(QStringLiteral(FERROWIND_APP_DIR));
   const QString out = QString::fromLocal8Bit(folder) + "/";
   TForm1 form;

@@ -3,6 +3,7 @@
 #include "app/TLOGO_FLASH.h"
 #include "common/ProgramFolder.h"
 #include "settings/AppSettings.h"
+#include "support/TestApp.h"
 #include "support/TestMedia.h"
 
 #include <QApplication>
@@ -21,14 +22,6 @@ using namespace ferrowind;
 
 namespace {
 
-QApplication* application() {
-  static int argc = 1;
-  static char name[] = "test_app";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return app;
-}
-
 const QString kAppDir = QStringLiteral(FERROWIND_APP_DIR);
 
 bool copyFile(const QString& from, const QString& to) {
@@ -40,7 +33,7 @@ bool copyFile(const QString& from, const QString& to) {
 // completed one piece at a time. The media engines and the plug-in stay
 // loaded once loaded, as they do in the program.
 TEST(Startup, EachMissingPieceEndsStartUpWithItsCode) {
-  application();
+  testapp::application();
   QTemporaryDir dir;
   setProgramFolderOverride(dir.path());
   {
@@ -83,7 +76,7 @@ TEST(Startup, EachMissingPieceEndsStartUpWithItsCode) {
 }
 
 TEST(Startup, FirstShowCountsTheStartDayOnceAndCentres) {
-  application();
+  testapp::application();
   QTemporaryDir dir;
   setProgramFolderOverride(dir.path());
   ASSERT_TRUE(QDir(dir.path()).mkdir("Data"));
@@ -110,7 +103,7 @@ TEST(Startup, FirstShowCountsTheStartDayOnceAndCentres) {
 }
 
 TEST(Startup, ASecondStartRaisesTheFirstWindowOnlyForTheSameExecutable) {
-  application();
+  testapp::application();
   const QString name = QStringLiteral("ferrowind-test-%1").arg(QCoreApplication::applicationPid());
   SingleInstance first(name);
   ASSERT_TRUE(first.listen());

@@ -11,12 +11,12 @@
 #include "profiles/ProfileUi.h"
 #include "settings/AppSettings.h"
 #include "sources/TaskListController.h"
+#include "support/TestApp.h"
 #include "support/TestMedia.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,14 +26,6 @@ using namespace ferrowind;
 
 namespace {
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "test_profiles";
-  static char* argv[] = {name, nullptr};
-  static QApplication* instance = new QApplication(argc, argv);
-  return *instance;
-}
-
 void saveScreenshot(QWidget* window, const QString& name) {
   const QString folder = qEnvironmentVariable("FERROWIND_SCREENSHOT_DIR");
   if (folder.isEmpty()) return;
@@ -42,15 +34,11 @@ void saveScreenshot(QWidget* window, const QString& name) {
 }
 
 TEST(MainWindowProfiles, AddedFilesFillThePanelAndATileReachesEveryRow) {
-  application();
+  testapp::application();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString root = dir.path();
-  const QString appDir = QStringLiteral(FERROWIND_APP_DIR);
-  QDir(root).mkpath("Data");
-  QDir(root).mkpath("OutputVideo");
-  ASSERT_TRUE(QFile::copy(appDir + "/Data/libdvddec.so", root + "/Data/libdvddec.so"));
-  ASSERT_TRUE(QFile::copy(appDir + "/format.dat", root + "/format.dat"));
+  ASSERT_TRUE(testapp::fillProgramFolder(root));
   const QStringList codecs{"-c:v", "mpeg4", "-c:a", "aac"};
   ASSERT_TRUE(testmedia::makeClip(root + "/one.mp4", 1.0, 160, 120, 25, true, codecs));
   ASSERT_TRUE(testmedia::makeClip(root + "/two.mp4", 1.0, 320, 240, 25, true, codecs));

@@ -9,6 +9,7 @@
 #include "profiles/ProfileMenu.h"
 #include "profiles/ProfileUi.h"
 #include "settings/AppSettings.h"
+#include "support/TestApp.h"
 #include "support/TestMedia.h"
 
 #include <QApplication>
@@ -24,14 +25,6 @@
 using namespace ferrowind;
 
 namespace {
-
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "test_profiles";
-  static char* argv[] = {name, nullptr};
-  static QApplication* instance = new QApplication(argc, argv);
-  return *instance;
-}
 
 const std::vector<TFormat>& shippedCatalogue() {
   static const std::vector<TFormat> profiles =
@@ -52,7 +45,7 @@ RecentSlots slotsOf(std::initializer_list<int> front) {
 class ProfileWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    app();
+    testapp::application();
     ASSERT_TRUE(m_dir.isValid());
     setProgramFolderOverride(m_dir.path());
     ASSERT_GE(shippedCatalogue().size(), 30u);

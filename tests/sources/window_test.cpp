@@ -5,6 +5,7 @@
 #include "sources/TaskListController.h"
 #include "sources/TaskListLayout.h"
 #include "sources/TaskListView.h"
+#include "support/TestApp.h"
 #include "support/TestMedia.h"
 
 #include <QAction>
@@ -30,29 +31,16 @@ using namespace ferrowind;
 
 namespace {
 
-QApplication* application() {
-  static int argc = 1;
-  static char name[] = "test_sources";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return app;
-}
-
-const QString kAppDir = QStringLiteral(FERROWIND_APP_DIR);
-
 // One program folder and one set of clips for the whole suite: making media
 // is the slow part.
 class TaskListWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    application();
+    testapp::application();
     s_dir = new QTemporaryDir;
     const QString root = s_dir->path();
-    QDir(root).mkpath("Data");
-    QDir(root).mkpath("OutputVideo");
+    testapp::fillProgramFolder(root);
     QDir(root).mkpath("clips");
-    QFile::copy(kAppDir + "/Data/libdvddec.so", root + "/Data/libdvddec.so");
-    QFile::copy(kAppDir + "/format.dat", root + "/format.dat");
     const QStringList codecs{"-c:v", "mpeg4", "-c:a", "aac"};
     s_ok = testmedia::makeClip(clip("alpha.mp4"), 1.0, 160, 120, 25, true, codecs) &&
            testmedia::makeClip(clip("beta.v2.mkv"), 1.0, 320, 180, 25, true, codecs) &&

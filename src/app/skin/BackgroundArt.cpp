@@ -1,4 +1,5 @@
 #include "app/skin/IconArt.h"
+#include "app/skin/Canvas.h"
 #include "app/skin/Palette.h"
 #include "app/skin/SkinArt.h"
 
@@ -107,11 +108,8 @@ void drawParameterPanel(QPainter& p) {
 
 QPixmap mainBackground(MainLook look) {
   const QSize size(layout::kWindowWidth, look == MainLook::Compact ? layout::kCompactHeight : layout::kExpandedHeight);
-  QPixmap picture(size);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
+  Canvas canvas(size);
+  QPainter& p = canvas.painter();
   fillBody(p, size);
   drawTitleBar(p, size.width());
   drawToolbarBand(p, size.width());
@@ -122,15 +120,12 @@ QPixmap mainBackground(MainLook look) {
   drawWell(p, listFrame, QColor(0xE4, 0xE8, 0xEE), 4);
   drawBottomSection(p);
   if (look == MainLook::Expanded) drawParameterPanel(p);
-  return picture;
+  return canvas.take();
 }
 
 QPixmap aboutBackground(const QSize& size) {
-  QPixmap picture(size);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
+  Canvas canvas(size);
+  QPainter& p = canvas.painter();
   fillBody(p, size);
   QRadialGradient glow(QPointF(size.width() * 0.5, 40), size.width() * 0.6);
   glow.setColorAt(0, QColor(0x2E, 0xC4, 0xB6, 55));
@@ -154,15 +149,12 @@ QPixmap aboutBackground(const QSize& size) {
   p.setPen(palette::kDisabled);
   p.drawText(QRectF(0, size.height() - 34, size.width(), 18), Qt::AlignHCenter | Qt::AlignVCenter,
              QStringLiteral("Copyright \u00A9 Quillbeck. All rights reserved."));
-  return picture;
+  return canvas.take();
 }
 
 QPixmap waitBackground(const QSize& size) {
-  QPixmap picture(size);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
+  Canvas canvas(size);
+  QPainter& p = canvas.painter();
   fillBody(p, size);
   p.setFont(skinFont(13, true));
   p.setPen(palette::kText);
@@ -174,15 +166,12 @@ QPixmap waitBackground(const QSize& size) {
              QStringLiteral("This can take a moment for large files."));
   // The groove the 331 x 10 animation strip at (11, 54) runs in.
   drawWell(p, QRectF(10, 53, 333, 12), QColor(0x12, 0x16, 0x1D), 3);
-  return picture;
+  return canvas.take();
 }
 
 QPixmap emptyListPicture(const QSize& size) {
-  QPixmap picture(size);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
+  Canvas canvas(size);
+  QPainter& p = canvas.painter();
   const QRectF area(0, 0, size.width(), size.height());
   QLinearGradient fill(area.topLeft(), area.bottomLeft());
   fill.setColorAt(0, QColor(0x1C, 0x22, 0x2C));
@@ -241,7 +230,7 @@ QPixmap emptyListPicture(const QSize& size) {
   p.setPen(palette::kTextDim);
   p.drawText(QRectF(0, centre.y() + 80, size.width(), 20), Qt::AlignHCenter | Qt::AlignVCenter,
              QStringLiteral("Click Add Video or Load DVD above, or drop video files here."));
-  return picture;
+  return canvas.take();
 }
 
 }  // namespace ferrowind::skin

@@ -1,3 +1,4 @@
+#include "app/skin/Canvas.h"
 #include "app/skin/Palette.h"
 #include "app/skin/SkinArt.h"
 
@@ -46,10 +47,8 @@ QPixmap rowBackground(RowLook look) {
 }
 
 QPixmap checkBoxPicture(bool checked, RowLook look) {
-  QPixmap picture(kCheckBoxSize);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
+  Canvas canvas(kCheckBoxSize);
+  QPainter& p = canvas.painter();
   const QRectF box(7.5, 7.5, 21, 21);
   QPainterPath path;
   path.addRoundedRect(box, 5, 5);
@@ -80,14 +79,12 @@ QPixmap checkBoxPicture(bool checked, RowLook look) {
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(box.adjusted(-2.5, -2.5, 2.5, 2.5), 7, 7);
   }
-  return picture;
+  return canvas.take();
 }
 
 QPixmap editMarkPicture(EditMark mark, RowLook look) {
-  QPixmap picture(kEditMarkSize);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
+  Canvas canvas(kEditMarkSize);
+  QPainter& p = canvas.painter();
   const QColor colour = look == RowLook::Current ? palette::kAccentDark : QColor(0x14, 0x5F, 0x99);
   const QRectF badge(1, 3, 22, 22);
   p.setPen(Qt::NoPen);
@@ -118,7 +115,7 @@ QPixmap editMarkPicture(EditMark mark, RowLook look) {
     p.drawEllipse(QPointF(8, 8), 1.3, 1.3);
     p.drawEllipse(QPointF(20, 17), 1.1, 1.1);
   }
-  return picture;
+  return canvas.take();
 }
 
 QPixmap progressPicture(ProgressLook look) {

@@ -1,3 +1,4 @@
+#include "app/skin/Canvas.h"
 #include "app/skin/Palette.h"
 #include "app/skin/SkinArt.h"
 
@@ -9,10 +10,8 @@
 namespace ferrowind::skin {
 
 QPixmap splashPicture(const QSize& size) {
-  QPixmap picture(size);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
+  Canvas canvas(size);
+  QPainter& p = canvas.painter();
   const QRectF area(0, 0, size.width(), size.height());
 
   QLinearGradient body(area.topLeft(), area.bottomLeft());
@@ -54,7 +53,7 @@ QPixmap splashPicture(const QSize& size) {
   p.setPen(palette::kAccent);
   p.drawText(QRectF(128, 108, size.width() - 140, 22), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("Version 6.1"));
-  return picture;
+  return canvas.take();
 }
 
 }  // namespace ferrowind::skin
