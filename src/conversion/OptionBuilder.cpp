@@ -146,7 +146,7 @@ void letterbox(const TDVDItem& item, Working& w) {
   if (j > 0) w.filters << bars;
 }
 
-// Step 9's factor for a bit rate that follows the source's.
+// The factor of the source's bit rate that a bit rate following the source's gets.
 double smartFitFactor(const TDVDItem& item, const QString& suffix) {
   const QString& encoder = item.VideoEncoder;
   const bool unset = isUnsetEncoder(encoder);
@@ -216,7 +216,7 @@ bool cropApplies(const TDVDItem& item) {
                               item.CropLeft > 0 || item.CropRight < item.SourceWidth);
 }
 
-// Step 16: what each container demands of the words, codecs and frame.
+// What each container demands of the words, codecs and frame.
 void applyContainerRules(const TDVDItem& item, const BuildContext& context,
                          const EncoderLookup& lookup, Working& w) {
   const QString aacEncoder =
@@ -371,19 +371,19 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   TOutputOptions output;
   Working w;
 
-  // 1
+  // Sizes that keep the source's become the source's; encoder names compare upper case.
   if (item.OutputWidth == -1) item.OutputWidth = item.SourceWidth;
   if (item.OutputHeight == -1) item.OutputHeight = item.SourceHeight;
   if (item.VideoEncoder != kSmartFit) item.VideoEncoder = item.VideoEncoder.toUpper();
   if (item.AudioEncoder != kSmartFit) item.AudioEncoder = item.AudioEncoder.toUpper();
   const bool hasVideo = item.OutputWidth + item.OutputHeight > 0;
 
-  // 2
+  // What the container would pick by itself.
   w.suffix = item.Extension.toLower();
   w.defaultVideo = lookup.defaultEncoder(w.suffix, StreamKind::Video);
   w.defaultAudio = lookup.defaultEncoder(w.suffix, StreamKind::Audio);
 
-  // 3 - 8
+  // Channel, volume, sample-rate, size, frame-rate and aspect texts.
   w.channelText = channelText(item, w.defaultAudio);
   if (item.Volume != -1) w.word(QStringLiteral("-vol ") + decimal(item.Volume));
   w.sampleRateText = decimal(item.SampleRate > 0 ? item.SampleRate : item.SourceSampleRate);
@@ -397,7 +397,7 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
                      ? item.SourceAspectText
                      : item.AspectText;
 
-  // 9, 10
+  // Video and audio bit rates.
   if (hasVideo) w.word(videoRateWord(item, context, w.suffix));
   if (item.AudioBitrate >= 64000 && item.AudioBitrate <= 192000) {
     w.word(QStringLiteral("-b:a ") + decimal(divTruncate(item.AudioBitrate, 1000)) + QLatin1Char('k'));
@@ -405,7 +405,7 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
     w.word(QStringLiteral("-b:a 128k"));
   }
 
-  // 11, 12
+  // Unset encoders become empty; the rest name codecs in lower case.
   if (isUnsetEncoder(item.VideoEncoder)) item.VideoEncoder.clear();
   if (isUnsetEncoder(item.AudioEncoder)) item.AudioEncoder.clear();
   item.VideoEncoder = item.VideoEncoder.toLower();
@@ -416,7 +416,8 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   }
   item.HasEffects = item.hasAnyEffect();
 
-  // 13: an applied crop changes the picture as much as an effect does.
+  // Video copy when nothing changes the picture; an applied crop changes it as much
+  // as an effect does.
   const QString sameContainerSuffix = QLatin1Char('.') + item.SourceExtension.toLower();
   if (!item.HasEffects && !cropApplies(item) &&
       (item.VideoBitrate == -1 || item.VideoBitrate == item.SourceBitrate) &&
@@ -432,7 +433,7 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
     }
   }
 
-  // 14
+  // The audio codec.
   if (!item.AudioEncoder.isEmpty()) {
     w.audioCodec = item.AudioEncoder;
     w.defaultAudio = item.AudioEncoder;
@@ -440,7 +441,7 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
     w.audioCodec = w.defaultAudio = QStringLiteral("ac3");
   }
 
-  // 15
+  // Audio copy when nothing changes the sound.
   if ((item.AudioBitrate == -1 || item.AudioBitrate == item.SourceAudioBitrate) &&
       (item.ChannelCount == -1 || item.ChannelCount == item.SourceChannels) &&
       (item.SampleRate == -1 || item.SampleRate == item.SourceSampleRate)) {
@@ -457,19 +458,19 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
     }
   }
 
-  // 16, 17
+  // Container demands, then the channel, rate and frame-rate words.
   applyContainerRules(item, context, lookup, w);
   if (!w.channelText.isEmpty()) w.word(QStringLiteral("-ac ") + w.channelText);
   if (!w.sampleRateText.isEmpty()) w.word(QStringLiteral("-ar ") + w.sampleRateText);
   if (!w.frameRateText.isEmpty()) w.word(QStringLiteral("-r ") + w.frameRateText);
 
-  // 18
+  // Audio codec names as the engine knows them.
   if (w.audioCodec == QLatin1String("dts")) w.audioCodec = QStringLiteral("dca");
   if (w.audioCodec == QLatin1String("mp3")) w.audioCodec = QStringLiteral("libmp3lame");
   if (!w.audioCodec.isEmpty()) w.word(QStringLiteral("-c:a ") + w.audioCodec);
   if (w.audioCodec == QLatin1String("aac")) w.word(QStringLiteral("-astrict experimental"));
 
-  // 19
+  // Video codec names as the engine knows them.
   if (w.videoCodec == QLatin1String("xvid")) w.videoCodec = QStringLiteral("libxvid");
   if (w.videoCodec == QLatin1String("x264") || w.videoCodec == QLatin1String("h264") ||
       w.videoCodec == QLatin1String("avc1")) {
@@ -482,13 +483,13 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   }
   if (!w.videoCodec.isEmpty()) w.word(QStringLiteral("-c:v ") + w.videoCodec);
 
-  // 20
+  // Disc formats are written as norm-named MPEG files.
   if (isDiscSuffix(w.suffix)) {
     w.suffix = QLatin1Char('_') + context.NormText.toLower() + QLatin1Char('_') + w.suffix.mid(1) +
                QStringLiteral(".mpg");
   }
 
-  // 21
+  // Crop.
   w.sourceWidth = item.SourceWidth;
   w.sourceHeight = item.SourceHeight;
   if (cropApplies(item)) {
@@ -504,7 +505,7 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
     w.forceScale = true;
   }
 
-  // 22: a disc format without a norm frame keeps the size its -target preset
+  // Frame shape. A disc format without a norm frame keeps the size its -target preset
   // gives, so it gets neither bars nor a scale of its own.
   if (!hasVideo) {
     w.word(QStringLiteral("-vn "));
@@ -519,7 +520,7 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
     }
   }
 
-  // 23
+  // Display aspect: a DVD title's own, else the chosen or the source's.
   const QString titleRatio = titleAspectRatio(item.TitleInfo.AspectCode);
   if (!titleRatio.isEmpty() && !item.CropEnabled && item.OutputWidth == item.SourceWidth &&
       item.OutputHeight == item.SourceHeight) {
@@ -528,7 +529,7 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
     w.word(QStringLiteral("-aspect ") + w.aspectText);
   }
 
-  // 24, 25, 26
+  // Scale filter and the output file.
   if (!w.sizeText.isEmpty()) {
     w.filters << QStringLiteral("scale=") + QString(w.sizeText).replace(QLatin1Char('x'), QLatin1Char(':'));
   }
@@ -537,7 +538,7 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   output.FileName = freeOutputName(folder, QFileInfo(item.OutputFileName).completeBaseName(), w.suffix);
   output.Join = context.Merge;
 
-  // 27, 28
+  // Duration and subtitles.
   w.word(QStringLiteral("-t ") + numberToText((item.TrimEnd - item.TrimStart) / 1000000.0));
   if (!context.DvdMode) {
     if (item.SubtitleChoice == 1) {
@@ -547,13 +548,13 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
     }
   }
 
-  // 29: a copied stream cannot be filtered, and copy already means the
+  // The filter chain. A copied stream cannot be filtered, and copy already means the
   // picture stays as it is.
   if (!w.filters.isEmpty() && w.videoCodec != QLatin1String("copy")) {
     w.word(QStringLiteral("-vf \"") + w.filters.join(QLatin1Char(',')) + QLatin1Char('"'));
   }
 
-  // 30
+  // Encoder threads, and what they ask of the machine.
   const int processors = context.Processors;
   if (w.videoCodec == QLatin1String("libx264") && processors > 1) {
     w.word(QStringLiteral("-threads ") + decimal(processors));
@@ -563,7 +564,7 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
     demand.threads += processors;
   }
 
-  // 31: the effects run on the smaller of the two pictures.
+  // Effect hooks: the effects run on the smaller of the two pictures.
   if (item.HasEffects && hasVideo) {
     if (int64_t(item.SourceWidth) * item.SourceHeight < int64_t(item.OutputWidth) * item.OutputHeight) {
       output.VideoInputHook = true;

@@ -37,8 +37,11 @@ bool loadFfmpeg(const QString& dataFolder, QString* errorText) {
     setError(errorText, QStringLiteral("the folder %1 is missing").arg(dataFolder));
     return false;
   }
-  if (!locateFfmpeg(dataFolder, errorText)) return false;
-  const QString tool = state().ffmpegPath;
+  const QString tool = toolPath(QStringLiteral("ffmpeg"), dataFolder);
+  if (tool.isEmpty()) {
+    setError(errorText, QStringLiteral("the ffmpeg tool was not found"));
+    return false;
+  }
   QProcess process;
   process.start(tool, {QStringLiteral("-hide_banner"), QStringLiteral("-version")});
   if (!process.waitForStarted(10000) || !process.waitForFinished(20000)) {
@@ -53,6 +56,7 @@ bool loadFfmpeg(const QString& dataFolder, QString* errorText) {
     setError(errorText, QStringLiteral("%1 is not a working ffmpeg tool").arg(tool));
     return false;
   }
+  state().ffmpegPath = tool;
   state().ffmpegLoaded = true;
   return true;
 }
