@@ -4,9 +4,7 @@
 #include "effects/EffectChain.h"
 #include "effects/EffectSettings.h"
 #include "effects/OldFilmClip.h"
-
-#include <QFileInfo>
-#include <QImage>
+#include "media/PictureFile.h"
 
 #include <memory>
 #include <optional>
@@ -15,13 +13,6 @@ namespace {
 
 using namespace ferrowind;
 using ferrowind::cli::fail;
-
-const char* imageFormatFor(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("bmp")) return "BMP";
-  if (suffix == QLatin1String("png")) return "PNG";
-  return nullptr;
-}
 
 int runEffectsVerb(const QStringList& args) {
   QStringList files;
@@ -52,12 +43,13 @@ int runEffectsVerb(const QStringList& args) {
   if (files.size() != 2) return fail(QStringLiteral("effects needs IN and OUT"));
   if (settings.FlipVertical && settings.FlipHorizontal)
     return fail(QStringLiteral("FlipVertical and FlipHorizontal cannot both be on"));
-  const char* outFormat = imageFormatFor(files[1]);
-  if (outFormat == nullptr) return fail(QStringLiteral("OUT must end in .bmp or .png: \"%1\"").arg(files[1]));
+  if (!isWritablePictureName(files[1]))
+    return fail(QStringLiteral("OUT must end in .bmp or .png: \"%1\"").arg(files[1]));
 
-  QImage image(files[0]);
-  if (image.isNull()) return fail(QStringLiteral("cannot read a picture from \"%1\"").arg(files[0]));
-  image = image.convertToFormat(QImage::Format_BGR888);
+  Frame24 image;
+  QString error;
+  if (!readPictureFile(files[0], &image, &error))
+    return fail(QStringLiteral("cannot read a picture from \"%1\": %2").arg(files[0], error));
 
   EffectRenderer renderer;
   if (seed) renderer.random().seedRepeatable(*seed);
@@ -68,9 +60,8 @@ int runEffectsVerb(const QStringList& args) {
     renderer.setOldFilmClip(std::move(clip));
   }
   renderer.rebuildScratchLines(settings.OldFilm, image.width());
-  renderer.renderInPlace(settings, BitmapView{image.bits(), image.width(), image.height(),
-                                              static_cast<int>(image.bytesPerLine()), 3});
-  if (!image.save(files[1], outFormat)) return fail(QStringLiteral("cannot write \"%1\"").arg(files[1]));
+  renderer.renderInPlace(settings, image.view());
+  if (!writePictureFile(files[1], image, &error)) return fail(error);
   return 0;
 }
 

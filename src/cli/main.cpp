@@ -4,6 +4,7 @@
 #include <QTextStream>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 
@@ -54,7 +55,6 @@ void printErr(const QString& text) {
 
 int main(int argc, char** argv) {
   using namespace ferrowind::cli;
-  // No display is needed: QImage reads and writes BMP and PNG without one.
   QCoreApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   QStringList args = app.arguments();
@@ -66,5 +66,9 @@ int main(int argc, char** argv) {
     fail(QStringLiteral("unknown verb \"%1\"").arg(name));
     return printUsage();
   }
-  return it->second.function(args);
+  const int exitCode = it->second.function(args);
+  // The verb has released what it used and written its results; unloading a
+  // hundred and more libraries one by one would only delay the caller.
+  std::fflush(nullptr);
+  std::_Exit(exitCode);
 }

@@ -7,10 +7,12 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavfilter/avfilter.h>
 #include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
+#include <libavfilter/version.h>
 #include <libavformat/avformat.h>
 #include <libavutil/pixdesc.h>
 }
+
+#include <dlfcn.h>
 
 #include <memory>
 
@@ -21,9 +23,58 @@ namespace {
 const QStringList kVideoCodecWords = {"-c:v", "-codec:v", "-vcodec"};
 const QStringList kAudioCodecWords = {"-c:a", "-codec:a", "-acodec"};
 
-struct GraphDeleter {
-  void operator()(AVFilterGraph* graph) const { avfilter_graph_free(&graph); }
+// The filter library is opened only when a chain has to be measured (picture
+// hooks): linking it would add its thirty-odd dependencies to the start-up of
+// every command-line conversion.
+struct FilterApi {
+  decltype(&avfilter_graph_alloc) graphAlloc = nullptr;
+  decltype(&avfilter_graph_free) graphFree = nullptr;
+  decltype(&avfilter_get_by_name) getByName = nullptr;
+  decltype(&avfilter_graph_create_filter) createFilter = nullptr;
+  decltype(&avfilter_inout_alloc) inoutAlloc = nullptr;
+  decltype(&avfilter_inout_free) inoutFree = nullptr;
+  decltype(&avfilter_graph_parse_ptr) parse = nullptr;
+  decltype(&avfilter_graph_config) config = nullptr;
+  decltype(&av_buffersink_get_w) sinkWidth = nullptr;
+  decltype(&av_buffersink_get_h) sinkHeight = nullptr;
+  decltype(&av_buffersink_get_frame_rate) sinkRate = nullptr;
+  QString error;
 };
+
+template <typename Function>
+bool resolve(void* library, const char* name, Function* target) {
+  *target = reinterpret_cast<Function>(dlsym(library, name));
+  return *target != nullptr;
+}
+
+const FilterApi& filterApi() {
+  static const FilterApi api = [] {
+    FilterApi loaded;
+    const char* soname = "libavfilter.so." AV_STRINGIFY(LIBAVFILTER_VERSION_MAJOR);
+    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      loaded.error = QStringLiteral("The video filter library cannot be loaded: %1").arg(QString::fromLocal8Bit(dlerror()));
+      return loaded;
+    }
+    const bool complete = resolve(library, "avfilter_graph_alloc", &loaded.graphAlloc) &&
+                          resolve(library, "avfilter_graph_free", &loaded.graphFree) &&
+                          resolve(library, "avfilter_get_by_name", &loaded.getByName) &&
+                          resolve(library, "avfilter_graph_create_filter", &loaded.createFilter) &&
+                          resolve(library, "avfilter_inout_alloc", &loaded.inoutAlloc) &&
+                          resolve(library, "avfilter_inout_free", &loaded.inoutFree) &&
+                          resolve(library, "avfilter_graph_parse_ptr", &loaded.parse) &&
+                          resolve(library, "avfilter_graph_config", &loaded.config) &&
+                          resolve(library, "av_buffersink_get_w", &loaded.sinkWidth) &&
+                          resolve(library, "av_buffersink_get_h", &loaded.sinkHeight) &&
+                          resolve(library, "av_buffersink_get_frame_rate", &loaded.sinkRate);
+    if (!complete) {
+      loaded = FilterApi();
+      loaded.error = QStringLiteral("The video filter library %1 lacks a function we need.").arg(QLatin1String(soname));
+    }
+    return loaded;
+  }();
+  return api;
+}
 
 }  // namespace
 
@@ -47,7 +98,13 @@ QString checkOutputWords(const QStringList& words) {
 }
 
 bool filterChainOutput(const QString& chain, const RawFrameFormat& in, RawFrameFormat* out, QString* errorText) {
-  std::unique_ptr<AVFilterGraph, GraphDeleter> graph(avfilter_graph_alloc());
+  const FilterApi& api = filterApi();
+  if (!api.graphAlloc) {
+    if (errorText) *errorText = api.error;
+    return false;
+  }
+  const auto freeGraph = [&api](AVFilterGraph* graph) { api.graphFree(&graph); };
+  std::unique_ptr<AVFilterGraph, decltype(freeGraph)> graph(api.graphAlloc(), freeGraph);
   if (!graph) return false;
   const int rateNum = in.rateNum > 0 ? in.rateNum : 25;
   const int rateDen = in.rateDen > 0 ? in.rateDen : 1;
@@ -56,35 +113,31 @@ bool filterChainOutput(const QString& chain, const RawFrameFormat& in, RawFrameF
                                     .arg(rateDen).arg(rateNum).toUtf8();
   AVFilterContext* source = nullptr;
   AVFilterContext* sink = nullptr;
-  int status = avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), "in", sourceArgs.constData(),
-                                            nullptr, graph.get());
-  if (status >= 0) {
-    status = avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
-                                          graph.get());
-  }
-  AVFilterInOut* outputs = avfilter_inout_alloc();
-  AVFilterInOut* inputs = avfilter_inout_alloc();
+  int status = api.createFilter(&source, api.getByName("buffer"), "in", sourceArgs.constData(), nullptr, graph.get());
+  if (status >= 0) status = api.createFilter(&sink, api.getByName("buffersink"), "out", nullptr, nullptr, graph.get());
+  AVFilterInOut* outputs = api.inoutAlloc();
+  AVFilterInOut* inputs = api.inoutAlloc();
   if (status >= 0 && outputs && inputs) {
     outputs->name = av_strdup("in");
     outputs->filter_ctx = source;
     inputs->name = av_strdup("out");
     inputs->filter_ctx = sink;
-    status = avfilter_graph_parse_ptr(graph.get(), chain.toUtf8().constData(), &inputs, &outputs, nullptr);
-    if (status >= 0) status = avfilter_graph_config(graph.get(), nullptr);
+    status = api.parse(graph.get(), chain.toUtf8().constData(), &inputs, &outputs, nullptr);
+    if (status >= 0) status = api.config(graph.get(), nullptr);
   } else if (status >= 0) {
     status = AVERROR(ENOMEM);
   }
-  avfilter_inout_free(&inputs);
-  avfilter_inout_free(&outputs);
+  api.inoutFree(&inputs);
+  api.inoutFree(&outputs);
   if (status < 0) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(status, text, sizeof text);
     if (errorText) *errorText = QStringLiteral("The video filters \"%1\" are refused: %2").arg(chain, text);
     return false;
   }
-  out->width = av_buffersink_get_w(sink);
-  out->height = av_buffersink_get_h(sink);
-  const AVRational rate = av_buffersink_get_frame_rate(sink);
+  out->width = api.sinkWidth(sink);
+  out->height = api.sinkHeight(sink);
+  const AVRational rate = api.sinkRate(sink);
   out->rateNum = rate.num > 0 ? rate.num : rateNum;
   out->rateDen = rate.num > 0 ? rate.den : rateDen;
   return true;
