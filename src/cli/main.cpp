@@ -1,4 +1,5 @@
 #include "cli/CliVerbs.h"
+#include "common/HugePageHeap.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -55,6 +56,8 @@ void printErr(const QString& text) {
 
 int main(int argc, char** argv) {
   using namespace ferrowind::cli;
+  // Every verb that probes decodes a picture or more within a short run.
+  ferrowind::reserveHugePageHeap(std::size_t(48) << 20);
   QCoreApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   QStringList args = app.arguments();

@@ -1,3 +1,4 @@
+#include "common/HugePageHeap.h"
 #include "common/NumberText.h"
 #include "common/Rounding.h"
 #include "common/TimeText.h"
@@ -5,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <clocale>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -91,3 +95,22 @@ TEST(Rounding, DivTruncatesTowardZero) {
   EXPECT_EQ(divTruncate(5, 0), 0);
   EXPECT_EQ(divTruncate(std::numeric_limits<int64_t>::min(), -1), std::numeric_limits<int64_t>::min());
 }
+
+namespace ferrowind {
+namespace {
+
+// Decoders allocate picture-sized blocks: after the reserve they come from the
+// advised heap (below its end) instead of fresh mappings, and freeing them
+// does not shrink the heap again.
+TEST(HugePageHeap, PictureSizedBlocksComeFromTheReservedHeap) {
+  ASSERT_TRUE(reserveHugePageHeap(std::size_t(16) << 20));
+  char* const end = static_cast<char*>(sbrk(0));
+  char* const picture = static_cast<char*>(std::malloc(std::size_t(4) << 20));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_LT(picture, end);
+  std::free(picture);
+  EXPECT_EQ(static_cast<char*>(sbrk(0)), end);
+}
+
+}  // namespace
+}  // namespace ferrowind
