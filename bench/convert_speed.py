@@ -2,7 +2,7 @@
 """End-to-end conversion speed (best of five runs taken in turns): ferrowind-cli convert against the plain ffmpeg
 tool running the very options the option builder wrote, in one run.
 
-  bench/convert_speed.py [--app build/app] [--seconds 20] [--work DIR]
+  bench/convert_speed.py [--app build/app] [--seconds 20] [--work DIR] [--repeats N] [--parts single,batch,hooked]
 
 Prints the wall times and the ratios the goals are stated in:
   single conversions      ours / plain ffmpeg            (goal <= 1.05)
@@ -15,6 +15,7 @@ import json
 import os
 import shlex
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -25,7 +26,10 @@ def run(args, **kw):
     subprocess.run(args, check=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kw)
 
 
-REPEATS = 5
+# Rounds per comparison; each contender keeps its best time. This machine's
+# neighbours slow it down in bursts of many seconds, so a few more rounds than
+# usual are needed for every contender to get a quiet one.
+REPEATS = 7
 
 
 def timed_once(fn):
@@ -34,14 +38,19 @@ def timed_once(fn):
     return time.monotonic() - start
 
 
-def best_of(*fns):
-    """Runs the jobs in turn, REPEATS rounds, and keeps each one's best time:
-    taking turns spreads the machine's own noise evenly over the contenders."""
-    best = [float("inf")] * len(fns)
+def timed_rounds(*fns):
+    """Runs the jobs in turn, REPEATS rounds: each round's times, job by job.
+    Taking turns spreads the machine's own noise evenly over the contenders."""
+    rounds = []
     for _ in range(REPEATS):
-        for i, fn in enumerate(fns):
-            best[i] = min(best[i], timed_once(fn))
-    return best
+        rounds.append([timed_once(fn) for fn in fns])
+    return rounds
+
+
+def best_of(*fns):
+    """Each job's best time over the rounds."""
+    rounds = timed_rounds(*fns)
+    return [min(r[i] for r in rounds) for i in range(len(fns))]
 
 
 def make_clip(path, seconds):
@@ -88,11 +97,16 @@ def pixel_format(path):
 
 
 def main():
+    global REPEATS
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", default=os.path.join(os.path.dirname(__file__), "..", "build", "app"))
     parser.add_argument("--seconds", type=int, default=20)
     parser.add_argument("--work")
+    parser.add_argument("--repeats", type=int, default=REPEATS)
+    parser.add_argument("--parts", default="single,batch,hooked")
     a = parser.parse_args()
+    REPEATS = max(1, a.repeats)
+    parts = set(a.parts.split(","))
     cli = os.path.abspath(os.path.join(a.app, "ferrowind-cli"))
     work = a.work or tempfile.mkdtemp(prefix="ferrowind-bench-")
     os.makedirs(work, exist_ok=True)
@@ -112,50 +126,58 @@ def main():
         short_clips.append(path)
 
     results = []
-    print("single conversions (wall seconds)")
-    for name in ["MP4 Video (*.mp4)", "Xvid Video (*.avi)"]:
-        profile = profile_index(cli, name)
-        built = builder_options(cli, long_clip, profile, os.path.join(work, "plain"))
-        ours, plain = best_of(
-            lambda: run([cli, "convert", long_clip, "--profile", str(profile), "--output", fresh("ours")]),
-            lambda: (fresh("plain"), run(plain_ffmpeg_args(built))))
-        ratio = ours / plain
-        results.append((f"{name}: ours / plain", ratio, ratio <= 1.05))
-        print(f"  {name:28s} ours {ours:7.2f}  plain {plain:7.2f}  ratio {ratio:.3f}")
+    if "single" in parts:
+        print("single conversions (wall seconds)")
+        for name in ["MP4 Video (*.mp4)", "Xvid Video (*.avi)"]:
+            profile = profile_index(cli, name)
+            built = builder_options(cli, long_clip, profile, os.path.join(work, "plain"))
+            rounds = timed_rounds(
+                lambda: run([cli, "convert", long_clip, "--profile", str(profile), "--output", fresh("ours")]),
+                lambda: (fresh("plain"), run(plain_ffmpeg_args(built))))
+            ours, plain = min(r[0] for r in rounds), min(r[1] for r in rounds)
+            ratio = ours / plain
+            # Both runs of a round usually meet the same weather; the median of
+            # the rounds' own ratios shows what the best times may hide.
+            paired = statistics.median(r[0] / r[1] for r in rounds)
+            results.append((f"{name}: ours / plain", ratio, ratio <= 1.05))
+            print(f"  {name:28s} ours {ours:7.2f}  plain {plain:7.2f}  ratio {ratio:.3f}"
+                  f"  (median of round ratios {paired:.3f})")
 
     profile = profile_index(cli, "MP4 Video (*.mp4)")
-    plain_dir = os.path.join(work, "plain2")
-    commands = [plain_ffmpeg_args(builder_options(cli, c, profile, plain_dir)) for c in short_clips]
+    if "batch" in parts:
+        plain_dir = os.path.join(work, "plain2")
+        commands = [plain_ffmpeg_args(builder_options(cli, c, profile, plain_dir)) for c in short_clips]
 
-    def two_at_a_time():
-        fresh("plain2")
-        for i in range(0, len(commands), 2):
-            procs = [subprocess.Popen(c, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) for c in commands[i:i + 2]]
-            for p in procs:
-                if p.wait() != 0:
-                    sys.exit("plain ffmpeg failed")
-    batch1, auto, plain2 = best_of(
-        lambda: run([cli, "convert", *short_clips, "--profile", str(profile), "--batch", "1",
-                     "--output", fresh("batch1")]),
-        lambda: run([cli, "convert", *short_clips, "--profile", str(profile), "--batch", "0",
-                     "--output", fresh("auto")]),
-        two_at_a_time)
-    print("four 10 s clips (wall seconds)")
-    print(f"  batch 1 {batch1:7.2f}  Auto {auto:7.2f}  plain two at a time {plain2:7.2f}")
-    results.append(("Auto / batch 1", auto / batch1, auto <= batch1))
-    results.append(("Auto / plain two at a time", auto / plain2, auto / plain2 <= 1.05))
+        def two_at_a_time():
+            fresh("plain2")
+            for i in range(0, len(commands), 2):
+                procs = [subprocess.Popen(c, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) for c in commands[i:i + 2]]
+                for p in procs:
+                    if p.wait() != 0:
+                        sys.exit("plain ffmpeg failed")
+        batch1, auto, plain2 = best_of(
+            lambda: run([cli, "convert", *short_clips, "--profile", str(profile), "--batch", "1",
+                         "--output", fresh("batch1")]),
+            lambda: run([cli, "convert", *short_clips, "--profile", str(profile), "--batch", "0",
+                         "--output", fresh("auto")]),
+            two_at_a_time)
+        print("four 10 s clips (wall seconds)")
+        print(f"  batch 1 {batch1:7.2f}  Auto {auto:7.2f}  plain two at a time {plain2:7.2f}")
+        results.append(("Auto / batch 1", auto / batch1, auto <= batch1))
+        results.append(("Auto / plain two at a time", auto / plain2, auto / plain2 <= 1.05))
 
-    plain_dir, hooked_dir = os.path.join(work, "unhooked"), os.path.join(work, "hooked")
-    unhooked, hooked = best_of(
-        lambda: run([cli, "convert", long_clip, "--profile", str(profile), "--output", fresh("unhooked")]),
-        lambda: run([cli, "convert", long_clip, "--profile", str(profile), "--output", fresh("hooked"),
-                     "--set", "Brightness=40"]))
-    fmt_plain = pixel_format(os.path.join(plain_dir, os.listdir(plain_dir)[0]))
-    fmt_hooked = pixel_format(os.path.join(hooked_dir, os.listdir(hooked_dir)[0]))
-    kept = unhooked / hooked
-    print(f"Brightness 40: unhooked {unhooked:7.2f}  hooked {hooked:7.2f}  speed kept {kept:.3f}"
-          f"  pixel formats {fmt_plain} / {fmt_hooked}")
-    results.append(("hooked speed kept", kept, kept >= 0.75 and fmt_plain == fmt_hooked))
+    if "hooked" in parts:
+        plain_dir, hooked_dir = os.path.join(work, "unhooked"), os.path.join(work, "hooked")
+        unhooked, hooked = best_of(
+            lambda: run([cli, "convert", long_clip, "--profile", str(profile), "--output", fresh("unhooked")]),
+            lambda: run([cli, "convert", long_clip, "--profile", str(profile), "--output", fresh("hooked"),
+                         "--set", "Brightness=40"]))
+        fmt_plain = pixel_format(os.path.join(plain_dir, os.listdir(plain_dir)[0]))
+        fmt_hooked = pixel_format(os.path.join(hooked_dir, os.listdir(hooked_dir)[0]))
+        kept = unhooked / hooked
+        print(f"Brightness 40: unhooked {unhooked:7.2f}  hooked {hooked:7.2f}  speed kept {kept:.3f}"
+              f"  pixel formats {fmt_plain} / {fmt_hooked}")
+        results.append(("hooked speed kept", kept, kept >= 0.75 and fmt_plain == fmt_hooked))
 
     print("\nresults")
     for label, value, ok in results:

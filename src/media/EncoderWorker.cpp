@@ -6,8 +6,11 @@
 #include <QStandardPaths>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,6 +27,51 @@ void closeFd(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
 }
+
+struct ChildSetup {
+  char* const* argv;
+  int stdinFd;
+  int stdoutFd;
+  int stderrFd;
+  int niceness;
+  pid_t parent;
+};
+
+// Runs in the new process on a stack of its own while it still shares our
+// memory (until exec): only plain system calls, nothing that allocates or
+// locks.
+int runChild(void* data) {
+  const auto* setup = static_cast<const ChildSetup*>(data);
+  // A handler of ours must never run here; the signals are blocked until the
+  // handlers are back to their defaults.
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    struct sigaction current {};
+    if (sigaction(sig, nullptr, &current) != 0) continue;
+    if (sig == SIGPIPE || (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN)) {
+      sigaction(sig, &standard, nullptr);
+    }
+  }
+  setpgid(0, 0);
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != setup->parent) _exit(127);
+  if (setup->niceness != 0) setpriority(PRIO_PROCESS, 0, setup->niceness);  // stays at 0 when not permitted
+  dup2(setup->stdinFd, 0);
+  dup2(setup->stdoutFd, 1);
+  dup2(setup->stderrFd, 2);
+  // Descriptors other code opened without close-on-exec stay with us.
+  close_range(3, ~0U, 0);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  execv(setup->argv[0], setup->argv);
+  const char message[] = "The worker program cannot be run.\n";
+  (void)!write(2, message, sizeof message - 1);
+  _exit(127);
+}
+
+constexpr size_t kChildStackBytes = 64 * 1024;
 
 }  // namespace
 
@@ -43,8 +91,7 @@ void WorkerProcess::closeStderr() { closeFd(m_stderr); }
 
 bool WorkerProcess::start(const QString& program, const QStringList& arguments, unsigned pipes, int niceness,
                           int pipeBytes, QString* errorText) {
-  // Everything the child needs is prepared before fork: after it, only
-  // async-signal-safe calls are allowed.
+  // Everything the child needs is prepared before it starts.
   std::vector<std::string> storage;
   storage.push_back(program.toStdString());
   for (const QString& argument : arguments) storage.push_back(argument.toStdString());
@@ -70,33 +117,34 @@ bool WorkerProcess::start(const QString& program, const QStringList& arguments, 
   }
   const int nullFd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   if (nullFd < 0) return fail("/dev/null");
-  const pid_t parent = getpid();
-
-  const pid_t pid = fork();
+  ChildSetup setup{argv.data(),
+                   inPipe[0] >= 0 ? inPipe[0] : nullFd,
+                   outPipe[1] >= 0 ? outPipe[1] : nullFd,
+                   errPipe[1] >= 0 ? errPipe[1] : nullFd,
+                   niceness,
+                   getpid()};
+  void* const stack = mmap(nullptr, kChildStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK,
+                           -1, 0);
+  if (stack == MAP_FAILED) {
+    ::close(nullFd);
+    return fail("stack");
+  }
+  // Like vfork: the child borrows our memory until it has exec'd, and we wait
+  // for that. Copying the page tables of a process that has loaded the media
+  // libraries (fork) costs more than the rest of a worker's start, and makes
+  // both sides fault on every write until the exec.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  const pid_t pid = clone(&runChild, static_cast<char*>(stack) + kChildStackBytes, CLONE_VM | CLONE_VFORK | SIGCHLD,
+                          &setup);
+  const int cloneErrno = errno;
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  munmap(stack, kChildStackBytes);
   if (pid < 0) {
     ::close(nullFd);
-    return fail("fork");
-  }
-  if (pid == 0) {
-    setpgid(0, 0);
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(127);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigaction(SIGPIPE, &standard, nullptr);
-    if (niceness != 0) setpriority(PRIO_PROCESS, 0, niceness);  // stays at 0 when not permitted
-    dup2(inPipe[0] >= 0 ? inPipe[0] : nullFd, 0);
-    dup2(outPipe[1] >= 0 ? outPipe[1] : nullFd, 1);
-    dup2(errPipe[1] >= 0 ? errPipe[1] : nullFd, 2);
-    // Descriptors other code opened without close-on-exec stay with us.
-    close_range(3, ~0U, 0);
-    execv(argv[0], argv.data());
-    const char message[] = "The worker program cannot be run.\n";
-    (void)!write(2, message, sizeof message - 1);
-    _exit(127);
+    errno = cloneErrno;
+    return fail("clone");
   }
   setpgid(pid, pid);
   ::close(nullFd);
