@@ -4,6 +4,7 @@
 #include "media/EncoderTaskRun.h"
 #include "media/EncoderWorker.h"
 #include "media/OptionWords.h"
+#include "media/RecentFacts.h"
 #include "media/TFFDecoder.h"
 
 #include <QCoreApplication>
@@ -51,12 +52,17 @@ bool probeInput(const TInputOptions& input, EncoderInput* result, QString* error
     *errorText = urlError;
     return false;
   }
+  result->options = input;
+  // A file the list probed moments ago, unchanged since, is not opened again.
+  if (const std::optional<MediaFacts> known = recallFacts(input.FileName)) {
+    result->facts = encoderInputFacts(*known, input.Options);
+    return true;
+  }
   TFFDecoder decoder;
   if (!decoder.open(input.FileName)) {
     *errorText = QStringLiteral("Cannot open \"%1\": %2").arg(input.FileName, decoder.lastError());
     return false;
   }
-  result->options = input;
   result->facts = encoderInputFacts(decoder.facts(), input.Options);
   return true;
 }

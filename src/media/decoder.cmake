@@ -3,5 +3,7 @@ target_sources(ferrowind_media PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TFFDecoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MediaInfoText.h
   ${CMAKE_CURRENT_LIST_DIR}/MediaInfoText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecentFacts.h
+  ${CMAKE_CURRENT_LIST_DIR}/RecentFacts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureFile.h
   ${CMAKE_CURRENT_LIST_DIR}/PictureFile.cpp)
