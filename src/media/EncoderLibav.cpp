@@ -1,5 +1,6 @@
 #include "media/EncoderLibav.h"
 
+#include "media/AvErrorText.h"
 #include "media/OptionWords.h"
 #include "media/TFFDecoder.h"
 
@@ -130,9 +131,7 @@ bool filterChainOutput(const QString& chain, const RawFrameFormat& in, RawFrameF
   api.inoutFree(&inputs);
   api.inoutFree(&outputs);
   if (status < 0) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(status, text, sizeof text);
-    if (errorText) *errorText = QStringLiteral("The video filters \"%1\" are refused: %2").arg(chain, text);
+    if (errorText) *errorText = QStringLiteral("The video filters \"%1\" are refused: %2").arg(chain, avErrorText(status));
     return false;
   }
   out->width = api.sinkWidth(sink);

@@ -1,5 +1,6 @@
 #include "media/PictureFile.h"
 
+#include "media/AvErrorText.h"
 #include "media/TFFDecoder.h"
 
 #include <QFileInfo>
@@ -7,7 +8,6 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavutil/error.h>
 #include <libavutil/frame.h>
 }
 
@@ -32,12 +32,6 @@ AVCodecID codecForName(const QString& path) {
   if (suffix == QLatin1String("bmp")) return AV_CODEC_ID_BMP;
   if (suffix == QLatin1String("png")) return AV_CODEC_ID_PNG;
   return AV_CODEC_ID_NONE;
-}
-
-QString avErrorText(int status) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(status, text, sizeof text);
-  return QString::fromUtf8(text);
 }
 
 // One encoded picture: the BMP and PNG encoders each make a whole file of it.

@@ -1,5 +1,6 @@
 #include "media/TFFDecoder.h"
 
+#include "media/AvErrorText.h"
 #include "media/MediaInfoText.h"
 #include "media/RecentFacts.h"
 
@@ -36,12 +37,6 @@ constexpr int64_t kDurationScanLimitBytes = 64LL * 1024 * 1024;
 constexpr int kMaxConsecutiveReadErrors = 64;
 constexpr AVRational kMicrosBase{1, 1000000};
 const QString kDvdPrefix = QStringLiteral("opendvd:");
-
-QString avErrorText(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return QString::fromUtf8(text);
-}
 
 double rationalValue(AVRational value) {
   return value.num > 0 && value.den > 0 ? av_q2d(value) : 0.0;

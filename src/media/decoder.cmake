@@ -1,4 +1,5 @@
 target_sources(ferrowind_media PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AvErrorText.h
   ${CMAKE_CURRENT_LIST_DIR}/TFFDecoder.h
   ${CMAKE_CURRENT_LIST_DIR}/TFFDecoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MediaInfoText.h
