@@ -8,6 +8,7 @@
 #include "sources/TaskListController.h"
 #include "support/TestApp.h"
 #include "support/TestMedia.h"
+#include "RecordingDesktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,22 +31,6 @@ using namespace ferrowind;
 
 namespace {
 
-struct RecordingDesktop : DesktopServices {
-  QStringList calls;
-  bool openUrl(const QUrl& url) override {
-    calls << "url " + url.toString();
-    return true;
-  }
-  bool openFile(const QString& path) override {
-    calls << "file " + path;
-    return true;
-  }
-  bool showFileInFolder(const QString& path) override {
-    calls << "show " + path;
-    return true;
-  }
-};
-
 struct RecordingPower : PowerControl {
   QStringList requests;
   bool request(Action action) override {
@@ -54,26 +39,7 @@ struct RecordingPower : PowerControl {
   }
 };
 
-// Answers every message box that shows, recording caption and text.
-class BoxAnswerer : public QObject {
- public:
-  explicit BoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer) {
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        seen << box->windowTitle() + "|" + box->text();
-        QAbstractButton* button = box->button(m_answer);
-        if (!button) button = box->buttons().value(0);
-        button->click();
-      }
-    });
-    m_timer.start(20);
-  }
-  QStringList seen;
-
- private:
-  QMessageBox::StandardButton m_answer;
-  QTimer m_timer;
-};
+using testapp::BoxAnswerer;
 
 class ConversionWindow : public ::testing::Test {
  protected:
@@ -100,7 +66,6 @@ class ConversionWindow : public ::testing::Test {
     QFile::remove(s_dir->path() + "/Se001.ini");
     QDir out(s_dir->path() + "/OutputVideo");
     for (const QString& f : out.entryList(QDir::Files | QDir::Hidden)) out.remove(f);
-    setDesktopServices(&m_desktop);
     setPowerControl(&m_power);
     m_form = std::make_unique<TForm1>();
     ASSERT_EQ(m_form->FormCreate(), StartupFailure::None);
@@ -109,7 +74,6 @@ class ConversionWindow : public ::testing::Test {
   }
   void TearDown() override {
     m_form.reset();
-    setDesktopServices(nullptr);
     setPowerControl(nullptr);
     setProgramFolderOverride(QString());
   }
@@ -149,8 +113,8 @@ TEST_F(ConversionWindow, ARunFillsTheRowsPlaysTheSoundAndAsksToOpenTheFolder) {
   BoxAnswerer answerer(QMessageBox::Yes);
   convertAndWait();
   for (const auto& item : m_form->items()) EXPECT_EQ(item->ProgressPercent, 100);
-  ASSERT_EQ(answerer.seen.size(), 1) << answerer.seen.join(" / ").toStdString();
-  EXPECT_EQ(answerer.seen[0], "Tip|2 tasks has been finished.\nDo you want to open output folder?");
+  ASSERT_EQ(answerer.titlesAndTexts().size(), 1) << answerer.titlesAndTexts().join(" / ").toStdString();
+  EXPECT_EQ(answerer.titlesAndTexts()[0], "Tip|2 tasks has been finished.\nDo you want to open output folder?");
   ASSERT_EQ(m_desktop.calls.size(), 1);
   EXPECT_TRUE(m_desktop.calls[0].startsWith("show " + s_dir->path() + "/OutputVideo/")) << m_desktop.calls[0].toStdString();
   EXPECT_EQ(panel()->sound().playCount(), 2);
@@ -169,8 +133,8 @@ TEST_F(ConversionWindow, NothingCheckedSaysSoAndStaysUsable) {
   m_form->items().at(0)->Checked = false;
   BoxAnswerer answerer(QMessageBox::Ok);
   convertAndWait();
-  ASSERT_EQ(answerer.seen.size(), 1);
-  EXPECT_TRUE(answerer.seen[0].endsWith("|Please select the files you want to rip!"));
+  ASSERT_EQ(answerer.titlesAndTexts().size(), 1);
+  EXPECT_TRUE(answerer.titlesAndTexts()[0].endsWith("|Please select the files you want to rip!"));
   EXPECT_TRUE(panel()->RUN_Button->isEnabled());
   EXPECT_TRUE(m_form->ADD_Button->isEnabled());
 }
@@ -191,7 +155,7 @@ TEST_F(ConversionWindow, CancelResetsRowsAndRunsNoCompletionAction) {
   EXPECT_FALSE(panel()->encoder().IsWorking());
   EXPECT_EQ(m_form->items().at(0)->ProgressPercent, 0);
   EXPECT_TRUE(m_power.requests.isEmpty());
-  EXPECT_TRUE(answerer.seen.isEmpty());
+  EXPECT_TRUE(answerer.titlesAndTexts().isEmpty());
   EXPECT_TRUE(panel()->RUN_Button->isVisible());
   EXPECT_TRUE(m_form->ADD_Button->isEnabled());
   EXPECT_TRUE(QDir(s_dir->path() + "/OutputVideo").entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -218,13 +182,13 @@ TEST_F(ConversionWindow, MergeTipShowsOnceAndMergeMakesOneFile) {
   QTest::mouseClick(panel()->Join_check, Qt::LeftButton);
   QTest::qWait(200);
   EXPECT_TRUE(panel()->mergeSetting());
-  ASSERT_EQ(answerer.seen.size(), 1);
-  EXPECT_TRUE(answerer.seen[0].contains("Merge into one file")) << answerer.seen[0].toStdString();
+  ASSERT_EQ(answerer.titlesAndTexts().size(), 1);
+  EXPECT_TRUE(answerer.titlesAndTexts()[0].contains("Merge into one file")) << answerer.titlesAndTexts()[0].toStdString();
   EXPECT_TRUE(settings::mergeTipShown());
   QTest::mouseClick(panel()->Join_check, Qt::LeftButton);
   QTest::mouseClick(panel()->Join_check, Qt::LeftButton);
   QTest::qWait(200);
-  EXPECT_EQ(answerer.seen.size(), 1);
+  EXPECT_EQ(answerer.titlesAndTexts().size(), 1);
   convertAndWait();
   const QStringList outputs = QDir(s_dir->path() + "/OutputVideo").entryList(QDir::Files);
   EXPECT_EQ(outputs.size(), 1) << outputs.join(", ").toStdString();

@@ -11,6 +11,7 @@
 #include "app/skin/SkinArt.h"
 #include "common/ProgramFolder.h"
 #include "support/TestApp.h"
+#include "RecordingDesktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,26 +32,6 @@
 using namespace ferrowind;
 
 namespace {
-
-// Every call the program makes to the desktop, in order.
-class RecordingDesktop : public DesktopServices {
- public:
-  RecordingDesktop() { setDesktopServices(this); }
-  ~RecordingDesktop() override { setDesktopServices(nullptr); }
-  bool openUrl(const QUrl& url) override {
-    calls << "url " + url.toString();
-    return true;
-  }
-  bool openFile(const QString& path) override {
-    calls << "file " + path;
-    return true;
-  }
-  bool showFileInFolder(const QString& path) override {
-    calls << "show " + path;
-    return true;
-  }
-  QStringList calls;
-};
 
 // A strip of four flat frames, each a colour of its own, 100 x 62 each.
 QPixmap fourColourStrip() {

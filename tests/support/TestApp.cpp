@@ -1,5 +1,6 @@
 #include "TestApp.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,27 @@ bool fillProgramFolder(const QString& root) {
   const bool plugIn = QFile::copy(appDir + "/Data/libdvddec.so", root + "/Data/libdvddec.so");
   const bool catalogue = QFile::copy(appDir + "/format.dat", root + "/format.dat");
   return plugIn && catalogue;
+}
+
+BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer) {
+  connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::poll);
+  m_timer.start(5);
+}
+
+void BoxAnswerer::poll() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box || !box->isVisible() || box->property("answered").toBool()) return;
+  box->setProperty("answered", true);
+  boxes.append({box->windowTitle(), box->text(), box->icon()});
+  QAbstractButton* button = box->button(m_answer);
+  if (!button && !box->buttons().isEmpty()) button = box->buttons().first();
+  if (button) button->click();
+}
+
+QStringList BoxAnswerer::titlesAndTexts() const {
+  QStringList seen;
+  for (const SeenBox& box : boxes) seen << box.title + "|" + box.text;
+  return seen;
 }
 
 }  // namespace testapp

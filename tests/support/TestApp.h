@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 class QApplication;
 
@@ -15,5 +20,27 @@ QApplication& application();
 // Makes Data/ and OutputVideo/ under `root` and copies the DVD plug-in and the
 // catalogue from the built program folder. Returns false when a copy failed.
 bool fillProgramFolder(const QString& root);
+
+// A message box seen while a BoxAnswerer was alive.
+struct SeenBox {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Answers every modal message box that appears, with `answer` when the box has
+// that button and with its first button otherwise, and records what it saw.
+class BoxAnswerer : public QObject {
+ public:
+  explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok);
+  QList<SeenBox> boxes;
+  // The boxes seen as "title|text".
+  QStringList titlesAndTexts() const;
+
+ private:
+  void poll();
+  QMessageBox::StandardButton m_answer;
+  QTimer m_timer;
+};
 
 }  // namespace testapp

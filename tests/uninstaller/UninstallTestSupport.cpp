@@ -44,21 +44,6 @@ void ensureApplication() {
   QApplication::setQuitOnLastWindowClosed(false);
 }
 
-BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer) {
-  connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::poll);
-  m_timer.start(5);
-}
-
-void BoxAnswerer::poll() {
-  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-  if (!box || !box->isVisible() || box->property("answered").toBool()) return;
-  box->setProperty("answered", true);
-  boxes.append({box->windowTitle(), box->text(), box->icon()});
-  QAbstractButton* button = box->button(m_answer);
-  if (!button && !box->buttons().isEmpty()) button = box->buttons().first();
-  if (button) button->click();
-}
-
 ScopedHome::ScopedHome(const QString& home, const std::optional<QString>& xdgDataHome)
     : m_oldHome(qgetenv("HOME")),
       m_oldDataHome(qgetenv("XDG_DATA_HOME")),

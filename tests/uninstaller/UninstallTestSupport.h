@@ -10,30 +10,16 @@
 
 #include <optional>
 
+#include "support/TestApp.h"
+
 namespace uninstalltest {
 
 // The one QApplication of the test process (window tests need it).
 void ensureApplication();
 
-// A message box seen while a BoxAnswerer was alive.
-struct SeenBox {
-  QString title;
-  QString text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-
-// Answers every modal message box that appears, with `answer` when the box has
-// that button and with its first button otherwise, and records what it saw.
-class BoxAnswerer : public QObject {
- public:
-  explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok);
-  QList<SeenBox> boxes;
-
- private:
-  void poll();
-  QMessageBox::StandardButton m_answer;
-  QTimer m_timer;
-};
+// Message boxes are answered by the window suites' shared answerer.
+using testapp::BoxAnswerer;
+using testapp::SeenBox;
 
 // Points HOME and XDG_DATA_HOME at a folder for the life of the object.
 class ScopedHome {
