@@ -17,8 +17,6 @@
 
 #include <signal.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace ferrowind {
 namespace {
@@ -33,38 +31,6 @@ int profileNamed(const QString& name) {
     if (profiles[i].toObject()["Name"].toString() == name) return i;
   }
   return -1;
-}
-
-// Processes whose parent is `parent`, by /proc.
-QList<pid_t> childrenOf(pid_t parent) {
-  QList<pid_t> children;
-  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-    bool numeric = false;
-    const pid_t pid = entry.toInt(&numeric);
-    if (!numeric) continue;
-    std::ifstream stat("/proc/" + entry.toStdString() + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    // "pid (comm) state ppid ...": the name may hold spaces, so read after its ')'.
-    std::istringstream rest(line.substr(line.rfind(')') + 1));
-    std::string state;
-    pid_t ppid = 0;
-    rest >> state >> ppid;
-    if (ppid == parent) children << pid;
-  }
-  return children;
-}
-
-// Gone, or dead and waiting for whoever adopted it to reap it.
-bool processGone(pid_t pid) {
-  if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return true;
-  std::istringstream rest(line.substr(line.rfind(')') + 1));
-  std::string state;
-  rest >> state;
-  return state == "Z" || state == "X";
 }
 
 TEST(ConvertVerb, ConvertsGoodFilesReportsBadOnesAndPrintsTheOutputs) {
@@ -110,20 +76,20 @@ TEST(ConvertVerb, WorkersDieWithAKilledProgram) {
   QProcess cli;
   cli.start(kCli, {"convert", longClip, "--profile", QString::number(mp4), "--output", dir.path()});
   ASSERT_TRUE(cli.waitForStarted());
-  const pid_t cliPid = pid_t(cli.processId());
-  QList<pid_t> workers;
+  const qint64 cliPid = cli.processId();
+  QList<qint64> workers;
   QElapsedTimer timer;
   timer.start();
   while (workers.isEmpty() && timer.elapsed() < 20000) {
     QThread::msleep(20);
-    workers = childrenOf(cliPid);
+    workers = testmedia::childProcessesOf(cliPid);
   }
   ASSERT_FALSE(workers.isEmpty());
-  ::kill(cliPid, SIGKILL);
+  ::kill(pid_t(cliPid), SIGKILL);
   cli.waitForFinished();
   timer.restart();
-  while (!processGone(workers[0]) && timer.elapsed() < 5000) QThread::msleep(20);
-  EXPECT_TRUE(processGone(workers[0])) << workers[0];
+  while (!testmedia::processGone(workers[0]) && timer.elapsed() < 5000) QThread::msleep(20);
+  EXPECT_TRUE(testmedia::processGone(workers[0])) << workers[0];
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <map>
 
 using namespace ferrowind;
@@ -33,7 +32,7 @@ QCoreApplication& application() {
   return *QCoreApplication::instance();
 }
 
-bool processGone(int64_t pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+using testmedia::processGone;
 
 // Collects the events of one run.
 struct RunLog {
@@ -219,10 +218,9 @@ TEST_F(EncoderTest, StopAllLeavesNoWorkerAndNoPartialFile) {
   ASSERT_EQ(workers.size(), 2);
   // The workers run at the niceness of the chosen priority.
   for (int64_t pid : workers) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string field;
-    for (int i = 0; i < 19 && stat >> field; ++i) {
-    }
+    // The niceness is field 19 of /proc/PID/stat, the 17th after the name.
+    const QStringList fields = testmedia::processStatFields(pid);
+    const std::string field = fields.value(16).toStdString();
     EXPECT_EQ(field, "10");
   }
   m_encoder.StopAll();

@@ -1,7 +1,12 @@
 #include "TestMedia.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <signal.h>
+
+#include <cerrno>
 
 namespace testmedia {
 
@@ -50,6 +55,32 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   return file.write(bytes) == bytes.size();
+}
+
+QStringList processStatFields(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return {};
+  const QString line = QString::fromUtf8(stat.readAll());
+  // The name may hold spaces and parentheses: the fields start after its last ')'.
+  return line.mid(line.lastIndexOf(QLatin1Char(')')) + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QList<qint64> childProcessesOf(qint64 parent) {
+  QList<qint64> children;
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    bool numeric = false;
+    const qint64 pid = entry.toLongLong(&numeric);
+    if (!numeric) continue;
+    const QStringList fields = processStatFields(pid);
+    if (fields.size() > 1 && fields[1].toLongLong() == parent) children << pid;
+  }
+  return children;
+}
+
+bool processGone(qint64 pid) {
+  if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return true;
+  const QStringList fields = processStatFields(pid);
+  return fields.isEmpty() || fields[0] == QLatin1String("Z") || fields[0] == QLatin1String("X");
 }
 
 }  // namespace testmedia

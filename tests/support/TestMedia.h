@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,17 @@ bool makeClip(const QString& path, double seconds, int width = 320, int height =
 // Runs any program and returns its exit code (-1 when it could not start).
 int runProgram(const QString& program, const QStringList& args, QString* stdoutText = nullptr,
                QString* stderrText = nullptr, int timeoutMs = 120000);
+
+// The fields of /proc/PID/stat after the process name ("state ppid ..."), in
+// order; empty when there is no such process.
+QStringList processStatFields(qint64 pid);
+
+// The processes whose parent is `parent`.
+QList<qint64> childProcessesOf(qint64 parent);
+
+// True when the process is gone, or dead and waiting to be reaped by whoever
+// adopted it.
+bool processGone(qint64 pid);
 
 // Writes bytes to a file, creating it.
 bool writeFile(const QString& path, const QByteArray& bytes);
