@@ -1,4 +1,5 @@
 #include "profiles/FormatCatalogue.h"
+#include "common/BoundedRead.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -243,7 +244,7 @@ CatalogueLoadResult loadCatalogue(const QString& path) {
     return result;
   }
   // Reading one byte past the bound also stops devices that never end.
-  const QByteArray bytes = file.read(kMaxCatalogueBytes + 1);
+  const QByteArray bytes = readAtMost(file, kMaxCatalogueBytes + 1);
   if (file.error() != QFileDevice::NoError) {
     result.error = QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString());
     return result;

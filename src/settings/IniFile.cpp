@@ -1,4 +1,5 @@
 #include "settings/IniFile.h"
+#include "common/BoundedRead.h"
 
 #include <QFile>
 #include <QList>
@@ -16,7 +17,7 @@ QByteArray readWholeFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   if (file.size() > kMaxFileBytes) return {};
-  return file.read(kMaxFileBytes);
+  return readAtMost(file, kMaxFileBytes);
 }
 
 struct Line {

@@ -1,3 +1,4 @@
+#include "common/BoundedRead.h"
 #include "common/HugePageHeap.h"
 #include "common/NumberText.h"
 #include "common/Rounding.h"
@@ -5,6 +6,9 @@
 #include "support/TestMedia.h"
 
 #include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
 
 #include <unistd.h>
 
@@ -114,3 +118,23 @@ TEST(HugePageHeap, PictureSizedBlocksComeFromTheReservedHeap) {
 
 }  // namespace
 }  // namespace ferrowind
+
+TEST(BoundedRead, ReadsWholeContentAcrossChunksAndStopsAtTheBound) {
+  QByteArray content(200 * 1024 + 7, Qt::Uninitialized);
+  for (qsizetype i = 0; i < content.size(); ++i) content[i] = char(i * 31 % 251);
+  const struct {
+    qint64 maxBytes;
+    qsizetype expected;
+  } cases[] = {{0, 0}, {1, 1}, {64 * 1024, 64 * 1024}, {content.size(), content.size()},
+               {content.size() + 1, content.size()}, {16 << 20, content.size()}};
+  for (const auto& c : cases) {
+    QBuffer buffer(&content);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    const QByteArray got = readAtMost(buffer, c.maxBytes);
+    EXPECT_EQ(got, content.left(c.expected)) << c.maxBytes;
+  }
+  // A device that never ends yields exactly the bound.
+  QFile zeros(QStringLiteral("/dev/zero"));
+  ASSERT_TRUE(zeros.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+  EXPECT_EQ(readAtMost(zeros, 100001), QByteArray(100001, '\0'));
+}
