@@ -157,7 +157,9 @@ TEST_F(EncoderTest, RefusesOutputsAndChangesWhileWorking) {
                         {{path("a.mp4"), " -c:v nosuchencoder"}, "nosuchencoder"},
                         {{path("a.mp4"), " -acodec nosuchaudio"}, "nosuchaudio"},
                         {{path("a.mp4"), " -f nosuchformat"}, "nosuchformat"},
-                        {{path("no/such/folder/a.mp4"), ""}, "does not exist"}};
+                        {{path("no/such/folder/a.mp4"), ""}, "does not exist"},
+                        {{path("a.mp4"), " -c:v libx264 -t 0"}, "length is zero"},
+                        {{path("a.mp4"), " -t 0.0000001 -c:v libx264"}, "length is zero"}};
   for (const Case& c : cases) {
     EXPECT_LT(m_encoder.SetOutput(task, c.output), 0);
     EXPECT_TRUE(m_encoder.LastError().contains(c.error)) << m_encoder.LastError().toStdString();
@@ -165,6 +167,9 @@ TEST_F(EncoderTest, RefusesOutputsAndChangesWhileWorking) {
   EXPECT_LT(m_encoder.SetOutput(7, TOutputOptions{path("a.mp4"), ""}), 0);
   ASSERT_GE(m_encoder.SetOutput(task, TOutputOptions{path("a.mp4"), " -c:v copy -c:a copy -t 2"}), 0);
   EXPECT_EQ(m_encoder.TaskOutput(task).Options, " -c:v copy -c:a copy -t 2");
+  // A joined output's own length is dropped in favour of its inputs' lengths.
+  EXPECT_GE(m_encoder.SetOutput(task, TOutputOptions{path("j.mp4"), " -c:v copy -t 0", false, false, true}), 0);
+  ASSERT_GE(m_encoder.SetOutput(task, TOutputOptions{path("a.mp4"), " -c:v copy -c:a copy -t 2"}), 0);
 
   // A slow second task keeps the encoder working while the refusals are tried.
   addTask(good, path("b.mp4"), " -c:v libx264", " -re");
