@@ -79,7 +79,7 @@ const FilterApi& filterApi() {
 
 }  // namespace
 
-QString checkOutputWords(const QStringList& words) {
+QString checkOutputWords(const QStringList& words, bool lengthUsed) {
   for (int i = 0; i + 1 < words.size(); ++i) {
     const QString& word = words[i];
     const QString& value = words[i + 1];
@@ -94,6 +94,10 @@ QString checkOutputWords(const QStringList& words) {
         return QStringLiteral("Unknown output format '%1'.").arg(value);
       }
     }
+  }
+  const QString length = optionValue(words, {QStringLiteral("-t")});  // the last one counts, as in ffmpeg
+  if (lengthUsed && !length.isEmpty() && parseTimeMicros(length) == 0) {
+    return QStringLiteral("The output length is zero (-t %1): nothing would be converted.").arg(length);
   }
   return {};
 }

@@ -9,9 +9,12 @@ namespace ferrowind {
 
 struct MediaFacts;
 
-// Refuses output words the worker would refuse: an encoder FFmpeg does not
-// have ("copy" is fine) or a format it does not know. Empty when acceptable.
-QString checkOutputWords(const QStringList& outputWords);
+// Refuses output words the worker would refuse or mishandle: an encoder FFmpeg
+// does not have ("copy" is fine), a format it does not know, or, when the
+// output's own length is used (`lengthUsed`, false for a joined output whose
+// inputs keep their own), a length of zero, for which ffmpeg writes an empty
+// file and calls it success. Empty when acceptable.
+QString checkOutputWords(const QStringList& outputWords, bool lengthUsed);
 
 // The picture a video filter chain makes of a picture of the given size and
 // rate, found by configuring the chain in-process.

@@ -1,7 +1,6 @@
 #include "media/TFFEncoder.h"
 
 #include "media/EncoderLibav.h"
-#include "media/EncoderPlan.h"
 #include "media/EncoderTaskRun.h"
 #include "media/EncoderWorker.h"
 #include "media/OptionWords.h"
@@ -125,17 +124,9 @@ int TFFEncoder::SetOutput(int task, const TOutputOptions& output) {
     m_lastError = QStringLiteral("The output file name is empty.");
     return -1;
   }
-  const QStringList words = splitOptionWords(output.Options);
-  const QString refused = checkOutputWords(words);
+  const QString refused = checkOutputWords(splitOptionWords(output.Options), !output.Join);
   if (!refused.isEmpty()) {
     m_lastError = refused;
-    return -1;
-  }
-  // ffmpeg writes an empty file for "-t 0" and calls it success. A joined
-  // output's own length is not used (each input keeps its own).
-  const QString length = optionValue(words, {QStringLiteral("-t")});
-  if (!output.Join && !length.isEmpty() && parseTimeMicros(length) == 0) {
-    m_lastError = QStringLiteral("The output length is zero (-t %1): nothing would be converted.").arg(length);
     return -1;
   }
   const QFileInfo info(output.FileName);

@@ -165,7 +165,7 @@ TEST(EncoderLibav, ChecksEncodersAndFormats) {
                         {" -f psp -c:v mpeg4", true},       {" -f nosuchformat", false},
                         {" -target pal-dvd -c:a ac3", true}, {" -c:v h264_nothing", false}};
   for (const Case& c : cases) {
-    EXPECT_EQ(checkOutputWords(splitOptionWords(c.options)).isEmpty(), c.accepted) << c.options.toStdString();
+    EXPECT_EQ(checkOutputWords(splitOptionWords(c.options), true).isEmpty(), c.accepted) << c.options.toStdString();
   }
 }
 
