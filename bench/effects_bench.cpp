@@ -4,7 +4,7 @@
 // working picture, the filters read it and write a frame of their own.
 #include "effects/EffectChain.h"
 #include "effects/NeighbourhoodEffects.h"
-#include "effects/OldFilmClip.h"
+#include "media/probe/OldFilmClip.h"
 #include "effects/OldFilmLook.h"
 #include "effects/PixelEffects.h"
 #include "effects/ToneEffects.h"

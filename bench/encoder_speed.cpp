@@ -5,7 +5,7 @@
 //   bench_encoder_speed [SECONDS] [RUNS]
 
 #include "effects/EffectChain.h"
-#include "media/TFFEncoder.h"
+#include "media/transcode/TFFEncoder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Probing 20 small clips in several containers: the in-process prober (open,
 // facts, first picture) against one "ffprobe -show_format -show_streams"
 // process per clip. Prints the ratio of the two; the goal is 8x or more.
-#include "media/TFFDecoder.h"
+#include "media/probe/TFFDecoder.h"
 
 #include <QProcess>
 #include <QString>

@@ -3,7 +3,7 @@
 // same; the ratio is printed as a counter on the 10,000 run.
 #include "sources/ItemList.h"
 #include "sources/TaskListLayout.h"
-#include "sources/TaskListView.h"
+#include "tasklist/TaskListView.h"
 
 #include <QApplication>
 #include <QImage>

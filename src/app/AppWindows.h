@@ -15,7 +15,5 @@ inline TForm1* Form1 = nullptr;
 inline TLOGO_FLASH* LOGO_FLASH = nullptr;
 inline TForm_about* Form_about = nullptr;
 inline TForm_wait* Form_wait = nullptr;
-// The clip editor window; the wait window centres itself over it while it shows.
-inline QWidget* Form_EDIT = nullptr;
 }  // namespace windows
 }  // namespace ferrowind

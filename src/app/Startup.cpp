@@ -4,7 +4,7 @@
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
 #include "app/TForm_about.h"
-#include "app/TForm_wait.h"
+#include "controls/TForm_wait.h"
 #include "app/TLOGO_FLASH.h"
 
 #include <QApplication>
@@ -38,8 +38,7 @@ int runProgram(QApplication& app) {
                    &TForm1::activateFromSecondInstance);
   TForm_about about;
   windows::Form_about = &about;
-  TForm_wait wait;
-  windows::Form_wait = &wait;
+  windows::Form_wait = &form.waitWindow();
 
   {
     TLOGO_FLASH splash;

@@ -1,29 +1,29 @@
 #include "app/TForm1.h"
 
-#include "conversion/ConversionPanel.h"
-#include "profiles/ParameterPanel.h"
-#include "profiles/ProfileMenu.h"
+#include "conversionpanel/ConversionPanel.h"
+#include "profilemenu/ParameterPanel.h"
+#include "profilemenu/ProfileMenu.h"
 
 #include "app/AppWindows.h"
-#include "app/DesktopServices.h"
-#include "app/MainLayout.h"
+#include "controls/DesktopServices.h"
+#include "skin/MainLayout.h"
 #include "app/ProductLinks.h"
-#include "app/StartDayCounter.h"
+#include "startup/StartDayCounter.h"
 #include "app/TForm_about.h"
-#include "app/TForm_wait.h"
-#include "app/TVelButton.h"
-#include "app/WindowDragger.h"
-#include "app/skin/Palette.h"
-#include "app/skin/SkinArt.h"
+#include "controls/TForm_wait.h"
+#include "controls/TVelButton.h"
+#include "controls/WindowDragger.h"
+#include "skin/Palette.h"
+#include "skin/SkinArt.h"
 #include "common/ProgramFolder.h"
-#include "media/DVDPlugIn.h"
-#include "media/MediaLoader.h"
-#include "media/PlayerEngine.h"
+#include "media/dvd/DVDPlugIn.h"
+#include "media/transcode/MediaLoader.h"
+#include "media/player/PlayerEngine.h"
 #include "profiles/FormatCatalogue.h"
-#include "profiles/ParameterPanel.h"
-#include "profiles/ProfileUi.h"
+#include "profilemenu/ParameterPanel.h"
+#include "profilemenu/ProfileUi.h"
 #include "settings/AppSettings.h"
-#include "sources/TaskListController.h"
+#include "tasklist/TaskListController.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -58,10 +58,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Ferrowind"));
   setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
   setFixedSize(kWidth, kCompactHeight);
+  m_waitWindow = std::make_unique<TForm_wait>();
+  m_waitWindow->setMainWindow(this);
   createFrameControls();
   createInfoMenu();
-  m_taskList = new TaskListController(this);
-  m_taskList->connectButtons();
+  m_taskList = new TaskListController(TaskListParts{*this, m_items, m_catalogue, m_currentProfile, *ADD_Button,
+                                                    *Clear_button, *Edit_button, *LOGO_panel, *m_waitWindow});
   createProfileControls();
   createConversionControls();
   close_timer.setObjectName(QStringLiteral("close_timer"));
@@ -167,17 +169,16 @@ void TForm1::createProfileControls() {
   // Creation also makes the menu's shared picture.
   m_profileUi = new ProfileUi(this, m_items, m_catalogue, m_currentProfile);
   m_profileUi->repaintList = [this] { m_taskList->repaint(); };
-  m_profileUi->isBusy = [] { return windows::Form_wait && windows::Form_wait->isVisible(); };
-  m_profileUi->panel()->onConvertEnabled = [this] {
-    if (QWidget* run = findChild<QWidget*>(QStringLiteral("RUN_Button"))) run->setEnabled(true);
-  };
+  m_profileUi->isBusy = [this] { return m_waitWindow->isVisible(); };
+  m_profileUi->panel()->onConvertEnabled = [this] { m_conversion->RUN_Button->setEnabled(true); };
   TaskListHooks& hooks = m_taskList->hooks();
   hooks.fillParameterCombos = [this] { m_profileUi->fillFromCurrentProfile(); };
   hooks.setParameterControlsEnabled = [this](bool enabled) { m_profileUi->panel()->setControlsEnabled(enabled); };
 }
 
 void TForm1::createConversionControls() {
-  m_conversion = new ConversionPanel(this, m_items, EDIT1, &close_timer);
+  m_conversion = new ConversionPanel(this, m_items, EDIT1, &close_timer, *m_waitWindow);
+  connect(m_taskList, &TaskListController::convertEnabledChanged, m_conversion->RUN_Button, &QWidget::setEnabled);
   m_conversion->repaintList = [this] { m_taskList->repaint(); };
   m_conversion->closeProfileMenu = [this] { m_profileUi->menu()->closeMenu(); };
   m_conversion->fillContext = [this](BuildContext& context) {

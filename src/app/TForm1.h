@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowShape.h"
+#include "controls/WindowShape.h"
 #include "profiles/TFormat.h"
 #include "sources/ItemList.h"
 
@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -18,6 +19,7 @@ class QAction;
 namespace ferrowind {
 
 class TVelButton;
+class TForm_wait;
 class WindowDragger;
 class TaskListController;
 class ProfileUi;
@@ -49,6 +51,8 @@ class TForm1 : public QWidget {
   void activateFromSecondInstance(const QString& executablePath);
 
   ItemList& items() { return m_items; }
+  // The wait window of long operations, centred over this window.
+  TForm_wait& waitWindow() const { return *m_waitWindow; }
   const std::vector<TFormat>& catalogue() const { return m_catalogue; }
   int currentProfile() const { return m_currentProfile; }
   TaskListController* taskList() const { return m_taskList; }
@@ -122,6 +126,7 @@ class TForm1 : public QWidget {
   void About1Click();
   void close_timerTimer();
 
+  std::unique_ptr<TForm_wait> m_waitWindow;
   ItemList m_items;
   TaskListController* m_taskList = nullptr;
   ProfileUi* m_profileUi = nullptr;

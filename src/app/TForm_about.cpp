@@ -1,12 +1,12 @@
 #include "app/TForm_about.h"
 
-#include "app/DesktopServices.h"
+#include "controls/DesktopServices.h"
 #include "app/ProductLinks.h"
-#include "app/TVelButton.h"
-#include "app/WindowDragger.h"
-#include "app/WindowShape.h"
-#include "app/skin/Palette.h"
-#include "app/skin/SkinArt.h"
+#include "controls/TVelButton.h"
+#include "controls/WindowDragger.h"
+#include "controls/WindowShape.h"
+#include "skin/Palette.h"
+#include "skin/SkinArt.h"
 
 #include <QGuiApplication>
 #include <QLabel>

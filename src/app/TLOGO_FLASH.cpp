@@ -1,6 +1,6 @@
 #include "app/TLOGO_FLASH.h"
 
-#include "app/skin/SkinArt.h"
+#include "skin/SkinArt.h"
 
 #include <QApplication>
 #include <QCloseEvent>

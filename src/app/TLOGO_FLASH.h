@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SplashFade.h"
+#include "startup/SplashFade.h"
 
 #include <QDialog>
 #include <QTimer>

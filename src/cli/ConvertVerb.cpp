@@ -1,13 +1,13 @@
 #include "cli/CliVerbs.h"
 #include "common/ProgramFolder.h"
-#include "conversion/BatchRunner.h"
+#include "batch/BatchRunner.h"
 #include "conversion/ItemJsonIo.h"
-#include "media/FfmpegEncoderLookup.h"
-#include "media/MediaLoader.h"
-#include "media/TFFEncoder.h"
+#include "media/transcode/FfmpegEncoderLookup.h"
+#include "media/transcode/MediaLoader.h"
+#include "media/transcode/TFFEncoder.h"
 #include "profiles/FormatCatalogue.h"
 #include "settings/AppSettings.h"
-#include "sources/AddVideoFiles.h"
+#include "addvideo/AddVideoFiles.h"
 #include "sources/ItemJson.h"
 
 #include <QCoreApplication>

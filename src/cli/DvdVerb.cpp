@@ -2,7 +2,7 @@
 #include "cli/CliVerbs.h"
 
 #include "common/ProgramFolder.h"
-#include "media/DVDPlugIn.h"
+#include "media/dvd/DVDPlugIn.h"
 
 #include <QJsonDocument>
 #include <QVariant>

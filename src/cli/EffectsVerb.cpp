@@ -3,8 +3,8 @@
 #include "cli/CliVerbs.h"
 #include "effects/EffectChain.h"
 #include "effects/EffectSettings.h"
-#include "effects/OldFilmClip.h"
-#include "media/PictureFile.h"
+#include "media/probe/OldFilmClip.h"
+#include "media/probe/PictureFile.h"
 
 #include <memory>
 #include <optional>

@@ -1,5 +1,5 @@
 #include "cli/CliVerbs.h"
-#include "media/TFFDecoder.h"
+#include "media/probe/TFFDecoder.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -2,7 +2,7 @@
 #include "conversion/BuildContextJson.h"
 #include "conversion/ItemJsonIo.h"
 #include "conversion/OptionBuilder.h"
-#include "media/FfmpegEncoderLookup.h"
+#include "media/transcode/FfmpegEncoderLookup.h"
 #include "sources/ItemJson.h"
 
 #include <QDir>

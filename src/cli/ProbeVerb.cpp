@@ -2,7 +2,7 @@
 #include "common/ProgramFolder.h"
 #include "profiles/FormatCatalogue.h"
 #include "settings/AppSettings.h"
-#include "sources/AddVideoFiles.h"
+#include "addvideo/AddVideoFiles.h"
 #include "sources/ItemJson.h"
 
 #include <QJsonArray>

@@ -1,11 +1,9 @@
 #include "cli/CliVerbs.h"
-#include "common/HugePageHeap.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <clocale>
-#include <cstdlib>
 #include <cstdio>
 #include <map>
 
@@ -56,8 +54,6 @@ void printErr(const QString& text) {
 
 int main(int argc, char** argv) {
   using namespace ferrowind::cli;
-  // Every verb that probes decodes a picture or more within a short run.
-  ferrowind::reserveHugePageHeap(std::size_t(48) << 20);
   QCoreApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   QStringList args = app.arguments();
@@ -69,9 +65,5 @@ int main(int argc, char** argv) {
     fail(QStringLiteral("unknown verb \"%1\"").arg(name));
     return printUsage();
   }
-  const int exitCode = it->second.function(args);
-  // The verb has released what it used and written its results; unloading a
-  // hundred and more libraries one by one would only delay the caller.
-  std::fflush(nullptr);
-  std::_Exit(exitCode);
+  return it->second.function(args);
 }

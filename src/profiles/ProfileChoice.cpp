@@ -1,7 +1,7 @@
 #include "profiles/ProfileChoice.h"
 
 #include "settings/AppSettings.h"
-#include "sources/ProfileApply.h"
+#include "profiles/ProfileApply.h"
 
 namespace ferrowind {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DesktopServices.h"
+#include "controls/DesktopServices.h"
 
 #include <QStringList>
 #include <QUrl>

@@ -1,11 +1,11 @@
-#include "app/DesktopServices.h"
+#include "controls/DesktopServices.h"
 #include "app/TForm1.h"
-#include "app/TVelButton.h"
+#include "controls/TVelButton.h"
 #include "common/ProgramFolder.h"
-#include "conversion/ConversionPanel.h"
-#include "conversion/PowerControl.h"
+#include "conversionpanel/ConversionPanel.h"
+#include "conversionpanel/PowerControl.h"
 #include "settings/AppSettings.h"
-#include "sources/TaskListController.h"
+#include "tasklist/TaskListController.h"
 #include "support/TestApp.h"
 #include "support/TestMedia.h"
 #include "RecordingDesktop.h"
@@ -165,7 +165,9 @@ TEST_F(ConversionWindow, CompletionMenuChoosesTheActionAndRestartGoesToThePowerC
   QStringList captions;
   for (QAction* action : panel()->PopupMenu_done->actions()) {
     captions << action->text();
-    if (action->text() == "Open Destination Folder") EXPECT_TRUE(action->isChecked());
+    if (action->text() == "Open Destination Folder") {
+      EXPECT_TRUE(action->isChecked());
+    }
   }
   EXPECT_EQ(captions, completionActionCaptions());
   panel()->PopupMenu_done->actions().at(4)->trigger();

@@ -1,14 +1,14 @@
 #include "app/AppWindows.h"
-#include "app/BusyState.h"
-#include "app/DesktopServices.h"
+#include "controls/BusyState.h"
+#include "controls/DesktopServices.h"
 #include "app/ProductLinks.h"
 #include "app/TForm1.h"
 #include "app/TForm_about.h"
-#include "app/TForm_wait.h"
-#include "app/TVelButton.h"
-#include "app/TVelImage.h"
-#include "app/WindowShape.h"
-#include "app/skin/SkinArt.h"
+#include "controls/TForm_wait.h"
+#include "controls/TVelButton.h"
+#include "controls/TVelImage.h"
+#include "controls/WindowShape.h"
+#include "skin/SkinArt.h"
 #include "common/ProgramFolder.h"
 #include "support/TestApp.h"
 #include "RecordingDesktop.h"
@@ -304,6 +304,7 @@ TEST(WaitWindow, CentresOverTheMainWindowOrTheEditorAndAnimatesWhileShown) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   form.move(120, 80);
   TForm_wait wait;
+  wait.setMainWindow(&form);
   EXPECT_EQ(wait.size(), QSize(353, 93));
   EXPECT_TRUE(wait.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(wait.Image1->geometry(), QRect(11, 54, 331, 10));
@@ -318,11 +319,11 @@ TEST(WaitWindow, CentresOverTheMainWindowOrTheEditorAndAnimatesWhileShown) {
   QWidget editor;
   editor.setGeometry(300, 200, 600, 400);
   editor.show();
-  windows::Form_EDIT = &editor;
+  wait.setEditorWindow(&editor);
   wait.show();
   EXPECT_EQ(wait.pos(), centredPosition(editor.frameGeometry(), wait.size()));
   wait.close();
-  windows::Form_EDIT = nullptr;
+  wait.setEditorWindow(nullptr);
   windows::Form1 = nullptr;
 }
 
@@ -344,7 +345,6 @@ TEST(BusyState, DisablesControlsAndGivesThemBackAlsoOnAnError) {
   testapp::application();
   TForm1 form;
   TForm_wait wait;
-  windows::Form_wait = &wait;
   form.Clear_button->setEnabled(false);
   form.ADD_Button->setEnabled(true);
   auto* menu = new QWidget(&form);
@@ -353,7 +353,7 @@ TEST(BusyState, DisablesControlsAndGivesThemBackAlsoOnAnError) {
   form.show();
 
   try {
-    BusyState busy(&form, BusyState::WaitWindow::Show, BusyState::ProfileMenu::Keep);
+    BusyState busy(&form, &wait, BusyState::ProfileMenu::Keep);
     EXPECT_FALSE(form.ADD_Button->isEnabled());
     EXPECT_FALSE(form.EDIT1->isEnabled());
     EXPECT_FALSE(form.Clear_button->isEnabled());
@@ -373,7 +373,7 @@ TEST(BusyState, DisablesControlsAndGivesThemBackAlsoOnAnError) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   {
-    BusyState busy(&form, BusyState::WaitWindow::Hide);
+    BusyState busy(&form, nullptr);
     EXPECT_FALSE(menu->isEnabled());
     EXPECT_FALSE(wait.isVisible());
   }
@@ -426,7 +426,7 @@ TEST(Screenshots, WindowsAndArtwork) {
   form.EDIT1->setText(QStringLiteral("/home/user/Videos/Converted/"));
   form.Clear_button->setEnabled(true);
   form.show();
-  QTest::qWaitForWindowExposed(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QTest::mouseMove(form.ADD_Button, QPoint(60, 30));
   QTest::qWait(400);
   form.grab().save(out + "main_compact.png");

@@ -1,5 +1,4 @@
 #include "common/BoundedRead.h"
-#include "common/HugePageHeap.h"
 #include "common/NumberText.h"
 #include "common/Rounding.h"
 #include "common/TimeText.h"
@@ -10,7 +9,6 @@
 #include <QBuffer>
 #include <QFile>
 
-#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -106,16 +104,6 @@ namespace {
 // Decoders allocate picture-sized blocks: after the reserve they come from the
 // advised heap (below its end) instead of fresh mappings, and freeing them
 // does not shrink the heap again.
-TEST(HugePageHeap, PictureSizedBlocksComeFromTheReservedHeap) {
-  ASSERT_TRUE(reserveHugePageHeap(std::size_t(16) << 20));
-  char* const end = static_cast<char*>(sbrk(0));
-  char* const picture = static_cast<char*>(std::malloc(std::size_t(4) << 20));
-  ASSERT_NE(picture, nullptr);
-  EXPECT_LT(picture, end);
-  std::free(picture);
-  EXPECT_EQ(static_cast<char*>(sbrk(0)), end);
-}
-
 }  // namespace
 }  // namespace ferrowind
 

@@ -1,5 +1,5 @@
-#include "FakeClip.h"
-#include "Pictures.h"
+#include "support/FakeClip.h"
+#include "support/Pictures.h"
 #include "effects/EffectChain.h"
 #include "effects/NeighbourhoodEffects.h"
 #include "effects/OldFilmLook.h"

@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "support/Pictures.h"
 #include "effects/Frame24.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "FakeClip.h"
-#include "Pictures.h"
+#include "support/FakeClip.h"
+#include "support/Pictures.h"
 #include "effects/OldFilmLook.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "support/Pictures.h"
 #include "effects/ToneEffects.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "sources/ItemJson.h"
 #include "sources/ProbeText.h"
-#include "sources/ProfileApply.h"
+#include "profiles/ProfileApply.h"
 #include "sources/Resample.h"
 #include "sources/TaskListLayout.h"
 #include "support/TestMedia.h"

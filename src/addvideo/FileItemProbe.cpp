@@ -1,0 +1,101 @@
+#include "addvideo/FileItemProbe.h"
+
+#include "media/probe/TFFDecoder.h"
+#include "sources/ProbeText.h"
+#include "profiles/ProfileApply.h"
+#include "sources/Resample.h"
+
+#include <vector>
+
+namespace ferrowind {
+
+namespace {
+
+constexpr int64_t kThumbnailSeekMicros = 100000;
+
+// The next picture as a 24-bit copy, through a 32-bit picture as the prober
+// hands it over. Empty when there is none.
+Frame24 grabPicture(TFFDecoder& decoder) {
+  decoder.decodeNextPicture();
+  const int width = decoder.pictureWidth();
+  const int height = decoder.pictureHeight();
+  if (width <= 0 || height <= 0) return Frame24();
+  std::vector<uint8_t> bgrx(size_t(width) * size_t(height) * 4);
+  const BitmapView view{bgrx.data(), width, height, width * 4, 4};
+  if (!decoder.copyPicture(view)) return Frame24();
+  return Frame24::copyOf(view);
+}
+
+}  // namespace
+
+QString fileSkipText(FileSkip reason) {
+  switch (reason) {
+    case FileSkip::Duplicate: return QStringLiteral("already in the list");
+    case FileSkip::CannotOpen: return QStringLiteral("cannot be opened");
+    case FileSkip::NoPicture: return QStringLiteral("no picture can be decoded");
+    case FileSkip::StillPicture: return QStringLiteral("a still picture, not a video");
+    case FileSkip::None: break;
+  }
+  return QString();
+}
+
+FileProbeResult probeFileItem(const QString& path, const TFormat* profile, int profileIndex,
+                              int itemsBefore, Thumbnail thumbnail) {
+  FileProbeResult result;
+  TFFDecoder decoder;
+  if (!decoder.open(path)) {
+    result.skipped = FileSkip::CannotOpen;
+    result.detail = decoder.lastError();
+    return result;
+  }
+  if (!decoder.seek(kThumbnailSeekMicros) || !decoder.decodeNextPicture()) {
+    result.skipped = FileSkip::NoPicture;
+    return result;
+  }
+  const QString info = decoder.infoText();
+  const QString durationField = probeDurationField(info);
+  if (isStillPictureDuration(durationField)) {
+    result.skipped = FileSkip::StillPicture;
+    return result;
+  }
+  const MediaFacts& facts = decoder.facts();
+
+  auto item = std::make_unique<TDVDItem>();
+  item->SourcePath = path;
+  item->Checked = true;
+  item->DurationMicros = facts.durationMicros;
+  item->DurationText = durationField.left(8);
+  item->FileSizeText = probeFileSizeField(info);
+  if (thumbnail == Thumbnail::Make) {
+    item->Thumbnail =
+        fitOnBlack(grabPicture(decoder), kFileThumbnailWidth, kFileThumbnailHeight, ResampleFilter::Bell);
+  }
+  if (profile) applyProfileToNewItem(*item, *profile, profileIndex);
+  item->SourceWidth = facts.width;
+  item->SourceHeight = facts.height;
+  item->TitleInfo.VideoWidth = facts.width;
+  item->TitleInfo.VideoHeight = facts.height;
+  item->TitleInfo.AspectCode = 999;
+  item->Volume = -1;
+  item->ProgressPercent = 0;
+  item->SubtitleChoice = 0;
+  item->TrimStart = 0;
+  item->TrimEnd = item->DurationMicros;
+  item->SourceBitrate = probeBitrateKbps(info, facts.videoBitRate) * 1000;
+  item->SourceVideoCodec = facts.videoCodec.toLower();
+  item->SourceAudioCodec = facts.audioCodec.toLower();
+  item->SourceFrameRate = facts.frameRate;
+  item->SourceSampleRate = facts.sampleRate;
+  item->SourceAudioBitrate = facts.audioBitRate;
+  item->SourceChannels = facts.channels;
+  item->SourceAspectText = sourceAspectText(facts.displayAspect, item->SourceWidth, item->SourceHeight);
+  item->EstimatedSizeText = estimatedSizeText(*item, SourceKind::File);
+  item->StatusText = QStringLiteral("Ready");
+  item->OutputBaseName = outputBaseNameFor(path, itemsBefore);
+  item->OutputFileName = item->OutputBaseName;
+  item->SourceExtension = sourceExtensionOf(path);
+  result.item = std::move(item);
+  return result;
+}
+
+}  // namespace ferrowind

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "conversion/BatchStatus.h"
+#include "conversion/EncoderLookup.h"
+#include "conversion/OptionBuilder.h"
+#include "effects/EffectChain.h"
+#include "media/transcode/EncoderEvents.h"
+#include "sources/ItemList.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <mutex>
+
+namespace ferrowind {
+
+class TFFEncoder;
+
+// What a run takes from the options: how many tasks at once (0 = "Auto"), the
+// workers' priority, and the sound after each finished task.
+struct RunSettings {
+  int batchCountPosition = 0;
+  ThreadPriority priority = ThreadPriority::Normal;
+  bool playSound = false;
+  QString soundFile;
+  bool flipVertical = false;    // the clip editor's toggles
+  bool flipHorizontal = false;
+};
+
+// One conversion run over the checked rows: builds each row's options, queues
+// the tasks (or one joined task), starts them, follows their progress into the
+// rows and reports the end. The Convert button and the command line both run
+// conversions through it; windows only show what it signals.
+class BatchRunner : public QObject {
+  Q_OBJECT
+ public:
+  BatchRunner(ItemList& items, TFFEncoder& encoder, const EncoderLookup& lookup, QObject* parent = nullptr);
+  ~BatchRunner() override;
+
+  // Builds and queues the checked rows and starts the tasks. Queuing failures
+  // are signalled as messages and leave the row out. Returns the number of
+  // tasks queued; 0 means nothing runs (the caller says so).
+  int start(const BuildContext& context, const RunSettings& settings);
+  // Stops every task and waits; unfinished rows go back to 0. The end signal
+  // follows with cancelled set.
+  void cancel();
+  bool isRunning() const { return m_running; }
+
+  const BatchState& state() const { return m_state; }
+  // The status line of the last refresh.
+  const QString& statusText() const { return m_statusText; }
+  int taskCount() const;
+
+  // The 1000 ms status refresh; runs while tasks run.
+  QTimer Timer1;
+  void Timer1Timer();
+
+ signals:
+  void message(const QString& text);        // queuing failures, shown at once
+  void taskFailed(const QString& text);     // a running task failed
+  void taskFinished(int row, const QString& outputFileName);
+  void firstProgress();                     // the cancel button takes the Convert button's place
+  void rowsChanged();
+  void runEnded(bool cancelled, const QString& lastOutput);
+
+ private:
+  void queueItem(int row, const TInputOptions& input, const TOutputOptions& output, bool lastChecked);
+  void queueMergedItem(int row, const TInputOptions& input, const TOutputOptions& output, bool lastChecked);
+  void onProgress(const ProgressInfo& info);
+  void onTerminate(const TerminateInfo& info);
+  void renderHook(HookInfo& hook);
+
+  ItemList& m_items;
+  TFFEncoder& m_encoder;
+  const EncoderLookup& m_lookup;
+  BatchState m_state;
+  RunSettings m_settings;
+  bool m_running = false;
+  QString m_statusText;
+
+  // Hooks of all tasks share the one renderer, one frame at a time.
+  std::mutex m_renderMutex;
+  EffectRenderer m_renderer;
+  // Each row's effect values, copied before the tasks start: the task threads
+  // read these, never the items.
+  std::vector<EffectSettings> m_effectsByTask;
+};
+
+EffectSettings effectSettingsOf(const TDVDItem& item, bool flipVertical, bool flipHorizontal);
+
+}  // namespace ferrowind

@@ -1,0 +1,263 @@
+#include "conversionpanel/ConversionPanel.h"
+
+#include "controls/BusyState.h"
+#include "controls/DesktopServices.h"
+#include "controls/FolderBrowser.h"
+#include "controls/TForm_wait.h"
+#include "controls/TVelButton.h"
+#include "skin/SkinArt.h"
+#include "conversionpanel/PowerControl.h"
+#include "settings/AppSettings.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+namespace ferrowind {
+namespace {
+
+// The controls a run leaves alone when it disables the window.
+QStringList runExceptions() {
+  QStringList names = defaultBusyExceptions();
+  names << QStringLiteral("lblStatus") << QStringLiteral("minimize_button") << QStringLiteral("close_button")
+        << QStringLiteral("RUN_Button") << QStringLiteral("cancel_Button") << QStringLiteral("PRO_MENU")
+        << QStringLiteral("PaintBox1") << QStringLiteral("ScrollBox1");
+  return names;
+}
+
+// Message texts use "\r" for a line break.
+QString boxText(QString text) { return text.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
+
+const QString kTitle = QStringLiteral("Quillbeck Ferrowind");
+
+}  // namespace
+
+ConversionPanel::ConversionPanel(QWidget* form, ItemList& items, QLineEdit* outputFolderField, QTimer* closeTimer,
+                                 TForm_wait& waitWindow)
+    : QObject(form), m_form(form), m_waitWindow(waitWindow), m_items(items), m_outputFolderField(outputFolderField), m_closeTimer(closeTimer) {
+  m_runner = std::make_unique<BatchRunner>(m_items, m_encoder, m_lookup);
+  m_savedStates = std::make_unique<EnabledStates>();
+
+  RUN_Button = new TVelButton(form);
+  RUN_Button->setObjectName(QStringLiteral("RUN_Button"));
+  RUN_Button->setPicture(skin::pushButtonStrip(QSize(128, 62), QStringLiteral("Convert")));
+  RUN_Button->move(735, 410);
+  RUN_Button->setToolTip(QStringLiteral("Convert the checked files"));
+  cancel_Button = new TVelButton(form);
+  cancel_Button->setObjectName(QStringLiteral("cancel_Button"));
+  cancel_Button->setPicture(skin::pushButtonStrip(QSize(128, 62), QStringLiteral("Cancel")));
+  cancel_Button->move(735, 410);
+  cancel_Button->hide();
+  cancel_Button->setEnabled(false);
+
+  lblStatus = new QLabel(form);
+  lblStatus->setObjectName(QStringLiteral("lblStatus"));
+  lblStatus->setGeometry(97, 470, 560, 16);
+  lblStatus->hide();  // the rows show the progress
+
+  const struct {
+    TVelButton** button;
+    const char* name;
+    const char* caption;
+    int x;
+    const char* tip;
+  } small[] = {
+      {&VelButton1, "VelButton1", "...", 662, "Choose the output folder"},
+      {&VelButton2, "VelButton2", "\u2197", 686, "Open the output folder"},
+      {&VelButton3, "VelButton3", "\u25be", 710, "What to do when the conversion ends"},
+  };
+  for (const auto& s : small) {
+    *s.button = new TVelButton(form);
+    (*s.button)->setObjectName(QString::fromLatin1(s.name));
+    (*s.button)->setPicture(skin::pushButtonStrip(QSize(22, 22), QString::fromUtf8(s.caption)));
+    (*s.button)->move(s.x, 440);
+    (*s.button)->setToolTip(QString::fromLatin1(s.tip));
+  }
+
+  PopupMenu_done = new QMenu(form);
+  PopupMenu_done->setObjectName(QStringLiteral("PopupMenu_done"));
+  m_doneGroup = new QActionGroup(PopupMenu_done);
+  m_doneGroup->setExclusive(true);
+  const QStringList captions = completionActionCaptions();
+  for (int i = 0; i < captions.size(); ++i) {
+    QAction* action = PopupMenu_done->addAction(captions[i]);
+    action->setCheckable(true);
+    action->setData(i);
+    m_doneGroup->addAction(action);
+    connect(action, &QAction::triggered, this, [this, i] { setCompletionAction(i); });
+  }
+  setCompletionAction(2);
+
+  Join_check = new QCheckBox(QStringLiteral("Merge into one file"), form);
+  Join_check->setObjectName(QStringLiteral("Join_check"));
+  Join_check->setGeometry(97, 468, 200, 20);
+  Join_check->setStyleSheet(QStringLiteral("QCheckBox{color:#E8EEF5;}"));
+
+  connect(RUN_Button, &QAbstractButton::clicked, this, &ConversionPanel::RUN_ButtonClick);
+  connect(cancel_Button, &QAbstractButton::clicked, this, &ConversionPanel::cancel_ButtonClick);
+  connect(VelButton1, &QAbstractButton::clicked, this, &ConversionPanel::VelButton1Click);
+  connect(VelButton2, &QAbstractButton::clicked, this, &ConversionPanel::VelButton2Click);
+  connect(VelButton3, &QAbstractButton::clicked, this, &ConversionPanel::VelButton3Click);
+  connect(Join_check, &QCheckBox::clicked, this, &ConversionPanel::Join_checkClick);
+
+  connect(m_runner.get(), &BatchRunner::message, this, [this](const QString& text) {
+    QMessageBox::warning(m_form, kTitle, boxText(text));
+  });
+  connect(m_runner.get(), &BatchRunner::taskFailed, this, [this](const QString& text) {
+    QMessageBox::warning(m_form, kTitle, boxText(text));
+  });
+  connect(m_runner.get(), &BatchRunner::taskFinished, this, [this](int, const QString&) {
+    if (settings::playSound()) m_sound.play(settings::soundFile());
+  });
+  connect(m_runner.get(), &BatchRunner::firstProgress, this, [this] {
+    if (cancel_Button->isHidden()) {
+      cancel_Button->setEnabled(true);
+      cancel_Button->show();
+      RUN_Button->hide();
+    }
+  });
+  connect(m_runner.get(), &BatchRunner::rowsChanged, this, [this] {
+    lblStatus->setText(m_runner->statusText());
+    if (repaintList) repaintList();
+  });
+  connect(m_runner.get(), &BatchRunner::runEnded, this, &ConversionPanel::runEnded);
+}
+
+ConversionPanel::~ConversionPanel() {
+  // The runner stops its workers before the encoder goes.
+  m_runner.reset();
+}
+
+void ConversionPanel::setCompletionAction(int position) {
+  if (position < 0 || position > 5) return;
+  m_completionAction = position;
+  for (QAction* action : m_doneGroup->actions()) action->setChecked(action->data().toInt() == position);
+  emit completionActionChanged(position);
+}
+
+void ConversionPanel::RUN_ButtonClick() {
+  if (m_runner->isRunning()) return;
+  if (closeProfileMenu) closeProfileMenu();
+  if (stopPreview) stopPreview();
+  BuildContext context;
+  context.OutputFolder = m_outputFolderField->text();
+  context.Merge = m_merge;
+  context.Processors = QThread::idealThreadCount();
+  if (fillContext) fillContext(context);
+  RunSettings run;
+  run.batchCountPosition = settings::batchCount();
+  run.priority = static_cast<ThreadPriority>(settings::threadMode());
+
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  RUN_Button->setEnabled(false);
+  m_waitWindow.show();
+  QApplication::processEvents();
+  const int tasks = m_runner->start(context, run);
+  QApplication::restoreOverrideCursor();
+  m_waitWindow.close();
+  if (tasks == 0) {
+    showRunButton();
+    QMessageBox::information(m_form, kTitle, QString::fromLatin1(kNothingToConvertText));
+    return;
+  }
+  m_savedStates->saveAndDisable(m_form, runExceptions());
+}
+
+void ConversionPanel::cancel_ButtonClick() {
+  if (!m_runner->isRunning()) return;
+  cancel_Button->setEnabled(false);
+  m_waitWindow.show();
+  QApplication::processEvents();
+  m_runner->cancel();
+  m_waitWindow.close();
+  restoreControls();
+  QApplication::processEvents();
+}
+
+void ConversionPanel::restoreControls() {
+  if (!m_savedStates->isEmpty()) m_savedStates->restore();
+}
+
+void ConversionPanel::showRunButton() {
+  RUN_Button->setEnabled(true);
+  RUN_Button->show();
+  cancel_Button->hide();
+  cancel_Button->setEnabled(false);
+}
+
+void ConversionPanel::runEnded(bool cancelled, const QString& lastOutput) {
+  showRunButton();
+  restoreControls();
+  if (repaintList) repaintList();
+  QApplication::processEvents();
+  if (!cancelled) runCompletion(lastOutput);
+}
+
+void ConversionPanel::runCompletion(const QString& lastOutput) {
+  switch (static_cast<CompletionAction>(m_completionAction)) {
+    case CompletionAction::NoAction:
+      break;
+    case CompletionAction::Exit:
+      if (m_closeTimer) m_closeTimer->start(1000);
+      break;
+    case CompletionAction::OpenFolder: {
+      int finished = 0;
+      for (const auto& item : m_items) finished += item->Checked && item->ProgressPercent == 100;
+      const auto answer = QMessageBox::question(m_form, QStringLiteral("Tip"), boxText(openFolderQuestion(finished)),
+                                                QMessageBox::Yes | QMessageBox::No);
+      if (answer == QMessageBox::Yes) openOutputFolder(lastOutput);
+      break;
+    }
+    case CompletionAction::ExitAndOpenFolder:
+      openOutputFolder(lastOutput);
+      if (m_closeTimer) m_closeTimer->start(1000);
+      break;
+    case CompletionAction::Restart:
+      powerControl().request(PowerControl::Action::Restart);
+      break;
+    case CompletionAction::ShutDown:
+      powerControl().request(PowerControl::Action::ShutDown);
+      break;
+  }
+}
+
+void ConversionPanel::openOutputFolder(const QString& lastOutput) {
+  const QString folder = settings::outputDir();
+  if (!lastOutput.isEmpty() && QFileInfo(lastOutput).isFile()) {
+    desktopServices().showFileInFolder(lastOutput);
+  } else {
+    desktopServices().openUrl(QUrl::fromLocalFile(folder));
+  }
+}
+
+void ConversionPanel::VelButton1Click() {
+  const std::optional<QString> chosen = browseForFolder(m_form, settings::outputDir());
+  if (!chosen || chosen->isEmpty()) return;
+  const QString folder = chosen->endsWith(QLatin1Char('/')) ? *chosen : *chosen + QLatin1Char('/');
+  m_outputFolderField->setText(folder);
+  settings::setOutputDir(folder);
+}
+
+void ConversionPanel::VelButton2Click() { openOutputFolder(m_runner->state().lastOutput); }
+
+void ConversionPanel::VelButton3Click() {
+  PopupMenu_done->popup(VelButton3->mapToGlobal(QPoint(36, 12)));
+}
+
+void ConversionPanel::Join_checkClick() {
+  m_merge = Join_check->isChecked();
+  if (m_merge && !settings::mergeTipShown()) {
+    QMessageBox::information(m_form, kTitle, boxText(mergeTipText()));
+    settings::setMergeTipShown();
+  }
+}
+
+}  // namespace ferrowind

@@ -1,0 +1,202 @@
+#include "media/transcode/EncoderLibav.h"
+
+#include "media/probe/AvErrorText.h"
+#include "mediatext/OptionWords.h"
+#include "media/probe/TFFDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/version.h>
+#include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <dlfcn.h>
+
+#include <memory>
+
+namespace ferrowind {
+
+namespace {
+
+const QStringList kVideoCodecWords = {"-c:v", "-codec:v", "-vcodec"};
+const QStringList kAudioCodecWords = {"-c:a", "-codec:a", "-acodec"};
+
+// The filter library is opened only when a chain has to be measured (picture
+// hooks): linking it would add its thirty-odd dependencies to the start-up of
+// every command-line conversion.
+struct FilterApi {
+  decltype(&avfilter_graph_alloc) graphAlloc = nullptr;
+  decltype(&avfilter_graph_free) graphFree = nullptr;
+  decltype(&avfilter_get_by_name) getByName = nullptr;
+  decltype(&avfilter_graph_create_filter) createFilter = nullptr;
+  decltype(&avfilter_inout_alloc) inoutAlloc = nullptr;
+  decltype(&avfilter_inout_free) inoutFree = nullptr;
+  decltype(&avfilter_graph_parse_ptr) parse = nullptr;
+  decltype(&avfilter_graph_config) config = nullptr;
+  decltype(&av_buffersink_get_w) sinkWidth = nullptr;
+  decltype(&av_buffersink_get_h) sinkHeight = nullptr;
+  decltype(&av_buffersink_get_frame_rate) sinkRate = nullptr;
+  QString error;
+};
+
+template <typename Function>
+bool resolve(void* library, const char* name, Function* target) {
+  *target = reinterpret_cast<Function>(dlsym(library, name));
+  return *target != nullptr;
+}
+
+const FilterApi& filterApi() {
+  static const FilterApi api = [] {
+    FilterApi loaded;
+    const char* soname = "libavfilter.so." AV_STRINGIFY(LIBAVFILTER_VERSION_MAJOR);
+    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      loaded.error = QStringLiteral("The video filter library cannot be loaded: %1").arg(QString::fromLocal8Bit(dlerror()));
+      return loaded;
+    }
+    const bool complete = resolve(library, "avfilter_graph_alloc", &loaded.graphAlloc) &&
+                          resolve(library, "avfilter_graph_free", &loaded.graphFree) &&
+                          resolve(library, "avfilter_get_by_name", &loaded.getByName) &&
+                          resolve(library, "avfilter_graph_create_filter", &loaded.createFilter) &&
+                          resolve(library, "avfilter_inout_alloc", &loaded.inoutAlloc) &&
+                          resolve(library, "avfilter_inout_free", &loaded.inoutFree) &&
+                          resolve(library, "avfilter_graph_parse_ptr", &loaded.parse) &&
+                          resolve(library, "avfilter_graph_config", &loaded.config) &&
+                          resolve(library, "av_buffersink_get_w", &loaded.sinkWidth) &&
+                          resolve(library, "av_buffersink_get_h", &loaded.sinkHeight) &&
+                          resolve(library, "av_buffersink_get_frame_rate", &loaded.sinkRate);
+    if (!complete) {
+      loaded = FilterApi();
+      loaded.error = QStringLiteral("The video filter library %1 lacks a function we need.").arg(QLatin1String(soname));
+    }
+    return loaded;
+  }();
+  return api;
+}
+
+}  // namespace
+
+QString checkOutputWords(const QStringList& words, bool lengthUsed) {
+  for (int i = 0; i + 1 < words.size(); ++i) {
+    const QString& word = words[i];
+    const QString& value = words[i + 1];
+    if (kVideoCodecWords.contains(word) || kAudioCodecWords.contains(word) || word == QLatin1String("-c:s") ||
+        word == QLatin1String("-scodec")) {
+      if (value == QLatin1String("copy")) continue;
+      if (!avcodec_find_encoder_by_name(value.toUtf8().constData())) {
+        return QStringLiteral("Unknown encoder '%1'.").arg(value);
+      }
+    } else if (word == QLatin1String("-f")) {
+      if (!av_guess_format(value.toUtf8().constData(), nullptr, nullptr)) {
+        return QStringLiteral("Unknown output format '%1'.").arg(value);
+      }
+    }
+  }
+  const QString length = optionValue(words, {QStringLiteral("-t")});  // the last one counts, as in ffmpeg
+  if (lengthUsed && !length.isEmpty() && parseTimeMicros(length) == 0) {
+    return QStringLiteral("The output length is zero (-t %1): nothing would be converted.").arg(length);
+  }
+  return {};
+}
+
+bool filterChainOutput(const QString& chain, const RawFrameFormat& in, RawFrameFormat* out, QString* errorText) {
+  const FilterApi& api = filterApi();
+  if (!api.graphAlloc) {
+    if (errorText) *errorText = api.error;
+    return false;
+  }
+  const auto freeGraph = [&api](AVFilterGraph* graph) { api.graphFree(&graph); };
+  std::unique_ptr<AVFilterGraph, decltype(freeGraph)> graph(api.graphAlloc(), freeGraph);
+  if (!graph) return false;
+  const int rateNum = in.rateNum > 0 ? in.rateNum : 25;
+  const int rateDen = in.rateDen > 0 ? in.rateDen : 1;
+  const QByteArray sourceArgs = QStringLiteral("video_size=%1x%2:pix_fmt=%3:time_base=%4/%5:frame_rate=%5/%4:pixel_aspect=1/1")
+                                    .arg(in.width).arg(in.height).arg(int(AV_PIX_FMT_YUV420P))
+                                    .arg(rateDen).arg(rateNum).toUtf8();
+  AVFilterContext* source = nullptr;
+  AVFilterContext* sink = nullptr;
+  int status = api.createFilter(&source, api.getByName("buffer"), "in", sourceArgs.constData(), nullptr, graph.get());
+  if (status >= 0) status = api.createFilter(&sink, api.getByName("buffersink"), "out", nullptr, nullptr, graph.get());
+  AVFilterInOut* outputs = api.inoutAlloc();
+  AVFilterInOut* inputs = api.inoutAlloc();
+  if (status >= 0 && outputs && inputs) {
+    outputs->name = av_strdup("in");
+    outputs->filter_ctx = source;
+    inputs->name = av_strdup("out");
+    inputs->filter_ctx = sink;
+    status = api.parse(graph.get(), chain.toUtf8().constData(), &inputs, &outputs, nullptr);
+    if (status >= 0) status = api.config(graph.get(), nullptr);
+  } else if (status >= 0) {
+    status = AVERROR(ENOMEM);
+  }
+  api.inoutFree(&inputs);
+  api.inoutFree(&outputs);
+  if (status < 0) {
+    if (errorText) *errorText = QStringLiteral("The video filters \"%1\" are refused: %2").arg(chain, avErrorText(status));
+    return false;
+  }
+  out->width = api.sinkWidth(sink);
+  out->height = api.sinkHeight(sink);
+  const AVRational rate = api.sinkRate(sink);
+  out->rateNum = rate.num > 0 ? rate.num : rateNum;
+  out->rateDen = rate.num > 0 ? rate.den : rateDen;
+  return true;
+}
+
+bool encoderTakesYuv420p(const QStringList& words, const QString& outputName) {
+  const AVCodec* encoder = nullptr;
+  const QString named = [&] {
+    for (int i = words.size() - 2; i >= 0; --i) {
+      if (kVideoCodecWords.contains(words[i])) return words[i + 1];
+    }
+    return QString();
+  }();
+  if (named == QLatin1String("copy")) return false;
+  if (!named.isEmpty()) {
+    encoder = avcodec_find_encoder_by_name(named.toUtf8().constData());
+  } else {
+    QString formatName;
+    for (int i = words.size() - 2; i >= 0 && formatName.isEmpty(); --i) {
+      if (words[i] == QLatin1String("-f")) formatName = words[i + 1];
+    }
+    const QByteArray shortName = formatName.toUtf8();
+    const QByteArray fileName = outputName.toUtf8();
+    const AVOutputFormat* format =
+        av_guess_format(shortName.isEmpty() ? nullptr : shortName.constData(), fileName.constData(), nullptr);
+    if (format) {
+      const AVCodecID id = av_guess_codec(format, nullptr, fileName.constData(), nullptr, AVMEDIA_TYPE_VIDEO);
+      if (id != AV_CODEC_ID_NONE) encoder = avcodec_find_encoder(id);
+    }
+  }
+  if (!encoder) return false;
+  if (!encoder->pix_fmts) return true;
+  for (const AVPixelFormat* format = encoder->pix_fmts; *format != AV_PIX_FMT_NONE; ++format) {
+    if (*format == AV_PIX_FMT_YUV420P) return true;
+  }
+  return false;
+}
+
+EncoderPlanServices libavPlanServices() { return EncoderPlanServices{&filterChainOutput, &encoderTakesYuv420p}; }
+
+EncoderInputFacts encoderInputFacts(const MediaFacts& facts, const QString& inputOptions) {
+  const QStringList words = splitOptionWords(inputOptions);
+  EncoderInputFacts result;
+  result.hasVideo = facts.videoStreamIndex >= 0 && facts.width > 0 && !words.contains(QStringLiteral("-vn"));
+  result.hasAudio = facts.audioStreamIndex >= 0 && !words.contains(QStringLiteral("-an"));
+  result.width = facts.width;
+  result.height = facts.height;
+  if (facts.frameRate > 0) {
+    const AVRational rate = av_d2q(facts.frameRate, 1001000);
+    result.rateNum = rate.num;
+    result.rateDen = rate.den;
+  }
+  result.sampleRate = facts.sampleRate;
+  result.channels = facts.channels;
+  result.durationMicros = facts.durationMicros;
+  return result;
+}
+
+}  // namespace ferrowind

@@ -1,0 +1,296 @@
+#include "media/transcode/EncoderPlan.h"
+
+#include "mediatext/OptionWords.h"
+
+extern "C" {
+#include <libavutil/parseutils.h>
+}
+
+#include <algorithm>
+
+namespace ferrowind {
+
+namespace {
+
+const QStringList kVideoFilterNames = {"-vf", "-filter:v", "-filter:v:0"};
+
+QString rateText(int num, int den) {
+  if (num <= 0 || den <= 0) return QStringLiteral("25");
+  return den == 1 ? QString::number(num) : QStringLiteral("%1/%2").arg(num).arg(den);
+}
+
+QString secondsText(int64_t micros) { return QString::number(static_cast<double>(micros) / 1e6, 'f', 6); }
+
+QString layoutFor(int channels) {
+  if (channels == 1) return QStringLiteral("mono");
+  if (channels == 6) return QStringLiteral("5.1");
+  return QStringLiteral("stereo");
+}
+
+QStringList rawOutputWords(const RawFrameFormat& frame) {
+  return {"-r", rateText(frame.rateNum, frame.rateDen), "-f", "rawvideo", "-pix_fmt", "bgr24", "pipe:1"};
+}
+
+QStringList rawInputWords(const RawFrameFormat& frame) {
+  return {"-f", "rawvideo", "-pixel_format", "bgr24", "-video_size",
+          QStringLiteral("%1x%2").arg(frame.width).arg(frame.height), "-framerate",
+          rateText(frame.rateNum, frame.rateDen), "-i", "pipe:0"};
+}
+
+QStringList progressWords() { return {"-progress", "pipe:1"}; }
+
+// The input's own words and its "-i" pair; `audioOnly` keeps the demuxer from
+// handing over pictures nobody reads.
+bool appendInput(QStringList& args, const EncoderInput& input, bool audioOnly, QString* errorText) {
+  const QString url = workerInputUrl(input.options.FileName, errorText);
+  if (url.isEmpty()) return false;
+  args << splitOptionWords(input.options.Options);
+  if (audioOnly) args << "-vn" << "-sn" << "-dn";
+  args << "-i" << url;
+  return true;
+}
+
+RawFrameFormat frameOf(const EncoderInputFacts& facts) {
+  RawFrameFormat frame{facts.width, facts.height, facts.rateNum, facts.rateDen};
+  if (frame.rateNum <= 0 || frame.rateDen <= 0) {
+    frame.rateNum = 25;
+    frame.rateDen = 1;
+  }
+  return frame;
+}
+
+}  // namespace
+
+QStringList workerGlobalWords() {
+  return {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-n"};
+}
+
+QString workerInputUrl(const QString& inputName, QString* errorText) {
+  if (inputName.isEmpty()) {
+    if (errorText) *errorText = QStringLiteral("The input file name is empty.");
+    return {};
+  }
+  if (inputName.startsWith(QStringLiteral("opendvd:"), Qt::CaseInsensitive)) {
+    // DVD titles reach the worker through our own DVD reader as a program
+    // stream; until that reader feeds workers, such a task is refused.
+    if (errorText) *errorText = QStringLiteral("DVD titles cannot be converted by a worker yet: %1").arg(inputName);
+    return {};
+  }
+  return QStringLiteral("file:") + inputName;
+}
+
+QString takeOptionValue(QStringList& words, const QStringList& names) {
+  QString value;
+  for (int i = 0; i < words.size();) {
+    if (names.contains(words[i]) && i + 1 < words.size()) {
+      value = words[i + 1];
+      words.remove(i, 2);
+    } else {
+      ++i;
+    }
+  }
+  return value;
+}
+
+QString optionValue(const QStringList& words, const QStringList& names) {
+  QStringList copy = words;
+  return takeOptionValue(copy, names);
+}
+
+int64_t parseTimeMicros(const QString& text) {
+  if (text.trimmed().isEmpty()) return -1;
+  int64_t micros = 0;
+  const QByteArray bytes = text.trimmed().toUtf8();
+  if (av_parse_time(&micros, bytes.constData(), 1) < 0) return -1;
+  return micros;
+}
+
+int64_t inputSpanMicros(const EncoderInput& input) {
+  const QStringList words = splitOptionWords(input.options.Options);
+  const int64_t start = std::max<int64_t>(0, parseTimeMicros(optionValue(words, {"-ss"})));
+  const int64_t length = parseTimeMicros(optionValue(words, {"-t"}));
+  int64_t span = input.facts.durationMicros > 0 ? std::max<int64_t>(0, input.facts.durationMicros - start) : 0;
+  if (length >= 0) span = span > 0 ? std::min(span, length) : length;
+  return span;
+}
+
+JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, bool wantVideo, bool wantAudio,
+                    const QString& videoChainAfter) {
+  JoinGraph result;
+  if (inputs.empty()) return result;
+  const EncoderInputFacts& first = inputs.front().facts;
+  result.hasVideo = wantVideo && first.hasVideo;
+  result.hasAudio = wantAudio && std::any_of(inputs.begin(), inputs.end(),
+                                             [](const EncoderInput& in) { return in.facts.hasAudio; });
+  if (!result.hasVideo && !result.hasAudio) return result;
+
+  const RawFrameFormat frame = frameOf(first);
+  const QString size = QStringLiteral("%1x%2").arg(frame.width).arg(frame.height);
+  const QString rate = rateText(frame.rateNum, frame.rateDen);
+  const auto soundSource = std::find_if(inputs.begin(), inputs.end(),
+                                        [](const EncoderInput& in) { return in.facts.hasAudio; });
+  const int sampleRate =
+      soundSource != inputs.end() && soundSource->facts.sampleRate > 0 ? soundSource->facts.sampleRate : 44100;
+  const QString layout = layoutFor(soundSource != inputs.end() ? soundSource->facts.channels : 2);
+
+  QStringList parts;
+  QString concatInputs;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const EncoderInputFacts& facts = inputs[i].facts;
+    const int number = firstInput + static_cast<int>(i);
+    const QString seconds = secondsText(inputSpanMicros(inputs[i]));
+    if (result.hasVideo) {
+      const QString label = QStringLiteral("[v%1]").arg(i);
+      if (facts.hasVideo) {
+        parts << QStringLiteral("[%1:v:0]scale=%2:%3:force_original_aspect_ratio=decrease,"
+                                "pad=%2:%3:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=%4%5")
+                     .arg(number).arg(frame.width).arg(frame.height).arg(rate, label);
+      } else {
+        parts << QStringLiteral("color=c=black:s=%1:r=%2:d=%3,setsar=1%4").arg(size, rate, seconds, label);
+      }
+      concatInputs += label;
+    }
+    if (result.hasAudio) {
+      const QString label = QStringLiteral("[a%1]").arg(i);
+      if (facts.hasAudio) {
+        parts << QStringLiteral("[%1:a:0]aresample=%2,aformat=channel_layouts=%3%4")
+                     .arg(number).arg(sampleRate).arg(layout, label);
+      } else {
+        parts << QStringLiteral("anullsrc=r=%1:cl=%2,atrim=duration=%3%4").arg(sampleRate).arg(layout, seconds, label);
+      }
+      concatInputs += label;
+    }
+  }
+  const bool chained = result.hasVideo && !videoChainAfter.isEmpty();
+  QString concat = QStringLiteral("%1concat=n=%2:v=%3:a=%4")
+                       .arg(concatInputs)
+                       .arg(inputs.size())
+                       .arg(result.hasVideo ? 1 : 0)
+                       .arg(result.hasAudio ? 1 : 0);
+  if (result.hasVideo) concat += chained ? QStringLiteral("[vc]") : QStringLiteral("[v]");
+  if (result.hasAudio) concat += QStringLiteral("[a]");
+  parts << concat;
+  if (chained) parts << QStringLiteral("[vc]%1[v]").arg(videoChainAfter);
+  result.graph = parts.join(u';');
+  return result;
+}
+
+EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const TOutputOptions& output,
+                                const QString& workerOutputPath, const EncoderPlanServices& services) {
+  EncoderTaskPlan plan;
+  if (inputs.empty()) {
+    plan.errorText = QStringLiteral("The task has no input.");
+    return plan;
+  }
+  const bool join = output.Join && inputs.size() > 1;
+  if (inputs.size() > 1 && !output.Join) {
+    plan.errorText = QStringLiteral("A task with several inputs needs a joined output.");
+    return plan;
+  }
+  if (output.VideoInputHook && output.VideoOutputHook) {
+    plan.errorText = QStringLiteral("A task hooks its pictures either before or after scaling, not both.");
+    return plan;
+  }
+
+  QStringList outWords = splitOptionWords(output.Options);
+  const QString outputUrl = QStringLiteral("file:") + workerOutputPath;
+  const EncoderInputFacts& first = inputs.front().facts;
+  const bool outputHasVideo = first.hasVideo && !outWords.contains(QStringLiteral("-vn"));
+  const bool outputHasAudio = !outWords.contains(QStringLiteral("-an")) &&
+                              std::any_of(inputs.begin(), inputs.end(),
+                                          [](const EncoderInput& in) { return in.facts.hasAudio; });
+  if (outputHasVideo) {
+    if (output.VideoInputHook) plan.hook = HookSide::Input;
+    if (output.VideoOutputHook) plan.hook = HookSide::Output;
+  }
+
+  if (join) {
+    // An output duration belongs to the one row whose options named the file,
+    // never to the joined whole.
+    takeOptionValue(outWords, {"-t"});
+    for (const EncoderInput& input : inputs) plan.expectedTotalMicros += inputSpanMicros(input);
+  } else {
+    plan.expectedTotalMicros = inputSpanMicros(inputs.front());
+    const int64_t length = parseTimeMicros(optionValue(outWords, {"-t"}));
+    if (length > 0) plan.expectedTotalMicros = plan.expectedTotalMicros > 0
+                                                   ? std::min(plan.expectedTotalMicros, length)
+                                                   : length;
+  }
+
+  if (plan.hook == HookSide::None) {
+    QStringList args = workerGlobalWords() + progressWords();
+    for (const EncoderInput& input : inputs) {
+      if (!appendInput(args, input, false, &plan.errorText)) return plan;
+    }
+    if (join) {
+      const QString chain = takeOptionValue(outWords, kVideoFilterNames);
+      const JoinGraph graph = joinGraph(inputs, 0, outputHasVideo, outputHasAudio, chain);
+      if (graph.graph.isEmpty()) {
+        plan.errorText = QStringLiteral("The inputs hold nothing to join.");
+        return plan;
+      }
+      args << "-filter_complex" << graph.graph;
+      if (graph.hasVideo) args << "-map" << "[v]";
+      if (graph.hasAudio) args << "-map" << "[a]";
+    }
+    args << outWords << outputUrl;
+    plan.workers.push_back(args);
+    return plan;
+  }
+
+  // Hooked: the first worker decodes (and, on the output side, filters) to
+  // raw BGR; the second encodes those frames with the sound of the inputs.
+  const QString chain = plan.hook == HookSide::Output ? takeOptionValue(outWords, kVideoFilterNames) : QString();
+  const RawFrameFormat sourceFrame = frameOf(first);
+  plan.frame = sourceFrame;
+  if (!chain.isEmpty()) {
+    if (!services.filterOutput || !services.filterOutput(chain, sourceFrame, &plan.frame, &plan.errorText)) {
+      if (plan.errorText.isEmpty()) plan.errorText = QStringLiteral("The video filters cannot be set up.");
+      return plan;
+    }
+  }
+  if (plan.frame.width <= 0 || plan.frame.height <= 0) {
+    plan.errorText = QStringLiteral("The picture size of the input is not known.");
+    return plan;
+  }
+
+  QStringList decode = workerGlobalWords();
+  for (const EncoderInput& input : inputs) {
+    if (!appendInput(decode, input, false, &plan.errorText)) return plan;
+  }
+  if (join) {
+    decode << "-filter_complex" << joinGraph(inputs, 0, true, false, chain).graph << "-map" << "[v]";
+  } else {
+    decode << "-map" << "0:v:0";
+    if (!chain.isEmpty()) decode << "-vf" << chain;
+    const QString length = optionValue(outWords, {"-t"});
+    if (!length.isEmpty()) decode << "-t" << length;
+  }
+  decode << rawOutputWords(plan.frame);
+
+  QStringList encode = workerGlobalWords() + progressWords() + rawInputWords(plan.frame);
+  if (outputHasAudio) {
+    for (const EncoderInput& input : inputs) {
+      if (!appendInput(encode, input, true, &plan.errorText)) return plan;
+    }
+  }
+  encode << "-map" << "0:v:0";
+  if (outputHasAudio) {
+    if (join) {
+      encode << "-filter_complex" << joinGraph(inputs, 1, false, true, {}).graph << "-map" << "[a]";
+    } else {
+      encode << "-map" << "1:a:0?";
+    }
+  }
+  encode << outWords;
+  // Raw BGR input would otherwise lead the encoder to a 4:4:4 picture.
+  if (!outWords.contains(QStringLiteral("-pix_fmt")) && services.encoderTakesYuv420p &&
+      services.encoderTakesYuv420p(outWords, output.FileName)) {
+    encode << "-pix_fmt" << "yuv420p";
+  }
+  encode << outputUrl;
+  plan.workers = {decode, encode};
+  return plan;
+}
+
+}  // namespace ferrowind

@@ -1,0 +1,296 @@
+#include "media/transcode/EncoderTaskRun.h"
+
+#include "mediatext/EncoderProgress.h"
+#include "media/transcode/EncoderWorker.h"
+
+#include <QFile>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+namespace ferrowind {
+
+namespace {
+
+constexpr int kFramePipeBytes = 1 << 20;
+constexpr auto kReportSpacing = std::chrono::milliseconds(500);
+
+struct Drain {
+  int fd;
+  std::function<void(const char*, size_t)> take;
+};
+
+// Reads every source until each reaches its end.
+void drainAll(std::vector<Drain> sources) {
+  char buffer[65536];
+  while (!sources.empty()) {
+    std::vector<pollfd> polls;
+    for (const Drain& source : sources) polls.push_back(pollfd{source.fd, POLLIN, 0});
+    if (poll(polls.data(), polls.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    for (size_t i = polls.size(); i-- > 0;) {
+      if (polls[i].revents == 0) continue;
+      const ssize_t got = ::read(sources[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        sources[i].take(buffer, static_cast<size_t>(got));
+      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+        sources.erase(sources.begin() + static_cast<long>(i));
+      }
+    }
+  }
+}
+
+bool readFull(int fd, uint8_t* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::read(fd, data + done, size - done);
+    if (got > 0) {
+      done += static_cast<size_t>(got);
+    } else if (got == 0 || errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool writeFull(int fd, const uint8_t* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t put = ::write(fd, data + done, size - done);
+    if (put > 0) {
+      done += static_cast<size_t>(put);
+    } else if (put < 0 && errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Turns progress blocks into reports spaced at least 500 ms apart.
+class ProgressRelay {
+ public:
+  explicit ProgressRelay(const TaskRunSetup& setup) : m_setup(setup) {}
+  void take(const char* data, size_t size) {
+    for (const WorkerProgress& block : m_reader.feed(data, size)) {
+      const auto now = std::chrono::steady_clock::now();
+      if (m_reported && now - m_last < kReportSpacing) continue;
+      m_reported = true;
+      m_last = now;
+      if (m_setup.report) {
+        m_setup.report(ProgressInfo{m_setup.taskIndex, block.fps, std::max<int64_t>(0, block.outTimeMicros),
+                                    m_setup.plan.expectedTotalMicros});
+      }
+    }
+  }
+
+ private:
+  const TaskRunSetup& m_setup;
+  WorkerProgressReader m_reader;
+  bool m_reported = false;
+  std::chrono::steady_clock::time_point m_last;
+};
+
+QString failureText(const WorkerExit& exit, const ErrorTail& tail) {
+  const QString lines = tail.lastLines();
+  if (lines.isEmpty()) return describeWorkerExit(exit);
+  return exit.signal != 0 ? describeWorkerExit(exit) + "\n" + lines : lines;
+}
+
+// Moves raw frames from the decoding worker through the hook to the encoding
+// worker, in frame order. True when the encoder stopped reading early (it
+// reached its own end), false when the frames ran out.
+bool pumpFrames(const TaskRunSetup& setup, int framesIn, int framesOut) {
+  // A reader that went away must give EPIPE here, not end the program.
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+
+  const RawFrameFormat& format = setup.plan.frame;
+  const size_t packedStride = static_cast<size_t>(format.width) * 3;
+  const size_t frameBytes = packedStride * static_cast<size_t>(format.height);
+  Frame24 picture(format.width, format.height);
+  const bool padded = static_cast<size_t>(picture.stride()) != packedStride;
+  std::vector<uint8_t> packed(padded ? frameBytes : 0);
+  int64_t frameIndex = 0;
+  bool consumerEnded = false;
+  while (true) {
+    uint8_t* target = padded ? packed.data() : picture.bits();
+    if (!readFull(framesIn, target, frameBytes)) break;
+    if (padded) {
+      for (int y = 0; y < format.height; ++y) std::memcpy(picture.row(y), target + y * packedStride, packedStride);
+    }
+    const int64_t positionMicros =
+        format.rateNum > 0 ? frameIndex * 1000000 * format.rateDen / format.rateNum : 0;
+    if (setup.hook) {
+      HookInfo info{setup.taskIndex, picture, positionMicros};
+      std::lock_guard<std::mutex> lock(*setup.hookMutex);
+      setup.hook(info);
+    }
+    if (padded) {
+      for (int y = 0; y < format.height; ++y) std::memcpy(target + y * packedStride, picture.row(y), packedStride);
+    }
+    if (!writeFull(framesOut, target, frameBytes)) {
+      consumerEnded = true;
+      break;
+    }
+    ++frameIndex;
+  }
+  struct timespec none {};
+  while (sigtimedwait(&pipeSignal, nullptr, &none) > 0) {
+  }
+  return consumerEnded;
+}
+
+TaskOutcome stoppedOutcome() { return TaskOutcome{false, false, QStringLiteral("Stopped.")}; }
+
+}  // namespace
+
+void TaskControl::stop() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_stopped = true;
+  for (WorkerProcess* worker : m_workers) worker->killGroup();
+}
+
+bool TaskControl::stopped() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_stopped;
+}
+
+bool TaskControl::attach(WorkerProcess* worker) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_workers.push_back(worker);
+  if (m_stopped) worker->killGroup();
+  return !m_stopped;
+}
+
+void TaskControl::detach(WorkerProcess* worker) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_workers.erase(std::remove(m_workers.begin(), m_workers.end(), worker), m_workers.end());
+}
+
+std::vector<int64_t> TaskControl::processIds() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  std::vector<int64_t> ids;
+  for (const WorkerProcess* worker : m_workers) ids.push_back(worker->pid());
+  return ids;
+}
+
+bool renameNoReplace(const QString& from, const QString& to) {
+  const QByteArray source = QFile::encodeName(from);
+  const QByteArray target = QFile::encodeName(to);
+  if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // File systems without the flag: a hard link also refuses an existing name.
+  if (::link(source.constData(), target.constData()) != 0) return false;
+  ::unlink(source.constData());
+  return true;
+}
+
+TaskOutcome runEncoderTask(const TaskRunSetup& setup, TaskControl& control) {
+  const EncoderTaskPlan& plan = setup.plan;
+  auto cleanUp = [&] { QFile::remove(setup.workerOutputPath); };
+  if (!plan.errorText.isEmpty() || plan.workers.empty()) {
+    return TaskOutcome{false, true, plan.errorText.isEmpty() ? QStringLiteral("Nothing to run.") : plan.errorText};
+  }
+  if (setup.program.isEmpty()) return TaskOutcome{false, true, QStringLiteral("The ffmpeg tool is not found.")};
+  if (QFile::exists(setup.finalPath)) {
+    return TaskOutcome{false, true, QStringLiteral("The output file \"%1\" exists already.").arg(setup.finalPath)};
+  }
+  ProgressRelay relay(setup);
+
+  if (plan.workers.size() == 1) {
+    WorkerProcess worker;
+    QString error;
+    if (!worker.start(setup.program, plan.workers[0], kPipeStdout | kPipeStderr, setup.niceness, 0, &error)) {
+      return TaskOutcome{false, true, error};
+    }
+    control.attach(&worker);
+    ErrorTail tail;
+    drainAll({{worker.stdoutFd(), [&](const char* d, size_t n) { relay.take(d, n); }},
+              {worker.stderrFd(), [&](const char* d, size_t n) { tail.append(d, n); }}});
+    const WorkerExit exit = worker.wait();
+    control.detach(&worker);
+    if (control.stopped()) {
+      cleanUp();
+      return stoppedOutcome();
+    }
+    if (!exit.succeeded()) {
+      cleanUp();
+      return TaskOutcome{false, true, failureText(exit, tail)};
+    }
+  } else {
+    WorkerProcess decoder, encoder;
+    QString error;
+    if (!encoder.start(setup.program, plan.workers[1], kPipeStdin | kPipeStdout | kPipeStderr, setup.niceness,
+                       kFramePipeBytes, &error) ||
+        !decoder.start(setup.program, plan.workers[0], kPipeStdout | kPipeStderr, setup.niceness, kFramePipeBytes,
+                       &error)) {
+      cleanUp();
+      return TaskOutcome{false, true, error};
+    }
+    control.attach(&encoder);
+    control.attach(&decoder);
+    bool consumerEnded = false;
+    const int framesIn = decoder.stdoutFd();
+    const int framesOut = encoder.stdinFd();
+    std::thread pump([&] {
+      consumerEnded = pumpFrames(setup, framesIn, framesOut);
+      decoder.closeStdout();
+      encoder.closeStdin();
+    });
+    ErrorTail decoderTail, encoderTail;
+    drainAll({{decoder.stderrFd(), [&](const char* d, size_t n) { decoderTail.append(d, n); }},
+              {encoder.stdoutFd(), [&](const char* d, size_t n) { relay.take(d, n); }},
+              {encoder.stderrFd(), [&](const char* d, size_t n) { encoderTail.append(d, n); }}});
+    pump.join();
+    const WorkerExit encoderExit = encoder.wait();
+    const WorkerExit decoderExit = decoder.wait();
+    control.detach(&encoder);
+    control.detach(&decoder);
+    if (control.stopped()) {
+      cleanUp();
+      return stoppedOutcome();
+    }
+    if (!encoderExit.succeeded()) {
+      cleanUp();
+      return TaskOutcome{false, true, failureText(encoderExit, encoderTail)};
+    }
+    // The decoder dies of the closed pipe when the encoder ended first.
+    if (!consumerEnded && !decoderExit.succeeded()) {
+      cleanUp();
+      return TaskOutcome{false, true, failureText(decoderExit, decoderTail)};
+    }
+  }
+
+  if (!QFile::exists(setup.workerOutputPath)) {
+    return TaskOutcome{false, true, QStringLiteral("The worker wrote no output file.")};
+  }
+  if (!renameNoReplace(setup.workerOutputPath, setup.finalPath)) {
+    const int reason = errno;
+    cleanUp();
+    if (reason == EEXIST) {
+      return TaskOutcome{false, true,
+                         QStringLiteral("The output file \"%1\" appeared during the conversion and was left as it was.")
+                             .arg(setup.finalPath)};
+    }
+    return TaskOutcome{false, true,
+                       QStringLiteral("Cannot name the output \"%1\": %2").arg(setup.finalPath, strerror(reason))};
+  }
+  return TaskOutcome{true, false, {}};
+}
+
+}  // namespace ferrowind

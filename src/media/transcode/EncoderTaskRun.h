@@ -1,0 +1,63 @@
+#pragma once
+
+#include "media/transcode/EncoderEvents.h"
+#include "media/transcode/EncoderPlan.h"
+
+#include <QString>
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace ferrowind {
+
+class WorkerProcess;
+
+// Shared by a task's thread and whoever may stop it.
+class TaskControl {
+ public:
+  // Kills every worker of the task (and their children); later workers are
+  // killed as soon as they start.
+  void stop();
+  bool stopped() const;
+  // False (and the worker killed) when the task was stopped meanwhile.
+  bool attach(WorkerProcess* worker);
+  void detach(WorkerProcess* worker);
+  std::vector<int64_t> processIds() const;
+
+ private:
+  mutable std::mutex m_mutex;
+  std::vector<WorkerProcess*> m_workers;
+  bool m_stopped = false;
+};
+
+struct TaskRunSetup {
+  int taskIndex = 0;
+  EncoderTaskPlan plan;
+  QString program;
+  int niceness = 0;
+  QString workerOutputPath;  // the temporary name the workers write
+  QString finalPath;         // the name it gets when the task finished
+  // The frame hook of a hooked task, called under hookMutex.
+  std::function<void(HookInfo&)> hook;
+  std::mutex* hookMutex = nullptr;
+  // Progress reports, already spaced at least 500 ms apart.
+  std::function<void(const ProgressInfo&)> report;
+};
+
+struct TaskOutcome {
+  bool finished = false;
+  bool failed = false;
+  QString errorText;
+};
+
+// Runs the task's workers to their end on the calling thread and puts the
+// output under its final name, never replacing a file. A failed or stopped
+// task leaves no output behind.
+TaskOutcome runEncoderTask(const TaskRunSetup& setup, TaskControl& control);
+
+// Renames without ever replacing an existing file. False with errno EEXIST
+// when the target exists.
+bool renameNoReplace(const QString& from, const QString& to);
+
+}  // namespace ferrowind

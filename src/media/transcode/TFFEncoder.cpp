@@ -1,0 +1,283 @@
+#include "media/transcode/TFFEncoder.h"
+
+#include "media/transcode/EncoderLibav.h"
+#include "media/transcode/EncoderTaskRun.h"
+#include "media/transcode/EncoderWorker.h"
+#include "mediatext/OptionWords.h"
+#include "media/probe/RecentFacts.h"
+#include "media/probe/TFFDecoder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <thread>
+
+namespace ferrowind {
+
+struct TFFEncoder::Task {
+  std::vector<EncoderInput> inputs;
+  TOutputOptions output;
+  bool hasOutput = false;
+};
+
+struct TFFEncoder::Running {
+  int index = 0;
+  std::shared_ptr<TaskControl> control = std::make_shared<TaskControl>();
+  std::shared_ptr<TaskOutcome> outcome = std::make_shared<TaskOutcome>();
+  std::thread thread;
+};
+
+namespace {
+
+// A hidden name beside the final one with the same suffix, so that the worker
+// picks the same muxer, and unique to this process and task.
+QString temporaryNameFor(const QString& finalPath, int taskIndex) {
+  const QFileInfo info(finalPath);
+  const QString suffix = info.suffix();
+  const QString base = info.completeBaseName().left(150);
+  QString name = QStringLiteral(".%1.ferrowind-part-%2-%3").arg(base).arg(QCoreApplication::applicationPid()).arg(taskIndex);
+  if (!suffix.isEmpty()) name += "." + suffix;
+  return info.dir().filePath(name);
+}
+
+TerminateInfo infoOf(int index, const TaskOutcome& outcome) {
+  return TerminateInfo{index, outcome.finished, outcome.failed, outcome.errorText};
+}
+
+bool probeInput(const TInputOptions& input, EncoderInput* result, QString* errorText) {
+  QString urlError;
+  if (workerInputUrl(input.FileName, &urlError).isEmpty()) {
+    *errorText = urlError;
+    return false;
+  }
+  result->options = input;
+  // A file the list probed moments ago, unchanged since, is not opened again.
+  if (const std::optional<MediaFacts> known = recallFacts(input.FileName)) {
+    result->facts = encoderInputFacts(*known, input.Options);
+    return true;
+  }
+  TFFDecoder decoder;
+  if (!decoder.open(input.FileName)) {
+    *errorText = QStringLiteral("Cannot open \"%1\": %2").arg(input.FileName, decoder.lastError());
+    return false;
+  }
+  result->facts = encoderInputFacts(decoder.facts(), input.Options);
+  return true;
+}
+
+}  // namespace
+
+TFFEncoder::TFFEncoder(QObject* parent) : QObject(parent) {
+  qRegisterMetaType<ferrowind::ProgressInfo>();
+  qRegisterMetaType<ferrowind::TerminateInfo>();
+}
+
+TFFEncoder::~TFFEncoder() {
+  ++m_generation;
+  for (auto& running : m_running) running->control->stop();
+  for (auto& running : m_running) running->thread.join();
+}
+
+bool TFFEncoder::refuseWhileWorking(const char* operation) {
+  if (!m_working) return false;
+  m_lastError = QStringLiteral("Cannot %1 while working.").arg(QLatin1String(operation));
+  return true;
+}
+
+bool TFFEncoder::validTask(int task) {
+  if (task >= 0 && task < static_cast<int>(m_tasks.size())) return true;
+  m_lastError = QStringLiteral("There is no task %1.").arg(task);
+  return false;
+}
+
+bool TFFEncoder::ClearTasks() {
+  if (refuseWhileWorking("clear tasks")) return false;
+  m_tasks.clear();
+  return true;
+}
+
+int TFFEncoder::AddTask(const TInputOptions& input) {
+  if (refuseWhileWorking("add task")) return -1;
+  Task task;
+  EncoderInput probed;
+  if (!probeInput(input, &probed, &m_lastError)) return -1;
+  task.inputs.push_back(probed);
+  m_tasks.push_back(std::move(task));
+  return static_cast<int>(m_tasks.size()) - 1;
+}
+
+int TFFEncoder::AddInput(int task, const TInputOptions& input) {
+  if (refuseWhileWorking("add input")) return -1;
+  if (!validTask(task)) return -1;
+  EncoderInput probed;
+  if (!probeInput(input, &probed, &m_lastError)) return -1;
+  m_tasks[task].inputs.push_back(probed);
+  return static_cast<int>(m_tasks[task].inputs.size()) - 1;
+}
+
+int TFFEncoder::SetOutput(int task, const TOutputOptions& output) {
+  if (refuseWhileWorking("set output")) return -1;
+  if (!validTask(task)) return -1;
+  if (output.FileName.trimmed().isEmpty()) {
+    m_lastError = QStringLiteral("The output file name is empty.");
+    return -1;
+  }
+  const QString refused = checkOutputWords(splitOptionWords(output.Options), !output.Join);
+  if (!refused.isEmpty()) {
+    m_lastError = refused;
+    return -1;
+  }
+  const QFileInfo info(output.FileName);
+  if (!info.absoluteDir().exists()) {
+    m_lastError = QStringLiteral("The output folder \"%1\" does not exist.").arg(info.absolutePath());
+    return -1;
+  }
+  if (output.VideoInputHook && output.VideoOutputHook) {
+    m_lastError = QStringLiteral("A task hooks its pictures either before or after scaling, not both.");
+    return -1;
+  }
+  m_tasks[task].output = output;
+  m_tasks[task].hasOutput = true;
+  return 0;
+}
+
+bool TFFEncoder::RemoveTask(int task) {
+  if (refuseWhileWorking("remove task")) return false;
+  if (!validTask(task)) return false;
+  m_tasks.erase(m_tasks.begin() + task);
+  return true;
+}
+
+int TFFEncoder::TaskCount() const { return static_cast<int>(m_tasks.size()); }
+
+TOutputOptions TFFEncoder::TaskOutput(int task) const {
+  if (task < 0 || task >= static_cast<int>(m_tasks.size())) return {};
+  return m_tasks[task].output;
+}
+
+QString TFFEncoder::LastError() const { return m_lastError; }
+
+void TFFEncoder::SetThreadPriority(ThreadPriority priority) { m_priority = priority; }
+
+bool TFFEncoder::IsWorking() const { return m_working; }
+
+QList<int64_t> TFFEncoder::WorkerProcessIds() const {
+  QList<int64_t> ids;
+  for (const auto& running : m_running) {
+    for (int64_t id : running->control->processIds()) ids << id;
+  }
+  return ids;
+}
+
+void TFFEncoder::StartTask(int n) {
+  if (refuseWhileWorking("start task")) return;
+  if (m_tasks.empty()) return;
+  ++m_generation;
+  m_working = true;
+  m_limit = std::max(1, n);
+  m_next = 0;
+  launchMore();
+}
+
+void TFFEncoder::launchMore() {
+  while (m_working && static_cast<int>(m_running.size()) < m_limit && m_next < static_cast<int>(m_tasks.size())) {
+    launch(m_next++);
+  }
+}
+
+void TFFEncoder::launch(int index) {
+  const Task& task = m_tasks[index];
+  auto running = std::make_unique<Running>();
+  running->index = index;
+  TaskRunSetup setup;
+  setup.taskIndex = index;
+  setup.program = workerProgramPath();
+  setup.niceness = nicenessFor(m_priority);
+  if (!task.hasOutput) {
+    setup.plan.errorText = QStringLiteral("No output is set for this task.");
+  } else {
+    setup.finalPath = QFileInfo(task.output.FileName).absoluteFilePath();
+    setup.workerOutputPath = temporaryNameFor(setup.finalPath, index);
+    TOutputOptions output = task.output;
+    // Without a hook to call, the frames need not leave the worker.
+    if (!OnVideoInputHook) output.VideoInputHook = false;
+    if (!OnVideoOutputHook) output.VideoOutputHook = false;
+    setup.plan = planEncoderTask(task.inputs, output, setup.workerOutputPath, libavPlanServices());
+    if (setup.plan.hook == HookSide::Input) {
+      setup.hook = OnVideoInputHook;
+      setup.hookMutex = &m_inputHookMutex;
+    } else if (setup.plan.hook == HookSide::Output) {
+      setup.hook = OnVideoOutputHook;
+      setup.hookMutex = &m_outputHookMutex;
+    }
+  }
+  const unsigned generation = m_generation;
+  setup.report = [this, generation](const ProgressInfo& info) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, info] {
+          if (generation == m_generation && m_working) emit OnProgress(info);
+        },
+        Qt::QueuedConnection);
+  };
+  running->thread = std::thread([this, generation, index, setup = std::move(setup), control = running->control,
+                                 outcome = running->outcome] {
+    *outcome = runEncoderTask(setup, *control);
+    QMetaObject::invokeMethod(
+        this, [this, generation, index] { taskEnded(generation, index); }, Qt::QueuedConnection);
+  });
+  m_running.push_back(std::move(running));
+}
+
+void TFFEncoder::taskEnded(unsigned generation, int index) {
+  if (generation != m_generation) return;
+  const auto found = std::find_if(m_running.begin(), m_running.end(),
+                                  [index](const auto& running) { return running->index == index; });
+  if (found == m_running.end()) return;
+  (*found)->thread.join();
+  const TerminateInfo info = infoOf(index, *(*found)->outcome);
+  m_running.erase(found);
+  launchMore();
+  emit OnTerminate(info);
+  if (generation != m_generation) return;  // stopped or restarted from the handler
+  if (m_running.empty() && m_next >= static_cast<int>(m_tasks.size())) finishRun();
+}
+
+void TFFEncoder::finishRun() {
+  m_working = false;
+  ++m_generation;
+  emit OnTerminate(TerminateInfo{-1, false, false, {}});
+}
+
+void TFFEncoder::StopAll() {
+  if (!m_working) return;
+  const unsigned generation = ++m_generation;
+  for (auto& running : m_running) running->control->stop();
+  std::vector<TerminateInfo> ended;
+  for (auto& running : m_running) {
+    running->thread.join();
+    ended.push_back(infoOf(running->index, *running->outcome));
+  }
+  m_running.clear();
+  for (int index = m_next; index < static_cast<int>(m_tasks.size()); ++index) {
+    ended.push_back(TerminateInfo{index, false, false, QStringLiteral("Stopped.")});
+  }
+  std::sort(ended.begin(), ended.end(),
+            [](const TerminateInfo& a, const TerminateInfo& b) { return a.TaskIndex < b.TaskIndex; });
+  ended.push_back(TerminateInfo{-1, false, false, {}});
+  m_next = static_cast<int>(m_tasks.size());
+  m_working = false;
+  // The end events reach the handlers from the event loop, after the caller
+  // of the stop has finished its own work.
+  QMetaObject::invokeMethod(
+      this,
+      [this, generation, ended] {
+        if (generation != m_generation) return;
+        for (const TerminateInfo& info : ended) emit OnTerminate(info);
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace ferrowind

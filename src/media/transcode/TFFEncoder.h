@@ -1,0 +1,84 @@
+#pragma once
+
+#include "conversion/TranscodeOptions.h"
+#include "media/transcode/EncoderEvents.h"
+#include "media/transcode/EncoderPlan.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace ferrowind {
+
+// The transcoder: each task is run by ffmpeg worker processes on a thread of
+// its own. Lives on the main thread; progress and end events arrive there,
+// picture hooks on the task's thread, one call at a time per hook.
+class TFFEncoder : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TFFEncoder(QObject* parent = nullptr);
+  ~TFFEncoder() override;
+
+  // The operations below that change tasks fail while tasks run, with the
+  // last error "Cannot <operation> while working.".
+  bool ClearTasks();
+  // Checks that the input opens; the new task's index, negative on failure.
+  int AddTask(const TInputOptions& input);
+  int AddInput(int task, const TInputOptions& input);
+  // Refuses an empty name, an unknown encoder or format, and a folder that
+  // does not exist. Non-negative on success.
+  int SetOutput(int task, const TOutputOptions& output);
+  bool RemoveTask(int task);
+  int TaskCount() const;
+  TOutputOptions TaskOutput(int task) const;
+  QString LastError() const;
+
+  // Runs the tasks in index order, at most n at a time.
+  void StartTask(int n);
+  // Stops every task and returns when every worker (and its children) is gone.
+  // The end events follow on the event loop.
+  void StopAll();
+  void SetThreadPriority(ThreadPriority priority);
+  ThreadPriority threadPriority() const { return m_priority; }
+  bool IsWorking() const;
+
+  // The process ids of the workers running now, for diagnostics.
+  QList<int64_t> WorkerProcessIds() const;
+
+  std::function<void(HookInfo&)> OnVideoInputHook;
+  std::function<void(HookInfo&)> OnVideoOutputHook;
+
+ signals:
+  void OnProgress(const ferrowind::ProgressInfo& info);
+  void OnTerminate(const ferrowind::TerminateInfo& info);
+
+ private:
+  struct Task;
+  struct Running;
+
+  bool refuseWhileWorking(const char* operation);
+  bool validTask(int task);
+  void launchMore();
+  void launch(int index);
+  void taskEnded(unsigned generation, int index);
+  void finishRun();
+
+  std::vector<Task> m_tasks;
+  std::vector<std::unique_ptr<Running>> m_running;
+  QString m_lastError;
+  ThreadPriority m_priority = ThreadPriority::Normal;
+  bool m_working = false;
+  int m_limit = 1;
+  int m_next = 0;
+  unsigned m_generation = 0;
+  std::mutex m_inputHookMutex;
+  std::mutex m_outputHookMutex;
+};
+
+}  // namespace ferrowind

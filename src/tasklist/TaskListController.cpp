@@ -1,0 +1,325 @@
+#include "tasklist/TaskListController.h"
+
+#include "controls/BusyState.h"
+#include "controls/TForm_wait.h"
+#include "sources/ItemList.h"
+#include "common/Rounding.h"
+#include "common/TimeText.h"
+#include "sources/TaskListLayout.h"
+#include "tasklist/TaskListView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace ferrowind {
+
+namespace {
+
+struct FilterEntry {
+  const char* label;
+  const char* patterns;
+};
+
+const FilterEntry kFilters[] = {
+    {"AVI *.avi;*.avm;*.avs", "*.avi;*.avm;*.avs"},
+    {"MPEG *.mpg;*.mpeg;*.m1v;*.mp2;*.DAT", "*.mpg;*.mpeg;*.m1v;*.mp2;*.DAT"},
+    {"Windows Media *.wmv;*.wm;*.asf", "*.wmv;*.wm;*.asf"},
+    {"DVD *.vob", "*.vob"},
+    {"MicroSoft TV *.dvr-ms", "*.dvr-ms"},
+    {"RealMedia *.rm;*.rmvb", "*.rm;*.rmvb"},
+    {"Flash Video *.flv;*.swf", "*.flv;*.swf"},
+    {"QuickTime *.mov", "*.mov"},
+    {"Other Video Files *.mp4;*.3gp;*.mkv;*.ogm;*.ts;*.tp;*.ifo;*.nsv;*.m2ts;*.mts",
+     "*.mp4;*.3gp;*.mkv;*.ogm;*.ts;*.tp;*.ifo;*.nsv;*.m2ts;*.mts"},
+    {"All Supported Video Files  *.AVI;*.AVM;*.ASF;*.WMV;*.AVS;*.FLV;*.SWF;*.MKV;*.MOV;*.3GP;*.MP4;"
+     "*.MPG;*.MPEG;*.DAT;*.OGM;*.VOB;*.RM;*.RMVB;*.TS;*.TP;*.IFO;*.NSV;*.M2TS;*.MTS",
+     "*.AVI;*.AVM;*.ASF;*.WMV;*.AVS;*.FLV;*.SWF;*.MKV;*.MOV;*.3GP;*.MP4;*.MPG;*.MPEG;*.DAT;*.OGM;"
+     "*.VOB;*.RM;*.RMVB;*.TS;*.TP;*.IFO;*.NSV;*.M2TS;*.MTS"},
+    {"All Files *.*", "*"},
+};
+constexpr int kInitialFilter = 10;  // "All Files *.*"
+
+const char* const kMenuEntries[] = {"Edit", "Delete", "Select All", "Deselect All", "Clear"};
+
+// The dialog reads "label (patterns)" with spaces between patterns; the label
+// alone is shown.
+QString dialogFilter(const FilterEntry& entry) {
+  return QString::fromLatin1(entry.label) + QStringLiteral(" (") +
+         QString::fromLatin1(entry.patterns).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+         QStringLiteral(")");
+}
+
+QStringList localFiles(const QMimeData* data) {
+  QStringList paths;
+  if (!data || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  }
+  return paths;
+}
+
+}  // namespace
+
+QStringList TaskListController::fileDialogFilters() {
+  QStringList filters;
+  for (const FilterEntry& entry : kFilters) filters << dialogFilter(entry);
+  return filters;
+}
+
+QString TaskListController::initialFileDialogFilter() { return dialogFilter(kFilters[kInitialFilter]); }
+
+TaskListController::TaskListController(const TaskListParts& parts) : QObject(&parts.window), m_parts(parts) {
+  QWidget* form = &m_parts.window;
+  m_view = new TaskListView(m_parts.items, form);
+
+  m_strip = new QScrollArea(form);
+  m_strip->setObjectName(QStringLiteral("TaskScroll"));
+  m_strip->setGeometry(847, 101, tasklist::kStripWidth, tasklist::kStripHeight);
+  m_strip->setFrameShape(QFrame::NoFrame);
+  m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m_strip->setFocusPolicy(Qt::StrongFocus);
+  m_strip->verticalScrollBar()->setSingleStep(tasklist::kWheelStep);
+  m_stripPanel = new QWidget;
+  m_stripPanel->setObjectName(QStringLiteral("TaskScrollPanel"));
+  m_stripPanel->resize(1, tasklist::kListHeight);
+  m_strip->setWidget(m_stripPanel);
+  m_strip->setStyleSheet(QStringLiteral(
+      "QScrollArea{background:transparent;}"
+      "QScrollBar:vertical{background:#1F2631;width:17px;margin:0;border-radius:8px;}"
+      "QScrollBar::handle:vertical{background:#2EC4B6;min-height:24px;border-radius:6px;margin:2px 3px;}"
+      "QScrollBar::handle:vertical:hover{background:#5FE0D3;}"
+      "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+      "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}"));
+  m_view->setScrollStrip(m_strip);
+  m_view->setConversionRunning([this] { return m_hooks.conversionRunning && m_hooks.conversionRunning(); });
+
+  m_menu = new QMenu(form);
+  m_menu->setObjectName(QStringLiteral("ListMenu"));
+  for (const char* text : kMenuEntries) m_menu->addAction(QString::fromLatin1(text))->setEnabled(false);
+  connect(menuEntry(QStringLiteral("Edit")), &QAction::triggered, this, &TaskListController::Edit_buttonClick);
+  connect(menuEntry(QStringLiteral("Delete")), &QAction::triggered, this, &TaskListController::deleteCurrentRow);
+  connect(menuEntry(QStringLiteral("Select All")), &QAction::triggered, this, [this] { setAllChecked(true); });
+  connect(menuEntry(QStringLiteral("Deselect All")), &QAction::triggered, this,
+          [this] { setAllChecked(false); });
+  connect(menuEntry(QStringLiteral("Clear")), &QAction::triggered, this, &TaskListController::Clear_buttonClick);
+
+  connect(m_view, &TaskListView::rowChosen, this, &TaskListController::chooseRow);
+  connect(m_view, &TaskListView::checkToggled, this, [this] { emit convertEnabledChanged(true); });
+  connect(m_view, &TaskListView::menuRequested, this, [this](const QPoint& at) { m_menu->popup(at); });
+
+  form->setAcceptDrops(true);
+  form->installEventFilter(this);
+  m_view->installEventFilter(this);
+  m_strip->viewport()->installEventFilter(this);
+  m_strip->verticalScrollBar()->installEventFilter(this);
+  if (m_parts.items.isEmpty()) setLogoVisible(true);
+
+  connect(&m_parts.addButton, &QAbstractButton::clicked, this, &TaskListController::ADD_ButtonClick);
+  connect(&m_parts.clearButton, &QAbstractButton::clicked, this, &TaskListController::Clear_buttonClick);
+  connect(&m_parts.editButton, &QAbstractButton::clicked, this, &TaskListController::Edit_buttonClick);
+  m_parts.clearButton.setEnabled(!m_parts.items.isEmpty());
+  m_parts.editButton.setEnabled(!m_parts.items.isEmpty());
+}
+
+QAction* TaskListController::menuEntry(const QString& text) const {
+  for (QAction* action : m_menu->actions()) {
+    if (action->text() == text) return action;
+  }
+  return nullptr;
+}
+
+void TaskListController::setLogoVisible(bool visible) {
+  m_parts.logoPanel.setVisible(visible);
+  if (visible) m_parts.logoPanel.raise();
+}
+
+void TaskListController::repaint() {
+  m_view->updateScrollStrip();
+  m_view->update();
+}
+
+bool TaskListController::askRemoveDvd() {
+  if (confirmRemoveDvd) return confirmRemoveDvd();
+  return QMessageBox::question(&m_parts.window, QStringLiteral("Tip"),
+                               QStringLiteral("If you want load video, you must remove current DVD title.\n"
+                                              "Are you sure remove current DVD title?"),
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QStringList TaskListController::runFileDialog() {
+  QFileDialog dialog(&m_parts.window);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setSizeGripEnabled(true);
+  dialog.setNameFilters(fileDialogFilters());
+  dialog.selectNameFilter(initialFileDialogFilter());
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
+void TaskListController::ADD_ButtonClick() {
+  if (m_adding) return;
+  if (m_parts.items.dvdMode() && !askRemoveDvd()) return;
+  const QStringList paths = chooseFiles ? chooseFiles() : runFileDialog();
+  if (paths.isEmpty()) return;
+  addFiles(paths);
+}
+
+void TaskListController::addFiles(const QStringList& paths) {
+  if (m_adding || paths.isEmpty()) return;
+  m_adding = true;
+  ItemList& items = m_parts.items;
+  {
+    BusyState busy(&m_parts.window, &m_parts.waitWindow, BusyState::ProfileMenu::Keep);
+    if (items.dvdMode()) {
+      items.clear();
+      repaint();
+    }
+    items.setDvdMode(false);
+    m_lastAdd = addVideoFiles(items, paths, m_parts.catalogue, m_parts.currentProfile,
+                              [] { QCoreApplication::processEvents(); });
+  }
+  m_adding = false;
+  if (items.isEmpty()) {
+    repaint();
+    return;
+  }
+  afterAdding();
+}
+
+void TaskListController::afterAdding() {
+  ItemList& items = m_parts.items;
+  setLogoVisible(false);
+  items.setCurrentRow(0);
+  TDVDItem* first = items.at(0);
+  first->Checked = true;
+  repaint();
+
+  m_preview.PendingSource = first->SourcePath;
+  m_preview.playEnabled = true;
+  m_preview.pauseVisible = false;
+  m_preview.totalTimeText = formatTimeText(first->DurationMicros);
+  m_preview.storedLengthMicros = first->DurationMicros;
+  emit totalTimeChanged(m_preview.totalTimeText);
+  if (m_hooks.stopPlayer) m_hooks.stopPlayer();
+
+  setListControlsEnabled(true);
+  if (m_hooks.fillParameterCombos) m_hooks.fillParameterCombos();
+  if (m_hooks.setParameterControlsEnabled) m_hooks.setParameterControlsEnabled(true);
+  if (m_hooks.resetStreamControlsForFiles) m_hooks.resetStreamControlsForFiles();
+  if (m_strip->isVisible() && m_strip->isEnabled()) m_strip->setFocus();
+}
+
+void TaskListController::setListControlsEnabled(bool enabled) {
+  m_parts.clearButton.setEnabled(enabled);
+  m_parts.editButton.setEnabled(enabled);
+  emit convertEnabledChanged(enabled);
+  for (QAction* action : m_menu->actions()) action->setEnabled(enabled);
+}
+
+void TaskListController::chooseRow(int row) {
+  const ItemList& items = m_parts.items;
+  const TDVDItem* item = items.at(row);
+  if (!item) return;
+  if (items.dvdMode()) {
+    m_preview.PendingSource = m_hooks.dvdInputForRow ? m_hooks.dvdInputForRow(row) : QString();
+    const int64_t lengthMicros = roundToInt64(item->TitleInfo.TitleSeconds * 1000000.0);
+    m_preview.storedLengthMicros = lengthMicros;
+    m_preview.totalTimeText = formatTimeText(lengthMicros);
+  } else {
+    m_preview.PendingSource = item->SourcePath;
+    m_preview.storedLengthMicros = item->DurationMicros;
+    m_preview.totalTimeText = item->DurationText;
+  }
+  m_preview.playEnabled = true;
+  m_preview.pauseVisible = false;
+  emit totalTimeChanged(m_preview.totalTimeText);
+  if (m_hooks.stopPlayer) m_hooks.stopPlayer();
+  repaint();
+  if (m_hooks.streamControlsFollowRow) m_hooks.streamControlsFollowRow(row);
+}
+
+void TaskListController::listBecameEmpty() {
+  setLogoVisible(true);
+  setListControlsEnabled(false);
+  if (m_hooks.setParameterControlsEnabled) m_hooks.setParameterControlsEnabled(false);
+}
+
+void TaskListController::deleteCurrentRow() {
+  if (m_hooks.stopPlayer) m_hooks.stopPlayer();
+  ItemList& items = m_parts.items;
+  items.removeAt(items.currentRow());
+  if (items.isEmpty()) listBecameEmpty();
+  repaint();
+}
+
+void TaskListController::Clear_buttonClick() {
+  if (m_hooks.stopPlayer) m_hooks.stopPlayer();
+  m_parts.items.clear();
+  listBecameEmpty();
+  repaint();
+}
+
+void TaskListController::Edit_buttonClick() {
+  if (!m_hooks.openClipEditor || m_parts.items.isEmpty()) return;
+  m_parts.window.hide();
+  m_hooks.openClipEditor();
+  m_parts.window.show();
+  emit convertEnabledChanged(true);
+}
+
+void TaskListController::setAllChecked(bool checked) {
+  for (auto& item : m_parts.items) item->Checked = checked;
+  repaint();
+}
+
+bool TaskListController::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Wheel: {
+      const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+      if (delta == 0) return false;
+      m_view->scrollBy(delta > 0 ? -tasklist::kWheelStep : tasklist::kWheelStep);
+      return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+      if (watched == &m_parts.window) {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!m_adding && m_parts.window.isEnabled() && !localFiles(drag->mimeData()).isEmpty()) {
+          drag->acceptProposedAction();
+          return true;
+        }
+      }
+      return false;
+    case QEvent::Drop:
+      if (watched == &m_parts.window) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList paths = localFiles(drop->mimeData());
+        if (paths.isEmpty() || m_adding) return false;
+        drop->acceptProposedAction();
+        // The file manager waits for the drop to finish; adding runs after it.
+        QMetaObject::invokeMethod(this, [this, paths] {
+          if (m_parts.items.dvdMode() && !askRemoveDvd()) return;
+          addFiles(paths);
+        }, Qt::QueuedConnection);
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace ferrowind

@@ -1,0 +1,252 @@
+#include "batch/BatchRunner.h"
+#include "media/transcode/FfmpegEncoderLookup.h"
+#include "media/probe/TFFDecoder.h"
+#include "media/transcode/TFFEncoder.h"
+#include "profiles/FormatCatalogue.h"
+#include "addvideo/AddVideoFiles.h"
+#include "support/TestMedia.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace ferrowind;
+
+namespace {
+
+QCoreApplication* application() {
+  static int argc = 1;
+  static char name[] = "test_conversion";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication* app = QCoreApplication::instance() ? QCoreApplication::instance()
+                                                              : new QCoreApplication(argc, argv);
+  return app;
+}
+
+const std::vector<TFormat>& shippedCatalogue() {
+  static const std::vector<TFormat> profiles =
+      loadCatalogue(QStringLiteral(FERROWIND_SOURCE_DIR "/data/format.dat")).profiles;
+  return profiles;
+}
+
+int profileByName(const QString& name) {
+  const auto& profiles = shippedCatalogue();
+  for (size_t i = 0; i < profiles.size(); ++i) {
+    if (profiles[i].Name == name) return int(i);
+  }
+  return -1;
+}
+
+// One run of the runner, with what it reported.
+struct RunRecord {
+  QStringList messages;
+  QStringList failures;
+  QStringList outputs;
+  bool ended = false;
+  bool cancelled = false;
+  int firstProgress = 0;
+};
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    application();
+    ASSERT_TRUE(m_dir.isValid());
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("out"));
+  }
+
+  QString path(const QString& name) const { return m_dir.filePath(name); }
+
+  void add(const QStringList& files, int profile) {
+    const AddFilesResult result = addVideoFiles(m_items, files, shippedCatalogue(), profile);
+    ASSERT_TRUE(result.skipped.empty()) << fileSkipText(result.skipped.front().reason).toStdString();
+  }
+
+  BuildContext context(bool merge = false) const {
+    BuildContext c;
+    c.OutputFolder = m_dir.filePath("out");
+    c.Merge = merge;
+    c.Processors = 2;
+    return c;
+  }
+
+  // Starts a run and waits for its end; `whileRunning` runs after the first progress report.
+  RunRecord run(BatchRunner& runner, const BuildContext& c, const RunSettings& settings,
+                const std::function<void()>& whileRunning = {}) {
+    RunRecord record;
+    QEventLoop loop;
+    QObject::connect(&runner, &BatchRunner::message, [&](const QString& t) { record.messages << t; });
+    QObject::connect(&runner, &BatchRunner::taskFailed, [&](const QString& t) { record.failures << t; });
+    QObject::connect(&runner, &BatchRunner::taskFinished, [&](int, const QString& o) { record.outputs << o; });
+    QObject::connect(&runner, &BatchRunner::firstProgress, [&] {
+      ++record.firstProgress;
+      if (whileRunning) QTimer::singleShot(0, whileRunning);
+    });
+    QObject::connect(&runner, &BatchRunner::runEnded, [&](bool cancelled, const QString&) {
+      record.ended = true;
+      record.cancelled = cancelled;
+      loop.quit();
+    });
+    if (runner.start(c, settings) == 0) return record;
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return record;
+  }
+
+  QTemporaryDir m_dir;
+  ItemList m_items;
+  TFFEncoder m_encoder;
+  FfmpegEncoderLookup m_lookup;
+};
+
+double meanLuma(const QString& file, int64_t atMicros) {
+  TFFDecoder decoder;
+  if (!decoder.open(file) || !decoder.seek(atMicros) || !decoder.decodeNextPicture()) return -1;
+  Frame24 picture(decoder.pictureWidth(), decoder.pictureHeight());
+  if (!decoder.copyPicture(picture.view())) return -1;
+  double sum = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    const uint8_t* row = picture.row(y);
+    for (int x = 0; x < picture.width() * 3; ++x) sum += row[x];
+  }
+  return sum / (double(picture.width()) * picture.height() * 3);
+}
+
+TEST_F(RunnerTest, ABrokenInputIsReportedAndTheGoodOnesFinish) {
+  for (const char* name : {"one.avi", "two.avi", "three.avi"}) {
+    ASSERT_TRUE(testmedia::makeClip(path(name), 1, 160, 120, 25, true, {"-c:v", "mpeg4"}));
+  }
+  add({path("one.avi"), path("two.avi"), path("three.avi")}, profileByName("MP4 Video (*.mp4)"));
+  ASSERT_EQ(m_items.count(), 3);
+  // The second file breaks after it was added.
+  ASSERT_TRUE(testmedia::writeFile(path("two.avi"), "not a video any more"));
+  BatchRunner runner(m_items, m_encoder, m_lookup);
+  RunSettings settings;
+  settings.batchCountPosition = 1;
+  const RunRecord record = run(runner, context(), settings);
+  ASSERT_TRUE(record.ended);
+  EXPECT_FALSE(record.cancelled);
+  ASSERT_EQ(record.messages.size(), 1);
+  EXPECT_TRUE(record.messages[0].startsWith("Title open error: ")) << record.messages[0].toStdString();
+  EXPECT_GT(record.messages[0].size(), QString("Title open error: ").size());
+  EXPECT_EQ(record.outputs.size(), 2);
+  EXPECT_EQ(m_items.at(0)->ProgressPercent, 100);
+  EXPECT_EQ(m_items.at(1)->ProgressPercent, 0);
+  EXPECT_EQ(m_items.at(2)->ProgressPercent, 100);
+  for (const QString& output : record.outputs) EXPECT_TRUE(QFile::exists(output)) << output.toStdString();
+  EXPECT_EQ(runner.state().taskToItem, (std::vector<int>{0, 2}));
+}
+
+TEST_F(RunnerTest, NothingCheckedStartsNothing) {
+  ASSERT_TRUE(testmedia::makeClip(path("one.avi"), 1, 160, 120));
+  add({path("one.avi")}, profileByName("MP4 Video (*.mp4)"));
+  m_items.at(0)->Checked = false;
+  BatchRunner runner(m_items, m_encoder, m_lookup);
+  EXPECT_EQ(runner.start(context(), RunSettings()), 0);
+  EXPECT_FALSE(runner.isRunning());
+}
+
+TEST_F(RunnerTest, CancelResetsUnfinishedRowsAndLeavesNoWorker) {
+  ASSERT_TRUE(testmedia::makeClip(path("long.avi"), 30, 640, 480, 25, true, {"-c:v", "mpeg4", "-q:v", "10"}));
+  ASSERT_TRUE(testmedia::makeClip(path("second.avi"), 30, 640, 480, 25, true, {"-c:v", "mpeg4", "-q:v", "10"}));
+  add({path("long.avi"), path("second.avi")}, profileByName("MP4 Video (*.mp4)"));
+  BatchRunner runner(m_items, m_encoder, m_lookup);
+  RunSettings settings;
+  settings.batchCountPosition = 2;
+  const RunRecord record = run(runner, context(), settings, [&] { runner.cancel(); });
+  ASSERT_TRUE(record.ended);
+  EXPECT_TRUE(record.cancelled);
+  EXPECT_TRUE(record.outputs.isEmpty());
+  EXPECT_TRUE(record.failures.isEmpty());
+  EXPECT_TRUE(m_encoder.WorkerProcessIds().isEmpty());
+  EXPECT_FALSE(m_encoder.IsWorking());
+  for (const auto& item : m_items) {
+    EXPECT_EQ(item->ProgressPercent, 0);
+    EXPECT_TRUE(item->ProgressText.isEmpty());
+  }
+  EXPECT_TRUE(QDir(m_dir.filePath("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(RunnerTest, MergeJoinsThreeClipsIntoOneFileOfTheSummedLength) {
+  ASSERT_TRUE(testmedia::makeClip(path("a.avi"), 1, 160, 120, 25, true, {"-c:v", "mpeg4"}));
+  ASSERT_TRUE(testmedia::makeClip(path("b.avi"), 2, 320, 240, 25, true, {"-c:v", "mpeg4"}));
+  ASSERT_TRUE(testmedia::makeClip(path("c.avi"), 1, 160, 120, 25, false, {"-c:v", "mpeg4"}));
+  add({path("a.avi"), path("b.avi"), path("c.avi")}, profileByName("AVI MPEG-4 Video (*.avi)"));
+  ASSERT_EQ(m_items.count(), 3);
+  BatchRunner runner(m_items, m_encoder, m_lookup);
+  const RunRecord record = run(runner, context(true), RunSettings());
+  ASSERT_TRUE(record.ended);
+  ASSERT_EQ(record.outputs.size(), 1) << record.messages.join("; ").toStdString();
+  EXPECT_EQ(runner.state().taskToItem, std::vector<int>{0});
+  EXPECT_TRUE(record.outputs[0].contains("c_avi_Output_3")) << record.outputs[0].toStdString();
+  TFFDecoder decoder;
+  ASSERT_TRUE(decoder.open(record.outputs[0]));
+  EXPECT_NEAR(decoder.facts().durationMicros, 4000000, 200000);
+}
+
+TEST_F(RunnerTest, EffectsReachTheConvertedFrames) {
+  ASSERT_TRUE(testmedia::makeClip(path("plain.avi"), 1, 160, 120, 25, false, {"-c:v", "mpeg4", "-q:v", "2"}));
+  QFile::copy(path("plain.avi"), path("bright.avi"));
+  add({path("plain.avi"), path("bright.avi")}, profileByName("MP4 Video (*.mp4)"));
+  m_items.at(1)->Brightness = 60;
+  BatchRunner runner(m_items, m_encoder, m_lookup);
+  const RunRecord record = run(runner, context(), RunSettings());
+  ASSERT_EQ(record.outputs.size(), 2) << record.messages.join("; ").toStdString();
+  QString plainOut, brightOut;
+  for (const QString& o : record.outputs) (o.contains("bright") ? brightOut : plainOut) = o;
+  const double plainLuma = meanLuma(plainOut, 400000);
+  const double brightLuma = meanLuma(brightOut, 400000);
+  ASSERT_GT(plainLuma, 0);
+  // Saturated test colours clip at 255, so the mean rises by less than 60.
+  EXPECT_GT(brightLuma, plainLuma + 20) << plainLuma << " " << brightLuma;
+}
+
+// Every shipped profile converts a short clip into a file whose streams read
+// back as the profile promises.
+class ProfileConversion : public RunnerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProfileConversion, ConvertsAShortClip) {
+  const int index = GetParam();
+  const TFormat& profile = shippedCatalogue()[size_t(index)];
+  ASSERT_TRUE(testmedia::makeClip(path("source.avi"), 2, 320, 240, 25, true, {"-c:v", "mpeg4"}));
+  add({path("source.avi")}, index);
+  BatchRunner runner(m_items, m_encoder, m_lookup);
+  BuildContext c = context();
+  c.Norm = profile.Norm;
+  c.NormText = normTextAt(profile.Norm);
+  const RunRecord record = run(runner, c, RunSettings());
+  ASSERT_EQ(record.outputs.size(), 1) << profile.Name.toStdString() << ": "
+                                      << (record.messages + record.failures).join("; ").toStdString();
+  TFFDecoder decoder;
+  ASSERT_TRUE(decoder.open(record.outputs[0])) << decoder.lastError().toStdString();
+  const MediaFacts& facts = decoder.facts();
+  const bool audioOnly = profile.Width == 0 && profile.Height == 0;
+  if (audioOnly) {
+    EXPECT_EQ(facts.videoStreamIndex, -1) << profile.Name.toStdString();
+  } else {
+    ASSERT_GE(facts.videoStreamIndex, 0) << profile.Name.toStdString();
+    if (profile.Width > 0 && profile.Height > 0) {
+      const TDVDItem& item = *m_items.at(0);
+      EXPECT_EQ(facts.width, item.OutputWidth) << profile.Name.toStdString();
+      EXPECT_EQ(facts.height, item.OutputHeight) << profile.Name.toStdString();
+    }
+  }
+  EXPECT_GE(facts.audioStreamIndex, 0) << profile.Name.toStdString();
+  EXPECT_NEAR(double(facts.durationMicros), 2000000.0, 200000.0) << profile.Name.toStdString();
+}
+
+std::vector<int> allProfiles() {
+  std::vector<int> indexes(shippedCatalogue().size());
+  for (size_t i = 0; i < indexes.size(); ++i) indexes[i] = int(i);
+  return indexes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ProfileConversion, ::testing::ValuesIn(allProfiles()));
+
+}  // namespace

@@ -1,0 +1,443 @@
+#include "support/BuilderFixture.h"
+#include "support/TestMedia.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace ferrowind;
+using buildertest::keepEverythingItem;
+
+namespace {
+
+struct Built {
+  TInputOptions input;
+  TOutputOptions output;
+  TDVDItem item;
+  int threads = 0;
+};
+
+Built build(TDVDItem item, BuildContext context, const EncoderLookup& lookup) {
+  ThreadDemand demand;
+  Built built;
+  built.input = buildInputOptions(item);
+  built.output = buildOutputOptions(item, context, lookup, demand);
+  built.item = item;
+  built.threads = demand.threads;
+  return built;
+}
+
+class BuilderTest : public ::testing::Test {
+protected:
+  QTemporaryDir m_dir;
+  FfmpegEncoderLookup m_lookup;
+  BuildContext context() const {
+    BuildContext c;
+    c.OutputFolder = m_dir.path();
+    c.Processors = 1;
+    return c;
+  }
+  Built build(const TDVDItem& item) const { return ::build(item, context(), m_lookup); }
+  Built build(const TDVDItem& item, const BuildContext& c) const { return ::build(item, c, m_lookup); }
+};
+
+void setProfile(TDVDItem& item, const char* extension, const char* video, const char* audio) {
+  item.Extension = QString::fromLatin1(extension);
+  item.VideoEncoder = QString::fromLatin1(video);
+  item.AudioEncoder = QString::fromLatin1(audio);
+}
+
+// The profile sets every value, equal to the source's where it can.
+void setFixedValues(TDVDItem& item) {
+  item.OutputWidth = item.SourceWidth;
+  item.OutputHeight = item.SourceHeight;
+  item.VideoBitrate = item.SourceBitrate;
+  item.FrameRate = item.SourceFrameRate;
+  item.SampleRate = item.SourceSampleRate;
+  item.AudioBitrate = item.SourceAudioBitrate;
+  item.ChannelCount = item.SourceChannels;
+}
+
+struct OptionCase {
+  const char* name;
+  std::function<void(TDVDItem&, BuildContext&)> setUp;
+  const char* options;
+  const char* fileSuffix;
+};
+
+TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
+  const OptionCase cases[] = {
+      {"same container keeping every source value copies both streams, rates still written",
+       [](TDVDItem&, BuildContext&) {},
+       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v copy -aspect 1.33333333333333 -t 2",
+       ".avi"},
+      {"H.264 MP4 profile",
+       [](TDVDItem& i, BuildContext&) { setProfile(i, ".mp4", "H264", "AAC"), setFixedValues(i); },
+       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a aac -astrict experimental -c:v libx264"
+       " -aspect 1.33333333333333 -t 2 -vf \"scale=640:480\"",
+       ".mp4"},
+      {"h264 source to AVI Xvid at Smart Fit rate gets twice the rate; same audio codec is copied",
+       [](TDVDItem& i, BuildContext&) {
+         i.SourcePath = "/in/clip.mp4", i.SourceExtension = "MP4", i.SourceVideoCodec = "h264";
+         setProfile(i, ".avi", "XVID", "MP3");
+       },
+       " -b:v 2000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v libxvid -aspect 1.33333333333333"
+       " -t 2 -vf \"scale=640:480\"",
+       ".avi"},
+      {"RMVB source to MP4 with the encoder unset: twice the rate, container codecs",
+       [](TDVDItem& i, BuildContext&) {
+         i.SourcePath = "/in/clip.rmvb", i.SourceExtension = "RMVB", i.SourceVideoCodec = "rv40",
+         i.SourceAudioCodec = "cook", i.Extension = ".mp4";
+       },
+       " -b:v 2000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a aac -astrict experimental -c:v libx264"
+       " -aspect 1.33333333333333 -t 2 -vf \"scale=640:480\"",
+       ".mp4"},
+      {"RMVB source to AVI: four times the rate, the container's own codecs",
+       [](TDVDItem& i, BuildContext&) {
+         i.SourcePath = "/in/clip.rmvb", i.SourceExtension = "RMVB", i.SourceVideoCodec = "rv40",
+         i.SourceAudioCodec = "cook";
+       },
+       " -b:v 4000k -b:a 128k -ac 2 -ar 44100 -r 25 -aspect 1.33333333333333 -t 2 -vf \"scale=640:480\"",
+       ".avi"},
+      {"PSP: its own format word, frame, rates and name",
+       [](TDVDItem& i, BuildContext&) {
+         setProfile(i, ".psp", "MPEG4", "AAC");
+         i.OutputWidth = 320, i.OutputHeight = 240, i.VideoBitrate = 500000, i.FrameRate = 29.97,
+         i.SampleRate = 24000, i.AudioBitrate = 64000, i.ChannelCount = 2;
+       },
+       " -b:v 500k -b:a 64k -f psp -ac 2 -ar 24000 -r 15000/1001 -c:a aac -astrict experimental"
+       " -c:v mpeg4 -aspect 1.33333333333333 -t 2 -vf \"scale=320:240\"",
+       "_psp.mp4"},
+      {"DVD with PAL: target preset, mp2 turned into AC-3, norm frame scaled before its bars",
+       [](TDVDItem& i, BuildContext& c) {
+         setProfile(i, ".dvd", "MPEG2VIDEO", "MP2");
+         i.OutputWidth = 720, i.OutputHeight = 576, i.VideoBitrate = 5000000, i.FrameRate = 25,
+         i.SampleRate = 48000, i.AudioBitrate = 192000, i.ChannelCount = 2;
+         c.Norm = 1, c.NormText = "PAL";
+       },
+       " -b:v 5000k -b:a 192k -target pal-dvd -ac 2 -ar 48000 -c:a ac3 -c:v mpeg2video -aspect 1.25"
+       " -t 2 -vf \"scale=720:576,pad=720:612:0:18:black,scale=720:576\"",
+       "_pal_dvd.mpg"},
+      {"DVD with Auto norm keeps the preset's frame: no bars, no scale",
+       [](TDVDItem& i, BuildContext&) {
+         setProfile(i, ".dvd", "MPEG2VIDEO", "MP2");
+         i.OutputWidth = 720, i.OutputHeight = 576, i.VideoBitrate = 5000000, i.FrameRate = 25,
+         i.SampleRate = 48000, i.AudioBitrate = 192000, i.ChannelCount = 2;
+       },
+       " -b:v 5000k -b:a 192k -target dvd -ac 2 -ar 48000 -c:a ac3 -c:v mpeg2video"
+       " -aspect 1.33333333333333 -t 2",
+       "_auto_dvd.mpg"},
+      {"1280x720 16:9 to 640x480 gets top and bottom bars",
+       [](TDVDItem& i, BuildContext&) {
+         i.SourceWidth = 1280, i.SourceHeight = 720, i.SourceAspectText = "1.77777777777778";
+         setProfile(i, ".mp4", "H264", "AAC"), setFixedValues(i);
+         i.OutputWidth = 640, i.OutputHeight = 480;
+       },
+       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a aac -astrict experimental -c:v libx264"
+       " -aspect 1.33333333333333 -t 2 -vf \"pad=1280:960:0:120:black,scale=640:480\"",
+       ".mp4"},
+      {"720x480 4:3 kept in AVI still runs the letterbox: side bars",
+       [](TDVDItem& i, BuildContext&) {
+         i.SourceWidth = 720, i.SourceHeight = 480;
+         i.VideoEncoder = "XVID";
+       },
+       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v libxvid -aspect 1.5 -t 2"
+       " -vf \"pad=808:480:44:0:black,scale=720:480\"",
+       ".avi"},
+      {"a crop changes the picture, so the video is encoded, cropped and scaled",
+       [](TDVDItem& i, BuildContext&) {
+         i.CropEnabled = true, i.CropLeft = 10, i.CropRight = 630, i.CropTop = 20, i.CropBottom = 460;
+       },
+       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -aspect 1.33333333333333 -t 2"
+       " -vf \"crop=620:440:10:20,scale=640:480\"",
+       ".avi"},
+      {"a crop as large as the picture is no crop",
+       [](TDVDItem& i, BuildContext&) {
+         i.CropEnabled = true, i.CropLeft = 0, i.CropRight = 640, i.CropTop = 0, i.CropBottom = 480;
+       },
+       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v copy -aspect 1.33333333333333 -t 2",
+       ".avi"},
+      {"audio-only output: -vn, no frame rate, video rate or scale; Default encoder counts as unset",
+       [](TDVDItem& i, BuildContext&) {
+         setProfile(i, ".mp3", "Default", "MP3");
+         i.OutputWidth = 0, i.OutputHeight = 0, i.Brightness = 20;
+       },
+       " -b:a 128k -ac 2 -ar 44100 -c:a copy -vn  -aspect 1.33333333333333 -t 2", ".mp3"},
+      {"volume, trim and disabled subtitles",
+       [](TDVDItem& i, BuildContext&) {
+         i.Volume = 200, i.TrimStart = 1500000, i.TrimEnd = 4000000, i.SubtitleChoice = 1;
+       },
+       " -vol 200 -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v copy"
+       " -aspect 1.33333333333333 -t 2.5 -sn",
+       ".avi"},
+      {"DVD title kept at its size speaks its own aspect; DVD mode writes no subtitle word",
+       [](TDVDItem& i, BuildContext& c) {
+         i.TitleInfo.AspectCode = DVD_ASPECT_16_9, i.SubtitleChoice = 1;
+         i.SourcePath = "opendvd:/disc|1|1|3", i.SourceExtension = "DVD", i.SourceVideoCodec = "";
+         i.SourceAudioCodec = "";
+         setProfile(i, ".mp4", "H264", "AAC");
+         c.DvdMode = true;
+       },
+       " -b:v 3000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a aac -astrict experimental -c:v libx264"
+       " -aspect 16:9 -t 2 -vf \"scale=640:480\"",
+       ".mp4"},
+      {"DivX: MPEG-4 with the DivX tag",
+       [](TDVDItem& i, BuildContext&) { i.VideoEncoder = "DIVX", i.VideoBitrate = 800000; },
+       " -b:v 800k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v mpeg4 -tag:v DIVX -vstrict unofficial"
+       " -aspect 1.33333333333333 -t 2 -vf \"scale=640:480\"",
+       ".avi"},
+      {"MKV: H.264, AC-3 and subtitles copied",
+       [](TDVDItem& i, BuildContext&) { setProfile(i, ".mkv", "Smart Fit", "Smart Fit"); },
+       " -b:v 500k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a ac3 -c:v libx264 -aspect 1.33333333333333"
+       " -t 2 -c:s copy -vf \"scale=640:480\"",
+       ".mkv"},
+  };
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDVDItem item = keepEverythingItem();
+    BuildContext ctx = context();
+    c.setUp(item, ctx);
+    const Built built = build(item, ctx);
+    EXPECT_EQ(built.output.Options, QString::fromLatin1(c.options));
+    EXPECT_EQ(built.output.FileName, m_dir.path() + "/clip_avi_Output_1" + QString::fromLatin1(c.fileSuffix));
+  }
+}
+
+// Words that a rule adds, checked in the built text with their neighbours'
+// spaces so that "-ac 2" does not match "-ac 26".
+bool hasWords(const QString& options, const QString& words) {
+  return (options + QLatin1Char(' ')).contains(QLatin1Char(' ') + words + QLatin1Char(' '));
+}
+
+struct WordCase {
+  const char* name;
+  std::function<void(TDVDItem&, BuildContext&)> setUp;
+  const char* words;
+};
+
+TEST_F(BuilderTest, RuleWordsForChannelsRatesQualityAndContainers) {
+  const WordCase cases[] = {
+      {"audio rate 48000 is out of range", [](TDVDItem& i, BuildContext&) { i.AudioBitrate = 48000; }, "-b:a 128k"},
+      {"audio rate 256000 is out of range", [](TDVDItem& i, BuildContext&) { i.AudioBitrate = 256000; }, "-b:a 128k"},
+      {"audio rate 64000", [](TDVDItem& i, BuildContext&) { i.AudioBitrate = 64000; }, "-b:a 64k"},
+      {"5.1 source, Smart Fit channels, MP3",
+       [](TDVDItem& i, BuildContext&) { i.SourceChannels = 6, i.AudioEncoder = "MP3"; }, "-ac 2"},
+      {"5.1 source, Smart Fit channels, AC3",
+       [](TDVDItem& i, BuildContext&) {
+         i.SourceChannels = 6, i.AudioEncoder = "AC3", i.VideoEncoder = "XVID";
+       }, "-ac 6 -ar 44100 -r 25 -c:a ac3"},
+      {"four channels asked with AAC become six",
+       [](TDVDItem& i, BuildContext&) { i.ChannelCount = 4, i.AudioEncoder = "AAC"; }, "-ac 6"},
+      {"mono asked", [](TDVDItem& i, BuildContext&) { i.ChannelCount = 1; }, "-ac 1"},
+      {"29.97 source at Smart Fit", [](TDVDItem& i, BuildContext&) { i.SourceFrameRate = 30000.0 / 1001; }, "-r 29.97"},
+      {"30 fps source at Smart Fit", [](TDVDItem& i, BuildContext&) { i.SourceFrameRate = 30; }, "-r 23.976"},
+      {"10 fps source at Smart Fit", [](TDVDItem& i, BuildContext&) { i.SourceFrameRate = 10; }, "-r 23.976"},
+      {"VBR Highest", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 0; }, "-qscale 0.01  -b:a 128k"},
+      {"VBR Medium", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 1; }, "-qscale 4  -b:a 128k"},
+      {"VBR Lowest", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 2; }, "-qscale 100  -b:a 128k"},
+      {"DVD mode, other encoder: 0.8 of the source rate",
+       [](TDVDItem& i, BuildContext& c) { c.DvdMode = true, i.VideoEncoder = "MPEG4"; }, "-b:v 800k"},
+      {"AVC1 is H.264", [](TDVDItem& i, BuildContext&) { setProfile(i, ".mp4", "AVC1", "AAC"); }, "-c:v libx264"},
+      {"3GP: mono, 8000 Hz, 12.2k",
+       [](TDVDItem& i, BuildContext&) { setProfile(i, ".3gp", "MPEG4", "AAC"); },
+       "-b:a 12.2k -ac 1 -ar 8000 -r 25 -c:a aac"},
+      {"FLV: odd sample rate becomes 44100",
+       [](TDVDItem& i, BuildContext&) { setProfile(i, ".flv", "FLV", "MP3"), i.SampleRate = 48000; },
+       "-ar 44100 -r 25 -c:a libmp3lame -c:v flv"},
+      {"WebM", [](TDVDItem& i, BuildContext&) { setProfile(i, ".webm", "Smart Fit", "Smart Fit"); },
+       "-f webm -ac 2 -ar 44100 -r 25 -c:a libvorbis -c:v libvpx"},
+      {"WMV", [](TDVDItem& i, BuildContext&) { setProfile(i, ".wmv", "Smart Fit", "Smart Fit"); },
+       "-c:a wmav2 -c:v wmv2"},
+      {"OGG", [](TDVDItem& i, BuildContext&) { setProfile(i, ".ogg", "Smart Fit", "Smart Fit"); },
+       "-c:a libvorbis -c:v libtheora"},
+      {"WMA", [](TDVDItem& i, BuildContext&) { setProfile(i, ".wma", "Smart Fit", "WMAV2"); },
+       "-vn -ac 2"},
+      {"MOV with the first audio entry gets AAC",
+       [](TDVDItem& i, BuildContext&) { setProfile(i, ".mov", "H264", "Smart Fit"); }, "-c:a aac"},
+      {"DV from a 30 fps source is brought to 25",
+       [](TDVDItem& i, BuildContext&) {
+         setProfile(i, ".dv", "DVVIDEO", "PCM_S16LE"), i.SourceFrameRate = 30;
+         i.OutputWidth = 720, i.OutputHeight = 576;
+       },
+       "-r 25 -c:a pcm_s16le -c:v dvvideo"},
+      {"VOB with Auto norm", [](TDVDItem& i, BuildContext&) {
+         setProfile(i, ".vob", "MPEG2VIDEO", "MP2"), i.OutputWidth = 720, i.OutputHeight = 576;
+       }, "-target dvd -ac 2 -ar 44100 -c:a ac3 -c:v mpeg2video -aspect 1.33333333333333 -t 2"},
+      {"VOB with NTSC", [](TDVDItem& i, BuildContext& c) {
+         setProfile(i, ".vob", "MPEG2VIDEO", "AC3"), i.OutputWidth = 720, i.OutputHeight = 480;
+         c.Norm = 2, c.NormText = "NTSC";
+       }, "-target ntsc-dvd"},
+  };
+  for (const WordCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDVDItem item = keepEverythingItem();
+    BuildContext ctx = context();
+    c.setUp(item, ctx);
+    const QString options = build(item, ctx).output.Options;
+    EXPECT_TRUE(hasWords(options, QString::fromLatin1(c.words))) << options.toStdString();
+  }
+}
+
+TEST_F(BuilderTest, CopiedVideoIsNeverFiltered) {
+  // Same size in AVI runs the letterbox and adds a scale; the stream is copied.
+  const QString options = build(keepEverythingItem()).output.Options;
+  EXPECT_TRUE(options.contains("-c:v copy"));
+  EXPECT_FALSE(options.contains("-vf"));
+}
+
+TEST_F(BuilderTest, DefaultEncoderCountsAsUnsetEverywhere) {
+  TDVDItem item = keepEverythingItem();
+  setProfile(item, ".mp4", "Default", "default");
+  item.SourceChannels = 6;
+  const Built built = build(item);
+  EXPECT_EQ(built.item.VideoEncoder, QString());
+  EXPECT_EQ(built.item.AudioEncoder, QString());
+  EXPECT_TRUE(hasWords(built.output.Options, "-ac 6"));  // the container's AAC decides
+  EXPECT_TRUE(hasWords(built.output.Options, "-c:v libx264"));
+  EXPECT_FALSE(built.output.Options.contains("default", Qt::CaseInsensitive));
+}
+
+TEST_F(BuilderTest, ItemIsWrittenBack) {
+  TDVDItem item = keepEverythingItem();
+  item.VideoEncoder = "Xvid";
+  item.AudioEncoder = "-1";
+  item.Noise = 3;
+  const Built built = build(item);
+  EXPECT_EQ(built.item.OutputWidth, 640);
+  EXPECT_EQ(built.item.OutputHeight, 480);
+  EXPECT_EQ(built.item.VideoEncoder, QString("xvid"));
+  EXPECT_EQ(built.item.AudioEncoder, QString());
+  EXPECT_TRUE(built.item.HasEffects);
+  // Building again from the written-back item gives the same words.
+  EXPECT_EQ(build(built.item).output.Options, built.output.Options);
+}
+
+TEST_F(BuilderTest, EffectHooksRunOnTheSmallerPicture) {
+  struct HookCase {
+    int outputWidth, outputHeight, brightness;
+    bool input, output;
+  } cases[] = {
+      {1280, 960, 10, true, false}, {320, 240, 10, false, true}, {640, 480, 10, false, true},
+      {640, 480, 0, false, false},  {0, 0, 10, false, false},
+  };
+  for (const HookCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.outputWidth << "x" << c.outputHeight << " b" << c.brightness);
+    TDVDItem item = keepEverythingItem();
+    item.OutputWidth = c.outputWidth, item.OutputHeight = c.outputHeight, item.Brightness = c.brightness;
+    const Built built = build(item);
+    EXPECT_EQ(built.output.VideoInputHook, c.input);
+    EXPECT_EQ(built.output.VideoOutputHook, c.output);
+    if (c.brightness) {
+      EXPECT_FALSE(built.output.Options.contains("-c:v copy"));
+    }
+  }
+}
+
+TEST_F(BuilderTest, ThreadDemandAndThreadWords) {
+  struct ThreadCase {
+    const char* extension;
+    const char* video;
+    int processors;
+    int demand;
+    bool threadsWord;
+  } cases[] = {
+      {".mp4", "H264", 2, 2, true},  {".mp4", "H264", 1, 0, false}, {".mkv", "H264", 2, 4, true},
+      {".mov", "MPEG4", 2, 0, false}, {".m4v", "Smart Fit", 4, 4, false}, {".avi", "XVID", 2, 0, false},
+  };
+  for (const ThreadCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.extension << " " << c.video << " N=" << c.processors);
+    TDVDItem item = keepEverythingItem();
+    setProfile(item, c.extension, c.video, "AAC");
+    item.VideoBitrate = 800000;  // no stream copy
+    BuildContext ctx = context();
+    ctx.Processors = c.processors;
+    const Built built = build(item, ctx);
+    EXPECT_EQ(built.threads, c.demand);
+    EXPECT_EQ(hasWords(built.output.Options, QStringLiteral("-threads %1").arg(c.processors)), c.threadsWord);
+  }
+  // The counter adds up over a batch.
+  ThreadDemand demand;
+  BuildContext ctx = context();
+  ctx.Processors = 2;
+  for (int i = 0; i < 3; ++i) {
+    TDVDItem item = keepEverythingItem();
+    setProfile(item, ".mkv", "H264", "AAC");
+    buildOutputOptions(item, ctx, m_lookup, demand);
+  }
+  EXPECT_EQ(demand.threads, 12);
+}
+
+TEST_F(BuilderTest, OutputNamesAvoidExistingFiles) {
+  TDVDItem item = keepEverythingItem();
+  item.OutputFileName = "dir/../name.with.dots";
+  BuildContext ctx = context();
+  ctx.OutputFolder = m_dir.path() + "/";
+  const QString base = m_dir.path() + "/name.with";
+  EXPECT_EQ(build(item, ctx).output.FileName, base + ".avi");
+  ASSERT_TRUE(testmedia::writeFile(base + ".avi", "x"));
+  EXPECT_EQ(build(item, ctx).output.FileName, base + "_(new_1).avi");
+  ASSERT_TRUE(testmedia::writeFile(base + "_(new_1).avi", "x"));
+  EXPECT_EQ(build(item, ctx).output.FileName, base + "_(new_2).avi");
+  ctx.Merge = true;
+  EXPECT_TRUE(build(item, ctx).output.Join);
+}
+
+TEST_F(BuilderTest, InputOptions) {
+  struct InputCase {
+    const char* path;
+    int64_t trimStart;
+    const char* options;
+  } cases[] = {
+      {"/m/song.mp3", 0, " -vn -ss 0"},        {"/m/Song.FLAC", 0, " -vn -ss 0"},
+      {"/m/clip.avi", 1500000, " -ss 1.5"},    {"/m/clip", 0, " -ss 0"},
+      {"/m/clip.mp", 0, " -ss 0"},             {"/m/a.b/clip", 250000, " -ss 0.25"},
+      {"opendvd:/dev/sr0|1|1|3", 0, " -ss 0"},
+  };
+  for (const InputCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    TDVDItem item = keepEverythingItem();
+    item.SourcePath = QString::fromLatin1(c.path);
+    item.TrimStart = c.trimStart;
+    const TInputOptions input = buildInputOptions(item);
+    EXPECT_EQ(input.FileName, QString::fromLatin1(c.path));
+    EXPECT_EQ(input.Options, QString::fromLatin1(c.options));
+  }
+}
+
+TEST(EncoderLookupTest, RealFfmpegAnswers) {
+  const FfmpegEncoderLookup lookup;
+  EXPECT_EQ(lookup.defaultEncoder(".mp4", StreamKind::Video), QString("libx264"));
+  EXPECT_EQ(lookup.defaultEncoder(".mp4", StreamKind::Audio), QString("aac"));
+  EXPECT_EQ(lookup.defaultEncoder(".avi", StreamKind::Video), QString("mpeg4"));
+  EXPECT_EQ(lookup.defaultEncoder("aaa.mp3", StreamKind::Audio), QString("libmp3lame"));
+  EXPECT_EQ(lookup.defaultEncoder("aaa.h264", StreamKind::Video), QString("libx264"));
+  EXPECT_EQ(lookup.defaultEncoder(".nosuchformat", StreamKind::Video), QString());
+  EXPECT_EQ(lookup.defaultEncoder(".wav", StreamKind::Video), QString());
+  EXPECT_TRUE(lookup.hasEncoder("libx264"));
+  EXPECT_FALSE(lookup.hasEncoder("nosuchencoder"));
+}
+
+TEST(EncoderLookupTest, AacEncoderPrefersLibfaacAndUnknownFormatsCompareEmpty) {
+  buildertest::TableLookup lookup;
+  lookup.encoders << "libfaac";
+  TDVDItem item = keepEverythingItem();
+  setProfile(item, ".mp4", "MPEG4", "AAC");
+  item.VideoBitrate = 800000;
+  BuildContext ctx;
+  ctx.OutputFolder = QDir::tempPath();
+  ThreadDemand demand;
+  TOutputOptions output = buildOutputOptions(item, ctx, lookup, demand);
+  EXPECT_TRUE(hasWords(output.Options, "-c:a libfaac -c:v mpeg4"));
+  EXPECT_FALSE(output.Options.contains("astrict"));
+
+  // Neither the container nor the source codec is known: empty names compare
+  // equal, so both streams are copied.
+  item = keepEverythingItem();
+  item.Extension = ".xyz";
+  output = buildOutputOptions(item, ctx, lookup, demand);
+  EXPECT_TRUE(hasWords(output.Options, "-c:a copy -c:v copy"));
+}
+
+}  // namespace

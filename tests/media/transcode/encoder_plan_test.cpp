@@ -1,0 +1,178 @@
+#include "media/transcode/EncoderLibav.h"
+#include "media/transcode/EncoderPlan.h"
+#include "mediatext/OptionWords.h"
+
+#include "support/TestMedia.h"
+
+#include <gtest/gtest.h>
+
+using namespace ferrowind;
+
+namespace {
+
+const QStringList kGlobal = {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-n"};
+const QStringList kProgress = {"-progress", "pipe:1"};
+
+EncoderInput clip(const QString& name, const QString& options, int width = 320, int height = 240,
+                  bool audio = true, int64_t durationMicros = 10000000) {
+  EncoderInput input;
+  input.options = TInputOptions{name, options};
+  input.facts.hasVideo = width > 0;
+  input.facts.hasAudio = audio;
+  input.facts.width = width;
+  input.facts.height = height;
+  input.facts.rateNum = 25;
+  input.facts.rateDen = 1;
+  input.facts.sampleRate = 48000;
+  input.facts.channels = 2;
+  input.facts.durationMicros = durationMicros;
+  return input;
+}
+
+TOutputOptions output(const QString& options, bool inputHook = false, bool outputHook = false, bool join = false) {
+  return TOutputOptions{"/out/new.mp4", options, inputHook, outputHook, join};
+}
+
+}  // namespace
+
+TEST(EncoderPlan, PlainTaskIsOneWorkerWithFileInputsAndNoShell) {
+  const EncoderTaskPlan plan =
+      planEncoderTask({clip("/in/-a b;\"c\".avi", " -ss 2")}, output(" -c:v libx264 -vf \"scale=640:480\" -t 3"),
+                      "/out/.new.part.mp4", libavPlanServices());
+  ASSERT_TRUE(plan.errorText.isEmpty()) << plan.errorText.toStdString();
+  ASSERT_EQ(plan.workers.size(), 1u);
+  EXPECT_EQ(plan.hook, HookSide::None);
+  EXPECT_EQ(plan.workers[0], ( kGlobal + kProgress +
+                                 QStringList{"-ss", "2", "-i", "file:/in/-a b;\"c\".avi", "-c:v", "libx264", "-vf",
+                                             "scale=640:480", "-t", "3", "file:/out/.new.part.mp4"}));
+  EXPECT_EQ(plan.expectedTotalMicros, 3000000);
+}
+
+TEST(EncoderPlan, ExpectedTotalIsTheInputAfterItsStartOrTheOutputLength) {
+  struct Case {
+    QString inputOptions, outputOptions;
+    int64_t totalMicros;
+  };
+  const Case cases[] = {{"", "", 10000000},         {" -ss 2.5", "", 7500000},   {" -ss 2", " -t 3", 3000000},
+                        {" -ss 8", " -t 5", 2000000}, {" -ss 00:00:01", "", 9000000}, {" -t 4", "", 4000000}};
+  for (const Case& c : cases) {
+    const EncoderTaskPlan plan =
+        planEncoderTask({clip("/a.mp4", c.inputOptions)}, output(c.outputOptions), "/t.mp4", libavPlanServices());
+    EXPECT_EQ(plan.expectedTotalMicros, c.totalMicros) << c.inputOptions.toStdString() << c.outputOptions.toStdString();
+  }
+}
+
+TEST(EncoderPlan, OutputHookFiltersInTheDecoderAndEncodesYuv420p) {
+  const EncoderTaskPlan plan =
+      planEncoderTask({clip("/in/a.mp4", " -ss 1")},
+                      output(" -c:v libx264 -b:a 128k -t 4 -vf \"pad=320:300:0:30:black,scale=200:150\"", false, true),
+                      "/out/t.mp4", libavPlanServices());
+  ASSERT_TRUE(plan.errorText.isEmpty()) << plan.errorText.toStdString();
+  EXPECT_EQ(plan.hook, HookSide::Output);
+  EXPECT_EQ(plan.frame.width, 200);
+  EXPECT_EQ(plan.frame.height, 150);
+  ASSERT_EQ(plan.workers.size(), 2u);
+  EXPECT_EQ(plan.workers[0], ( kGlobal + QStringList{"-ss", "1", "-i", "file:/in/a.mp4", "-map", "0:v:0", "-vf",
+                                                   "pad=320:300:0:30:black,scale=200:150", "-t", "4", "-r", "25",
+                                                   "-f", "rawvideo", "-pix_fmt", "bgr24", "pipe:1"}));
+  EXPECT_EQ(plan.workers[1], (
+            kGlobal + kProgress +
+                QStringList{"-f", "rawvideo", "-pixel_format", "bgr24", "-video_size", "200x150", "-framerate", "25",
+                            "-i", "pipe:0", "-ss", "1", "-vn", "-sn", "-dn", "-i", "file:/in/a.mp4", "-map", "0:v:0",
+                            "-map", "1:a:0?", "-c:v", "libx264", "-b:a", "128k", "-t", "4", "-pix_fmt", "yuv420p",
+                            "file:/out/t.mp4"}));
+}
+
+TEST(EncoderPlan, InputHookLeavesTheFiltersToTheEncoder) {
+  const EncoderTaskPlan plan = planEncoderTask({clip("/a.mp4", "", 160, 120, false)},
+                                               output(" -vf \"scale=320:240\" -pix_fmt yuv444p", true, false), "/t.mp4",
+                                               libavPlanServices());
+  ASSERT_EQ(plan.workers.size(), 2u);
+  EXPECT_EQ(plan.hook, HookSide::Input);
+  EXPECT_EQ(plan.frame.width, 160);
+  EXPECT_EQ(plan.workers[0], ( kGlobal + QStringList{"-i", "file:/a.mp4", "-map", "0:v:0", "-r", "25", "-f", "rawvideo",
+                                                   "-pix_fmt", "bgr24", "pipe:1"}));
+  // No sound to fetch, and the options' own pixel format is kept.
+  EXPECT_EQ(plan.workers[1], ( kGlobal + kProgress +
+                                 QStringList{"-f", "rawvideo", "-pixel_format", "bgr24", "-video_size", "160x120",
+                                             "-framerate", "25", "-i", "pipe:0", "-map", "0:v:0", "-vf",
+                                             "scale=320:240", "-pix_fmt", "yuv444p", "file:/t.mp4"}));
+}
+
+TEST(EncoderPlan, HooksAreLeftOutWithoutPictures) {
+  for (const auto& [input, options] : {std::pair{clip("/a.mp3", " -vn", 0, 0), QString()},
+                                       std::pair{clip("/a.mp4", ""), QString(" -vn ")}}) {
+    const EncoderTaskPlan plan = planEncoderTask({input}, output(options, false, true), "/t.mp4", libavPlanServices());
+    EXPECT_EQ(plan.hook, HookSide::None);
+    EXPECT_EQ(plan.workers.size(), 1u);
+  }
+}
+
+TEST(EncoderPlan, JoinNormalisesEveryInputToTheFirstAndDropsTheRowLength) {
+  const EncoderTaskPlan plan =
+      planEncoderTask({clip("/a.mp4", ""), clip("/b.mkv", " -ss 1", 640, 360, false, 3000000),
+                       clip("/c.mp3", " -vn", 0, 0, true, 2000000)},
+                      output(" -c:v libx264 -t 10 -vf \"scale=160:120\"", false, false, true), "/t.mp4",
+                      libavPlanServices());
+  ASSERT_TRUE(plan.errorText.isEmpty()) << plan.errorText.toStdString();
+  ASSERT_EQ(plan.workers.size(), 1u);
+  EXPECT_EQ(plan.expectedTotalMicros, 10000000 + 2000000 + 2000000);
+  const QString graph =
+      "[0:v:0]scale=320:240:force_original_aspect_ratio=decrease,pad=320:240:(ow-iw)/2:(oh-ih)/2:color=black,"
+      "setsar=1,fps=25[v0];[0:a:0]aresample=48000,aformat=channel_layouts=stereo[a0];"
+      "[1:v:0]scale=320:240:force_original_aspect_ratio=decrease,pad=320:240:(ow-iw)/2:(oh-ih)/2:color=black,"
+      "setsar=1,fps=25[v1];anullsrc=r=48000:cl=stereo,atrim=duration=2.000000[a1];"
+      "color=c=black:s=320x240:r=25:d=2.000000,setsar=1[v2];[2:a:0]aresample=48000,"
+      "aformat=channel_layouts=stereo[a2];[v0][a0][v1][a1][v2][a2]concat=n=3:v=1:a=1[vc][a];[vc]scale=160:120[v]";
+  EXPECT_EQ(plan.workers[0], ( kGlobal + kProgress +
+                                 QStringList{"-i", "file:/a.mp4", "-ss", "1", "-i", "file:/b.mkv", "-vn", "-i",
+                                             "file:/c.mp3", "-filter_complex", graph, "-map", "[v]", "-map", "[a]",
+                                             "-c:v", "libx264", "file:/t.mp4"}));
+}
+
+TEST(EncoderPlan, HookedJoinSendsPicturesThroughThePipeAndJoinsTheSoundInTheEncoder) {
+  const EncoderTaskPlan plan = planEncoderTask({clip("/a.mp4", "", 160, 120), clip("/b.mp4", "", 160, 120)},
+                                               output(" -c:v mpeg4", false, true, true), "/t.avi", libavPlanServices());
+  ASSERT_EQ(plan.workers.size(), 2u);
+  EXPECT_TRUE(plan.workers[0].contains("[v]"));
+  EXPECT_FALSE(plan.workers[0].join(" ").contains("[a]"));
+  const int graphAt = plan.workers[1].indexOf("-filter_complex");
+  ASSERT_GT(graphAt, 0);
+  EXPECT_EQ(plan.workers[1][graphAt + 1],
+            "[1:a:0]aresample=48000,aformat=channel_layouts=stereo[a0];[2:a:0]aresample=48000,"
+            "aformat=channel_layouts=stereo[a1];[a0][a1]concat=n=2:v=0:a=1[a]");
+}
+
+TEST(EncoderPlan, RefusesWhatCannotRun) {
+  EXPECT_FALSE(planEncoderTask({}, output(""), "/t.mp4", libavPlanServices()).errorText.isEmpty());
+  EXPECT_FALSE(planEncoderTask({clip("/a.mp4", ""), clip("/b.mp4", "")}, output(""), "/t.mp4", libavPlanServices())
+                   .errorText.isEmpty());
+  EXPECT_FALSE(planEncoderTask({clip("/a.mp4", "")}, output(" -vf nosuchfilter", false, true), "/t.mp4",
+                               libavPlanServices())
+                   .errorText.isEmpty());
+  QString error;
+  EXPECT_TRUE(workerInputUrl("opendvd:/dev/sr0|1|1|1", &error).isEmpty());
+  EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(EncoderLibav, ChecksEncodersAndFormats) {
+  struct Case {
+    QString options;
+    bool accepted;
+  };
+  const Case cases[] = {{" -c:v libx264 -c:a aac", true},   {" -c:v copy -acodec copy", true},
+                        {" -vcodec nosuchcodec", false},    {" -c:a nosuchaudio", false},
+                        {" -f psp -c:v mpeg4", true},       {" -f nosuchformat", false},
+                        {" -target pal-dvd -c:a ac3", true}, {" -c:v h264_nothing", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(checkOutputWords(splitOptionWords(c.options), true).isEmpty(), c.accepted) << c.options.toStdString();
+  }
+}
+
+TEST(EncoderLibav, KnowsWhichEncodersTakeYuv420p) {
+  EXPECT_TRUE(encoderTakesYuv420p({"-c:v", "libx264"}, "a.mkv"));
+  EXPECT_TRUE(encoderTakesYuv420p({}, "a.mp4"));
+  EXPECT_TRUE(encoderTakesYuv420p({}, "a.avi"));
+  EXPECT_FALSE(encoderTakesYuv420p({"-c:v", "png"}, "a.mkv"));
+  EXPECT_FALSE(encoderTakesYuv420p({"-c:v", "copy"}, "a.mkv"));
+}

@@ -1,0 +1,463 @@
+#include "app/TForm1.h"
+#include "controls/TVelButton.h"
+#include "common/ProgramFolder.h"
+#include "addvideo/FileItemProbe.h"
+#include "tasklist/TaskListController.h"
+#include "sources/TaskListLayout.h"
+#include "tasklist/TaskListView.h"
+#include "support/TestApp.h"
+#include "support/TestMedia.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ferrowind;
+
+namespace {
+
+// One program folder and one set of clips for the whole suite: making media
+// is the slow part.
+class TaskListWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    testapp::application();
+    s_dir = new QTemporaryDir;
+    const QString root = s_dir->path();
+    testapp::fillProgramFolder(root);
+    QDir(root).mkpath("clips");
+    const QStringList codecs{"-c:v", "mpeg4", "-c:a", "aac"};
+    s_ok = testmedia::makeClip(clip("alpha.mp4"), 1.0, 160, 120, 25, true, codecs) &&
+           testmedia::makeClip(clip("beta.v2.mkv"), 1.0, 320, 180, 25, true, codecs) &&
+           testmedia::makeClip(clip("gamma.avi"), 1.0, 160, 120, 25, false, {"-c:v", "mpeg4"}) &&
+           testmedia::makeClip(clip("still.mp4"), 1.0, 160, 120, 25, false, {"-c:v", "mpeg4", "-frames:v", "1"}) &&
+           testmedia::writeFile(clip("broken.mp4"), QByteArray(4096, '\x5a'));
+  }
+  static void TearDownTestSuite() {
+    delete s_dir;
+    s_dir = nullptr;
+  }
+  static QString clip(const QString& name) { return s_dir->path() + "/clips/" + name; }
+
+  void SetUp() override {
+    ASSERT_TRUE(s_ok) << "fixture clips could not be made";
+    setProgramFolderOverride(s_dir->path());
+    m_form = std::make_unique<TForm1>();
+    ASSERT_EQ(m_form->FormCreate(), StartupFailure::None);
+    m_form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+    list()->confirmRemoveDvd = [this] {
+      ++m_dvdQuestions;
+      return m_dvdAnswer;
+    };
+  }
+  void TearDown() override { m_form.reset(); }
+
+  TaskListController* list() { return m_form->taskList(); }
+  TaskListView* view() { return list()->view(); }
+  ItemList& items() { return m_form->items(); }
+
+  // Presses the real Add video button with these files "chosen".
+  void addThroughButton(const QStringList& paths) {
+    list()->chooseFiles = [paths] { return paths; };
+    QTest::mouseClick(m_form->ADD_Button, Qt::LeftButton);
+  }
+
+  // Items straight into the list, for painting and clicking tests.
+  void fillRows(int count) {
+    for (int i = 0; i < count; ++i) {
+      TDVDItem& item = items().addNew();
+      item.Checked = true;
+      item.Extension = ".mp4";
+      item.OutputBaseName = QString("row_%1").arg(i);
+    }
+    items().setCurrentRow(0);
+    list()->repaint();
+  }
+
+  // A pointer move with no button held, as the window system delivers it.
+  void movePointer(QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), view()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view(), &move);
+  }
+
+  QPoint rowPoint(int row, int x, int yInRow) { return QPoint(x, row * tasklist::kRowHeight + yInRow); }
+
+  static QTemporaryDir* s_dir;
+  static bool s_ok;
+  std::unique_ptr<TForm1> m_form;
+  int m_dvdQuestions = 0;
+  bool m_dvdAnswer = false;
+};
+
+QTemporaryDir* TaskListWindow::s_dir = nullptr;
+bool TaskListWindow::s_ok = false;
+
+TEST_F(TaskListWindow, AddingKeepsOrderNumbersNamesAndSkipsWhatCannotBeAdded) {
+  EXPECT_FALSE(m_form->Clear_button->isEnabled());
+  EXPECT_FALSE(list()->menuEntry("Delete")->isEnabled());
+  EXPECT_TRUE(m_form->LOGO_panel->isVisible());
+
+  addThroughButton({clip("alpha.mp4"), clip("still.mp4"), clip("broken.mp4"), clip("alpha.mp4"),
+                    clip("beta.v2.mkv")});
+  ASSERT_EQ(items().count(), 2);
+  EXPECT_EQ(items().at(0)->SourcePath, clip("alpha.mp4"));
+  EXPECT_EQ(items().at(1)->SourcePath, clip("beta.v2.mkv"));
+  EXPECT_EQ(items().at(0)->OutputBaseName, "alpha_mp4_Output_1");
+  EXPECT_EQ(items().at(1)->OutputBaseName, "beta_v2_mkv_Output_2");
+  ASSERT_EQ(list()->lastAdd().skipped.size(), 3u);
+  // One picture: nothing to decode at 0.1 s, or a one-picture duration.
+  EXPECT_TRUE(list()->lastAdd().skipped[0].reason == FileSkip::NoPicture ||
+              list()->lastAdd().skipped[0].reason == FileSkip::StillPicture);
+  EXPECT_EQ(list()->lastAdd().skipped[1].reason, FileSkip::CannotOpen);
+  EXPECT_EQ(list()->lastAdd().skipped[2].reason, FileSkip::Duplicate);
+  // Skipped without a message: no box opened.
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  // Adding again: the duplicate is refused, the newcomer counts on from the list.
+  items().at(0)->Checked = false;
+  items().setCurrentRow(1);
+  addThroughButton({clip("beta.v2.mkv"), clip("gamma.avi")});
+  ASSERT_EQ(items().count(), 3);
+  EXPECT_EQ(items().at(2)->OutputBaseName, "gamma_avi_Output_3");
+  EXPECT_EQ(items().at(2)->OutputFileName, "gamma_avi_Output_3");
+  // Row 0, not the first new row, becomes current and checked.
+  EXPECT_EQ(items().currentRow(), 0);
+  EXPECT_TRUE(items().at(0)->Checked);
+
+  // The steps after adding.
+  EXPECT_FALSE(m_form->LOGO_panel->isVisible());
+  EXPECT_TRUE(m_form->Clear_button->isEnabled());
+  EXPECT_TRUE(m_form->Edit_button->isEnabled());
+  EXPECT_TRUE(m_form->ADD_Button->isEnabled());  // busy state given back
+  for (const char* entry : {"Edit", "Delete", "Select All", "Deselect All", "Clear"}) {
+    EXPECT_TRUE(list()->menuEntry(entry)->isEnabled()) << entry;
+  }
+  EXPECT_EQ(list()->preview().PendingSource, clip("alpha.mp4"));
+  EXPECT_EQ(list()->preview().totalTimeText, "00:00:01");
+  EXPECT_EQ(list()->preview().storedLengthMicros, items().at(0)->DurationMicros);
+  EXPECT_TRUE(list()->preview().playEnabled);
+  EXPECT_TRUE(list()->scrollStrip()->isVisible());
+}
+
+TEST_F(TaskListWindow, AFileItemCarriesTheProbeTheProfileAndItsStartingValues) {
+  addThroughButton({clip("beta.v2.mkv")});
+  ASSERT_EQ(items().count(), 1);
+  const TDVDItem& item = *items().at(0);
+  const TFormat& profile = m_form->catalogue()[size_t(m_form->currentProfile())];
+  EXPECT_TRUE(item.Checked);
+  EXPECT_EQ(item.DurationText, "00:00:01");
+  EXPECT_NEAR(double(item.DurationMicros), 1000000.0, 60000.0);
+  EXPECT_TRUE(item.FileSizeText.endsWith(" KB")) << item.FileSizeText.toStdString();
+  EXPECT_EQ(item.ProfileIndex, m_form->currentProfile());
+  EXPECT_EQ(item.ProfileName, profile.Name);
+  EXPECT_EQ(item.Extension, profile.Extension);
+  EXPECT_EQ(item.OutputWidth, profile.Width);
+  EXPECT_EQ(item.VideoEncoder, profile.VideoEncoder);
+  EXPECT_EQ(item.SourceWidth, 320);
+  EXPECT_EQ(item.SourceHeight, 180);
+  EXPECT_EQ(item.TitleInfo.VideoWidth, 320);
+  EXPECT_EQ(item.TitleInfo.VideoHeight, 180);
+  EXPECT_EQ(item.TitleInfo.AspectCode, 999);
+  EXPECT_EQ(item.Volume, -1);
+  EXPECT_EQ(item.TrimStart, 0);
+  EXPECT_EQ(item.TrimEnd, item.DurationMicros);
+  EXPECT_FALSE(item.hasAnyEffect());
+  EXPECT_FALSE(item.CropEnabled);
+  EXPECT_EQ(item.SubtitleChoice, 0);
+  EXPECT_GT(item.SourceBitrate, 0);
+  EXPECT_EQ(item.SourceBitrate % 1000, 0);
+  EXPECT_EQ(item.SourceVideoCodec, "mpeg4");
+  EXPECT_EQ(item.SourceAudioCodec, "aac");
+  EXPECT_DOUBLE_EQ(item.SourceFrameRate, 25.0);
+  EXPECT_EQ(item.SourceSampleRate, 44100);
+  EXPECT_EQ(item.SourceChannels, 2);
+  EXPECT_EQ(item.SourceAspectText, "1.77777777777778");
+  EXPECT_EQ(item.EstimatedSizeText, estimatedSizeText(item, SourceKind::File));
+  EXPECT_EQ(item.StatusText, "Ready");
+  EXPECT_EQ(item.SourceExtension, "MKV");
+  // The 16:9 picture sits in the 50 x 38 thumbnail between black bands.
+  ASSERT_EQ(item.Thumbnail.width(), kFileThumbnailWidth);
+  ASSERT_EQ(item.Thumbnail.height(), kFileThumbnailHeight);
+  const uint8_t* top = item.Thumbnail.pixel(25, 0);
+  EXPECT_EQ(top[0] + top[1] + top[2], 0);
+  int lit = 0;
+  for (int x = 0; x < 50; ++x) {
+    const uint8_t* p = item.Thumbnail.pixel(x, 19);
+    lit += (p[0] + p[1] + p[2]) > 60;
+  }
+  EXPECT_GT(lit, 30);
+}
+
+TEST_F(TaskListWindow, TheDvdQuestionGuardsAListOfTitles) {
+  TDVDItem& title = items().addNew();
+  title.TitleNumber = 1;
+  title.SourceExtension = "DVD";
+  items().setDvdMode(true);
+  items().setCurrentRow(0);
+
+  m_dvdAnswer = false;
+  bool dialogShown = false;
+  list()->chooseFiles = [&dialogShown, this] {
+    dialogShown = true;
+    return QStringList{clip("alpha.mp4")};
+  };
+  QTest::mouseClick(m_form->ADD_Button, Qt::LeftButton);
+  EXPECT_EQ(m_dvdQuestions, 1);
+  EXPECT_FALSE(dialogShown);
+  ASSERT_EQ(items().count(), 1);
+  EXPECT_TRUE(items().dvdMode());
+  EXPECT_EQ(items().at(0)->SourceExtension, "DVD");
+
+  m_dvdAnswer = true;
+  QTest::mouseClick(m_form->ADD_Button, Qt::LeftButton);
+  EXPECT_EQ(m_dvdQuestions, 2);
+  EXPECT_TRUE(dialogShown);
+  ASSERT_EQ(items().count(), 1);
+  EXPECT_FALSE(items().dvdMode());
+  EXPECT_EQ(items().at(0)->SourcePath, clip("alpha.mp4"));
+  EXPECT_EQ(items().at(0)->OutputBaseName, "alpha_mp4_Output_1");
+
+  // With files listed there is nothing to ask.
+  QTest::mouseClick(m_form->ADD_Button, Qt::LeftButton);
+  EXPECT_EQ(m_dvdQuestions, 2);
+}
+
+TEST_F(TaskListWindow, TheRealQuestionBoxAnsweredNoKeepsTheTitles) {
+  list()->confirmRemoveDvd = nullptr;
+  items().addNew().TitleNumber = 1;
+  items().setDvdMode(true);
+  bool dialogShown = false;
+  list()->chooseFiles = [&dialogShown] {
+    dialogShown = true;
+    return QStringList();
+  };
+  QString caption;
+  QString text;
+  QTimer::singleShot(50, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    caption = box->windowTitle();
+    text = box->text();
+    box->button(QMessageBox::No)->click();
+  });
+  QTest::mouseClick(m_form->ADD_Button, Qt::LeftButton);
+  EXPECT_EQ(caption, "Tip");
+  EXPECT_EQ(text, "If you want load video, you must remove current DVD title.\nAre you sure remove current DVD title?");
+  EXPECT_FALSE(dialogShown);
+  EXPECT_TRUE(items().dvdMode());
+  EXPECT_EQ(items().count(), 1);
+}
+
+TEST_F(TaskListWindow, FilesDroppedOnTheWindowAreAddedLikeChosenOnes) {
+  addThroughButton({clip("alpha.mp4")});
+  auto* mime = new QMimeData;
+  mime->setUrls({QUrl::fromLocalFile(clip("alpha.mp4")), QUrl::fromLocalFile(clip("gamma.avi")),
+                 QUrl::fromLocalFile(clip("still.mp4"))});
+  QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(m_form.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(400, 200), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(m_form.get(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  QTRY_COMPARE(items().count(), 2);
+  EXPECT_EQ(items().at(1)->OutputBaseName, "gamma_avi_Output_2");
+  delete mime;
+}
+
+TEST_F(TaskListWindow, ScrollStripFollowsTheRowCountAndTheWheel) {
+  fillRows(2);
+  EXPECT_FALSE(list()->scrollStrip()->isVisible());
+  EXPECT_EQ(list()->scrollStrip()->widget()->height(), 276);
+  fillRows(1);
+  EXPECT_TRUE(list()->scrollStrip()->isVisible());
+  EXPECT_EQ(list()->scrollStrip()->widget()->height(), 354);
+  EXPECT_EQ(list()->scrollStrip()->geometry(), QRect(847, 101, 17, 275));
+  EXPECT_EQ(view()->geometry(), QRect(315, 100, 549, 276));
+
+  QWheelEvent down(QPointF(100, 100), view()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view(), &down);
+  EXPECT_EQ(view()->scrollPosition(), 30);
+  QApplication::sendEvent(view(), &down);
+  EXPECT_EQ(view()->scrollPosition(), 60);
+  QWheelEvent up(QPointF(100, 100), view()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                 Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(m_form.get(), &up);
+  EXPECT_EQ(view()->scrollPosition(), 30);
+  // A press now lands on the row under the pointer including the scroll.
+  QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
+  EXPECT_EQ(items().currentRow(), 1);  // (100 + 30) div 118
+}
+
+// Counts the pixels of row y in the off-screen picture that differ from the
+// bare row background (the bar's fill).
+int barPixels(const QImage& with, const QImage& without, int y) {
+  int count = 0;
+  for (int x = 0; x < with.width(); ++x) count += with.pixel(x, y) != without.pixel(x, y);
+  return count;
+}
+
+TEST_F(TaskListWindow, PaintingDrawsTheFinishedBarAndUnknownFormats) {
+  fillRows(1);
+  QImage before(tasklist::kPictureWidth, tasklist::kListHeight, QImage::Format_RGB32);
+  view()->renderRows(before);
+  items().at(0)->ProgressPercent = 100;
+  QImage after(tasklist::kPictureWidth, tasklist::kListHeight, QImage::Format_RGB32);
+  view()->renderRows(after);
+  // The bar row at y + 105 changes over exactly 522 pixels, from x = 2 (the
+  // percentage text sits higher, at y + 55).
+  EXPECT_EQ(barPixels(after, before, 105), 522);
+  EXPECT_NE(after.pixel(2, 105), before.pixel(2, 105));
+  EXPECT_NE(after.pixel(523, 105), before.pixel(523, 105));
+  EXPECT_EQ(after.pixel(524, 105), before.pixel(524, 105));
+  // 50 % is 261 pixels.
+  items().at(0)->ProgressPercent = 50;
+  view()->renderRows(after);
+  EXPECT_EQ(barPixels(after, before, 105), 261);
+
+  items().at(0)->Extension = "mp4";
+  EXPECT_EQ(tasklist::rowModel(*items().at(0), 0, true, false).facts[6].text, "Format:Unknow");
+  // At most seven rows are drawn whatever the count.
+  fillRows(9999);
+  view()->renderRows(after);
+  EXPECT_EQ(tasklist::visibleRows(items().count(), -view()->scrollPosition()).size(), 7u);
+}
+
+TEST_F(TaskListWindow, CheckBoxClickAndDoubleClickToggleOnce) {
+  fillRows(2);
+  // A click on row 1's check box makes it current and toggles it once.
+  movePointer(rowPoint(1, 30, 50));
+  EXPECT_TRUE(view()->handCursor());
+  EXPECT_EQ(view()->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, rowPoint(1, 30, 50));
+  EXPECT_EQ(items().currentRow(), 1);
+  EXPECT_FALSE(items().at(1)->Checked);
+  EXPECT_TRUE(items().at(0)->Checked);
+  QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, rowPoint(1, 30, 50));
+  EXPECT_TRUE(items().at(1)->Checked);
+
+  // A double click elsewhere on row 0 toggles it once.
+  movePointer(rowPoint(0, 300, 20));
+  EXPECT_FALSE(view()->handCursor());
+  QTest::mouseDClick(view(), Qt::LeftButton, Qt::NoModifier, rowPoint(0, 300, 20));
+  EXPECT_EQ(items().currentRow(), 0);
+  EXPECT_FALSE(items().at(0)->Checked);
+  EXPECT_TRUE(items().at(1)->Checked);
+
+  // Below the last row nothing changes.
+  QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 250));
+  EXPECT_EQ(items().currentRow(), 0);
+  // While a conversion runs, rows are frozen.
+  list()->hooks().conversionRunning = [] { return true; };
+  QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, rowPoint(1, 30, 50));
+  EXPECT_EQ(items().currentRow(), 0);
+  EXPECT_TRUE(items().at(1)->Checked);
+}
+
+TEST_F(TaskListWindow, ListMenuDeleteSelectAndClear) {
+  addThroughButton({clip("alpha.mp4"), clip("beta.v2.mkv"), clip("gamma.avi")});
+  ASSERT_EQ(items().count(), 3);
+  // A right-button release opens the menu.
+  QTest::mouseClick(view(), Qt::RightButton, Qt::NoModifier, rowPoint(2, 300, 20));
+  EXPECT_EQ(items().currentRow(), 2);
+  QTRY_VERIFY(list()->listMenu()->isVisible());
+  list()->listMenu()->hide();
+
+  list()->menuEntry("Deselect All")->trigger();
+  for (const auto& item : items()) EXPECT_FALSE(item->Checked);
+  list()->menuEntry("Select All")->trigger();
+  for (const auto& item : items()) EXPECT_TRUE(item->Checked);
+
+  // Deleting the last of three makes the new last row current.
+  list()->menuEntry("Delete")->trigger();
+  ASSERT_EQ(items().count(), 2);
+  EXPECT_EQ(items().currentRow(), 1);
+  EXPECT_EQ(items().at(1)->SourcePath, clip("beta.v2.mkv"));
+  EXPECT_FALSE(list()->scrollStrip()->isVisible());
+  EXPECT_TRUE(m_form->Clear_button->isEnabled());
+
+  QTest::mouseClick(m_form->Clear_button, Qt::LeftButton);
+  EXPECT_EQ(items().count(), 0);
+  EXPECT_EQ(items().currentRow(), -1);
+  EXPECT_TRUE(m_form->LOGO_panel->isVisible());
+  EXPECT_FALSE(m_form->Clear_button->isEnabled());
+  EXPECT_FALSE(m_form->Edit_button->isEnabled());
+  for (const char* entry : {"Edit", "Delete", "Select All", "Deselect All", "Clear"}) {
+    EXPECT_FALSE(list()->menuEntry(entry)->isEnabled()) << entry;
+  }
+  // Deleting down to nothing also empties the list's controls.
+  addThroughButton({clip("alpha.mp4")});
+  list()->menuEntry("Delete")->trigger();
+  EXPECT_TRUE(items().isEmpty());
+  EXPECT_FALSE(list()->menuEntry("Delete")->isEnabled());
+  EXPECT_TRUE(m_form->LOGO_panel->isVisible());
+}
+
+TEST_F(TaskListWindow, FileDialogOffersElevenFiltersOpeningOnAllFiles) {
+  const QStringList filters = TaskListController::fileDialogFilters();
+  ASSERT_EQ(filters.size(), 11);
+  EXPECT_TRUE(filters[0].startsWith("AVI *.avi;*.avm;*.avs ("));
+  EXPECT_TRUE(filters[9].startsWith("All Supported Video Files  *.AVI;*.AVM;"));
+  EXPECT_EQ(TaskListController::initialFileDialogFilter(), filters[10]);
+  EXPECT_TRUE(filters[10].startsWith("All Files *.* ("));
+}
+
+TEST_F(TaskListWindow, TwoHundredFilesKeepTheWindowResponsive) {
+  // The same broken file under 200 names: each is tried and skipped, and
+  // timers keep firing while the batch runs.
+  QStringList paths;
+  for (int i = 0; i < 200; ++i) {
+    const QString path = s_dir->path() + QString("/clips/many_%1.mp4").arg(i);
+    if (!QFile::exists(path)) QFile::copy(clip("broken.mp4"), path);
+    paths << path;
+  }
+  paths << clip("alpha.mp4");
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+  timer.start(0);
+  addThroughButton(paths);
+  timer.stop();
+  EXPECT_EQ(items().count(), 1);
+  EXPECT_GE(ticks, 200);
+}
+
+}  // namespace
+
+namespace {
+
+// With FERROWIND_SCREENSHOT set to a file path, saves the window with three
+// clips listed (run under xvfb-run to see it as a person would).
+TEST_F(TaskListWindow, ScreenshotWhenAsked) {
+  const QString target = qEnvironmentVariable("FERROWIND_SCREENSHOT");
+  if (target.isEmpty()) GTEST_SKIP() << "FERROWIND_SCREENSHOT not set";
+  addThroughButton({clip("alpha.mp4"), clip("beta.v2.mkv"), clip("gamma.avi")});
+  items().at(1)->ProgressPercent = 100;
+  items().at(1)->Brightness = 10;
+  items().at(1)->CropEnabled = true;
+  items().at(2)->ProgressPercent = 40;
+  items().at(2)->ProgressText = "00:00:12 / 00:00:30";
+  items().at(2)->Checked = false;
+  list()->repaint();
+  QTest::qWait(200);
+  EXPECT_TRUE(m_form->grab().save(target));
+}
+
+}  // namespace
