@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""End-to-end conversion speed (best of five runs taken in turns): ferrowind-cli convert against the plain ffmpeg
+"""End-to-end conversion speed (rounds taken in turns): ferrowind-cli convert against the plain ffmpeg
 tool running the very options the option builder wrote, in one run.
 
   bench/convert_speed.py [--app build/app] [--seconds 20] [--work DIR] [--repeats N] [--parts single,batch,hooked]
+                         [--single-goal 1.03]
 
 Prints the wall times and the ratios the goals are stated in:
-  single conversions      ours / plain ffmpeg            (goal <= 1.05)
+  single conversions      ours / plain ffmpeg, median of the paired rounds' ratios (goal <= --single-goal),
+                          and the fixed cost per task: median of ours - plain in milliseconds
   four clips, batch Auto  Auto / batch 1                  (goal <= 1.00)
                           Auto / plain ffmpeg two at once (goal <= 1.05)
   Brightness 40 hooked    unhooked time / hooked time     (goal >= 0.75), same pixel format
@@ -104,6 +106,7 @@ def main():
     parser.add_argument("--work")
     parser.add_argument("--repeats", type=int, default=REPEATS)
     parser.add_argument("--parts", default="single,batch,hooked")
+    parser.add_argument("--single-goal", type=float, default=1.03)
     a = parser.parse_args()
     REPEATS = max(1, a.repeats)
     parts = set(a.parts.split(","))
@@ -117,7 +120,7 @@ def main():
         os.makedirs(path)
         return path
 
-    long_clip = os.path.join(work, "clip20.mp4")
+    long_clip = os.path.join(work, f"clip{a.seconds}.mp4")
     make_clip(long_clip, a.seconds)
     short_clips = []
     for k in range(4):
@@ -135,13 +138,13 @@ def main():
                 lambda: run([cli, "convert", long_clip, "--profile", str(profile), "--output", fresh("ours")]),
                 lambda: (fresh("plain"), run(plain_ffmpeg_args(built))))
             ours, plain = min(r[0] for r in rounds), min(r[1] for r in rounds)
-            ratio = ours / plain
-            # Both runs of a round usually meet the same weather; the median of
-            # the rounds' own ratios shows what the best times may hide.
+            # Both runs of a round meet the same weather, so the goal is read
+            # off the rounds' own ratios; the best times are shown beside.
             paired = statistics.median(r[0] / r[1] for r in rounds)
-            results.append((f"{name}: ours / plain", ratio, ratio <= 1.05))
-            print(f"  {name:28s} ours {ours:7.2f}  plain {plain:7.2f}  ratio {ratio:.3f}"
-                  f"  (median of round ratios {paired:.3f})")
+            fixed_ms = statistics.median((r[0] - r[1]) * 1000 for r in rounds)
+            results.append((f"{name}: ours / plain (paired median)", paired, paired <= a.single_goal))
+            print(f"  {name:28s} ours {ours:7.2f}  plain {plain:7.2f}  best-time ratio {ours / plain:.3f}"
+                  f"  paired median {paired:.3f}  fixed cost {fixed_ms:5.0f} ms")
 
     profile = profile_index(cli, "MP4 Video (*.mp4)")
     if "batch" in parts:
