@@ -348,12 +348,11 @@ TEST(BusyState, DisablesControlsAndGivesThemBackAlsoOnAnError) {
   form.Clear_button->setEnabled(false);
   form.ADD_Button->setEnabled(true);
   auto* menu = new QWidget(&form);
-  menu->setObjectName(QStringLiteral("PRO_MENU"));
   auto* label = new QLabel(QStringLiteral("Profile:"), &form);
   form.show();
 
   try {
-    BusyState busy(&form, &wait, BusyState::ProfileMenu::Keep);
+    BusyState busy(&form, &wait, {menu});
     EXPECT_FALSE(form.ADD_Button->isEnabled());
     EXPECT_FALSE(form.EDIT1->isEnabled());
     EXPECT_FALSE(form.Clear_button->isEnabled());
