@@ -117,7 +117,7 @@ class ConversionWindow : public ::testing::Test {
   // reported progress.
   void startLongRun() {
     QTest::mouseClick(panel()->RUN_Button, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(panel()->cancel_Button->isVisible(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->cancel_Button->isVisible(); }, 30000));
   }
 
   void add(const QStringList& paths) {
@@ -280,7 +280,7 @@ TEST_F(ConversionWindow, ARunLeavesTheWindowButtonsAndTheMenuEnabledAndRepaintsT
     }
     return false;
   });
-  startLongRun();
+  ASSERT_NO_FATAL_FAILURE(startLongRun());
 
   EXPECT_TRUE(m_form->minimize_button->isEnabled());
   EXPECT_TRUE(m_form->close_button->isEnabled());
@@ -290,7 +290,7 @@ TEST_F(ConversionWindow, ARunLeavesTheWindowButtonsAndTheMenuEnabledAndRepaintsT
   EXPECT_FALSE(m_form->EDIT1->isEnabled());
   EXPECT_FALSE(parameters()->Video_size1->isEnabled());
   EXPECT_FALSE(listView()->isEnabled());
-  QTRY_VERIFY_WITH_TIMEOUT(paints.count() > 0, 20000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count() > 0; }, 20000));
   ASSERT_TRUE(panel()->runner().isRunning());
 
   // The run disables the list; enabled again, a press on a row or a check box
@@ -303,7 +303,7 @@ TEST_F(ConversionWindow, ARunLeavesTheWindowButtonsAndTheMenuEnabledAndRepaintsT
   ASSERT_TRUE(panel()->runner().isRunning());
 
   QTest::mouseClick(panel()->cancel_Button, Qt::LeftButton);
-  QTRY_VERIFY(!panel()->runner().isRunning());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->runner().isRunning(); }, 5000));
   EXPECT_TRUE(m_form->ADD_Button->isEnabled());
 }
 

@@ -119,12 +119,12 @@ TEST_F(MainWindowParts, AddedFilesFillThePanelAndATileReachesEveryRow) {
   ASSERT_TRUE(ui.menu()->isVisible());
   EXPECT_EQ(ui.menu()->geometry(), QRect(7, 94, 863, 306));
   EXPECT_EQ(ui.menu()->surface()->geometry(), QRect(8, 8, 847, 296));
-  QTRY_VERIFY_WITH_TIMEOUT(ui.menu()->model().unfoldFinished(), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ui.menu()->model().unfoldFinished(); }, 5000));
   // Page "Video", hovering its third tile.
   QWidget* surface = ui.menu()->surface();
   QTest::mouseMove(surface, QPoint(77 * 7 + 30, 15));
   QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(77 * 7 + 30, 15));
-  QTRY_VERIFY_WITH_TIMEOUT(ui.menu()->model().unfoldFinished(), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ui.menu()->model().unfoldFinished(); }, 5000));
   const MenuTile tile = ui.menu()->model().currentTiles()[2];
   QTest::mouseMove(surface, tile.home.center());
   QTest::qWait(30);
@@ -186,14 +186,14 @@ TEST_F(MainWindowParts, ACheckedRowOrAPanelChoiceTurnsConvertOn) {
 TEST_F(MainWindowParts, APanelChoiceRepaintsTheList) {
   addThroughButton({clip("one.mp4"), clip("two.mp4")});
   ASSERT_EQ(m_form->items().count(), 2);
-  QTRY_VERIFY(view()->lastPicture() == rowsNow());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view()->lastPicture() == rowsNow(); }, 5000));
   const QImage before = view()->lastPicture();
 
   // Every row shows the output size it takes from the panel.
   chooseAnother(panel().Video_size1);
   const QImage after = rowsNow();
   ASSERT_NE(after, before);
-  QTRY_VERIFY(view()->lastPicture() == after);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view()->lastPicture() == after; }, 5000));
 }
 
 TEST_F(MainWindowParts, TheWaitWindowKeepsTheProfileMenuShut) {

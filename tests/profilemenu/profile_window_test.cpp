@@ -184,7 +184,7 @@ TEST_F(ProfileWindow, APageOfNineShowsEightThenOne) {
   for (int k = 0; k < 8; ++k) EXPECT_EQ(tiles[size_t(k)].home.topLeft(), QPoint(16 + 95 * k, 40));
   EXPECT_EQ(tiles[8].home.topLeft(), QPoint(16, 160));
   // Let it unfold on its 1 ms timer, then every tile sits at home.
-  QTRY_VERIFY_WITH_TIMEOUT(m_ui->menu()->model().unfoldFinished(), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().unfoldFinished(); }, 5000));
   QTest::qWait(20);
   for (const MenuTile& tile : tiles) EXPECT_EQ(tile.drawn, tile.home);
 }
@@ -220,10 +220,10 @@ TEST_F(ProfileWindow, HoverGrowsTheTileAndTheBorderClosesTheMenu) {
   addItem(320, 240, true);
   createWindow(0);
   openMenu();
-  QTRY_VERIFY_WITH_TIMEOUT(m_ui->menu()->model().unfoldFinished(), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().unfoldFinished(); }, 5000));
   const MenuTile first = m_ui->menu()->model().currentTiles()[0];
   QTest::mouseMove(m_ui->menu()->surface(), first.home.center());
-  QTRY_COMPARE_WITH_TIMEOUT(m_ui->menu()->model().currentTiles()[0].drawn, first.home.adjusted(-5, -5, 5, 5), 2000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().currentTiles()[0].drawn == first.home.adjusted(-5, -5, 5, 5); }, 2000));
   ASSERT_NE(m_ui->menu()->model().hoveredTile(), nullptr);
   EXPECT_EQ(m_ui->menu()->model().hoveredTile()->caption, first.caption);
   // The border between the panel's edge and the surface.

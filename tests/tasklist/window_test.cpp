@@ -281,7 +281,7 @@ TEST_F(TaskListWindow, FilesDroppedOnTheWindowAreAddedLikeChosenOnes) {
   QDropEvent drop(QPointF(400, 200), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(m_form.get(), &drop);
   EXPECT_TRUE(drop.isAccepted());
-  QTRY_COMPARE(items().count(), 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return items().count() == 2; }, 5000));
   EXPECT_EQ(items().at(1)->OutputBaseName, "gamma_avi_Output_2");
   delete mime;
 }
@@ -377,7 +377,7 @@ TEST_F(TaskListWindow, ListMenuDeleteSelectAndClear) {
   // A right-button release opens the menu.
   QTest::mouseClick(view(), Qt::RightButton, Qt::NoModifier, rowPoint(2, 300, 20));
   EXPECT_EQ(items().currentRow(), 2);
-  QTRY_VERIFY(list()->listMenu()->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list()->listMenu()->isVisible(); }, 5000));
   list()->listMenu()->hide();
 
   list()->menuEntry("Deselect All")->trigger();
