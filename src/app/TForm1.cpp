@@ -1,33 +1,28 @@
 #include "app/TForm1.h"
 
-#include "conversionpanel/ConversionPanel.h"
-#include "profilemenu/ParameterPanel.h"
-#include "profilemenu/ProfileMenu.h"
-
 #include "app/AppWindows.h"
-#include "controls/DesktopServices.h"
-#include "skin/MainLayout.h"
 #include "app/ProductLinks.h"
-#include "startup/StartDayCounter.h"
 #include "app/TForm_about.h"
+#include "common/ProgramFolder.h"
+#include "controls/DesktopServices.h"
 #include "controls/TForm_wait.h"
 #include "controls/TVelButton.h"
 #include "controls/WindowDragger.h"
-#include "skin/Palette.h"
-#include "skin/SkinArt.h"
-#include "common/ProgramFolder.h"
+#include "conversionpanel/ConversionPanel.h"
 #include "media/dvd/DVDPlugIn.h"
-#include "media/transcode/MediaLoader.h"
 #include "media/player/PlayerEngine.h"
-#include "profiles/FormatCatalogue.h"
+#include "media/transcode/MediaLoader.h"
 #include "profilemenu/ParameterPanel.h"
+#include "profilemenu/ProfileMenu.h"
 #include "profilemenu/ProfileUi.h"
+#include "profiles/FormatCatalogue.h"
 #include "settings/AppSettings.h"
+#include "skin/MainLayout.h"
+#include "skin/SkinArt.h"
+#include "startup/StartDayCounter.h"
 #include "tasklist/TaskListController.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
@@ -35,6 +30,8 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShowEvent>
+
+#include <array>
 
 namespace ferrowind {
 
@@ -62,10 +59,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   m_waitWindow->setMainWindow(this);
   createFrameControls();
   createInfoMenu();
-  m_taskList = new TaskListController(TaskListParts{*this, m_items, m_catalogue, m_currentProfile, *ADD_Button,
-                                                    *Clear_button, *Edit_button, *LOGO_panel, *m_waitWindow});
-  createProfileControls();
-  createConversionControls();
+  createParts();
+  connectParts();
   close_timer.setObjectName(QStringLiteral("close_timer"));
   connect(&close_timer, &QTimer::timeout, this, &TForm1::close_timerTimer);
 }
@@ -165,41 +160,44 @@ void TForm1::addTeardownStep(TeardownStage stage, std::function<void()> step) {
   (stage == TeardownStage::DetachEvents ? m_detachSteps : m_pictureSteps).push_back(std::move(step));
 }
 
-void TForm1::createProfileControls() {
-  // Creation also makes the menu's shared picture.
-  m_profileUi = new ProfileUi(this, m_items, m_catalogue, m_currentProfile);
-  m_profileUi->repaintList = [this] { m_taskList->repaint(); };
-  m_profileUi->isBusy = [this] { return m_waitWindow->isVisible(); };
-  m_profileUi->panel()->onConvertEnabled = [this] { m_conversion->RUN_Button->setEnabled(true); };
-  TaskListHooks& hooks = m_taskList->hooks();
-  hooks.fillParameterCombos = [this] { m_profileUi->fillFromCurrentProfile(); };
-  hooks.setParameterControlsEnabled = [this](bool enabled) { m_profileUi->panel()->setControlsEnabled(enabled); };
-}
-
-void TForm1::createConversionControls() {
-  m_conversion = new ConversionPanel(this, m_items, EDIT1, &close_timer, *m_waitWindow);
-  connect(m_taskList, &TaskListController::convertEnabledChanged, m_conversion->RUN_Button, &QWidget::setEnabled);
-  m_conversion->repaintList = [this] { m_taskList->repaint(); };
-  m_conversion->closeProfileMenu = [this] { m_profileUi->menu()->closeMenu(); };
-  m_conversion->fillContext = [this](BuildContext& context) {
-    ParameterPanel* panel = m_profileUi->panel();
-    context.VbrChecked = panel->VBR_CHECK->isChecked();
-    context.VbrValue = panel->Vbr_value->currentIndex();
-    context.Norm = panel->Norm->currentIndex();
-    context.NormText = panel->Norm->currentText();
-    context.AudioEncoderPosition = panel->Audio_Encoder->currentIndex();
-    context.DvdMode = m_items.dvdMode();
-  };
-  m_taskList->hooks().conversionRunning = [this] { return m_conversion->runner().isRunning(); };
+void TForm1::createParts() {
+  // The menu comes before the list, which leaves it enabled while files are
+  // added; it raises itself over the list when it opens.
+  auto* profileMenu = new ProfileMenu(this);
+  m_taskList = new TaskListController(
+      TaskListParts{*this, m_items, m_catalogue, m_currentProfile, *ADD_Button, *Clear_button, *Edit_button,
+                    *LOGO_panel, *m_waitWindow, *profileMenu},
+      [this] { return m_conversion->runner().isRunning(); },
+      // This window loads no DVD titles, so no title has an input to preview.
+      [](const TDVDItem&) { return QString(); });
+  m_profileUi =
+      new ProfileUi(ProfileParts{*this, *profileMenu, m_items, m_catalogue, m_currentProfile, *m_waitWindow});
+  m_conversion = new ConversionPanel(ConversionParts{*this, m_items, *EDIT1, close_timer, *m_waitWindow,
+                                                     *m_profileUi->panel(), *profileMenu, *minimize_button,
+                                                     *close_button});
   // The workers stop before the items they convert go away.
   addTeardownStep(TeardownStage::DetachEvents, [this] {
     if (m_conversion->encoder().IsWorking()) m_conversion->encoder().StopAll();
   });
 }
 
+void TForm1::connectParts() {
+  ParameterPanel* parameters = m_profileUi->panel();
+  TVelButton* run = m_conversion->RUN_Button;
+  connect(m_taskList, &TaskListController::convertEnabledChanged, run, &QWidget::setEnabled);
+  connect(parameters, &ParameterPanel::changed, run, [run] { run->setEnabled(true); });
+  connect(m_taskList, &TaskListController::filesAdded, m_profileUi, [this, parameters] {
+    m_profileUi->fillFromCurrentProfile();
+    parameters->setControlsEnabled(true);
+  });
+  connect(m_taskList, &TaskListController::listEmptied, parameters,
+          [parameters] { parameters->setControlsEnabled(false); });
+  connect(m_profileUi, &ProfileUi::itemsChanged, m_taskList, &TaskListController::repaint);
+  connect(m_conversion, &ConversionPanel::rowsChanged, m_taskList, &TaskListController::repaint);
+}
+
 StartupFailure TForm1::FormCreate() {
   m_firstShow = true;
-  m_lastOutputFileName.clear();
   m_items.clear();
   LOGO_panel->move(layout::kEmptyListPanel.topLeft());
   LOGO_panel->show();
@@ -211,7 +209,6 @@ StartupFailure TForm1::FormCreate() {
   if (!dvdPlugIn().load(dataFolder)) return StartupFailure::DvdPlugIn;
 
   m_items.setDvdMode(false);
-  m_snapJpeg = settings::snapIsJpeg();
 
   CatalogueLoadResult catalogue = loadCatalogue(programFolder() + QStringLiteral("format.dat"));
   if (!catalogue.ok) return StartupFailure::Catalogue;

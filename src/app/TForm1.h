@@ -32,7 +32,9 @@ QString startupFailureCode(StartupFailure failure);   // "001", "002", "002-1", 
 QString startupFailureMessage(StartupFailure failure);
 
 // The main window. It owns the source items, the profile catalogue and the
-// current profile; the Parts that act on them reach them through it.
+// current profile, creates the task list, the profile controls and the
+// conversion controls on itself with references to what each works with, and
+// connects their signals.
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
@@ -60,14 +62,11 @@ class TForm1 : public QWidget {
   ProfileUi* profileUi() const { return m_profileUi; }
   // Convert, Cancel, the output folder buttons, merge and the completion menu.
   ConversionPanel* conversion() const { return m_conversion; }
-  bool snapshotAsJpeg() const { return m_snapJpeg; }
-  bool firstShowPending() const { return m_firstShow; }
   bool isExpanded() const;
 
-  // Work for the destructor. It runs every DetachEvents step (transcoder,
-  // then player, in the order added), releases the items with their
-  // thumbnails, then runs every ReleasePictures step (the profile menu's
-  // shared picture).
+  // Work for the destructor: every DetachEvents step runs in the order added,
+  // then the items with their thumbnails are released, then every
+  // ReleasePictures step runs.
   enum class TeardownStage { DetachEvents, ReleasePictures };
   void addTeardownStep(TeardownStage stage, std::function<void()> step);
 
@@ -103,7 +102,7 @@ class TForm1 : public QWidget {
  signals:
   // The automatic update check is due (first show on a counted start day).
   void updateCheckDue();
-  // The options dialog should run (it is created by its own Part).
+  // The Options button was pressed: the options dialog runs.
   void optionsRequested();
 
  protected:
@@ -113,8 +112,8 @@ class TForm1 : public QWidget {
  private:
   void createFrameControls();
   void createInfoMenu();
-  void createProfileControls();
-  void createConversionControls();
+  void createParts();
+  void connectParts();
   void FormShow();
   void centreOnScreen();
   void Expand_ButtonClick();
@@ -134,8 +133,6 @@ class TForm1 : public QWidget {
   std::vector<TFormat> m_catalogue;
   int m_currentProfile = 0;
   bool m_firstShow = true;
-  bool m_snapJpeg = true;
-  QString m_lastOutputFileName;
   WindowDragger* m_dragger = nullptr;
   std::vector<std::function<void()>> m_detachSteps;
   std::vector<std::function<void()>> m_pictureSteps;

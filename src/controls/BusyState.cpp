@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace ferrowind {
 
 namespace {
@@ -13,12 +15,12 @@ bool isPlainLabel(const QWidget* widget) { return widget->metaObject() == &QLabe
 
 }  // namespace
 
-void EnabledStates::saveAndDisable(QWidget* window, const QStringList& exceptions) {
+void EnabledStates::saveAndDisable(QWidget* window, const std::vector<const QWidget*>& keepEnabled) {
   m_saved.clear();
   for (QObject* child : window->children()) {
     auto* widget = qobject_cast<QWidget*>(child);
     if (!widget || widget->isWindow() || isPlainLabel(widget)) continue;
-    if (exceptions.contains(widget->objectName())) continue;
+    if (std::find(keepEnabled.begin(), keepEnabled.end(), widget) != keepEnabled.end()) continue;
     m_saved.emplace_back(widget, widget->isEnabled());
     widget->setEnabled(false);
   }
@@ -31,22 +33,9 @@ void EnabledStates::restore() {
   m_saved.clear();
 }
 
-bool EnabledStates::savedState(const QWidget* control, bool fallback) const {
-  for (const auto& [widget, enabled] : m_saved) {
-    if (widget == control) return enabled;
-  }
-  return fallback;
-}
-
-QStringList defaultBusyExceptions() {
-  return {QStringLiteral("MAIN_BACK"), QStringLiteral("MAIN_BACK2")};
-}
-
-BusyState::BusyState(QWidget* window, TForm_wait* waitWindow, ProfileMenu menu, const QStringList& moreExceptions)
+BusyState::BusyState(QWidget* window, TForm_wait* waitWindow, const std::vector<const QWidget*>& keepEnabled)
     : m_waitWindow(waitWindow) {
-  QStringList exceptions = defaultBusyExceptions() + moreExceptions;
-  if (menu == ProfileMenu::Keep) exceptions << QStringLiteral("PRO_MENU");
-  if (window) m_states.saveAndDisable(window, exceptions);
+  if (window) m_states.saveAndDisable(window, keepEnabled);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   if (m_waitWindow) m_waitWindow->show();
 }

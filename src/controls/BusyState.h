@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
 
 #include <utility>
@@ -14,34 +13,26 @@ namespace ferrowind {
 class EnabledStates {
  public:
   // Saves and disables every direct child widget of `window` except plain
-  // labels and the controls named in `exceptions` (object names).
-  void saveAndDisable(QWidget* window, const QStringList& exceptions);
+  // labels and the controls in `keepEnabled`.
+  void saveAndDisable(QWidget* window, const std::vector<const QWidget*>& keepEnabled);
   // Gives every saved control its saved state back; controls deleted meanwhile
   // are skipped. The table is emptied.
   void restore();
   bool isEmpty() const { return m_saved.empty(); }
-  // The saved state of a control, or `fallback` when it was not saved.
-  bool savedState(const QWidget* control, bool fallback) const;
 
  private:
   std::vector<std::pair<QPointer<QWidget>, bool>> m_saved;
 };
 
-// The controls a busy window never disables: the backgrounds of the main
-// window (compact and expanded).
-QStringList defaultBusyExceptions();
-
 class TForm_wait;
 
 // A long operation on the main window: while it lives the window's controls
-// are disabled, the cursor is the hourglass and the wait window (when one is
-// given) shows. Everything is given back when it ends, also on an error.
+// are disabled (labels and `keepEnabled` excepted), the cursor is the
+// hourglass and the wait window (when one is given) shows. Everything is given
+// back when it ends, also on an error.
 class BusyState {
  public:
-  enum class ProfileMenu { Disable, Keep };
-
-  BusyState(QWidget* window, TForm_wait* waitWindow, ProfileMenu menu = ProfileMenu::Disable,
-            const QStringList& moreExceptions = {});
+  BusyState(QWidget* window, TForm_wait* waitWindow, const std::vector<const QWidget*>& keepEnabled = {});
   ~BusyState();
   BusyState(const BusyState&) = delete;
   BusyState& operator=(const BusyState&) = delete;

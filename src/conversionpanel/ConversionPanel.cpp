@@ -7,11 +7,14 @@
 #include "controls/TVelButton.h"
 #include "skin/SkinArt.h"
 #include "conversionpanel/PowerControl.h"
+#include "profilemenu/ParameterPanel.h"
+#include "profilemenu/ProfileMenu.h"
 #include "settings/AppSettings.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,15 +27,6 @@
 namespace ferrowind {
 namespace {
 
-// The controls a run leaves alone when it disables the window.
-QStringList runExceptions() {
-  QStringList names = defaultBusyExceptions();
-  names << QStringLiteral("lblStatus") << QStringLiteral("minimize_button") << QStringLiteral("close_button")
-        << QStringLiteral("RUN_Button") << QStringLiteral("cancel_Button") << QStringLiteral("PRO_MENU")
-        << QStringLiteral("PaintBox1") << QStringLiteral("ScrollBox1");
-  return names;
-}
-
 // Message texts use "\r" for a line break.
 QString boxText(QString text) { return text.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
 
@@ -40,10 +34,9 @@ const QString kTitle = QStringLiteral("Quillbeck Ferrowind");
 
 }  // namespace
 
-ConversionPanel::ConversionPanel(QWidget* form, ItemList& items, QLineEdit* outputFolderField, QTimer* closeTimer,
-                                 TForm_wait& waitWindow)
-    : QObject(form), m_form(form), m_waitWindow(waitWindow), m_items(items), m_outputFolderField(outputFolderField), m_closeTimer(closeTimer) {
-  m_runner = std::make_unique<BatchRunner>(m_items, m_encoder, m_lookup);
+ConversionPanel::ConversionPanel(const ConversionParts& parts) : QObject(&parts.window), m_parts(parts) {
+  QWidget* form = &m_parts.window;
+  m_runner = std::make_unique<BatchRunner>(m_parts.items, m_encoder, m_lookup);
   m_savedStates = std::make_unique<EnabledStates>();
 
   RUN_Button = new TVelButton(form);
@@ -109,10 +102,10 @@ ConversionPanel::ConversionPanel(QWidget* form, ItemList& items, QLineEdit* outp
   connect(Join_check, &QCheckBox::clicked, this, &ConversionPanel::Join_checkClick);
 
   connect(m_runner.get(), &BatchRunner::message, this, [this](const QString& text) {
-    QMessageBox::warning(m_form, kTitle, boxText(text));
+    QMessageBox::warning(&m_parts.window, kTitle, boxText(text));
   });
   connect(m_runner.get(), &BatchRunner::taskFailed, this, [this](const QString& text) {
-    QMessageBox::warning(m_form, kTitle, boxText(text));
+    QMessageBox::warning(&m_parts.window, kTitle, boxText(text));
   });
   connect(m_runner.get(), &BatchRunner::taskFinished, this, [this](int, const QString&) {
     if (settings::playSound()) m_sound.play(settings::soundFile());
@@ -126,7 +119,7 @@ ConversionPanel::ConversionPanel(QWidget* form, ItemList& items, QLineEdit* outp
   });
   connect(m_runner.get(), &BatchRunner::rowsChanged, this, [this] {
     lblStatus->setText(m_runner->statusText());
-    if (repaintList) repaintList();
+    emit rowsChanged();
   });
   connect(m_runner.get(), &BatchRunner::runEnded, this, &ConversionPanel::runEnded);
 }
@@ -143,41 +136,53 @@ void ConversionPanel::setCompletionAction(int position) {
   emit completionActionChanged(position);
 }
 
-void ConversionPanel::RUN_ButtonClick() {
-  if (m_runner->isRunning()) return;
-  if (closeProfileMenu) closeProfileMenu();
-  if (stopPreview) stopPreview();
+BuildContext ConversionPanel::runContext() const {
+  const ParameterPanel& parameters = m_parts.parameters;
   BuildContext context;
-  context.OutputFolder = m_outputFolderField->text();
+  context.VbrChecked = parameters.VBR_CHECK->isChecked();
+  context.VbrValue = parameters.Vbr_value->currentIndex();
+  context.Norm = parameters.Norm->currentIndex();
+  context.NormText = parameters.Norm->currentText();
+  context.AudioEncoderPosition = parameters.Audio_Encoder->currentIndex();
+  context.DvdMode = m_parts.items.dvdMode();
+  context.OutputFolder = m_parts.outputFolderField.text();
   context.Merge = m_merge;
   context.Processors = QThread::idealThreadCount();
-  if (fillContext) fillContext(context);
+  return context;
+}
+
+void ConversionPanel::RUN_ButtonClick() {
+  if (m_runner->isRunning()) return;
+  m_parts.profileMenu.closeMenu();
+  emit runStarting();
+  const BuildContext context = runContext();
   RunSettings run;
   run.batchCountPosition = settings::batchCount();
   run.priority = static_cast<ThreadPriority>(settings::threadMode());
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   RUN_Button->setEnabled(false);
-  m_waitWindow.show();
+  m_parts.waitWindow.show();
   QApplication::processEvents();
   const int tasks = m_runner->start(context, run);
   QApplication::restoreOverrideCursor();
-  m_waitWindow.close();
+  m_parts.waitWindow.close();
   if (tasks == 0) {
     showRunButton();
-    QMessageBox::information(m_form, kTitle, QString::fromLatin1(kNothingToConvertText));
+    QMessageBox::information(&m_parts.window, kTitle, QString::fromLatin1(kNothingToConvertText));
     return;
   }
-  m_savedStates->saveAndDisable(m_form, runExceptions());
+  m_savedStates->saveAndDisable(&m_parts.window, {&m_parts.minimizeButton, &m_parts.closeButton, RUN_Button,
+                                                  cancel_Button, &m_parts.profileMenu});
 }
 
 void ConversionPanel::cancel_ButtonClick() {
   if (!m_runner->isRunning()) return;
   cancel_Button->setEnabled(false);
-  m_waitWindow.show();
+  m_parts.waitWindow.show();
   QApplication::processEvents();
   m_runner->cancel();
-  m_waitWindow.close();
+  m_parts.waitWindow.close();
   restoreControls();
   QApplication::processEvents();
 }
@@ -196,7 +201,7 @@ void ConversionPanel::showRunButton() {
 void ConversionPanel::runEnded(bool cancelled, const QString& lastOutput) {
   showRunButton();
   restoreControls();
-  if (repaintList) repaintList();
+  emit rowsChanged();
   QApplication::processEvents();
   if (!cancelled) runCompletion(lastOutput);
 }
@@ -206,19 +211,19 @@ void ConversionPanel::runCompletion(const QString& lastOutput) {
     case CompletionAction::NoAction:
       break;
     case CompletionAction::Exit:
-      if (m_closeTimer) m_closeTimer->start(1000);
+      m_parts.closeTimer.start(1000);
       break;
     case CompletionAction::OpenFolder: {
       int finished = 0;
-      for (const auto& item : m_items) finished += item->Checked && item->ProgressPercent == 100;
-      const auto answer = QMessageBox::question(m_form, QStringLiteral("Tip"), boxText(openFolderQuestion(finished)),
+      for (const auto& item : m_parts.items) finished += item->Checked && item->ProgressPercent == 100;
+      const auto answer = QMessageBox::question(&m_parts.window, QStringLiteral("Tip"), boxText(openFolderQuestion(finished)),
                                                 QMessageBox::Yes | QMessageBox::No);
       if (answer == QMessageBox::Yes) openOutputFolder(lastOutput);
       break;
     }
     case CompletionAction::ExitAndOpenFolder:
       openOutputFolder(lastOutput);
-      if (m_closeTimer) m_closeTimer->start(1000);
+      m_parts.closeTimer.start(1000);
       break;
     case CompletionAction::Restart:
       powerControl().request(PowerControl::Action::Restart);
@@ -239,10 +244,10 @@ void ConversionPanel::openOutputFolder(const QString& lastOutput) {
 }
 
 void ConversionPanel::VelButton1Click() {
-  const std::optional<QString> chosen = browseForFolder(m_form, settings::outputDir());
+  const std::optional<QString> chosen = browseForFolder(&m_parts.window, settings::outputDir());
   if (!chosen || chosen->isEmpty()) return;
   const QString folder = chosen->endsWith(QLatin1Char('/')) ? *chosen : *chosen + QLatin1Char('/');
-  m_outputFolderField->setText(folder);
+  m_parts.outputFolderField.setText(folder);
   settings::setOutputDir(folder);
 }
 
@@ -255,7 +260,7 @@ void ConversionPanel::VelButton3Click() {
 void ConversionPanel::Join_checkClick() {
   m_merge = Join_check->isChecked();
   if (m_merge && !settings::mergeTipShown()) {
-    QMessageBox::information(m_form, kTitle, boxText(mergeTipText()));
+    QMessageBox::information(&m_parts.window, kTitle, boxText(mergeTipText()));
     settings::setMergeTipShown();
   }
 }

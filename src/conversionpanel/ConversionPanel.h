@@ -7,7 +7,6 @@
 #include "sources/ItemList.h"
 
 #include <QObject>
-#include <functional>
 #include <memory>
 
 class QActionGroup;
@@ -21,8 +20,28 @@ class QWidget;
 namespace ferrowind {
 
 class EnabledStates;
+class ParameterPanel;
+class ProfileMenu;
 class TForm_wait;
 class TVelButton;
+
+// What the conversion controls work with: the window that holds them, the
+// items, the output folder field, the timer that closes the window after a
+// run, the wait window, the parameter panel the run reads its choices from,
+// the profile menu (closed when a run starts), and the window's minimise and
+// close buttons. The menu and those buttons stay enabled while a run
+// disables the window.
+struct ConversionParts {
+  QWidget& window;
+  ItemList& items;
+  QLineEdit& outputFolderField;
+  QTimer& closeTimer;
+  TForm_wait& waitWindow;
+  const ParameterPanel& parameters;
+  ProfileMenu& profileMenu;
+  QWidget& minimizeButton;
+  QWidget& closeButton;
+};
 
 // The main window's conversion controls: Convert and Cancel, the status line,
 // the output folder buttons, the completion menu and "Merge into one file".
@@ -30,8 +49,7 @@ class TVelButton;
 class ConversionPanel : public QObject {
   Q_OBJECT
  public:
-  ConversionPanel(QWidget* form, ItemList& items, QLineEdit* outputFolderField, QTimer* closeTimer,
-                  TForm_wait& waitWindow);
+  explicit ConversionPanel(const ConversionParts& parts);
   ~ConversionPanel() override;
 
   TVelButton* RUN_Button = nullptr;
@@ -43,17 +61,9 @@ class ConversionPanel : public QObject {
   QMenu* PopupMenu_done = nullptr;
   QCheckBox* Join_check = nullptr;
 
-  // What the window supplies: the parameter panel's state for the builder, and
-  // what a run start and end do to the rest of the window.
-  std::function<void(BuildContext&)> fillContext;
-  std::function<void()> repaintList;
-  std::function<void()> closeProfileMenu;
-  std::function<void()> stopPreview;
-
   bool mergeSetting() const { return m_merge; }
   int completionAction() const { return m_completionAction; }
   void setCompletionAction(int position);
-  const QString& lastOutput() const { return m_runner->state().lastOutput; }
   BatchRunner& runner() { return *m_runner; }
   TFFEncoder& encoder() { return m_encoder; }
   CompletionSound& sound() { return m_sound; }
@@ -67,6 +77,10 @@ class ConversionPanel : public QObject {
 
  signals:
   void completionActionChanged(int position);
+  // A run is about to start: the preview player stops, keeping its source.
+  void runStarting();
+  // The rows' progress or state changed.
+  void rowsChanged();
 
  private:
   void runEnded(bool cancelled, const QString& lastOutput);
@@ -75,11 +89,9 @@ class ConversionPanel : public QObject {
   void restoreControls();
   void showRunButton();
 
-  QWidget* m_form;
-  TForm_wait& m_waitWindow;
-  ItemList& m_items;
-  QLineEdit* m_outputFolderField;
-  QTimer* m_closeTimer;
+  BuildContext runContext() const;
+
+  ConversionParts m_parts;
   TFFEncoder m_encoder;
   FfmpegEncoderLookup m_lookup;
   std::unique_ptr<BatchRunner> m_runner;

@@ -134,7 +134,6 @@ void ParameterPanel::addLabel(QWidget* form, const QString& text, const QRect& p
   auto* label = new QLabel(text, form);
   label->setGeometry(place);
   label->setStyleSheet(controlStyle());
-  m_labels.push_back(label);
 }
 
 std::vector<QWidget*> ParameterPanel::controls() const {
@@ -177,11 +176,11 @@ PanelTexts ParameterPanel::texts() const {
 }
 
 void ParameterPanel::Video_size1Change() {
-  if (onConvertEnabled) onConvertEnabled();
+  emit changed();
   if (m_filling) return;
   const PanelTexts current = texts();
   for (auto& item : m_items) applyPanelToItem(*item, current, m_items.kind());
-  if (onItemsChanged) onItemsChanged();
+  emit itemsChanged();
 }
 
 void ParameterPanel::VBR_CHECKClick() {

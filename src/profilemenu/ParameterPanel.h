@@ -5,12 +5,10 @@
 
 #include <QObject>
 
-#include <functional>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QWidget;
 
 namespace ferrowind {
@@ -48,23 +46,22 @@ class ParameterPanel : public QObject {
   // Disabled while the list is empty.
   void setControlsEnabled(bool enabled);
   std::vector<QWidget*> controls() const;
-  std::vector<QLabel*> labels() const { return m_labels; }
 
   // Change of any of the eleven combos.
   void Video_size1Change();
   void VBR_CHECKClick();
 
-  // Called on every change, filling or not (the Convert button comes alive).
-  std::function<void()> onConvertEnabled;
-  // Called after the items took a change (the task list repaints).
-  std::function<void()> onItemsChanged;
+ signals:
+  // A control changed, also while the panel fills: converting becomes possible.
+  void changed();
+  // The items took the controls' values.
+  void itemsChanged();
 
  private:
   QComboBox* addCombo(QWidget* form, const char* name, const QRect& place);
   void addLabel(QWidget* form, const QString& text, const QRect& place);
 
   ItemList& m_items;
-  std::vector<QLabel*> m_labels;
   bool m_filling = false;
 };
 

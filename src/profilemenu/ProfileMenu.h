@@ -39,8 +39,6 @@ class ProfileMenu : public QFrame {
   const ProfileMenuModel& model() const { return m_model; }
   QWidget* surface() const;
   QTimer& animationTimer() { return m_timer; }
-  // The shared off-screen picture the surface shows.
-  const QPixmap& picture() const { return m_picture; }
   // Redraws the shared picture and the surface.
   void paintMenu();
 

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 class QWidget;
@@ -16,6 +15,20 @@ namespace ferrowind {
 class ParameterPanel;
 class ProfileBar;
 class ProfileMenu;
+class TForm_wait;
+
+// What the profile controls work with: the window that holds the bar and the
+// panel, the menu that drops over it, the items, the catalogue with the
+// current profile (both belong to the window and outlive the controls), and
+// the wait window, while which shows the bar ignores presses.
+struct ProfileParts {
+  QWidget& window;
+  ProfileMenu& menu;
+  ItemList& items;
+  const std::vector<TFormat>& catalogue;
+  int& currentProfile;
+  const TForm_wait& waitWindow;
+};
 
 // The main window's profile controls together: the bar that opens the
 // menu, the menu, and the parameter panel, with choosing a profile.
@@ -25,8 +38,7 @@ class ProfileUi : public QObject {
   inline static const QString kEmptyListMessage =
       QStringLiteral("Please click \"Load DVD or Load Video\" to start.");
 
-  // `catalogue` and `currentProfile` belong to the main window and outlive this.
-  ProfileUi(QWidget* form, ItemList& items, const std::vector<TFormat>& catalogue, int& currentProfile);
+  explicit ProfileUi(const ProfileParts& parts);
 
   // Pages and tiles from the loaded catalogue and the stored recent slots.
   void buildMenu();
@@ -38,25 +50,20 @@ class ProfileUi : public QObject {
   void fillFromCurrentProfile();
 
   ProfileBar* bar() const { return m_bar; }
-  ProfileMenu* menu() const { return m_menu; }
+  ProfileMenu* menu() const { return &m_parts.menu; }
   ParameterPanel* panel() const { return m_panel; }
 
-  // True while a long operation shows the wait window: the bar ignores presses.
-  std::function<bool()> isBusy;
-  // The task list repaints after the items changed.
-  std::function<void()> repaintList;
+ signals:
+  // The items took a chosen profile or a change in the panel.
+  void itemsChanged();
 
  private:
   void barPressed(Qt::MouseButton button);
   void barReleased(Qt::MouseButton button, bool overBar);
-  bool busy() const { return isBusy && isBusy(); }
+  bool busy() const;
 
-  QWidget* m_form;
-  ItemList& m_items;
-  const std::vector<TFormat>& m_catalogue;
-  int& m_currentProfile;
+  ProfileParts m_parts;
   ProfileBar* m_bar = nullptr;
-  ProfileMenu* m_menu = nullptr;
   ParameterPanel* m_panel = nullptr;
 };
 

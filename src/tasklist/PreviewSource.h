@@ -5,9 +5,8 @@
 
 namespace ferrowind {
 
-// What the preview player is to open next, kept by the main window until the
-// player itself exists to read it: the source Play opens, the stored length
-// and the total-time label, and the Play/Pause buttons' state.
+// What the preview takes from the current row: the source Play opens, the
+// stored length and the total-time label, and the Play/Pause buttons' state.
 struct PreviewSource {
   QString PendingSource;          // a file path or a title's "opendvd:" input
   int64_t storedLengthMicros = 0;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -78,9 +79,11 @@ QStringList TaskListController::fileDialogFilters() {
 
 QString TaskListController::initialFileDialogFilter() { return dialogFilter(kFilters[kInitialFilter]); }
 
-TaskListController::TaskListController(const TaskListParts& parts) : QObject(&parts.window), m_parts(parts) {
+TaskListController::TaskListController(const TaskListParts& parts, ConversionRunning conversionRunning,
+                                       DvdTitleInput dvdTitleInput)
+    : QObject(&parts.window), m_parts(parts), m_dvdTitleInput(std::move(dvdTitleInput)) {
   QWidget* form = &m_parts.window;
-  m_view = new TaskListView(m_parts.items, form);
+  m_view = new TaskListView(m_parts.items, std::move(conversionRunning), form);
 
   m_strip = new QScrollArea(form);
   m_strip->setObjectName(QStringLiteral("TaskScroll"));
@@ -102,7 +105,6 @@ TaskListController::TaskListController(const TaskListParts& parts) : QObject(&pa
       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
       "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}"));
   m_view->setScrollStrip(m_strip);
-  m_view->setConversionRunning([this] { return m_hooks.conversionRunning && m_hooks.conversionRunning(); });
 
   m_menu = new QMenu(form);
   m_menu->setObjectName(QStringLiteral("ListMenu"));
@@ -182,7 +184,7 @@ void TaskListController::addFiles(const QStringList& paths) {
   m_adding = true;
   ItemList& items = m_parts.items;
   {
-    BusyState busy(&m_parts.window, &m_parts.waitWindow, BusyState::ProfileMenu::Keep);
+    BusyState busy(&m_parts.window, &m_parts.waitWindow, {&m_parts.profileMenu});
     if (items.dvdMode()) {
       items.clear();
       repaint();
@@ -213,12 +215,10 @@ void TaskListController::afterAdding() {
   m_preview.totalTimeText = formatTimeText(first->DurationMicros);
   m_preview.storedLengthMicros = first->DurationMicros;
   emit totalTimeChanged(m_preview.totalTimeText);
-  if (m_hooks.stopPlayer) m_hooks.stopPlayer();
+  emit playerStopRequested();
 
   setListControlsEnabled(true);
-  if (m_hooks.fillParameterCombos) m_hooks.fillParameterCombos();
-  if (m_hooks.setParameterControlsEnabled) m_hooks.setParameterControlsEnabled(true);
-  if (m_hooks.resetStreamControlsForFiles) m_hooks.resetStreamControlsForFiles();
+  emit filesAdded();
   if (m_strip->isVisible() && m_strip->isEnabled()) m_strip->setFocus();
 }
 
@@ -234,7 +234,7 @@ void TaskListController::chooseRow(int row) {
   const TDVDItem* item = items.at(row);
   if (!item) return;
   if (items.dvdMode()) {
-    m_preview.PendingSource = m_hooks.dvdInputForRow ? m_hooks.dvdInputForRow(row) : QString();
+    m_preview.PendingSource = m_dvdTitleInput(*item);
     const int64_t lengthMicros = roundToInt64(item->TitleInfo.TitleSeconds * 1000000.0);
     m_preview.storedLengthMicros = lengthMicros;
     m_preview.totalTimeText = formatTimeText(lengthMicros);
@@ -246,19 +246,19 @@ void TaskListController::chooseRow(int row) {
   m_preview.playEnabled = true;
   m_preview.pauseVisible = false;
   emit totalTimeChanged(m_preview.totalTimeText);
-  if (m_hooks.stopPlayer) m_hooks.stopPlayer();
+  emit playerStopRequested();
   repaint();
-  if (m_hooks.streamControlsFollowRow) m_hooks.streamControlsFollowRow(row);
+  emit rowChosen(row);
 }
 
 void TaskListController::listBecameEmpty() {
   setLogoVisible(true);
   setListControlsEnabled(false);
-  if (m_hooks.setParameterControlsEnabled) m_hooks.setParameterControlsEnabled(false);
+  emit listEmptied();
 }
 
 void TaskListController::deleteCurrentRow() {
-  if (m_hooks.stopPlayer) m_hooks.stopPlayer();
+  emit playerStopRequested();
   ItemList& items = m_parts.items;
   items.removeAt(items.currentRow());
   if (items.isEmpty()) listBecameEmpty();
@@ -266,16 +266,18 @@ void TaskListController::deleteCurrentRow() {
 }
 
 void TaskListController::Clear_buttonClick() {
-  if (m_hooks.stopPlayer) m_hooks.stopPlayer();
+  emit playerStopRequested();
   m_parts.items.clear();
   listBecameEmpty();
   repaint();
 }
 
 void TaskListController::Edit_buttonClick() {
-  if (!m_hooks.openClipEditor || m_parts.items.isEmpty()) return;
+  if (m_parts.items.isEmpty() || !isSignalConnected(QMetaMethod::fromSignal(&TaskListController::clipEditorRequested))) {
+    return;
+  }
   m_parts.window.hide();
-  m_hooks.openClipEditor();
+  emit clipEditorRequested();
   m_parts.window.show();
   emit convertEnabledChanged(true);
 }

@@ -20,12 +20,14 @@ namespace ferrowind {
 class ItemList;
 class TForm_wait;
 class TaskListView;
+struct TDVDItem;
 struct TFormat;
 
 // What the task list works with in its window: the window itself (parent of
 // the list, drop target, hidden while the clip editor runs), the items, the
-// catalogue with the current profile, the list's buttons and the empty-list
-// picture.
+// catalogue with the current profile, the list's buttons, the empty-list
+// picture, the wait window, and the profile menu, which stays enabled while
+// files are added.
 struct TaskListParts {
   QWidget& window;
   ItemList& items;
@@ -36,21 +38,13 @@ struct TaskListParts {
   QAbstractButton& editButton;
   QWidget& logoPanel;
   TForm_wait& waitWindow;
+  const QWidget& profileMenu;
 };
 
-// The parts of the main window that other subsystems supply later (parameter
-// panel, preview player, stream controls, clip editor). Each is optional; an
-// empty one does nothing.
-struct TaskListHooks {
-  std::function<void()> fillParameterCombos;        // from the current profile and row 0
-  std::function<void(bool)> setParameterControlsEnabled;
-  std::function<void()> resetStreamControlsForFiles;
-  std::function<void(int)> streamControlsFollowRow;
-  std::function<void()> stopPlayer;
-  std::function<void()> openClipEditor;
-  std::function<QString(int)> dvdInputForRow;       // a title's "opendvd:" input
-  std::function<bool()> conversionRunning;
-};
+// True while a conversion runs: rows can then be neither chosen nor checked.
+using ConversionRunning = std::function<bool()>;
+// The input the preview opens for a DVD title ("opendvd:...").
+using DvdTitleInput = std::function<QString(const TDVDItem& title)>;
 
 // The task list of the main window with everything that changes it: adding
 // files (chosen or dropped), the list menu, Delete and Clear, and the state
@@ -58,14 +52,13 @@ struct TaskListHooks {
 class TaskListController : public QObject {
   Q_OBJECT
  public:
-  explicit TaskListController(const TaskListParts& parts);
+  TaskListController(const TaskListParts& parts, ConversionRunning conversionRunning, DvdTitleInput dvdTitleInput);
 
   TaskListView* view() const { return m_view; }
   QScrollArea* scrollStrip() const { return m_strip; }
   QMenu* listMenu() const { return m_menu; }
   QAction* menuEntry(const QString& text) const;
   const PreviewSource& preview() const { return m_preview; }
-  TaskListHooks& hooks() { return m_hooks; }
   const AddFilesResult& lastAdd() const { return m_lastAdd; }
 
   // The file dialog; tests put their own chooser here.
@@ -93,6 +86,19 @@ class TaskListController : public QObject {
   void convertEnabledChanged(bool enabled);
   // The current source's length as the preview's total-time text.
   void totalTimeChanged(const QString& text);
+  // The preview player stops as by its Stop button: the current row's source
+  // changed or rows went away.
+  void playerStopRequested();
+  // Files were added to the list; row 0 is current and checked.
+  void filesAdded();
+  // A press made this row current (after the preview took its source).
+  void rowChosen(int row);
+  // The last row went.
+  void listEmptied();
+  // The Edit button with rows listed: the receiver runs the clip editor
+  // modally while the main window is hidden. Without a receiver the button
+  // does nothing.
+  void clipEditorRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,12 +113,12 @@ class TaskListController : public QObject {
   bool askRemoveDvd();
 
   TaskListParts m_parts;
+  DvdTitleInput m_dvdTitleInput;
   TaskListView* m_view = nullptr;
   QScrollArea* m_strip = nullptr;
   QWidget* m_stripPanel = nullptr;
   QMenu* m_menu = nullptr;
   PreviewSource m_preview;
-  TaskListHooks m_hooks;
   AddFilesResult m_lastAdd;
   bool m_adding = false;
 };

@@ -71,7 +71,8 @@ void drawRow(QPainter& p, const TaskListArt& art, const RowModel& m, int top) {
 
 }  // namespace
 
-TaskListView::TaskListView(ItemList& items, QWidget* parent) : QWidget(parent), m_items(items) {
+TaskListView::TaskListView(ItemList& items, std::function<bool()> conversionRunning, QWidget* parent)
+    : QWidget(parent), m_items(items), m_conversionRunning(std::move(conversionRunning)) {
   setObjectName(QStringLiteral("TaskList"));
   setGeometry(315, 100, kListWidth, kListHeight);
   setMouseTracking(true);

@@ -15,7 +15,8 @@ namespace ferrowind {
 class TaskListView : public QWidget {
   Q_OBJECT
  public:
-  TaskListView(ItemList& items, QWidget* parent = nullptr);
+  // While `conversionRunning` answers true the rows can be neither chosen nor checked.
+  TaskListView(ItemList& items, std::function<bool()> conversionRunning, QWidget* parent = nullptr);
 
   // The strip whose inner panel stands for the list's height; the view reads
   // its position and shows or hides it.
@@ -25,9 +26,6 @@ class TaskListView : public QWidget {
   void scrollBy(int deltaPixels);
   // Sizes the inner panel and shows or hides the strip for the item count.
   void updateScrollStrip();
-
-  // While a conversion runs the rows cannot be selected or checked.
-  void setConversionRunning(std::function<bool()> running) { m_conversionRunning = std::move(running); }
 
   // Draws the rows into `picture` (555 x 276), as a paint does.
   void renderRows(QImage& picture);
@@ -49,7 +47,7 @@ class TaskListView : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  bool conversionRunning() const { return m_conversionRunning && m_conversionRunning(); }
+  bool conversionRunning() const { return m_conversionRunning(); }
   void setHand(bool hand);
 
   ItemList& m_items;

@@ -4,8 +4,14 @@
 #include "common/ProgramFolder.h"
 #include "conversionpanel/ConversionPanel.h"
 #include "conversionpanel/PowerControl.h"
+#include "profilemenu/ParameterPanel.h"
+#include "profilemenu/ProfileBar.h"
+#include "profilemenu/ProfileMenu.h"
+#include "profilemenu/ProfileUi.h"
 #include "settings/AppSettings.h"
+#include "sources/TaskListLayout.h"
 #include "tasklist/TaskListController.h"
+#include "tasklist/TaskListView.h"
 #include "support/TestApp.h"
 #include "support/TestMedia.h"
 #include "RecordingDesktop.h"
@@ -13,18 +19,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace ferrowind;
@@ -40,6 +50,27 @@ struct RecordingPower : PowerControl {
 };
 
 using testapp::BoxAnswerer;
+
+// Counts the events of one type a widget receives while `counts` says yes.
+class EventCounter : public QObject {
+ public:
+  EventCounter(QWidget* watched, QEvent::Type type, std::function<bool()> counts)
+      : m_type(type), m_counts(std::move(counts)) {
+    watched->installEventFilter(this);
+  }
+  int count() const { return m_count; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == m_type && m_counts()) ++m_count;
+    return false;
+  }
+
+ private:
+  QEvent::Type m_type;
+  std::function<bool()> m_counts;
+  int m_count = 0;
+};
 
 class ConversionWindow : public ::testing::Test {
  protected:
@@ -79,6 +110,15 @@ class ConversionWindow : public ::testing::Test {
   }
 
   ConversionPanel* panel() { return m_form->conversion(); }
+  ParameterPanel* parameters() { return m_form->profileUi()->panel(); }
+  TaskListView* listView() { return m_form->taskList()->view(); }
+
+  // Clicks Convert and waits until the cancel button shows: the run has
+  // reported progress.
+  void startLongRun() {
+    QTest::mouseClick(panel()->RUN_Button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->cancel_Button->isVisible(); }, 30000));
+  }
 
   void add(const QStringList& paths) {
     m_form->taskList()->chooseFiles = [paths] { return paths; };
@@ -195,6 +235,76 @@ TEST_F(ConversionWindow, MergeTipShowsOnceAndMergeMakesOneFile) {
   const QStringList outputs = QDir(s_dir->path() + "/OutputVideo").entryList(QDir::Files);
   EXPECT_EQ(outputs.size(), 1) << outputs.join(", ").toStdString();
   EXPECT_EQ(m_form->items().at(0)->ProgressPercent, 100);
+}
+
+TEST_F(ConversionWindow, ConvertClosesTheProfileMenuAndTakesTheVbrChoiceOfThePanel) {
+  add({clip("one.avi")});
+  panel()->setCompletionAction(0);
+  ProfileMenu* menu = m_form->profileUi()->menu();
+  QSignalSpy starting(panel(), &ConversionPanel::runStarting);
+  struct Case {
+    bool vbr;
+    int vbrValue;
+    const char* rateWord;
+  };
+  const Case cases[] = {
+      {false, 0, "-b:v "},
+      {true, 0, "-qscale 0.01 "},
+      {true, 2, "-qscale 100 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rateWord);
+    if (parameters()->VBR_CHECK->isChecked() != c.vbr) parameters()->VBR_CHECK->click();
+    parameters()->Vbr_value->setCurrentIndex(c.vbrValue);
+    QTest::mouseClick(m_form->profileUi()->bar(), Qt::LeftButton, {}, QPoint(50, 10));
+    ASSERT_TRUE(menu->isVisible());
+    const int startsBefore = starting.count();
+    convertAndWait();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(starting.count(), startsBefore + 1);
+    EXPECT_EQ(m_form->items().at(0)->ProgressPercent, 100);
+    EXPECT_TRUE(panel()->encoder().TaskOutput(0).Options.contains(QLatin1String(c.rateWord)))
+        << panel()->encoder().TaskOutput(0).Options.toStdString();
+  }
+}
+
+TEST_F(ConversionWindow, ARunLeavesTheWindowButtonsAndTheMenuEnabledAndRepaintsTheListAsItGoes) {
+  add({clip("long.avi"), clip("one.avi")});
+  panel()->setCompletionAction(0);
+  BoxAnswerer answerer(QMessageBox::Ok);
+  // Paints of the list once the rows carry progress texts, which the run's
+  // status refresh writes a second after the start.
+  EventCounter paints(listView(), QEvent::Paint, [&] {
+    for (const auto& item : m_form->items()) {
+      if (!item->ProgressText.isEmpty()) return panel()->runner().isRunning();
+    }
+    return false;
+  });
+  ASSERT_NO_FATAL_FAILURE(startLongRun());
+
+  EXPECT_TRUE(m_form->minimize_button->isEnabled());
+  EXPECT_TRUE(m_form->close_button->isEnabled());
+  EXPECT_TRUE(m_form->profileUi()->menu()->isEnabled());
+  EXPECT_TRUE(panel()->cancel_Button->isEnabled());
+  EXPECT_FALSE(m_form->ADD_Button->isEnabled());
+  EXPECT_FALSE(m_form->EDIT1->isEnabled());
+  EXPECT_FALSE(parameters()->Video_size1->isEnabled());
+  EXPECT_FALSE(listView()->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count() > 0; }, 20000));
+  ASSERT_TRUE(panel()->runner().isRunning());
+
+  // The run disables the list; enabled again, a press on a row or a check box
+  // still changes nothing while the run goes on.
+  listView()->setEnabled(true);
+  QTest::mouseClick(listView(), Qt::LeftButton, Qt::NoModifier, QPoint(300, tasklist::kRowHeight + 20));
+  QTest::mouseClick(listView(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 50));
+  EXPECT_EQ(m_form->items().currentRow(), 0);
+  EXPECT_TRUE(m_form->items().at(0)->Checked);
+  ASSERT_TRUE(panel()->runner().isRunning());
+
+  QTest::mouseClick(panel()->cancel_Button, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->runner().isRunning(); }, 5000));
+  EXPECT_TRUE(m_form->ADD_Button->isEnabled());
 }
 
 }  // namespace

@@ -1,26 +1,35 @@
-// The profile controls inside the real main window: files added through the
-// task list fill the panel, a tile chosen in the menu reaches every row.
+// The parts of the real main window working together: files added through
+// the task list fill the panel, a tile chosen in the menu reaches every row,
+// and each connection the window makes between its parts is clicked through.
 // With FERROWIND_SCREENSHOT_DIR set, the open menu and the expanded window
 // are saved there as pictures.
 #include "app/TForm1.h"
-#include "controls/TVelButton.h"
 #include "common/ProgramFolder.h"
+#include "controls/TForm_wait.h"
+#include "controls/TVelButton.h"
+#include "conversionpanel/ConversionPanel.h"
 #include "profilemenu/ParameterPanel.h"
 #include "profilemenu/ProfileBar.h"
 #include "profilemenu/ProfileMenu.h"
 #include "profilemenu/ProfileUi.h"
 #include "settings/AppSettings.h"
+#include "sources/TaskListLayout.h"
 #include "tasklist/TaskListController.h"
+#include "tasklist/TaskListView.h"
 #include "support/TestApp.h"
 #include "support/TestMedia.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace ferrowind;
 
@@ -33,64 +42,169 @@ void saveScreenshot(QWidget* window, const QString& name) {
   window->grab().save(folder + "/" + name);
 }
 
-TEST(MainWindowProfiles, AddedFilesFillThePanelAndATileReachesEveryRow) {
-  testapp::application();
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString root = dir.path();
-  ASSERT_TRUE(testapp::fillProgramFolder(root));
-  const QStringList codecs{"-c:v", "mpeg4", "-c:a", "aac"};
-  ASSERT_TRUE(testmedia::makeClip(root + "/one.mp4", 1.0, 160, 120, 25, true, codecs));
-  ASSERT_TRUE(testmedia::makeClip(root + "/two.mp4", 1.0, 320, 240, 25, true, codecs));
-  setProgramFolderOverride(root);
-
-  {
-    TForm1 form;
-    ASSERT_EQ(form.FormCreate(), StartupFailure::None);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    ProfileUi& ui = *form.profileUi();
-    EXPECT_EQ(ui.bar()->geometry(), QRect(97, 404, 622, 21));
-    EXPECT_EQ(ui.bar()->profileName(), form.catalogue()[0].Name);
-    EXPECT_FALSE(ui.panel()->Video_size1->isEnabled());
-
-    form.taskList()->addFiles({root + "/one.mp4", root + "/two.mp4"});
-    ASSERT_EQ(form.items().count(), 2);
-    EXPECT_TRUE(ui.panel()->Video_size1->isEnabled());
-    EXPECT_GT(ui.panel()->Video_size1->count(), 0);
-
-    QTest::mouseClick(ui.bar(), Qt::LeftButton, {}, QPoint(50, 10));
-    ASSERT_TRUE(ui.menu()->isVisible());
-    EXPECT_EQ(ui.menu()->geometry(), QRect(7, 94, 863, 306));
-    EXPECT_EQ(ui.menu()->surface()->geometry(), QRect(8, 8, 847, 296));
-    QTRY_VERIFY_WITH_TIMEOUT(ui.menu()->model().unfoldFinished(), 5000);
-    // Page "Video", hovering its third tile.
-    QWidget* surface = ui.menu()->surface();
-    QTest::mouseMove(surface, QPoint(77 * 7 + 30, 15));
-    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(77 * 7 + 30, 15));
-    QTRY_VERIFY_WITH_TIMEOUT(ui.menu()->model().unfoldFinished(), 5000);
-    const MenuTile tile = ui.menu()->model().currentTiles()[2];
-    QTest::mouseMove(surface, tile.home.center());
-    QTest::qWait(30);
-    saveScreenshot(&form, "profile-menu-open.png");
-
-    QTest::mouseClick(surface, Qt::LeftButton, {}, tile.home.center());
-    EXPECT_FALSE(ui.menu()->isVisible());
-    EXPECT_EQ(form.currentProfile(), tile.profileIndex);
-    for (const auto& item : form.items()) {
-      EXPECT_EQ(item->ProfileIndex, tile.profileIndex);
-      EXPECT_EQ(item->ProfileName, tile.caption);
-    }
-    EXPECT_EQ(settings::defaultProfile(int(form.catalogue().size())), tile.profileIndex);
-    EXPECT_EQ(settings::recentProfile(1, int(form.catalogue().size())), tile.profileIndex);
-
-    form.Expand_Button->click();
-    ASSERT_EQ(form.height(), TForm1::kExpandedHeight);
-    QTest::qWait(30);
-    EXPECT_TRUE(ui.panel()->Video_size1->isVisible());
-    saveScreenshot(&form, "main-window-expanded.png");
+// One program folder with two clips for the suite, and a created, shown main
+// window for each test.
+class MainWindowParts : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    testapp::application();
+    s_dir = new QTemporaryDir;
+    const QString root = s_dir->path();
+    const QStringList codecs{"-c:v", "mpeg4", "-c:a", "aac"};
+    s_ok = testapp::fillProgramFolder(root) &&
+           testmedia::makeClip(root + "/one.mp4", 1.0, 160, 120, 25, true, codecs) &&
+           testmedia::makeClip(root + "/two.mp4", 1.0, 320, 240, 25, true, codecs);
   }
-  setProgramFolderOverride(QString());
+  static void TearDownTestSuite() {
+    delete s_dir;
+    s_dir = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(s_ok) << "fixture clips could not be made";
+    setProgramFolderOverride(s_dir->path());
+    QFile::remove(s_dir->path() + "/Se001.ini");
+    m_form = std::make_unique<TForm1>();
+    ASSERT_EQ(m_form->FormCreate(), StartupFailure::None);
+    m_form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+  }
+  void TearDown() override {
+    m_form.reset();
+    setProgramFolderOverride(QString());
+  }
+
+  static QString clip(const QString& name) { return s_dir->path() + "/" + name; }
+  void addThroughButton(const QStringList& paths) {
+    m_form->taskList()->chooseFiles = [paths] { return paths; };
+    QTest::mouseClick(m_form->ADD_Button, Qt::LeftButton);
+  }
+  ParameterPanel& panel() { return *m_form->profileUi()->panel(); }
+  QWidget* convert() { return m_form->conversion()->RUN_Button; }
+  TaskListView* view() { return m_form->taskList()->view(); }
+  // The list as it would be drawn now.
+  QImage rowsNow() {
+    QImage picture(tasklist::kPictureWidth, tasklist::kListHeight, QImage::Format_RGB32);
+    view()->renderRows(picture);
+    return picture;
+  }
+  // Picks another entry than the one shown, as a person choosing in the combo does.
+  static void chooseAnother(QComboBox* combo) {
+    ASSERT_GT(combo->count(), 1);
+    combo->setCurrentIndex(combo->currentIndex() == 0 ? 1 : 0);
+  }
+
+  static QTemporaryDir* s_dir;
+  static bool s_ok;
+  std::unique_ptr<TForm1> m_form;
+};
+
+QTemporaryDir* MainWindowParts::s_dir = nullptr;
+bool MainWindowParts::s_ok = false;
+
+TEST_F(MainWindowParts, AddedFilesFillThePanelAndATileReachesEveryRow) {
+  TForm1& form = *m_form;
+  const QString root = s_dir->path();
+  ProfileUi& ui = *form.profileUi();
+  EXPECT_EQ(ui.bar()->geometry(), QRect(97, 404, 622, 21));
+  EXPECT_EQ(ui.bar()->profileName(), form.catalogue()[0].Name);
+  EXPECT_FALSE(ui.panel()->Video_size1->isEnabled());
+
+  form.taskList()->addFiles({root + "/one.mp4", root + "/two.mp4"});
+  ASSERT_EQ(form.items().count(), 2);
+  EXPECT_TRUE(ui.panel()->Video_size1->isEnabled());
+  EXPECT_GT(ui.panel()->Video_size1->count(), 0);
+
+  QTest::mouseClick(ui.bar(), Qt::LeftButton, {}, QPoint(50, 10));
+  ASSERT_TRUE(ui.menu()->isVisible());
+  EXPECT_EQ(ui.menu()->geometry(), QRect(7, 94, 863, 306));
+  EXPECT_EQ(ui.menu()->surface()->geometry(), QRect(8, 8, 847, 296));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ui.menu()->model().unfoldFinished(); }, 5000));
+  // Page "Video", hovering its third tile.
+  QWidget* surface = ui.menu()->surface();
+  QTest::mouseMove(surface, QPoint(77 * 7 + 30, 15));
+  QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(77 * 7 + 30, 15));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ui.menu()->model().unfoldFinished(); }, 5000));
+  const MenuTile tile = ui.menu()->model().currentTiles()[2];
+  QTest::mouseMove(surface, tile.home.center());
+  QTest::qWait(30);
+  saveScreenshot(&form, "profile-menu-open.png");
+
+  QTest::mouseClick(surface, Qt::LeftButton, {}, tile.home.center());
+  EXPECT_FALSE(ui.menu()->isVisible());
+  EXPECT_EQ(form.currentProfile(), tile.profileIndex);
+  for (const auto& item : form.items()) {
+    EXPECT_EQ(item->ProfileIndex, tile.profileIndex);
+    EXPECT_EQ(item->ProfileName, tile.caption);
+  }
+  EXPECT_EQ(settings::defaultProfile(int(form.catalogue().size())), tile.profileIndex);
+  EXPECT_EQ(settings::recentProfile(1, int(form.catalogue().size())), tile.profileIndex);
+
+  form.Expand_Button->click();
+  ASSERT_EQ(form.height(), TForm1::kExpandedHeight);
+  QTest::qWait(30);
+  EXPECT_TRUE(ui.panel()->Video_size1->isVisible());
+  saveScreenshot(&form, "main-window-expanded.png");
+}
+
+TEST_F(MainWindowParts, TheListTurnsConvertAndThePanelOnAndOff) {
+  addThroughButton({clip("one.mp4"), clip("two.mp4")});
+  ASSERT_EQ(m_form->items().count(), 2);
+  EXPECT_TRUE(convert()->isEnabled());
+  EXPECT_TRUE(panel().Video_size1->isEnabled());
+  EXPECT_TRUE(panel().Audio_Volume->isEnabled());
+  EXPECT_GT(panel().Video_size1->count(), 0);
+
+  QTest::mouseClick(m_form->Clear_button, Qt::LeftButton);
+  EXPECT_FALSE(convert()->isEnabled());
+  for (QWidget* control : panel().controls()) EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+
+  addThroughButton({clip("two.mp4")});
+  EXPECT_TRUE(convert()->isEnabled());
+  for (QWidget* control : panel().controls()) EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+  // Filled from the current profile and row 0, a 320 x 240 source.
+  const TFormat& profile = m_form->catalogue()[size_t(m_form->currentProfile())];
+  EXPECT_EQ(panel().Video_size1->currentText(),
+            QStringLiteral("%1*%2").arg(profile.Width).arg(profile.Height));
+}
+
+TEST_F(MainWindowParts, ACheckedRowOrAPanelChoiceTurnsConvertOn) {
+  addThroughButton({clip("one.mp4"), clip("two.mp4")});
+  ASSERT_EQ(m_form->items().count(), 2);
+
+  convert()->setEnabled(false);
+  QTest::mouseMove(view(), QPoint(30, tasklist::kRowHeight + 50));
+  QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, QPoint(30, tasklist::kRowHeight + 50));
+  ASSERT_FALSE(m_form->items().at(1)->Checked);
+  EXPECT_TRUE(convert()->isEnabled());
+
+  convert()->setEnabled(false);
+  chooseAnother(panel().Audio_Volume);
+  EXPECT_TRUE(convert()->isEnabled());
+}
+
+TEST_F(MainWindowParts, APanelChoiceRepaintsTheList) {
+  addThroughButton({clip("one.mp4"), clip("two.mp4")});
+  ASSERT_EQ(m_form->items().count(), 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view()->lastPicture() == rowsNow(); }, 5000));
+  const QImage before = view()->lastPicture();
+
+  // Every row shows the output size it takes from the panel.
+  chooseAnother(panel().Video_size1);
+  const QImage after = rowsNow();
+  ASSERT_NE(after, before);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view()->lastPicture() == after; }, 5000));
+}
+
+TEST_F(MainWindowParts, TheWaitWindowKeepsTheProfileMenuShut) {
+  addThroughButton({clip("one.mp4")});
+  ProfileUi& ui = *m_form->profileUi();
+  m_form->waitWindow().show();
+  QTest::mouseClick(ui.bar(), Qt::LeftButton, {}, QPoint(50, 10));
+  EXPECT_FALSE(ui.menu()->isVisible());
+  m_form->waitWindow().close();
+  QTest::mouseClick(ui.bar(), Qt::LeftButton, {}, QPoint(50, 10));
+  EXPECT_TRUE(ui.menu()->isVisible());
 }
 
 }  // namespace

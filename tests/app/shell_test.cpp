@@ -60,7 +60,7 @@ TEST(ImageButton, TakesOneFrameAndShowsTheSecondQuarterUnderThePointer) {
 
   QTest::mouseMove(&host, QPoint(5, 5));
   QTest::mouseMove(&button, QPoint(50, 30));
-  QTRY_COMPARE_WITH_TIMEOUT(button.fadeLevel(), 255, 2000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return button.fadeLevel() == 255; }, 2000));
   EXPECT_EQ(centreColour(&button), QColor(Qt::green));
 
   QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(50, 30));
@@ -68,7 +68,7 @@ TEST(ImageButton, TakesOneFrameAndShowsTheSecondQuarterUnderThePointer) {
   QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(50, 30));
 
   QTest::mouseMove(&host, QPoint(5, 5));
-  QTRY_COMPARE_WITH_TIMEOUT(button.fadeLevel(), 0, 2000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return button.fadeLevel() == 0; }, 2000));
   EXPECT_EQ(centreColour(&button), QColor(Qt::red));
 
   button.setEnabled(false);
@@ -132,9 +132,9 @@ TEST(ImageControl, ReportsPointerEnteringAndLeaving) {
   QSignalSpy left(&image, &TVelImage::mouseLeave);
   QTest::mouseMove(&host, QPoint(5, 5));
   QTest::mouseMove(&host, QPoint(70, 40));
-  QTRY_COMPARE(entered.count(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entered.count() == 1; }, 5000));
   QTest::mouseMove(&host, QPoint(150, 90));
-  QTRY_COMPARE(left.count(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return left.count() == 1; }, 5000));
 }
 
 TEST(WindowShape, RoundedRegionCutsOnlyTheCorners) {
@@ -336,7 +336,7 @@ TEST(WaitWindow, PlaysTheLoadAnimationFromTheProgramFolder) {
   EXPECT_EQ(wait.animation()->frameRect().size(), QSize(331, 10));
   wait.show();
   const int first = wait.animation()->currentFrameNumber();
-  QTRY_VERIFY_WITH_TIMEOUT(wait.animation()->currentFrameNumber() != first, 1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return wait.animation()->currentFrameNumber() != first; }, 1000));
   wait.close();
   setProgramFolderOverride(QString());
 }
@@ -348,12 +348,11 @@ TEST(BusyState, DisablesControlsAndGivesThemBackAlsoOnAnError) {
   form.Clear_button->setEnabled(false);
   form.ADD_Button->setEnabled(true);
   auto* menu = new QWidget(&form);
-  menu->setObjectName(QStringLiteral("PRO_MENU"));
   auto* label = new QLabel(QStringLiteral("Profile:"), &form);
   form.show();
 
   try {
-    BusyState busy(&form, &wait, BusyState::ProfileMenu::Keep);
+    BusyState busy(&form, &wait, {menu});
     EXPECT_FALSE(form.ADD_Button->isEnabled());
     EXPECT_FALSE(form.EDIT1->isEnabled());
     EXPECT_FALSE(form.Clear_button->isEnabled());
@@ -388,7 +387,7 @@ TEST(MainWindow, CloseTimerClosesOnceAndStops) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   form.close_timer.setInterval(10);
   form.close_timer.start();
-  QTRY_VERIFY(!form.isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 5000));
   EXPECT_FALSE(form.close_timer.isActive());
 }
 

@@ -1,6 +1,7 @@
 // The profile bar, the menu and the parameter panel driven through their
 // widgets: presses on the bar and the tiles, choices in the combos.
 #include "common/ProgramFolder.h"
+#include "controls/TForm_wait.h"
 #include "profiles/FormatCatalogue.h"
 #include "profiles/ProfileLists.h"
 #include "profilemenu/ParameterPanel.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -40,8 +42,9 @@ RecentSlots slotsOf(std::initializer_list<int> front) {
   return recent;
 }
 
-// A main-window-sized host with the profile controls on it, and a program
-// folder of its own for Se001.ini.
+// A main-window-sized host with the profile controls on it, a wait window,
+// and a program folder of its own for Se001.ini. Repaints the items ask of
+// the list are counted.
 class ProfileWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,6 +56,7 @@ class ProfileWindow : public ::testing::Test {
   void TearDown() override {
     m_ui = nullptr;
     m_form.reset();
+    m_wait.reset();
     setProgramFolderOverride(QString());
   }
 
@@ -60,8 +64,10 @@ class ProfileWindow : public ::testing::Test {
     m_current = currentProfile;
     m_form = std::make_unique<QWidget>();
     m_form->setFixedSize(877, 680);
-    m_ui = new ProfileUi(m_form.get(), m_items, shippedCatalogue(), m_current);
-    m_ui->repaintList = [this] { ++m_listRepaints; };
+    m_wait = std::make_unique<TForm_wait>();
+    auto* menu = new ProfileMenu(m_form.get());
+    m_ui = new ProfileUi(ProfileParts{*m_form, *menu, m_items, shippedCatalogue(), m_current, *m_wait});
+    QObject::connect(m_ui, &ProfileUi::itemsChanged, [this] { ++m_listRepaints; });
     m_ui->buildMenu();
     m_ui->showCurrentProfile();
     m_form->show();
@@ -104,6 +110,7 @@ class ProfileWindow : public ::testing::Test {
   ItemList m_items;
   int m_current = 0;
   int m_listRepaints = 0;
+  std::unique_ptr<TForm_wait> m_wait;
   std::unique_ptr<QWidget> m_form;
   ProfileUi* m_ui = nullptr;
 };
@@ -177,7 +184,7 @@ TEST_F(ProfileWindow, APageOfNineShowsEightThenOne) {
   for (int k = 0; k < 8; ++k) EXPECT_EQ(tiles[size_t(k)].home.topLeft(), QPoint(16 + 95 * k, 40));
   EXPECT_EQ(tiles[8].home.topLeft(), QPoint(16, 160));
   // Let it unfold on its 1 ms timer, then every tile sits at home.
-  QTRY_VERIFY_WITH_TIMEOUT(m_ui->menu()->model().unfoldFinished(), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().unfoldFinished(); }, 5000));
   QTest::qWait(20);
   for (const MenuTile& tile : tiles) EXPECT_EQ(tile.drawn, tile.home);
 }
@@ -196,24 +203,27 @@ TEST_F(ProfileWindow, AnEmptyListShowsTheMessageAndNoMenu) {
   EXPECT_FALSE(m_ui->menu()->isVisible());
 }
 
-TEST_F(ProfileWindow, RightButtonAndBusyWindowDoNotOpenTheMenu) {
+TEST_F(ProfileWindow, RightButtonAndTheWaitWindowDoNotOpenTheMenu) {
   addItem(320, 240, true);
   createWindow(0);
   QTest::mouseClick(m_ui->bar(), Qt::RightButton, {}, QPoint(100, 10));
   EXPECT_FALSE(m_ui->menu()->isVisible());
-  m_ui->isBusy = [] { return true; };
+  m_wait->show();
   QTest::mouseClick(m_ui->bar(), Qt::LeftButton, {}, QPoint(100, 10));
   EXPECT_FALSE(m_ui->menu()->isVisible());
+  m_wait->close();
+  QTest::mouseClick(m_ui->bar(), Qt::LeftButton, {}, QPoint(100, 10));
+  EXPECT_TRUE(m_ui->menu()->isVisible());
 }
 
 TEST_F(ProfileWindow, HoverGrowsTheTileAndTheBorderClosesTheMenu) {
   addItem(320, 240, true);
   createWindow(0);
   openMenu();
-  QTRY_VERIFY_WITH_TIMEOUT(m_ui->menu()->model().unfoldFinished(), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().unfoldFinished(); }, 5000));
   const MenuTile first = m_ui->menu()->model().currentTiles()[0];
   QTest::mouseMove(m_ui->menu()->surface(), first.home.center());
-  QTRY_COMPARE_WITH_TIMEOUT(m_ui->menu()->model().currentTiles()[0].drawn, first.home.adjusted(-5, -5, 5, 5), 2000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().currentTiles()[0].drawn == first.home.adjusted(-5, -5, 5, 5); }, 2000));
   ASSERT_NE(m_ui->menu()->model().hoveredTile(), nullptr);
   EXPECT_EQ(m_ui->menu()->model().hoveredTile()->caption, first.caption);
   // The border between the panel's edge and the surface.
@@ -333,10 +343,9 @@ TEST_F(ParameterPanelWindow, VbrShowsItsChoiceOverTheBitRate) {
 }
 
 TEST_F(ParameterPanelWindow, ConvertComesAliveEvenWhileFilling) {
-  int enabled = 0;
-  panel().onConvertEnabled = [&] { ++enabled; };
+  QSignalSpy changed(&panel(), &ParameterPanel::changed);
   panel().fill(shippedCatalogue()[3], *m_items.at(2));
-  EXPECT_GT(enabled, 0);
+  EXPECT_GT(changed.count(), 0);
   EXPECT_EQ(m_listRepaints, 0);
 }
 

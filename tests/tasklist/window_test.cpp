@@ -1,9 +1,13 @@
-#include "app/TForm1.h"
-#include "controls/TVelButton.h"
-#include "common/ProgramFolder.h"
 #include "addvideo/FileItemProbe.h"
-#include "tasklist/TaskListController.h"
+#include "app/TForm1.h"
+#include "common/ProgramFolder.h"
+#include "controls/TForm_wait.h"
+#include "controls/TVelButton.h"
+#include "conversionpanel/ConversionPanel.h"
+#include "profilemenu/ProfileMenu.h"
+#include "profilemenu/ProfileUi.h"
 #include "sources/TaskListLayout.h"
+#include "tasklist/TaskListController.h"
 #include "tasklist/TaskListView.h"
 #include "support/TestApp.h"
 #include "support/TestMedia.h"
@@ -20,6 +24,7 @@
 #include <QTimer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -276,7 +281,7 @@ TEST_F(TaskListWindow, FilesDroppedOnTheWindowAreAddedLikeChosenOnes) {
   QDropEvent drop(QPointF(400, 200), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(m_form.get(), &drop);
   EXPECT_TRUE(drop.isAccepted());
-  QTRY_COMPARE(items().count(), 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return items().count() == 2; }, 5000));
   EXPECT_EQ(items().at(1)->OutputBaseName, "gamma_avi_Output_2");
   delete mime;
 }
@@ -364,11 +369,6 @@ TEST_F(TaskListWindow, CheckBoxClickAndDoubleClickToggleOnce) {
   // Below the last row nothing changes.
   QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 250));
   EXPECT_EQ(items().currentRow(), 0);
-  // While a conversion runs, rows are frozen.
-  list()->hooks().conversionRunning = [] { return true; };
-  QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, rowPoint(1, 30, 50));
-  EXPECT_EQ(items().currentRow(), 0);
-  EXPECT_TRUE(items().at(1)->Checked);
 }
 
 TEST_F(TaskListWindow, ListMenuDeleteSelectAndClear) {
@@ -377,7 +377,7 @@ TEST_F(TaskListWindow, ListMenuDeleteSelectAndClear) {
   // A right-button release opens the menu.
   QTest::mouseClick(view(), Qt::RightButton, Qt::NoModifier, rowPoint(2, 300, 20));
   EXPECT_EQ(items().currentRow(), 2);
-  QTRY_VERIFY(list()->listMenu()->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list()->listMenu()->isVisible(); }, 5000));
   list()->listMenu()->hide();
 
   list()->menuEntry("Deselect All")->trigger();
@@ -437,6 +437,136 @@ TEST_F(TaskListWindow, TwoHundredFilesKeepTheWindowResponsive) {
   timer.stop();
   EXPECT_EQ(items().count(), 1);
   EXPECT_GE(ticks, 200);
+}
+
+TEST_F(TaskListWindow, SignalsTellTheOtherControlsWhatTheListDid) {
+  QSignalSpy added(list(), &TaskListController::filesAdded);
+  QSignalSpy stopped(list(), &TaskListController::playerStopRequested);
+  QSignalSpy chosen(list(), &TaskListController::rowChosen);
+  QSignalSpy emptied(list(), &TaskListController::listEmptied);
+  QSignalSpy totalTime(list(), &TaskListController::totalTimeChanged);
+
+  addThroughButton({clip("alpha.mp4"), clip("beta.v2.mkv"), clip("gamma.avi")});
+  EXPECT_EQ(added.count(), 1);
+  EXPECT_EQ(stopped.count(), 1);
+  ASSERT_EQ(totalTime.count(), 1);
+  EXPECT_EQ(totalTime[0][0].toString(), "00:00:01");
+  EXPECT_EQ(chosen.count(), 0);
+
+  QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, rowPoint(1, 300, 20));
+  ASSERT_EQ(chosen.count(), 1);
+  EXPECT_EQ(chosen[0][0].toInt(), 1);
+  EXPECT_EQ(stopped.count(), 2);
+  EXPECT_EQ(list()->preview().PendingSource, clip("beta.v2.mkv"));
+
+  list()->menuEntry("Delete")->trigger();
+  EXPECT_EQ(stopped.count(), 3);
+  EXPECT_EQ(emptied.count(), 0);
+  QTest::mouseClick(m_form->Clear_button, Qt::LeftButton);
+  EXPECT_EQ(stopped.count(), 4);
+  EXPECT_EQ(emptied.count(), 1);
+  EXPECT_EQ(added.count(), 1);
+}
+
+TEST_F(TaskListWindow, EditDoesNothingWithoutAnEditorAndHidesTheWindowWhileOneRuns) {
+  addThroughButton({clip("alpha.mp4")});
+  QWidget* convert = m_form->conversion()->RUN_Button;
+  convert->setEnabled(false);
+  QTest::mouseClick(m_form->Edit_button, Qt::LeftButton);
+  list()->menuEntry("Edit")->trigger();
+  EXPECT_TRUE(m_form->isVisible());
+  EXPECT_FALSE(convert->isEnabled());
+
+  int editorRuns = 0;
+  bool windowShownDuringEdit = true;
+  QObject::connect(list(), &TaskListController::clipEditorRequested, [&] {
+    ++editorRuns;
+    windowShownDuringEdit = m_form->isVisible();
+  });
+  QTest::mouseClick(m_form->Edit_button, Qt::LeftButton);
+  EXPECT_EQ(editorRuns, 1);
+  EXPECT_FALSE(windowShownDuringEdit);
+  EXPECT_TRUE(m_form->isVisible());
+  EXPECT_TRUE(convert->isEnabled());
+}
+
+TEST_F(TaskListWindow, WhileFilesAreAddedTheProfileMenuAloneStaysEnabled) {
+  QWidget* menu = m_form->profileUi()->menu();
+  struct Sample {
+    bool menu, add, clear, strip;
+  };
+  std::vector<Sample> busySamples;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (!m_form->waitWindow().isVisible()) return;
+    busySamples.push_back({menu->isEnabled(), m_form->ADD_Button->isEnabled(), m_form->Clear_button->isEnabled(),
+                           list()->scrollStrip()->isEnabled()});
+  });
+  timer.start(0);
+  addThroughButton({clip("alpha.mp4"), clip("gamma.avi")});
+  timer.stop();
+  ASSERT_FALSE(busySamples.empty());
+  for (const Sample& sample : busySamples) {
+    EXPECT_TRUE(sample.menu);
+    EXPECT_FALSE(sample.add);
+    EXPECT_FALSE(sample.clear);
+    EXPECT_FALSE(sample.strip);
+  }
+  EXPECT_TRUE(menu->isEnabled());
+  EXPECT_TRUE(m_form->ADD_Button->isEnabled());
+  EXPECT_TRUE(list()->scrollStrip()->isEnabled());
+}
+
+// A task list on a bare window with parts of its own: what it asks of its
+// window at construction is what it uses.
+TEST(TaskListOnItsOwn, TakesDvdInputsFromItsWindowAndFreezesRowsWhileItSaysAConversionRuns) {
+  testapp::application();
+  QWidget window;
+  window.resize(877, 516);
+  ItemList items;
+  const std::vector<TFormat> catalogue;
+  const int currentProfile = 0;
+  QPushButton add(&window);
+  QPushButton clear(&window);
+  QPushButton edit(&window);
+  QLabel logo(&window);
+  QWidget menu(&window);
+  TForm_wait wait;
+  bool running = false;
+  QStringList askedFor;
+  TaskListController list(
+      TaskListParts{window, items, catalogue, currentProfile, add, clear, edit, logo, wait, menu},
+      [&running] { return running; },
+      [&askedFor](const TDVDItem& title) {
+        askedFor << title.OutputBaseName;
+        return QString("opendvd:/dev/sr0|Title=%1").arg(title.TitleNumber);
+      });
+  for (int n = 1; n <= 2; ++n) {
+    TDVDItem& title = items.addNew();
+    title.TitleNumber = n;
+    title.OutputBaseName = QString("title_%1").arg(n);
+    title.TitleInfo.TitleSeconds = 90.5 * n;
+    title.Checked = true;
+  }
+  items.setDvdMode(true);
+  items.setCurrentRow(0);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  const QPoint secondRow(300, tasklist::kRowHeight + 20);
+  QTest::mouseClick(list.view(), Qt::LeftButton, Qt::NoModifier, secondRow);
+  EXPECT_EQ(items.currentRow(), 1);
+  EXPECT_EQ(askedFor, QStringList{"title_2"});
+  EXPECT_EQ(list.preview().PendingSource, "opendvd:/dev/sr0|Title=2");
+  EXPECT_EQ(list.preview().storedLengthMicros, 181000000);
+  EXPECT_EQ(list.preview().totalTimeText, "00:03:01");
+
+  running = true;
+  QTest::mouseClick(list.view(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 20));
+  QTest::mouseClick(list.view(), Qt::LeftButton, Qt::NoModifier, QPoint(30, tasklist::kRowHeight + 50));
+  EXPECT_EQ(items.currentRow(), 1);
+  EXPECT_TRUE(items.at(1)->Checked);
+  EXPECT_EQ(askedFor.size(), 1);
 }
 
 }  // namespace
