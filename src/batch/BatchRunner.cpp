@@ -7,22 +7,7 @@
 namespace ferrowind {
 
 EffectSettings effectSettingsOf(const TDVDItem& item, bool flipVertical, bool flipHorizontal) {
-  EffectSettings s;
-  s.Brightness = item.Brightness;
-  s.Mosaic = item.Mosaic;
-  s.Contrast = item.Contrast;
-  s.Saturation = item.Saturation;
-  s.Blur = item.Blur;
-  s.Sharpen = item.Sharpen;
-  s.Emboss = item.Emboss;
-  s.Noise = item.Noise;
-  s.OldFilm = item.OldFilm;
-  s.Red = item.Red;
-  s.Green = item.Green;
-  s.Blue = item.Blue;
-  s.FlipVertical = flipVertical;
-  s.FlipHorizontal = flipHorizontal;
-  return s;
+  return EffectSettings{item.Effects, flipVertical, flipHorizontal};
 }
 
 BatchRunner::BatchRunner(ItemList& items, TFFEncoder& encoder, const EncoderLookup& lookup, QObject* parent)
@@ -65,7 +50,7 @@ int BatchRunner::start(const BuildContext& context, const RunSettings& settings)
     if (!item.Checked) continue;
     const TOutputOptions output = buildOutputOptions(item, context, m_lookup, demand);
     const TInputOptions input = buildInputOptions(item);
-    anyOldFilm = anyOldFilm || item.OldFilm > 0;
+    anyOldFilm = anyOldFilm || item.Effects.OldFilm > 0;
     if (context.Merge) {
       queueMergedItem(row, input, output, row == lastChecked);
     } else {

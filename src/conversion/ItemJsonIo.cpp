@@ -1,47 +1,16 @@
 #include "conversion/ItemJsonIo.h"
 
+#include "sources/ItemFields.h"
+
 #include <QJsonArray>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <variant>
+#include <type_traits>
 
 namespace ferrowind {
 namespace {
-
-using FieldPointer =
-    std::variant<int TDVDItem::*, int64_t TDVDItem::*, double TDVDItem::*, bool TDVDItem::*,
-                 QString TDVDItem::*>;
-
-struct Field {
-  const char* name;
-  FieldPointer pointer;
-};
-
-#define FIELD(name) Field{#name, &TDVDItem::name}
-const Field kFields[] = {
-    FIELD(FromChapter), FIELD(ToChapter), FIELD(AudioId), FIELD(SubtitleId), FIELD(AudioChannels),
-    FIELD(Deinterlace), FIELD(TitleNumber), FIELD(DurationText), FIELD(OutputBaseName),
-    FIELD(Checked), FIELD(AudioTrackChoice), FIELD(SubtitleChoice), FIELD(SourcePath),
-    FIELD(FileSizeText), FIELD(ProfileName), FIELD(EstimatedSizeText), FIELD(StatusText),
-    FIELD(OutputFileName), FIELD(DurationMicros), FIELD(ProfileIndex), FIELD(SourceWidth),
-    FIELD(SourceHeight), FIELD(Extension), FIELD(OutputWidth), FIELD(OutputHeight),
-    FIELD(AspectText), FIELD(ProgressPercent), FIELD(PositionMicros), FIELD(TotalMicros),
-    FIELD(ElapsedMicros), FIELD(ProgressText), FIELD(SourceExtension), FIELD(SourceBitrate),
-    FIELD(SourceFrameRate), FIELD(SourceSampleRate), FIELD(SourceAudioBitrate),
-    FIELD(SourceChannels), FIELD(SourceAspectText), FIELD(SourceAudioCodec),
-    FIELD(SourceVideoCodec), FIELD(VideoBitrate), FIELD(FrameRate), FIELD(SampleRate),
-    FIELD(AudioBitrate), FIELD(ChannelCount), FIELD(AudioEncoder), FIELD(VideoEncoder),
-    FIELD(Volume), FIELD(HasEffects), FIELD(Brightness), FIELD(Mosaic), FIELD(Contrast),
-    FIELD(Saturation), FIELD(Blur), FIELD(Sharpen), FIELD(Emboss), FIELD(Noise), FIELD(OldFilm),
-    FIELD(Red), FIELD(Green), FIELD(Blue), FIELD(TrimStart), FIELD(TrimEnd), FIELD(CropEnabled),
-    FIELD(CropSavedLeft), FIELD(CropSavedRight), FIELD(CropSavedTop), FIELD(CropSavedBottom),
-    FIELD(CropViewLeft), FIELD(CropViewRight), FIELD(CropViewTop), FIELD(CropViewBottom),
-    FIELD(CropScaleX), FIELD(CropScaleY), FIELD(CropLeft), FIELD(CropRight), FIELD(CropTop),
-    FIELD(CropBottom),
-};
-#undef FIELD
 
 bool fail(QString* error, const QString& message) {
   if (error) *error = message;
@@ -60,30 +29,6 @@ bool readInteger(const QJsonValue& value, const QString& name, Int* out, QString
   }
   *out = Int(number);
   return true;
-}
-
-bool readField(const QJsonValue& value, const QString& name, const FieldPointer& pointer,
-               TDVDItem* item, QString* error) {
-  return std::visit(
-      [&](auto member) -> bool {
-        using T = std::remove_reference_t<decltype(item->*member)>;
-        if constexpr (std::is_same_v<T, QString>) {
-          if (!value.isString()) return fail(error, QStringLiteral("%1: expected a text").arg(name));
-          item->*member = value.toString();
-          return true;
-        } else if constexpr (std::is_same_v<T, bool>) {
-          if (!value.isBool()) return fail(error, QStringLiteral("%1: expected true or false").arg(name));
-          item->*member = value.toBool();
-          return true;
-        } else if constexpr (std::is_same_v<T, double>) {
-          if (!value.isDouble()) return fail(error, QStringLiteral("%1: expected a number").arg(name));
-          item->*member = value.toDouble();
-          return true;
-        } else {
-          return readInteger(value, name, &(item->*member), error);
-        }
-      },
-      pointer);
 }
 
 bool readLanguage(const QJsonValue& value, const QString& name, char (&language)[64], QString* error) {
@@ -168,23 +113,41 @@ bool readTitleInfo(const QJsonValue& value, TDVDTitleInfo* info, QString* error)
   return true;
 }
 
+bool readField(const QJsonValue& value, const QString& name, const ItemField& field, TDVDItem* item,
+               QString* error) {
+  return visitItemField(*item, field, [&](auto& member) -> bool {
+    using T = std::remove_reference_t<decltype(member)>;
+    if constexpr (std::is_same_v<T, TDVDTitleInfo>) {
+      return readTitleInfo(value, &member, error);
+    } else if constexpr (std::is_same_v<T, Frame24>) {
+      return true;  // pictures are not read from JSON
+    } else if constexpr (std::is_same_v<T, QString>) {
+      if (!value.isString()) return fail(error, QStringLiteral("%1: expected a text").arg(name));
+      member = value.toString();
+      return true;
+    } else if constexpr (std::is_same_v<T, bool>) {
+      if (!value.isBool()) return fail(error, QStringLiteral("%1: expected true or false").arg(name));
+      member = value.toBool();
+      return true;
+    } else if constexpr (std::is_same_v<T, double>) {
+      if (!value.isDouble()) return fail(error, QStringLiteral("%1: expected a number").arg(name));
+      member = value.toDouble();
+      return true;
+    } else {
+      return readInteger(value, name, &member, error);
+    }
+  });
+}
+
 }  // namespace
 
 bool itemFromJson(const QJsonObject& json, TDVDItem* item, QString* error) {
   TDVDItem result;
   for (auto it = json.begin(); it != json.end(); ++it) {
     const QString& key = it.key();
-    if (key == QLatin1String("Thumbnail")) continue;
-    if (key == QLatin1String("TitleInfo")) {
-      if (!readTitleInfo(it.value(), &result.TitleInfo, error)) return false;
-      continue;
-    }
-    const Field* field = nullptr;
-    for (const Field& candidate : kFields) {
-      if (key == QLatin1String(candidate.name)) field = &candidate;
-    }
+    const ItemField* field = itemFieldNamed(key);
     if (!field) return fail(error, QStringLiteral("unknown field ") + key);
-    if (!readField(it.value(), key, field->pointer, &result, error)) return false;
+    if (!readField(it.value(), key, *field, &result, error)) return false;
   }
   *item = std::move(result);
   return true;

@@ -2,12 +2,6 @@
 
 namespace ferrowind {
 
-bool EffectSettings::valuesAllZero() const {
-  for (const EffectValueInfo& info : kEffectValues)
-    if (this->*info.field != 0) return false;
-  return true;
-}
-
 QString applyEffectSetting(EffectSettings& settings, const QString& nameEqualsValue) {
   const qsizetype equals = nameEqualsValue.indexOf(QLatin1Char('='));
   if (equals <= 0) return QStringLiteral("expected NAME=VALUE, got \"%1\"").arg(nameEqualsValue);

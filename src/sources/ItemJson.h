@@ -6,8 +6,9 @@
 
 namespace ferrowind {
 
-// The item's fields by their record names, in record order. The thumbnail is
-// left out; TitleInfo keeps its picture and stream facts.
+// The item's fields under their record names (the effect values flat, by
+// their own names). The thumbnail is left out; TitleInfo keeps its picture
+// and stream facts.
 QJsonObject itemToJson(const TDVDItem& item);
 
 }  // namespace ferrowind

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DVDTitleInfo.h"
+#include "effects/EffectValues.h"
 #include "effects/Frame24.h"
 
 #include <QString>
@@ -62,19 +63,7 @@ struct TDVDItem {
   QString VideoEncoder;
   int Volume = 0;                 // 0..255, -1 keeps the source's
   bool HasEffects = false;
-  // Effects
-  int Brightness = 0;
-  int Mosaic = 0;
-  int Contrast = 0;
-  int Saturation = 0;
-  int Blur = 0;
-  int Sharpen = 0;
-  int Emboss = 0;
-  int Noise = 0;
-  int OldFilm = 0;
-  int Red = 0;
-  int Green = 0;
-  int Blue = 0;
+  EffectValues Effects;           // in JSON, twelve fields named by kEffectValues
   int64_t TrimStart = 0;
   int64_t TrimEnd = 0;
   bool CropEnabled = false;
@@ -94,10 +83,7 @@ struct TDVDItem {
   int CropTop = 0;
   int CropBottom = 0;
 
-  bool hasAnyEffect() const {
-    return Brightness || Mosaic || Contrast || Saturation || Blur || Sharpen || Emboss || Noise ||
-           OldFilm || Red || Green || Blue;
-  }
+  bool hasAnyEffect() const { return !Effects.valuesAllZero(); }
 };
 
 enum class SourceKind { File, DvdTitle };

@@ -194,7 +194,7 @@ TEST_F(RunnerTest, EffectsReachTheConvertedFrames) {
   ASSERT_TRUE(testmedia::makeClip(path("plain.avi"), 1, 160, 120, 25, false, {"-c:v", "mpeg4", "-q:v", "2"}));
   QFile::copy(path("plain.avi"), path("bright.avi"));
   add({path("plain.avi"), path("bright.avi")}, profileByName("MP4 Video (*.mp4)"));
-  m_items.at(1)->Brightness = 60;
+  m_items.at(1)->Effects.Brightness = 60;
   BatchRunner runner(m_items, m_encoder, m_lookup);
   const RunRecord record = run(runner, context(), RunSettings());
   ASSERT_EQ(record.outputs.size(), 2) << record.messages.join("; ").toStdString();

@@ -39,6 +39,143 @@ TEST(ItemJsonTest, ReadsFieldsAndTitleInfoAndRoundTrips) {
   EXPECT_EQ(itemToJson(again), itemToJson(item));
 }
 
+// Every field of the record set to a value no other field has, so that a
+// field written under another's name, or not at all, changes the text.
+TDVDItem everyFieldSet() {
+  TDVDItem item;
+  item.TitleInfo.TitleSeconds = 5025.5;
+  item.TitleInfo.VideoWidth = 720;
+  item.TitleInfo.VideoHeight = 576;
+  item.TitleInfo.AspectCode = 1;
+  item.TitleInfo.AudioStreamCount = 2;
+  item.TitleInfo.SubtitleStreamCount = 3;
+  item.TitleInfo.ChapterCount = 17;
+  item.FromChapter = 2;
+  item.ToChapter = 9;
+  item.AudioId = 129;
+  item.SubtitleId = 33;
+  item.AudioChannels = 6;
+  item.Deinterlace = true;
+  item.TitleNumber = 4;
+  item.DurationText = "01:23:45";
+  item.OutputBaseName = "Movie_T4";
+  item.Checked = true;
+  item.AudioTrackChoice = 1;
+  item.SubtitleChoice = 3;
+  item.Thumbnail = Frame24(64, 49);
+  item.SourcePath = "/discs/Movie";
+  item.FileSizeText = "4.2 GB";
+  item.ProfileName = "MP4 - MPEG-4";
+  item.EstimatedSizeText = "700.0 MB";
+  item.StatusText = "Ready";
+  item.OutputFileName = "Movie_T4_Output_1";
+  item.DurationMicros = 5025500000LL;
+  item.ProfileIndex = 12;
+  item.SourceWidth = 704;
+  item.SourceHeight = 480;
+  item.Extension = ".mp4";
+  item.OutputWidth = 640;
+  item.OutputHeight = 360;
+  item.AspectText = "16:9";
+  item.ProgressPercent = 42;
+  item.PositionMicros = 4000000001LL;
+  item.TotalMicros = 6000000002LL;
+  item.ElapsedMicros = 7000000003LL;
+  item.ProgressText = "42%";
+  item.SourceExtension = "DVD";
+  item.SourceBitrate = 9800000001LL;
+  item.SourceFrameRate = 29.97;
+  item.SourceSampleRate = 48000;
+  item.SourceAudioBitrate = 448000;
+  item.SourceChannels = 5;
+  item.SourceAspectText = "4:3";
+  item.SourceAudioCodec = "ac3";
+  item.SourceVideoCodec = "mpeg2video";
+  item.VideoBitrate = 3000000000LL;
+  item.FrameRate = 23.976;
+  item.SampleRate = 44100;
+  item.AudioBitrate = 128000;
+  item.ChannelCount = 7;
+  item.AudioEncoder = "aac";
+  item.VideoEncoder = "mpeg4";
+  item.Volume = 200;
+  item.HasEffects = true;
+  item.Effects.Brightness = -101;
+  item.Effects.Mosaic = 102;
+  item.Effects.Contrast = -103;
+  item.Effects.Saturation = 104;
+  item.Effects.Blur = 105;
+  item.Effects.Sharpen = 106;
+  item.Effects.Emboss = 107;
+  item.Effects.Noise = 108;
+  item.Effects.OldFilm = 109;
+  item.Effects.Red = -110;
+  item.Effects.Green = 111;
+  item.Effects.Blue = -112;
+  item.TrimStart = 8000000004LL;
+  item.TrimEnd = 9000000005LL;
+  item.CropEnabled = true;
+  item.CropSavedLeft = 201;
+  item.CropSavedRight = 202;
+  item.CropSavedTop = 203;
+  item.CropSavedBottom = 204;
+  item.CropViewLeft = 205;
+  item.CropViewRight = 206;
+  item.CropViewTop = 207;
+  item.CropViewBottom = 208;
+  item.CropScaleX = 1.25;
+  item.CropScaleY = 0.75;
+  item.CropLeft = 209;
+  item.CropRight = 210;
+  item.CropTop = 211;
+  item.CropBottom = 212;
+  return item;
+}
+
+// That item as JSON text, keys sorted.
+const char* const kEveryFieldJson =
+    R"({"AspectText":"16:9","AudioBitrate":128000,"AudioChannels":6,"AudioEncoder":"aac","AudioId":129,)"
+    R"("AudioTrackChoice":1,"Blue":-112,"Blur":105,"Brightness":-101,"ChannelCount":7,"Checked":true,)"
+    R"("Contrast":-103,"CropBottom":212,"CropEnabled":true,"CropLeft":209,"CropRight":210,)"
+    R"("CropSavedBottom":204,"CropSavedLeft":201,"CropSavedRight":202,"CropSavedTop":203,)"
+    R"("CropScaleX":1.25,"CropScaleY":0.75,"CropTop":211,"CropViewBottom":208,"CropViewLeft":205,)"
+    R"("CropViewRight":206,"CropViewTop":207,"Deinterlace":true,"DurationMicros":5025500000,)"
+    R"("DurationText":"01:23:45","ElapsedMicros":7000000003,"Emboss":107,"EstimatedSizeText":"700.0 MB",)"
+    R"("Extension":".mp4","FileSizeText":"4.2 GB","FrameRate":23.976,"FromChapter":2,"Green":111,)"
+    R"("HasEffects":true,"Mosaic":102,"Noise":108,"OldFilm":109,"OutputBaseName":"Movie_T4",)"
+    R"("OutputFileName":"Movie_T4_Output_1","OutputHeight":360,"OutputWidth":640,)"
+    R"("PositionMicros":4000000001,"ProfileIndex":12,"ProfileName":"MP4 - MPEG-4","ProgressPercent":42,)"
+    R"("ProgressText":"42%","Red":-110,"SampleRate":44100,"Saturation":104,"Sharpen":106,)"
+    R"("SourceAspectText":"4:3","SourceAudioBitrate":448000,"SourceAudioCodec":"ac3",)"
+    R"("SourceBitrate":9800000001,"SourceChannels":5,"SourceExtension":"DVD","SourceFrameRate":29.97,)"
+    R"("SourceHeight":480,"SourcePath":"/discs/Movie","SourceSampleRate":48000,)"
+    R"("SourceVideoCodec":"mpeg2video","SourceWidth":704,"StatusText":"Ready","SubtitleChoice":3,)"
+    R"("SubtitleId":33,"TitleInfo":{"AspectCode":1,"AudioStreamCount":2,"ChapterCount":17,)"
+    R"("SubtitleStreamCount":3,"TitleSeconds":5025.5,"VideoHeight":576,"VideoWidth":720},)"
+    R"("TitleNumber":4,"ToChapter":9,"TotalMicros":6000000002,"TrimEnd":9000000005,)"
+    R"("TrimStart":8000000004,"VideoBitrate":3000000000,"VideoEncoder":"mpeg4","Volume":200})";
+
+TEST(ItemJsonTest, WritesEveryFieldUnderItsNameAndReadsItBack) {
+  const TDVDItem item = everyFieldSet();
+  const QByteArray written = QJsonDocument(itemToJson(item)).toJson(QJsonDocument::Compact);
+  EXPECT_EQ(written.toStdString(), std::string(kEveryFieldJson));
+
+  // Each value lands back in its own member, the effect values among them.
+  TDVDItem read;
+  QString error;
+  ASSERT_TRUE(itemFromJson(parse(kEveryFieldJson), &read, &error)) << error.toStdString();
+  EXPECT_EQ(QJsonDocument(itemToJson(read)).toJson(QJsonDocument::Compact), written);
+  EXPECT_EQ(read.Effects, item.Effects);
+  EXPECT_EQ(read.Effects.Red, -110);
+  EXPECT_EQ(read.Effects.Green, 111);
+  EXPECT_EQ(read.TrimStart, 8000000004LL);
+  EXPECT_EQ(read.TrimEnd, 9000000005LL);
+  EXPECT_DOUBLE_EQ(read.CropScaleX, 1.25);
+  EXPECT_EQ(read.CropViewTop, 207);
+  EXPECT_EQ(read.TitleInfo.ChapterCount, 17);
+  EXPECT_TRUE(read.Thumbnail.isEmpty());
+}
+
 TEST(ItemJsonTest, RefusesBadInputWithItsName) {
   const struct {
     const char* json;
@@ -50,6 +187,8 @@ TEST(ItemJsonTest, RefusesBadInputWithItsName) {
       {R"({"SourceWidth":1e12})", "SourceWidth"},
       {R"({"Checked":1})", "Checked"},
       {R"({"SourcePath":3})", "SourcePath"},
+      {R"({"Brightness":1.5})", "Brightness"},
+      {R"({"Effects":{"Blue":1}})", "Effects"},
       {R"({"TitleInfo":[]})", "TitleInfo"},
       {R"({"TitleInfo":{"Aspect":1}})", "TitleInfo.Aspect"},
       {R"({"TitleInfo":{"AudioStreamCount":9}})", "TitleInfo.AudioStreamCount"},

@@ -57,7 +57,7 @@ TEST(Item, StartsZeroedWithTheRecordLayoutOfThePlugIn) {
   EXPECT_TRUE(item.SourcePath.isEmpty());
   EXPECT_TRUE(item.Thumbnail.isEmpty());
   EXPECT_FALSE(item.hasAnyEffect());
-  item.Blue = -1;
+  item.Effects.Blue = -1;
   EXPECT_TRUE(item.hasAnyEffect());
 }
 

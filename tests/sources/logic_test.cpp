@@ -183,7 +183,7 @@ TEST(TaskListLayout, RowModelTextsMarksAndProgress) {
   m = tasklist::rowModel(item, 0, false, false);
   EXPECT_EQ(m.cropMarkX, 461);
   EXPECT_EQ(m.outputNameRect.right() + 1, 450);
-  item.Blue = -3;
+  item.Effects.Blue = -3;
   m = tasklist::rowModel(item, 0, false, false);
   EXPECT_EQ(m.effectsMarkX, 461);
   EXPECT_EQ(m.cropMarkX, 490);

@@ -580,7 +580,7 @@ TEST_F(TaskListWindow, ScreenshotWhenAsked) {
   if (target.isEmpty()) GTEST_SKIP() << "FERROWIND_SCREENSHOT not set";
   addThroughButton({clip("alpha.mp4"), clip("beta.v2.mkv"), clip("gamma.avi")});
   items().at(1)->ProgressPercent = 100;
-  items().at(1)->Brightness = 10;
+  items().at(1)->Effects.Brightness = 10;
   items().at(1)->CropEnabled = true;
   items().at(2)->ProgressPercent = 40;
   items().at(2)->ProgressText = "00:00:12 / 00:00:30";

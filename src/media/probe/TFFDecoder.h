@@ -1,35 +1,13 @@
 #pragma once
 
 #include "common/BitmapView.h"
+#include "media/probe/MediaFacts.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
 
 namespace ferrowind {
-
-// What the prober learnt of an input. Unknown numbers are 0 (-1 for stream
-// indexes); unknown texts are empty.
-struct MediaFacts {
-  QString formatName;          // demuxer name, "mov,mp4,m4a,3gp,3g2,mj2"
-  int64_t durationMicros = 0;
-  int64_t startMicros = 0;
-  int64_t fileSizeBytes = -1;  // -1 when not known
-  int64_t bitRate = 0;         // whole input, bits per second
-  int videoStreamIndex = -1;   // the default video stream
-  int audioStreamIndex = -1;   // the default audio stream
-  QString videoCodec;          // decoder name, lower case
-  int width = 0;
-  int height = 0;
-  double frameRate = 0;
-  double displayAspect = 0;    // stream 0's display aspect ratio, 0 when unknown
-  int64_t videoBitRate = 0;
-  QString audioCodec;
-  int sampleRate = 0;
-  int channels = 0;
-  int64_t audioBitRate = 0;
-  int64_t videoFrameCount = 0; // as the container states it, 0 when unknown
-};
 
 // The in-process prober and frame grabber on libavformat/libavcodec/libswscale.
 // Not thread-safe; one instance per user.
@@ -40,8 +18,8 @@ class TFFDecoder {
   TFFDecoder(const TFFDecoder&) = delete;
   TFFDecoder& operator=(const TFFDecoder&) = delete;
 
-  // Opens a file path or an "opendvd:" input. False with lastError() when the
-  // input cannot be opened or holds no stream that can be decoded.
+  // Opens a file path ("opendvd:" inputs are refused). False with lastError()
+  // when the input cannot be opened or holds no stream that can be decoded.
   bool open(const QString& inputName);
   void close();
   bool isOpen() const;

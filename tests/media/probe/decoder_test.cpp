@@ -41,6 +41,7 @@ QStringList fixtureRecipe(const QString& name, const QString& output) {
   if (name == "one.png") return {"-f", "lavfi", "-i", red, "-frames:v", "1", output};
   if (name == "one.mp4") return {"-f", "lavfi", "-i", pattern, "-frames:v", "1", output};
   if (name == "one.avi") return {"-f", "lavfi", "-i", pattern, "-frames:v", "1", "-c:v", "mpeg4", output};
+  if (name == "elementary.h264") return {"-f", "lavfi", "-i", pattern, "-t", "1", "-c:v", "libx264", output};
   if (name == "raw.y4m") return {"-f", "lavfi", "-i", pattern, "-t", "1", "-pix_fmt", "yuv420p", output};
   if (name == "faststart.mp4") {
     return {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-g", "12", "-t", "2", "-movflags",
@@ -243,6 +244,35 @@ TEST_F(DecoderTest, SeekInAnInputThatCannotSeekReadsFromTheStart) {
   // Adding files seeks to 0.1 s first: a single picture gives nothing there.
   ASSERT_TRUE(decoder.seek(100000));
   EXPECT_FALSE(decoder.decodeNextPicture());
+}
+
+// A raw H.264 stream cannot seek: it is opened again and read from its start,
+// which needs the file; when the file has gone, the seek fails and leaves the
+// decoder closed with the reason.
+TEST_F(DecoderTest, SeekByReopeningTheInputAndItsFailure) {
+  const QString stream = scratch("gone.h264");
+  ASSERT_TRUE(QFile::copy(path("elementary.h264"), stream));
+  TFFDecoder decoder;
+  ASSERT_TRUE(decoder.open(stream)) << decoder.lastError().toStdString();
+  EXPECT_EQ(decoder.facts().width, 64);
+  EXPECT_NEAR(decoder.facts().durationMicros, 1000000, 40000);
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(decoder.decodeNextPicture());
+  ASSERT_TRUE(decoder.seek(0));
+  ASSERT_TRUE(decoder.decodeNextPicture());
+  EXPECT_EQ(decoder.picturePositionMicros(), 0);
+  EXPECT_EQ(countRemainingPictures(decoder), 24);  // 0.04 s to 0.96 s
+  EXPECT_TRUE(decoder.atEnd());
+
+  ASSERT_TRUE(QFile::remove(stream));
+  EXPECT_FALSE(decoder.seek(0));
+  EXPECT_FALSE(decoder.isOpen());
+  EXPECT_TRUE(decoder.lastError().startsWith(QString("Cannot open '%1'").arg(stream)))
+      << decoder.lastError().toStdString();
+  EXPECT_EQ(decoder.facts().width, 0);
+  EXPECT_TRUE(decoder.infoText().isEmpty());
+  EXPECT_FALSE(decoder.decodeNextPicture());
+  EXPECT_EQ(decoder.pictureWidth(), 0);
+  EXPECT_FALSE(decoder.seek(0));
 }
 
 TEST_F(DecoderTest, CopiesThePictureInto24And32BitTargetsWithinTheirRows) {

@@ -162,7 +162,7 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
       {"audio-only output: -vn, no frame rate, video rate or scale; Default encoder counts as unset",
        [](TDVDItem& i, BuildContext&) {
          setProfile(i, ".mp3", "Default", "MP3");
-         i.OutputWidth = 0, i.OutputHeight = 0, i.Brightness = 20;
+         i.OutputWidth = 0, i.OutputHeight = 0, i.Effects.Brightness = 20;
        },
        " -b:a 128k -ac 2 -ar 44100 -c:a copy -vn  -aspect 1.33333333333333 -t 2", ".mp3"},
       {"volume, trim and disabled subtitles",
@@ -303,7 +303,7 @@ TEST_F(BuilderTest, ItemIsWrittenBack) {
   TDVDItem item = keepEverythingItem();
   item.VideoEncoder = "Xvid";
   item.AudioEncoder = "-1";
-  item.Noise = 3;
+  item.Effects.Noise = 3;
   const Built built = build(item);
   EXPECT_EQ(built.item.OutputWidth, 640);
   EXPECT_EQ(built.item.OutputHeight, 480);
@@ -325,7 +325,7 @@ TEST_F(BuilderTest, EffectHooksRunOnTheSmallerPicture) {
   for (const HookCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.outputWidth << "x" << c.outputHeight << " b" << c.brightness);
     TDVDItem item = keepEverythingItem();
-    item.OutputWidth = c.outputWidth, item.OutputHeight = c.outputHeight, item.Brightness = c.brightness;
+    item.OutputWidth = c.outputWidth, item.OutputHeight = c.outputHeight, item.Effects.Brightness = c.brightness;
     const Built built = build(item);
     EXPECT_EQ(built.output.VideoInputHook, c.input);
     EXPECT_EQ(built.output.VideoOutputHook, c.output);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace ferrowind {
+
+// What the prober learnt of an input. Unknown numbers are 0 (-1 for stream
+// indexes); unknown texts are empty.
+struct MediaFacts {
+  QString formatName;          // demuxer name, "mov,mp4,m4a,3gp,3g2,mj2"
+  int64_t durationMicros = 0;
+  int64_t startMicros = 0;
+  int64_t fileSizeBytes = -1;  // -1 when not known
+  int64_t bitRate = 0;         // whole input, bits per second
+  int videoStreamIndex = -1;   // the default video stream
+  int audioStreamIndex = -1;   // the default audio stream
+  QString videoCodec;          // decoder name, lower case
+  int width = 0;
+  int height = 0;
+  double frameRate = 0;
+  double displayAspect = 0;    // stream 0's display aspect ratio, 0 when unknown
+  int64_t videoBitRate = 0;
+  QString audioCodec;
+  int sampleRate = 0;
+  int channels = 0;
+  int64_t audioBitRate = 0;
+  int64_t videoFrameCount = 0; // as the container states it, 0 when unknown
+};
+
+}  // namespace ferrowind

@@ -1,0 +1,198 @@
+#include "media/probe/PictureReader.h"
+
+#include "media/probe/AvErrorText.h"
+#include "media/probe/MediaFactsReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+extern "C" {
+#include <libavutil/mathematics.h>
+}
+
+namespace ferrowind {
+
+PictureReader::~PictureReader() { close(); }
+
+void PictureReader::close() {
+  sws_freeContext(m_scaler);
+  m_scaler = nullptr;
+  av_frame_free(&m_scaled);
+  av_frame_free(&m_picture);
+  av_frame_free(&m_decoded);
+  av_packet_free(&m_packet);
+  avcodec_free_context(&m_decoder);
+  m_streamIndex = -1;
+  m_havePicture = m_draining = m_ended = false;
+  m_skipBeforeMicros.reset();
+  m_pictureMicros = 0;
+}
+
+bool PictureReader::open(int streamIndex, double frameRate, QString* error) {
+  close();
+  const AVFormatContext* format = m_demuxer.context();
+  const AVStream* stream = format->streams[streamIndex];
+  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+  if (!codec) {
+    *error = QStringLiteral("No decoder for the video codec %1").arg(codecName(stream->codecpar));
+    return false;
+  }
+  m_decoder = avcodec_alloc_context3(codec);
+  m_packet = av_packet_alloc();
+  m_decoded = av_frame_alloc();
+  m_picture = av_frame_alloc();
+  m_scaled = av_frame_alloc();
+  if (!m_decoder || !m_packet || !m_decoded || !m_picture || !m_scaled) {
+    close();
+    *error = QStringLiteral("Out of memory");
+    return false;
+  }
+  int status = avcodec_parameters_to_context(m_decoder, stream->codecpar);
+  if (status >= 0) {
+    m_decoder->pkt_timebase = stream->time_base;
+    // One picture at a time: frame threads would hold back the first picture
+    // until several packets are in, which is what probing and grabbing want.
+    m_decoder->thread_count = 1;
+    status = avcodec_open2(m_decoder, codec, nullptr);
+  }
+  if (status < 0) {
+    close();
+    *error = QStringLiteral("Cannot open the %1 decoder: %2").arg(codecName(stream->codecpar), avErrorText(status));
+    return false;
+  }
+  m_streamIndex = streamIndex;
+  m_frameRate = frameRate;
+  m_timeBase = stream->time_base;
+  if (stream->start_time != AV_NOPTS_VALUE) {
+    m_startTs = stream->start_time;
+  } else if (format->start_time != AV_NOPTS_VALUE) {
+    m_startTs = av_rescale_q(format->start_time, AV_TIME_BASE_Q, m_timeBase);
+  } else {
+    m_startTs = 0;
+  }
+  return true;
+}
+
+int PictureReader::width() const { return m_havePicture ? m_picture->width : 0; }
+
+int PictureReader::height() const { return m_havePicture ? m_picture->height : 0; }
+
+int64_t PictureReader::framePositionMicros(const AVFrame* frame) const {
+  int64_t ts = frame->best_effort_timestamp;
+  if (ts == AV_NOPTS_VALUE) ts = frame->pts;
+  if (ts == AV_NOPTS_VALUE) {
+    const int64_t stepMicros = m_frameRate > 0 ? int64_t(1e6 / m_frameRate + 0.5) : 0;
+    return m_havePicture ? m_pictureMicros + stepMicros : 0;
+  }
+  return av_rescale_q(ts - m_startTs, m_timeBase, kMicrosBase);
+}
+
+// Takes the next picture the decoder has ready. 1: a picture was taken,
+// 0: the decoder needs more input, -1: the decoder is drained.
+int PictureReader::takeReadyPicture() {
+  for (;;) {
+    const int status = avcodec_receive_frame(m_decoder, m_decoded);
+    if (status == AVERROR(EAGAIN)) return m_draining ? -1 : 0;
+    if (status == AVERROR_EOF) return -1;
+    // A damaged picture is dropped; the decoder goes on with the next one.
+    if (status < 0) return m_draining ? -1 : 0;
+    if (m_decoded->width <= 0 || m_decoded->height <= 0 || !m_decoded->data[0]) {
+      av_frame_unref(m_decoded);
+      continue;
+    }
+    const int64_t position = framePositionMicros(m_decoded);
+    if (m_skipBeforeMicros && position < *m_skipBeforeMicros) {
+      av_frame_unref(m_decoded);
+      continue;
+    }
+    m_skipBeforeMicros.reset();
+    av_frame_unref(m_picture);
+    av_frame_move_ref(m_picture, m_decoded);
+    m_pictureMicros = position;
+    m_havePicture = true;
+    return 1;
+  }
+}
+
+bool PictureReader::decodeNext() {
+  AVFormatContext* format = m_demuxer.context();
+  if (!format || !m_decoder || m_ended) return false;
+  m_demuxer.startCall();
+  int readFailures = 0;
+  for (;;) {
+    const int ready = takeReadyPicture();
+    if (ready > 0) return true;
+    if (ready < 0) {
+      m_ended = true;
+      return false;
+    }
+    const int status = av_read_frame(format, m_packet);
+    if (status < 0) {
+      const bool atInputEnd = status == AVERROR_EOF || status == AVERROR_EXIT ||
+                              (format->pb && (avio_feof(format->pb) || format->pb->error));
+      if (atInputEnd || ++readFailures > kMaxConsecutiveReadErrors) {
+        m_draining = true;
+        avcodec_send_packet(m_decoder, nullptr);
+      }
+      continue;
+    }
+    readFailures = 0;
+    if (m_packet->stream_index == m_streamIndex) {
+      // A packet the decoder refuses is skipped; the pictures after it still come.
+      avcodec_send_packet(m_decoder, m_packet);
+    }
+    av_packet_unref(m_packet);
+  }
+}
+
+bool PictureReader::seek(int64_t positionMicros, QString* error) {
+  if (!m_demuxer.context() || !m_decoder) return false;
+  m_demuxer.startCall();
+  positionMicros = std::max<int64_t>(positionMicros, 0);
+  const int64_t target = m_startTs + av_rescale_q(positionMicros, kMicrosBase, m_timeBase);
+  if (av_seek_frame(m_demuxer.context(), m_streamIndex, target, AVSEEK_FLAG_BACKWARD) < 0 &&
+      !m_demuxer.open(error)) {
+    return false;
+  }
+  avcodec_flush_buffers(m_decoder);
+  av_frame_unref(m_picture);
+  m_havePicture = false;
+  m_draining = false;
+  m_ended = false;
+  m_skipBeforeMicros = positionMicros;
+  return true;
+}
+
+bool PictureReader::copyInto(const BitmapView& target) {
+  if (!m_havePicture || !target.bits || target.width <= 0 || target.height <= 0) return false;
+  if (target.bytesPerPixel != 3 && target.bytesPerPixel != 4) return false;
+  const int64_t rowBytes = int64_t(target.width) * target.bytesPerPixel;
+  if (target.stride < rowBytes) return false;
+  const AVPixelFormat targetFormat = target.bytesPerPixel == 3 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGR0;
+  m_scaler = sws_getCachedContext(m_scaler, m_picture->width, m_picture->height, AVPixelFormat(m_picture->format),
+                                  target.width, target.height, targetFormat, SWS_BILINEAR, nullptr, nullptr,
+                                  nullptr);
+  if (!m_scaler) return false;
+  // The scaler may write a little past the last pixel of a row, so it paints
+  // into a padded frame of ours and only whole rows reach the caller's buffer.
+  if (m_scaled->width != target.width || m_scaled->height != target.height || m_scaled->format != targetFormat) {
+    av_frame_unref(m_scaled);
+    m_scaled->width = target.width;
+    m_scaled->height = target.height;
+    m_scaled->format = targetFormat;
+    if (av_frame_get_buffer(m_scaled, 0) < 0) {
+      av_frame_unref(m_scaled);
+      return false;
+    }
+  }
+  const int rows = sws_scale(m_scaler, m_picture->data, m_picture->linesize, 0, m_picture->height, m_scaled->data,
+                             m_scaled->linesize);
+  if (rows != target.height) return false;
+  for (int y = 0; y < target.height; ++y) {
+    std::memcpy(target.bits + int64_t(y) * target.stride, m_scaled->data[0] + int64_t(y) * m_scaled->linesize[0],
+                size_t(rowBytes));
+  }
+  return true;
+}
+
+}  // namespace ferrowind
