@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/OptionBuilder.h"
+#include "conversion/BuildContext.h"
 
 #include <QJsonObject>
 

@@ -7,7 +7,7 @@ namespace ferrowind {
 enum class StreamKind { Video, Audio };
 
 // The encoder facts the option builder needs from FFmpeg. The core does not
-// link FFmpeg, so the media library supplies the real answers.
+// link FFmpeg; FfmpegEncoderLookup in the media layer asks it.
 class EncoderLookup {
 public:
   virtual ~EncoderLookup() = default;

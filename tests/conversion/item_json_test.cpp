@@ -4,7 +4,6 @@
 #include "support/TestMedia.h"
 
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace ferrowind;
@@ -226,47 +225,6 @@ TEST(ItemJsonTest, ContextKeysDefaultsAndRefusals) {
     EXPECT_FALSE(contextFromJson(parse(bad), &untouched, &error));
     EXPECT_FALSE(error.isEmpty());
   }
-}
-
-TEST(OptionsVerbTest, PrintsRecordsItemAndThreadDemand) {
-  QTemporaryDir dir;
-  const QString itemPath = dir.filePath("item.json");
-  const QString contextPath = dir.filePath("context.json");
-  ASSERT_TRUE(testmedia::writeFile(itemPath, R"({"SourcePath":"/in/song.mp3","SourceExtension":"MP3",
-      "SourceWidth":320,"SourceHeight":240,"SourceFrameRate":25,"Extension":".MKV","OutputWidth":-1,
-      "OutputHeight":-1,"VideoEncoder":"Default","AudioEncoder":"AC3","Volume":-1,"VideoBitrate":-1,
-      "FrameRate":-1,"SampleRate":-1,"AudioBitrate":-1,"ChannelCount":-1,"TrimEnd":3000000,
-      "OutputFileName":"song_mp3_Output_1","Brightness":5})"));
-  ASSERT_TRUE(testmedia::writeFile(contextPath, QString(R"({"EDIT1":"%1","Processors":2,"Merge":true})")
-                                                    .arg(dir.path()).toUtf8()));
-  const QString cli = QStringLiteral(FERROWIND_APP_DIR "/ferrowind-cli");
-  QString out, err;
-  ASSERT_EQ(testmedia::runProgram(cli, {"options", itemPath, "--context", contextPath}, &out, &err), 0)
-      << err.toStdString();
-  const QJsonObject result = QJsonDocument::fromJson(out.toUtf8()).object();
-  EXPECT_EQ(result["input"].toObject()["FileName"].toString(), QString("/in/song.mp3"));
-  EXPECT_EQ(result["input"].toObject()["Options"].toString(), QString(" -vn -ss 0"));
-  const QJsonObject output = result["output"].toObject();
-  EXPECT_EQ(output["FileName"].toString(), dir.path() + "/song_mp3_Output_1.mkv");
-  EXPECT_TRUE(output["Join"].toBool());
-  EXPECT_TRUE(output["VideoOutputHook"].toBool());
-  EXPECT_FALSE(output["VideoInputHook"].toBool());
-  EXPECT_TRUE(output["Options"].toString().contains("-threads 2"));
-  EXPECT_EQ(result["threadDemand"].toInt(), 4);
-  const QJsonObject item = result["item"].toObject();
-  EXPECT_EQ(item["OutputWidth"].toInt(), 320);
-  EXPECT_EQ(item["VideoEncoder"].toString(), QString());
-  EXPECT_EQ(item["AudioEncoder"].toString(), QString("ac3"));
-  EXPECT_TRUE(item["HasEffects"].toBool());
-
-  // Bad input: one line on stderr and a failure status, never a crash.
-  ASSERT_TRUE(testmedia::writeFile(itemPath, "{\"SourceWidth\": true}"));
-  EXPECT_EQ(testmedia::runProgram(cli, {"options", itemPath}, &out, &err), 1);
-  EXPECT_TRUE(err.contains("SourceWidth"));
-  ASSERT_TRUE(testmedia::writeFile(itemPath, "[1,"));
-  EXPECT_EQ(testmedia::runProgram(cli, {"options", itemPath}, &out, &err), 1);
-  EXPECT_EQ(testmedia::runProgram(cli, {"options"}, &out, &err), 1);
-  EXPECT_EQ(testmedia::runProgram(cli, {"options", dir.filePath("missing.json")}, &out, &err), 1);
 }
 
 }  // namespace

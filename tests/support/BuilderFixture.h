@@ -1,7 +1,6 @@
 #pragma once
 
 #include "conversion/OptionBuilder.h"
-#include "media/transcode/FfmpegEncoderLookup.h"
 #include "sources/TDVDItem.h"
 
 #include <QMap>

@@ -1,5 +1,6 @@
 // The built words run through the real ffmpeg tool on small clips: whatever
 // the builder writes for typical items, the tool must accept and finish.
+#include "media/transcode/FfmpegEncoderLookup.h"
 #include "support/BuilderFixture.h"
 #include "support/TestMedia.h"
 

@@ -1,3 +1,4 @@
+#include "media/transcode/FfmpegEncoderLookup.h"
 #include "support/BuilderFixture.h"
 #include "support/TestMedia.h"
 

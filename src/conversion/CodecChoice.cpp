@@ -1,0 +1,176 @@
+#include "conversion/CodecChoice.h"
+
+#include "common/NumberText.h"
+#include "common/Rounding.h"
+#include "conversion/ContainerRules.h"
+#include "conversion/FrameGeometry.h"
+
+namespace ferrowind {
+namespace {
+
+QString beforeParenthesis(const QString& codec) {
+  const qsizetype open = codec.indexOf(QLatin1Char('('));
+  return open < 0 ? codec : codec.left(open);
+}
+
+bool isH264Encoder(const QString& encoder) {
+  return encoder.compare(QLatin1String("H264"), Qt::CaseInsensitive) == 0 ||
+         encoder.compare(QLatin1String("AVC1"), Qt::CaseInsensitive) == 0;
+}
+
+QString kiloWord(const char* option, int64_t bitsPerSecond) {
+  return QLatin1String(option) + QString::number(divTruncate(bitsPerSecond, 1000)) + QLatin1Char('k');
+}
+
+// The panel's codec names that FFmpeg knows by another encoder name, with any
+// words the encoder needs besides "-c:x <name>".
+struct EncoderName {
+  const char* asked;
+  const char* engine;    // empty: the words say it all
+  const char* words;     // after the -c word
+  const char* frameRate; // when no -r word was written
+};
+
+constexpr EncoderName kAudioNames[] = {
+    {"dts", "dca", nullptr, nullptr},
+    {"mp3", "libmp3lame", nullptr, nullptr},
+    {"aac", "aac", "-astrict experimental", nullptr},
+};
+
+constexpr EncoderName kVideoNames[] = {
+    {"xvid", "libxvid", nullptr, nullptr},
+    {"x264", "libx264", nullptr, nullptr},
+    {"h264", "libx264", nullptr, nullptr},
+    {"avc1", "libx264", nullptr, nullptr},
+    {"divx", "", "-c:v mpeg4 -tag:v DIVX -vstrict unofficial", "15000/1001"},
+};
+
+template <size_t N>
+const EncoderName* findName(const EncoderName (&names)[N], const QString& asked) {
+  for (const EncoderName& name : names) {
+    if (asked == QLatin1String(name.asked)) return &name;
+  }
+  return nullptr;
+}
+
+// Appends "<option> <engine name>" and the name's own words; returns the name.
+QString addCodecWords(const char* option, const EncoderName* known, const QString& codec,
+                      const QString& frameRateText, QStringList& words) {
+  const QString engine = known ? QString::fromLatin1(known->engine) : codec;
+  if (!engine.isEmpty()) words << QLatin1String(option) + engine;
+  if (known && known->words) words << QString::fromLatin1(known->words);
+  if (known && known->frameRate && frameRateText.isEmpty()) {
+    words << QStringLiteral("-r ") + QString::fromLatin1(known->frameRate);
+  }
+  return engine;
+}
+
+}  // namespace
+
+bool isUnsetEncoder(const QString& encoder) {
+  return encoder.isEmpty() || encoder == QLatin1String("-1") || encoder == kSmartFit ||
+         encoder.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0;
+}
+
+QString askedEncoder(const QString& encoder) { return isUnsetEncoder(encoder) ? QString() : encoder.toLower(); }
+
+StreamCodecs containerDefaults(const QString& suffix, const EncoderLookup& lookup) {
+  return {lookup.defaultEncoder(suffix, StreamKind::Video), lookup.defaultEncoder(suffix, StreamKind::Audio)};
+}
+
+StreamCodecs chooseStreamCodecs(const TDVDItem& item, const EncoderLookup& lookup) {
+  const QString suffix = item.Extension.toLower();
+  const ContainerRule& rule = containerRule(suffix);
+  const QString askedVideo = askedEncoder(item.VideoEncoder);
+  const QString askedAudio = askedEncoder(item.AudioEncoder);
+  const bool sameContainer = QLatin1Char('.') + item.SourceExtension.toLower() == suffix;
+  StreamCodecs defaults = containerDefaults(suffix, lookup);
+  StreamCodecs codecs;
+
+  // An applied crop changes the picture as much as an effect does.
+  if (!askedVideo.isEmpty()) codecs.video = defaults.video = askedVideo;
+  const FrameSize source{item.SourceWidth, item.SourceHeight};
+  const CropEdges crop{item.CropLeft, item.CropRight, item.CropTop, item.CropBottom};
+  if (!item.hasAnyEffect() && !cropCutsPicture(item.CropEnabled, crop, source) &&
+      (item.VideoBitrate == -1 || item.VideoBitrate == item.SourceBitrate) &&
+      (item.FrameRate < 0 || item.FrameRate == item.SourceFrameRate) &&
+      item.OutputWidth == item.SourceWidth && item.OutputHeight == item.SourceHeight) {
+    const QString n = beforeParenthesis(item.SourceVideoCodec);
+    if (n == defaults.video ||
+        lookup.defaultEncoder(QStringLiteral("aaa.") + n, StreamKind::Video) == defaults.video) {
+      codecs.video = QStringLiteral("copy");
+    }
+    if (sameContainer && askedVideo.isEmpty()) codecs.video = QStringLiteral("copy");
+  }
+
+  if (!askedAudio.isEmpty()) {
+    codecs.audio = defaults.audio = askedAudio;
+  } else if (rule.audioWhenNoneAsked) {
+    codecs.audio = defaults.audio = QString::fromLatin1(rule.audioWhenNoneAsked);
+  }
+  if ((item.AudioBitrate == -1 || item.AudioBitrate == item.SourceAudioBitrate) &&
+      (item.ChannelCount == -1 || item.ChannelCount == item.SourceChannels) &&
+      (item.SampleRate == -1 || item.SampleRate == item.SourceSampleRate)) {
+    const QString n = beforeParenthesis(item.SourceAudioCodec);
+    if (rule.keepsAc3Source && n == QLatin1String("ac3") && codecs.audio.isEmpty()) {
+      defaults.audio = QStringLiteral("ac3");
+    }
+    if (n == defaults.audio ||
+        lookup.defaultEncoder(QStringLiteral("aaa.") + n, StreamKind::Audio) == defaults.audio) {
+      codecs.audio = QStringLiteral("copy");
+    }
+    if (sameContainer && askedVideo.isEmpty()) codecs.audio = QStringLiteral("copy");
+  }
+  return codecs;
+}
+
+double smartFitFactor(const TDVDItem& item) {
+  const ContainerRule& rule = containerRule(item.Extension.toLower());
+  const bool unset = isUnsetEncoder(item.VideoEncoder);
+  const bool h264Encoder = isH264Encoder(item.VideoEncoder);
+  const QString& sourceCodec = item.SourceVideoCodec;
+  if (sourceCodec.contains(QLatin1String("h264")) || sourceCodec.contains(QLatin1String("avc"))) {
+    if ((unset || h264Encoder) && !rule.h264SourceDoubles) return 1;
+    if (rule.h264NameKeepsRate && item.VideoEncoder.compare(QLatin1String("H264"), Qt::CaseInsensitive) == 0) {
+      return 1;
+    }
+    return 2;
+  }
+  const bool keepsMore = h264Encoder || rule.smartFit == SmartFitCoding::Always ||
+                         (rule.smartFit == SmartFitCoding::WhenUnasked && unset);
+  const QString sourceExtension = item.SourceExtension.toUpper();
+  if (sourceExtension == QLatin1String("RMVB") || sourceExtension == QLatin1String("RM")) {
+    return keepsMore ? 2 : 4;
+  }
+  return keepsMore ? 0.5 : 1;
+}
+
+QString videoRateWord(const TDVDItem& item, const BuildContext& context) {
+  if (context.VbrChecked) {
+    static const double kQuality[] = {0.01, 4, 100};
+    const int position = context.VbrValue < 0 ? 0 : (context.VbrValue > 2 ? 2 : context.VbrValue);
+    return QStringLiteral("-qscale ") + numberToText(kQuality[position]) + QLatin1Char(' ');
+  }
+  if (item.VideoBitrate > 0) return kiloWord("-b:v ", item.VideoBitrate);
+  if (context.DvdMode) {
+    return kiloWord("-b:v ", isH264Encoder(item.VideoEncoder) ? 3000000 : roundToInt64(item.SourceBitrate * 0.8));
+  }
+  return kiloWord("-b:v ", roundToInt64(item.SourceBitrate * smartFitFactor(item)));
+}
+
+QString audioRateWord(int64_t audioBitsPerSecond) {
+  if (audioBitsPerSecond >= 64000 && audioBitsPerSecond <= 192000) return kiloWord("-b:a ", audioBitsPerSecond);
+  return QStringLiteral("-b:a 128k");
+}
+
+EncoderWords encoderWords(const StreamCodecs& codecs, const QString& frameRateText) {
+  EncoderWords result;
+  if (!codecs.audio.isEmpty()) {
+    addCodecWords("-c:a ", findName(kAudioNames, codecs.audio), codecs.audio, frameRateText, result.words);
+  }
+  result.video = addCodecWords("-c:v ", findName(kVideoNames, codecs.video), codecs.video, frameRateText,
+                               result.words);
+  return result;
+}
+
+}  // namespace ferrowind

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "conversion/BuildContext.h"
+#include "conversion/EncoderLookup.h"
+#include "sources/TDVDItem.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace ferrowind {
+
+inline constexpr QLatin1String kSmartFit{"Smart Fit"};
+
+// "-1", "Smart Fit" and the panel's "Default" (profiles without an encoder
+// list) all leave the choice to the container.
+bool isUnsetEncoder(const QString& encoder);
+
+// The encoder name an item asks for, in lower case; empty when unset.
+QString askedEncoder(const QString& encoder);
+
+struct StreamCodecs {
+  QString video;
+  QString audio;
+};
+
+// The encoders FFmpeg picks for a file with this suffix.
+StreamCodecs containerDefaults(const QString& suffix, const EncoderLookup& lookup);
+
+// The -c:v and -c:a codecs before the container's own demands: the asked
+// encoder, "copy" when the stream may pass unchanged, or empty for the
+// container's default. Video is copied only when nothing changes the picture
+// (effects, crop, rate, frame rate, size) and the source's codec is what the
+// container would encode anyway, or the container is the source's own and no
+// encoder is asked. Audio likewise, whatever the effects.
+StreamCodecs chooseStreamCodecs(const TDVDItem& item, const EncoderLookup& lookup);
+
+// "-qscale q " with the VBR combo's quality, else "-b:v <k>k": the asked rate,
+// DVD mode's rate, or the source's rate times smartFitFactor.
+QString videoRateWord(const TDVDItem& item, const BuildContext& context);
+
+// The factor of the source's bit rate that a "Smart Fit" video rate gets.
+double smartFitFactor(const TDVDItem& item);
+
+// "-b:a <k>k" for a rate within 64 to 192 kbit/s, else "-b:a 128k".
+QString audioRateWord(int64_t audioBitsPerSecond);
+
+struct EncoderWords {
+  QStringList words;
+  QString video;  // the -c:v name written, "copy", or empty
+};
+
+// The -c:a and -c:v words, with the panel's names turned into FFmpeg's
+// encoder names ("xvid" is "libxvid"; "divx" is MPEG-4 with the DivX tag).
+// `frameRateText` is what the -r word already says, if anything.
+EncoderWords encoderWords(const StreamCodecs& codecs, const QString& frameRateText);
+
+}  // namespace ferrowind

@@ -1,0 +1,190 @@
+#include "conversion/ContainerRules.h"
+
+namespace ferrowind {
+namespace {
+
+constexpr FrameSize kPocketFrame{320, 240};
+constexpr FrameSize kVcdPal{352, 288};
+constexpr FrameSize kVcdNtsc{352, 240};
+constexpr FrameSize kDvdPal{720, 576};
+constexpr FrameSize kDvdNtsc{720, 480};
+constexpr const char* kPocketRate = "15000/1001";
+constexpr int kNtscLines = 480;
+
+// Lookups compare whole suffixes: a missing extension must not pass for a
+// disc format.
+constexpr ContainerRule kRules[] = {
+    {.suffix = ".flv", .sampleRate = "44100", .sampleRatesAccepted = "11025 22050 44100"},
+    {.suffix = ".swf", .sampleRate = "44100", .sampleRatesAccepted = "11025 22050 44100"},
+    {.suffix = ".ogg", .videoCodec = "libtheora", .audio = AudioPick::Named, .audioCodec = "libvorbis"},
+    {.suffix = ".psp",
+     .words = "-f psp",
+     .videoCodec = "mpeg4",
+     .audio = AudioPick::Aac,
+     .sampleRate = "24000",
+     .frameRatePick = FrameRatePick::Set,
+     .frameRate = kPocketRate,
+     .frame = kPocketFrame,
+     .outputSuffix = "_psp.mp4"},
+    {.suffix = ".ipod",
+     .videoCodec = "mpeg4",
+     .audio = AudioPick::Aac,
+     .frameRatePick = FrameRatePick::SetWhenNone,
+     .frameRate = kPocketRate,
+     .frame = kPocketFrame,
+     .outputSuffix = "_ipod.mp4"},
+    {.suffix = ".mp4",
+     .videoCodecWhenNone = "libx264",
+     .audio = AudioPick::Aac,
+     .keepsAc3Source = true,
+     .smartFit = SmartFitCoding::WhenUnasked},
+    {.suffix = ".m4v", .audio = AudioPick::Aac, .threadsUnlessMpeg4 = true, .smartFit = SmartFitCoding::WhenUnasked},
+    {.suffix = ".mov",
+     .audio = AudioPick::AacAtFirstEntry,
+     .threadsUnlessMpeg4 = true,
+     .smartFit = SmartFitCoding::WhenUnasked},
+    {.suffix = ".rm10", .videoCodec = "rv10", .outputSuffix = "_rv10.rm"},
+    {.suffix = ".rm", .videoCodec = "rv20", .outputSuffix = "_rv20.rm"},
+    {.suffix = ".webm", .words = "-f webm", .videoCodec = "libvpx", .audio = AudioPick::Named, .audioCodec = "libvorbis"},
+    {.suffix = ".wmv",
+     .videoCodec = "wmv2",
+     .audio = AudioPick::Named,
+     .audioCodec = "wmav2",
+     .alwaysLetterbox = true,
+     .h264SourceDoubles = true},
+    {.suffix = ".mkv",
+     .videoCodec = "libx264",
+     .audioWhenNoneAsked = "ac3",
+     .copiesSubtitles = true,
+     .threadsUnlessMpeg4 = true,
+     .smartFit = SmartFitCoding::Always},
+    {.suffix = ".wma", .words = "-vn", .audio = AudioPick::Named, .audioCodec = "wmav2"},
+    {.suffix = ".3gp", .words = "-b:a 12.2k", .channels = "1", .sampleRate = "8000"},
+    {.suffix = ".3g2", .words = "-b:a 12.2k", .channels = "1", .sampleRate = "8000"},
+    // The DV muxer takes only its two broadcast rates, so the source's rate
+    // cannot pass through: the 480-line frame is NTSC, any other PAL.
+    {.suffix = ".dv", .frameRatePick = FrameRatePick::ByLines, .frameRate = "25", .ntscFrameRate = "30000/1001"},
+    {.suffix = ".vcd",
+     .frameRatePick = FrameRatePick::Clear,
+     .target = "vcd",
+     .palFrame = kVcdPal,
+     .ntscFrame = kVcdNtsc,
+     .normFrameIsTarget = true,
+     .fixedFrame = true,
+     .forceScale = true,
+     .normNamedMpeg = true},
+    {.suffix = ".svcd",
+     .frameRatePick = FrameRatePick::Clear,
+     .target = "svcd",
+     .normFrameIsTarget = true,
+     .fixedFrame = true,
+     .forceScale = true,
+     .normNamedMpeg = true},
+    {.suffix = ".dvd",
+     .mp2Becomes = "ac3",
+     .frameRatePick = FrameRatePick::Clear,
+     .target = "dvd",
+     .palFrame = kDvdPal,
+     .ntscFrame = kDvdNtsc,
+     .normFrameIsTarget = true,
+     .fixedFrame = true,
+     .forceScale = true,
+     .normNamedMpeg = true},
+    {.suffix = ".vob",
+     .mp2Becomes = "ac3",
+     .frameRatePick = FrameRatePick::Clear,
+     .target = "dvd",
+     .palFrame = kDvdPal,
+     .ntscFrame = kDvdNtsc,
+     .fixedFrame = true,
+     .freeWhenSourceFits = true},
+    {.suffix = ".avi", .alwaysLetterbox = true, .h264SourceDoubles = true, .h264NameKeepsRate = true},
+    {.suffix = ".asf", .alwaysLetterbox = true, .h264SourceDoubles = true},
+    {.suffix = ".mpg", .h264SourceDoubles = true},
+};
+
+constexpr ContainerRule kNoRule{};
+
+QString latin1(const char* text) { return QString::fromLatin1(text); }
+
+}  // namespace
+
+std::span<const ContainerRule> containerRules() { return kRules; }
+
+const ContainerRule& containerRule(const QString& suffix) {
+  for (const ContainerRule& rule : kRules) {
+    if (suffix == QLatin1String(rule.suffix)) return rule;
+  }
+  return kNoRule;
+}
+
+QStringList applyContainerRule(const ContainerRule& rule, const ContainerFacts& facts, ContainerWork& work) {
+  QStringList words;
+  if (rule.words) words << latin1(rule.words);
+
+  const bool videoCopied = work.videoCodec == QLatin1String("copy");
+  if (rule.videoCodec && !videoCopied) work.videoCodec = latin1(rule.videoCodec);
+  if (rule.videoCodecWhenNone && work.videoCodec.isEmpty()) work.videoCodec = latin1(rule.videoCodecWhenNone);
+
+  QString audio;
+  if (rule.audio == AudioPick::Named) {
+    audio = latin1(rule.audioCodec);
+  } else if (rule.audio == AudioPick::Aac ||
+             (rule.audio == AudioPick::AacAtFirstEntry && facts.audioEncoderPosition == 0)) {
+    audio = facts.aacEncoder;
+  }
+  if (!audio.isEmpty() && work.audioCodec != QLatin1String("copy")) work.audioCodec = audio;
+  if (rule.mp2Becomes && work.audioCodec == QLatin1String("mp2")) work.audioCodec = latin1(rule.mp2Becomes);
+
+  if (rule.channels) work.channelText = latin1(rule.channels);
+  if (rule.sampleRate &&
+      (!rule.sampleRatesAccepted ||
+       !latin1(rule.sampleRatesAccepted).split(QLatin1Char(' ')).contains(work.sampleRateText))) {
+    work.sampleRateText = latin1(rule.sampleRate);
+  }
+
+  switch (rule.frameRatePick) {
+    case FrameRatePick::Keep:
+      break;
+    case FrameRatePick::Set:
+      work.frameRateText = latin1(rule.frameRate);
+      break;
+    case FrameRatePick::SetWhenNone:
+      if (work.frameRateText.isEmpty()) work.frameRateText = latin1(rule.frameRate);
+      break;
+    case FrameRatePick::Clear:
+      work.frameRateText.clear();
+      break;
+    case FrameRatePick::ByLines:
+      work.frameRateText = latin1(facts.outputHeight == kNtscLines ? rule.ntscFrameRate : rule.frameRate);
+      break;
+  }
+
+  if (rule.frame.isSet()) {
+    work.scale = work.target = rule.frame;
+    work.forceScale = true;
+  }
+  if (rule.outputSuffix) work.suffix = latin1(rule.outputSuffix);
+
+  if (rule.fixedFrame) work.fixedFrame = true;
+  if (rule.forceScale) work.forceScale = true;
+  if (rule.target) {
+    QString target = latin1(rule.target);
+    if (facts.norm == 1) {
+      work.norm = rule.palFrame;
+      target.prepend(QLatin1String("pal-"));
+    } else if (facts.norm == 2) {
+      work.norm = rule.ntscFrame;
+      target.prepend(QLatin1String("ntsc-"));
+    }
+    if (rule.normFrameIsTarget && work.norm.width > 0) work.target = work.norm;
+    words << QStringLiteral("-target ") + target;
+  }
+  if (rule.freeWhenSourceFits && facts.source == work.target) {
+    work.forceScale = false;
+    work.fixedFrame = false;
+  }
+  return words;
+}
+
+}  // namespace ferrowind

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "conversion/FrameSize.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <span>
+
+namespace ferrowind {
+
+// How a container sets the audio codec; never over a copied stream.
+enum class AudioPick : uint8_t {
+  Keep,
+  Named,            // ContainerRule::audioCodec
+  Aac,              // the AAC encoder
+  AacAtFirstEntry,  // the AAC encoder, only while Audio_Encoder is at its first position
+};
+
+enum class FrameRatePick : uint8_t {
+  Keep,
+  Set,          // ContainerRule::frameRate
+  SetWhenNone,  // ContainerRule::frameRate when there is no frame-rate text
+  Clear,        // the -target preset sets the rate
+  ByLines,      // ContainerRule::ntscFrameRate for a 480-line output, else frameRate
+};
+
+// Which containers let a "Smart Fit" video rate fall below the source's.
+enum class SmartFitCoding : uint8_t {
+  ByEncoder,       // only an H.264 encoder does
+  Always,          // the container's own encoders always do
+  WhenUnasked,     // its default encoder does when no encoder is asked
+};
+
+// What one output suffix demands of the option words, codecs, frame and name.
+// Every field's empty value means the container leaves that part alone.
+struct ContainerRule {
+  const char* suffix = "";
+  // Added at the container's place in the option text.
+  const char* words = nullptr;
+  // Video codec set unless the video is copied; the second only when no codec
+  // was chosen at all.
+  const char* videoCodec = nullptr;
+  const char* videoCodecWhenNone = nullptr;
+  AudioPick audio = AudioPick::Keep;
+  const char* audioCodec = nullptr;
+  // An "mp2" audio codec becomes this one. The DVD presets turn it into AC-3
+  // rather than AAC, because the dvd muxer refuses AAC.
+  const char* mp2Becomes = nullptr;
+  const char* channels = nullptr;
+  // The sample rate set; with sampleRatesAccepted, only when the rate is
+  // none of those (space-separated).
+  const char* sampleRate = nullptr;
+  const char* sampleRatesAccepted = nullptr;
+  FrameRatePick frameRatePick = FrameRatePick::Keep;
+  const char* frameRate = nullptr;
+  const char* ntscFrameRate = nullptr;
+  // A frame every output is scaled to.
+  FrameSize frame{};
+  // Replaces the suffix in the output file name.
+  const char* outputSuffix = nullptr;
+  // "-target" preset, prefixed with "pal-" or "ntsc-" by the norm combo, and
+  // the norm frames that go with it.
+  const char* target = nullptr;
+  FrameSize palFrame{};
+  FrameSize ntscFrame{};
+  bool normFrameIsTarget = false;   // else the norm frame only shapes the bars
+  bool fixedFrame = false;
+  bool forceScale = false;
+  bool freeWhenSourceFits = false;  // a source already at the target size keeps its frame
+  bool normNamedMpeg = false;       // written as "_<norm>_<name>.mpg"
+  // Outside the container step:
+  const char* audioWhenNoneAsked = nullptr;  // audio codec when no audio encoder is asked
+  bool keepsAc3Source = false;               // an AC-3 source may be copied
+  bool alwaysLetterbox = false;              // bars are worked out even at the source's size
+  bool copiesSubtitles = false;
+  bool threadsUnlessMpeg4 = false;           // its video encoder runs on every processor
+  bool h264SourceDoubles = false;            // an h264 source's "Smart Fit" rate doubles
+  bool h264NameKeepsRate = false;            // ... except with the encoder named "H264"
+  SmartFitCoding smartFit = SmartFitCoding::ByEncoder;
+};
+
+// Every container with a rule, one row per suffix.
+std::span<const ContainerRule> containerRules();
+
+// The row of a lower-case suffix (".mp4"); a suffix without one gets a row
+// that changes nothing.
+const ContainerRule& containerRule(const QString& suffix);
+
+// The working values the container step reads and changes.
+struct ContainerWork {
+  QString videoCodec;
+  QString audioCodec;
+  QString channelText;
+  QString sampleRateText;
+  QString frameRateText;
+  FrameSize scale;   // the size the picture is scaled to
+  FrameSize target;  // the frame the bars are worked out for
+  FrameSize norm;    // the norm combo's frame of a -target preset
+  bool forceScale = false;
+  bool fixedFrame = false;
+  QString suffix;
+};
+
+// What else the container step reads.
+struct ContainerFacts {
+  QString aacEncoder;  // "libfaac" when FFmpeg has it, else "aac"
+  int norm = 0;        // 0 "Auto", 1 "PAL", 2 "NTSC"
+  int audioEncoderPosition = 0;
+  FrameSize source;
+  int outputHeight = 0;
+};
+
+// Applies a row to the working values and returns the words it adds.
+QStringList applyContainerRule(const ContainerRule& rule, const ContainerFacts& facts, ContainerWork& work);
+
+}  // namespace ferrowind

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "conversion/FrameSize.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace ferrowind {
+
+// Crop edges in source pixels: right and bottom are edges, not margins.
+struct CropEdges {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+};
+
+// An enabled crop changes the picture only when it cuts something off.
+bool cropCutsPicture(bool cropEnabled, const CropEdges& crop, FrameSize source);
+
+// The source's display aspect: a DVD title's 4:3 or 16:9, else the aspect text
+// read as a number, else the picture's own width / height.
+double displayAspect(int titleAspectCode, const QString& sourceAspectText, FrameSize picture);
+
+// Everything the crop, the bars, the scale and the aspect word depend on.
+struct FrameRequest {
+  FrameSize source;
+  bool cropEnabled = false;
+  CropEdges crop;
+  int titleAspectCode = 0;   // DVD_ASPECT_* of a title; file items carry "unknown"
+  QString sourceAspectText;
+  QString aspectText;        // the chosen aspect, or the source's
+  FrameSize output;          // the item's output size
+  FrameSize scale;           // the size asked so far (output size or container frame)
+  FrameSize target;          // the frame the bars are worked out for
+  FrameSize norm;            // a -target preset's norm frame
+  bool fixedFrame = false;   // a -target preset decides the frame
+  bool forceScale = false;
+  bool alwaysLetterbox = false;
+  bool hasVideo = true;
+};
+
+struct FrameShape {
+  QStringList filters;  // crop, bars and scale, in chain order
+  QString aspect;       // the -aspect value; empty for none
+};
+
+// Crops, letterboxes (black bars that keep the picture's shape inside the
+// target frame) and scales. A -target preset without a norm frame keeps the
+// preset's own size: no bars and no scale.
+FrameShape shapeFrame(const FrameRequest& request);
+
+}  // namespace ferrowind

@@ -1,0 +1,132 @@
+// The options verb run as a user runs it: the built records for an item, and
+// nothing written anywhere.
+#include "support/TestMedia.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString cli = QStringLiteral(FERROWIND_APP_DIR "/ferrowind-cli");
+
+TEST(OptionsVerbTest, PrintsRecordsItemAndThreadDemand) {
+  QTemporaryDir dir;
+  const QString itemPath = dir.filePath("item.json");
+  const QString contextPath = dir.filePath("context.json");
+  ASSERT_TRUE(testmedia::writeFile(itemPath, R"({"SourcePath":"/in/song.mp3","SourceExtension":"MP3",
+      "SourceWidth":320,"SourceHeight":240,"SourceFrameRate":25,"Extension":".MKV","OutputWidth":-1,
+      "OutputHeight":-1,"VideoEncoder":"Default","AudioEncoder":"AC3","Volume":-1,"VideoBitrate":-1,
+      "FrameRate":-1,"SampleRate":-1,"AudioBitrate":-1,"ChannelCount":-1,"TrimEnd":3000000,
+      "OutputFileName":"song_mp3_Output_1","Brightness":5})"));
+  ASSERT_TRUE(testmedia::writeFile(contextPath, QString(R"({"EDIT1":"%1","Processors":2,"Merge":true})")
+                                                    .arg(dir.path()).toUtf8()));
+  QString out, err;
+  ASSERT_EQ(testmedia::runProgram(cli, {"options", itemPath, "--context", contextPath}, &out, &err), 0)
+      << err.toStdString();
+  const QJsonObject result = QJsonDocument::fromJson(out.toUtf8()).object();
+  EXPECT_EQ(result["input"].toObject()["FileName"].toString(), QString("/in/song.mp3"));
+  EXPECT_EQ(result["input"].toObject()["Options"].toString(), QString(" -vn -ss 0"));
+  const QJsonObject output = result["output"].toObject();
+  EXPECT_EQ(output["FileName"].toString(), dir.path() + "/song_mp3_Output_1.mkv");
+  EXPECT_TRUE(output["Join"].toBool());
+  EXPECT_TRUE(output["VideoOutputHook"].toBool());
+  EXPECT_FALSE(output["VideoInputHook"].toBool());
+  EXPECT_TRUE(output["Options"].toString().contains("-threads 2"));
+  EXPECT_EQ(result["threadDemand"].toInt(), 4);
+  const QJsonObject item = result["item"].toObject();
+  EXPECT_EQ(item["OutputWidth"].toInt(), 320);
+  EXPECT_EQ(item["VideoEncoder"].toString(), QString());
+  EXPECT_EQ(item["AudioEncoder"].toString(), QString("ac3"));
+  EXPECT_TRUE(item["HasEffects"].toBool());
+
+  // Bad input: one line on stderr and a failure status, never a crash.
+  ASSERT_TRUE(testmedia::writeFile(itemPath, "{\"SourceWidth\": true}"));
+  EXPECT_EQ(testmedia::runProgram(cli, {"options", itemPath}, &out, &err), 1);
+  EXPECT_TRUE(err.contains("SourceWidth"));
+  ASSERT_TRUE(testmedia::writeFile(itemPath, "[1,"));
+  EXPECT_EQ(testmedia::runProgram(cli, {"options", itemPath}, &out, &err), 1);
+  EXPECT_EQ(testmedia::runProgram(cli, {"options"}, &out, &err), 1);
+  EXPECT_EQ(testmedia::runProgram(cli, {"options", dir.filePath("missing.json")}, &out, &err), 1);
+}
+
+// Every entry below a folder, with its kind, size and modification time.
+QStringList treeOf(const QString& root) {
+  QStringList entries;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    const QFileInfo info = it.fileInfo();
+    entries << QStringLiteral("%1 %2 %3 %4")
+                   .arg(QDir(root).relativeFilePath(info.filePath()), info.isDir() ? "dir" : "file")
+                   .arg(info.size())
+                   .arg(info.lastModified().toMSecsSinceEpoch());
+  }
+  entries.sort();
+  return entries;
+}
+
+// Restores the working folder when the test ends, however it ends.
+struct WorkingFolder {
+  QString previous = QDir::currentPath();
+  explicit WorkingFolder(const QString& path) { QDir::setCurrent(path); }
+  ~WorkingFolder() { QDir::setCurrent(previous); }
+};
+
+QString reportedOutputName(const QStringList& args) {
+  QString out, err;
+  EXPECT_EQ(testmedia::runProgram(cli, QStringList{"options"} + args, &out, &err), 0) << err.toStdString();
+  return QJsonDocument::fromJson(out.toUtf8()).object()["output"].toObject()["FileName"].toString();
+}
+
+TEST(OptionsVerbTest, DryRunReportsFreeNamesAndLeavesTheDiskAlone) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString outFolder = dir.filePath("out");
+  const QString missingFolder = dir.filePath("missing/deeper");
+  const QString itemPath = dir.filePath("item.json");
+  const QString outContext = dir.filePath("out.json");
+  const QString missingContext = dir.filePath("missing.json");
+  const QByteArray itemJson = R"({"SourcePath":"/in/clip.avi","SourceExtension":"AVI","SourceWidth":320,
+      "SourceHeight":240,"SourceFrameRate":25,"Extension":".mp4","OutputWidth":-1,"OutputHeight":-1,
+      "VideoEncoder":"H264","AudioEncoder":"AAC","Volume":-1,"VideoBitrate":-1,"FrameRate":-1,"SampleRate":-1,
+      "AudioBitrate":-1,"ChannelCount":-1,"TrimEnd":3000000,"OutputFileName":"clip_avi_Output_1.avi"})";
+  ASSERT_TRUE(testmedia::writeFile(itemPath, itemJson));
+  ASSERT_TRUE(QDir().mkpath(outFolder));
+  ASSERT_TRUE(testmedia::writeFile(outFolder + "/clip_avi_Output_1.mp4", "taken"));
+  ASSERT_TRUE(testmedia::writeFile(outFolder + "/clip_avi_Output_1_(new_1).mp4", "taken"));
+  ASSERT_TRUE(testmedia::writeFile(outContext, QString(R"({"EDIT1":"%1"})").arg(outFolder).toUtf8()));
+  ASSERT_TRUE(testmedia::writeFile(missingContext, QString(R"({"EDIT1":"%1"})").arg(missingFolder).toUtf8()));
+  const WorkingFolder workingFolder(outFolder);
+  const QStringList before = treeOf(dir.path());
+
+  const struct {
+    const char* name;
+    QStringList args;
+    QString reported;
+  } cases[] = {
+      {"two names taken in the context's folder", {itemPath, "--context", outContext},
+       outFolder + "/clip_avi_Output_1_(new_2).mp4"},
+      {"the working folder without a context", {itemPath}, outFolder + "/clip_avi_Output_1_(new_2).mp4"},
+      {"a folder that does not exist is not made", {itemPath, "--context", missingContext},
+       missingFolder + "/clip_avi_Output_1.mp4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A second run sees the same folder, so it reports the same name.
+    for (int run = 0; run < 2; ++run) EXPECT_EQ(reportedOutputName(c.args), c.reported) << "run " << run;
+    EXPECT_EQ(treeOf(dir.path()), before);
+  }
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+  QFile item(itemPath);
+  ASSERT_TRUE(item.open(QIODevice::ReadOnly));
+  EXPECT_EQ(item.readAll(), itemJson);
+}
+
+}  // namespace
