@@ -37,7 +37,7 @@ void fill(ItemList& items, int count) {
     item.ProgressPercent = i % 101;
     item.ProgressText = i % 2 ? "00:00:12 / 00:00:40" : "";
     item.CropEnabled = i % 4 == 0;
-    item.Brightness = i % 5 == 0 ? 20 : 0;
+    item.Effects.Brightness = i % 5 == 0 ? 20 : 0;
   }
   items.setCurrentRow(count / 2);
 }

@@ -20,11 +20,9 @@ class EffectRandom {
   }
 
   void reseed();
-  void setSeed(uint32_t seed) { m_state = seed; }
   uint32_t seed() const { return m_state; }
 
   void seedRepeatable(uint64_t seed);
-  bool isRepeatable() const { return m_repeatable; }
 
  private:
   uint32_t m_state = 0;
