@@ -33,6 +33,9 @@ bool readJsonObject(const QString& path, QJsonObject* object, QString* error) {
   return true;
 }
 
+// Prints what converting the item would get: the input and output records, the
+// item as the builder leaves it and the thread demand. A dry run: the output
+// name skips the files that exist now, and nothing is written anywhere.
 int runOptionsVerb(const QStringList& args) {
   using namespace ferrowind;
   const QString usage = QStringLiteral("usage: options ITEM.json [--context CONTEXT.json]");

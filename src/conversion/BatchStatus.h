@@ -67,8 +67,8 @@ QString cannotConvertText(const QString& lastError);
 QString taskFailedText(const QString& outputFileName);
 inline const char* kNothingToConvertText = "Please select the files you want to rip!";
 
-// The completion actions' captions, in the order of the menu and the options
-// dialog's combo.
+// Completion actions, in the order of the menu and the options dialog's combo.
+enum class CompletionAction { NoAction = 0, Exit, OpenFolder, ExitAndOpenFolder, Restart, ShutDown };
 QStringList completionActionCaptions();
 // "2 tasks has been finished.\rDo you want to open output folder?"
 QString openFolderQuestion(int finishedRows);

@@ -65,6 +65,28 @@ QString addCodecWords(const char* option, const EncoderName* known, const QStrin
   return engine;
 }
 
+// The factor of the source's bit rate that a "Smart Fit" video rate gets.
+double smartFitFactor(const TDVDItem& item) {
+  const ContainerRule& rule = containerRule(item.Extension.toLower());
+  const bool unset = isUnsetEncoder(item.VideoEncoder);
+  const bool h264Encoder = isH264Encoder(item.VideoEncoder);
+  const QString& sourceCodec = item.SourceVideoCodec;
+  if (sourceCodec.contains(QLatin1String("h264")) || sourceCodec.contains(QLatin1String("avc"))) {
+    if ((unset || h264Encoder) && !rule.h264SourceDoubles) return 1;
+    if (rule.h264NameKeepsRate && item.VideoEncoder.compare(QLatin1String("H264"), Qt::CaseInsensitive) == 0) {
+      return 1;
+    }
+    return 2;
+  }
+  const bool keepsMore = h264Encoder || rule.smartFit == SmartFitCoding::Always ||
+                         (rule.smartFit == SmartFitCoding::WhenUnasked && unset);
+  const QString sourceExtension = item.SourceExtension.toUpper();
+  if (sourceExtension == QLatin1String("RMVB") || sourceExtension == QLatin1String("RM")) {
+    return keepsMore ? 2 : 4;
+  }
+  return keepsMore ? 0.5 : 1;
+}
+
 }  // namespace
 
 bool isUnsetEncoder(const QString& encoder) {
@@ -87,8 +109,8 @@ StreamCodecs chooseStreamCodecs(const TDVDItem& item, const EncoderLookup& looku
   StreamCodecs defaults = containerDefaults(suffix, lookup);
   StreamCodecs codecs;
 
-  // An applied crop changes the picture as much as an effect does.
   if (!askedVideo.isEmpty()) codecs.video = defaults.video = askedVideo;
+  // An applied crop changes the picture as much as an effect does.
   const FrameSize source{item.SourceWidth, item.SourceHeight};
   const CropEdges crop{item.CropLeft, item.CropRight, item.CropTop, item.CropBottom};
   if (!item.hasAnyEffect() && !cropCutsPicture(item.CropEnabled, crop, source) &&
@@ -122,27 +144,6 @@ StreamCodecs chooseStreamCodecs(const TDVDItem& item, const EncoderLookup& looku
     if (sameContainer && askedVideo.isEmpty()) codecs.audio = QStringLiteral("copy");
   }
   return codecs;
-}
-
-double smartFitFactor(const TDVDItem& item) {
-  const ContainerRule& rule = containerRule(item.Extension.toLower());
-  const bool unset = isUnsetEncoder(item.VideoEncoder);
-  const bool h264Encoder = isH264Encoder(item.VideoEncoder);
-  const QString& sourceCodec = item.SourceVideoCodec;
-  if (sourceCodec.contains(QLatin1String("h264")) || sourceCodec.contains(QLatin1String("avc"))) {
-    if ((unset || h264Encoder) && !rule.h264SourceDoubles) return 1;
-    if (rule.h264NameKeepsRate && item.VideoEncoder.compare(QLatin1String("H264"), Qt::CaseInsensitive) == 0) {
-      return 1;
-    }
-    return 2;
-  }
-  const bool keepsMore = h264Encoder || rule.smartFit == SmartFitCoding::Always ||
-                         (rule.smartFit == SmartFitCoding::WhenUnasked && unset);
-  const QString sourceExtension = item.SourceExtension.toUpper();
-  if (sourceExtension == QLatin1String("RMVB") || sourceExtension == QLatin1String("RM")) {
-    return keepsMore ? 2 : 4;
-  }
-  return keepsMore ? 0.5 : 1;
 }
 
 QString videoRateWord(const TDVDItem& item, const BuildContext& context) {

@@ -35,11 +35,9 @@ StreamCodecs containerDefaults(const QString& suffix, const EncoderLookup& looku
 StreamCodecs chooseStreamCodecs(const TDVDItem& item, const EncoderLookup& lookup);
 
 // "-qscale q " with the VBR combo's quality, else "-b:v <k>k": the asked rate,
-// DVD mode's rate, or the source's rate times smartFitFactor.
+// DVD mode's rate, or for "Smart Fit" the source's rate times a factor of the
+// source's codec, the container and the encoder (from 0.5 to 4).
 QString videoRateWord(const TDVDItem& item, const BuildContext& context);
-
-// The factor of the source's bit rate that a "Smart Fit" video rate gets.
-double smartFitFactor(const TDVDItem& item);
 
 // "-b:a <k>k" for a rate within 64 to 192 kbit/s, else "-b:a 128k".
 QString audioRateWord(int64_t audioBitsPerSecond);

@@ -119,11 +119,9 @@ FrameShape shapeFrame(const FrameRequest& r) {
     forceScale = true;
   }
 
-  if (!r.hasVideo) {
-    // Nothing to shape; a size asked still becomes a scale filter.
-  } else if (r.fixedFrame && r.norm.width == 0) {
+  if (r.hasVideo && r.fixedFrame && r.norm.width == 0) {
     scale = {};
-  } else if (picture != r.target || forceScale || r.alwaysLetterbox) {
+  } else if (r.hasVideo && (picture != r.target || forceScale || r.alwaysLetterbox)) {
     const Bars bars = letterbox(r, picture);
     if (!bars.filter.isEmpty()) shape.filters << bars.filter;
     shape.aspect = bars.aspect;
