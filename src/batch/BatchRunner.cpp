@@ -3,7 +3,6 @@
 #include "media/probe/OldFilmClip.h"
 #include "media/transcode/TFFEncoder.h"
 
-
 namespace ferrowind {
 
 EffectSettings effectSettingsOf(const TDVDItem& item, bool flipVertical, bool flipHorizontal) {
@@ -25,6 +24,22 @@ EffectSettings effectSettingsOf(const TDVDItem& item, bool flipVertical, bool fl
   return s;
 }
 
+std::optional<KnownInput> knownInputOf(const TDVDItem& item) {
+  if (!item.SourceIdentity) return std::nullopt;
+  SourceFacts facts;
+  // An item is made only of a file with a picture; the codec name is set
+  // exactly when the file has sound.
+  facts.hasVideo = item.SourceWidth > 0;
+  facts.hasAudio = !item.SourceAudioCodec.isEmpty();
+  facts.width = item.SourceWidth;
+  facts.height = item.SourceHeight;
+  facts.frameRate = item.SourceFrameRate;
+  facts.sampleRate = int(item.SourceSampleRate);
+  facts.channels = item.SourceChannels;
+  facts.durationMicros = item.DurationMicros;
+  return KnownInput{*item.SourceIdentity, facts};
+}
+
 BatchRunner::BatchRunner(ItemList& items, TFFEncoder& encoder, const EncoderLookup& lookup, QObject* parent)
     : QObject(parent), m_items(items), m_encoder(encoder), m_lookup(lookup) {
   Timer1.setInterval(1000);
@@ -41,8 +56,6 @@ BatchRunner::~BatchRunner() {
   m_encoder.OnVideoInputHook = nullptr;
   m_encoder.OnVideoOutputHook = nullptr;
 }
-
-int BatchRunner::taskCount() const { return m_encoder.TaskCount(); }
 
 int BatchRunner::start(const BuildContext& context, const RunSettings& settings) {
   if (m_running) return 0;
@@ -93,7 +106,7 @@ int BatchRunner::start(const BuildContext& context, const RunSettings& settings)
 void BatchRunner::queueItem(int row, const TInputOptions& input, const TOutputOptions& output, bool) {
   TDVDItem& item = *m_items.at(row);
   m_state.batchTotalMicros += item.TrimEnd - item.TrimStart;
-  const int task = m_encoder.AddTask(input);
+  const int task = m_encoder.AddTask(input, knownInputOf(item));
   if (task < 0) {
     emit message(titleOpenErrorText(m_encoder.LastError()));
     return;
@@ -114,13 +127,13 @@ void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOu
   m_state.batchTotalMicros += item.TrimEnd - item.TrimStart;
   bool created = false;
   if (m_encoder.TaskCount() == 0) {
-    m_state.joinTask = m_encoder.AddTask(input);
+    m_state.joinTask = m_encoder.AddTask(input, knownInputOf(item));
     if (m_state.joinTask < 0) {
       emit message(titleOpenErrorText(m_encoder.LastError()));
       return;
     }
     created = true;
-  } else if (m_encoder.AddInput(m_state.joinTask, input) < 0) {
+  } else if (m_encoder.AddInput(m_state.joinTask, input, knownInputOf(item)) < 0) {
     emit message(titleOpenErrorText(m_encoder.LastError()));
     return;
   }

@@ -2,7 +2,6 @@
 
 #include "media/probe/AvErrorText.h"
 #include "mediatext/MediaInfoText.h"
-#include "media/probe/RecentFacts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -510,18 +509,12 @@ bool TFFDecoder::open(const QString& inputName) {
   if (!info.isFile()) return impl.fail(QStringLiteral("'%1' is not a regular file").arg(inputName));
   if (!info.isReadable()) return impl.fail(QStringLiteral("'%1' cannot be read").arg(inputName));
   if (info.size() == 0) return impl.fail(QStringLiteral("'%1' is empty").arg(inputName));
-  // Taken before reading, so that a change made while we read makes the
-  // remembered facts stale rather than wrong.
-  const std::optional<FileIdentity> identity = fileIdentityOf(inputName);
-
   // The "file:" protocol keeps names like "http:x.mp4" or "pipe:1" plain paths.
   const QByteArray url = QByteArrayLiteral("file:") + QFile::encodeName(inputName);
   impl.opener = [url](AVFormatContext** context) {
     return avformat_open_input(context, url.constData(), nullptr, nullptr);
   };
-  if (!impl.openInput()) return false;
-  if (identity) rememberFacts(inputName, *identity, impl.facts);
-  return true;
+  return impl.openInput();
 }
 
 void TFFDecoder::close() {
