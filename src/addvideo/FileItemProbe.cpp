@@ -1,5 +1,6 @@
 #include "addvideo/FileItemProbe.h"
 
+#include "common/FileIdentity.h"
 #include "media/probe/TFFDecoder.h"
 #include "sources/ProbeText.h"
 #include "profiles/ProfileApply.h"
@@ -42,6 +43,9 @@ QString fileSkipText(FileSkip reason) {
 FileProbeResult probeFileItem(const QString& path, const TFormat* profile, int profileIndex,
                               int itemsBefore, Thumbnail thumbnail) {
   FileProbeResult result;
+  // Taken before reading, so that a change made while the file is read makes
+  // the record stale rather than wrong.
+  const std::optional<FileIdentity> identity = fileIdentityOf(path);
   TFFDecoder decoder;
   if (!decoder.open(path)) {
     result.skipped = FileSkip::CannotOpen;
@@ -62,6 +66,7 @@ FileProbeResult probeFileItem(const QString& path, const TFormat* profile, int p
 
   auto item = std::make_unique<TDVDItem>();
   item->SourcePath = path;
+  item->SourceIdentity = identity;
   item->Checked = true;
   item->DurationMicros = facts.durationMicros;
   item->DurationText = durationField.left(8);

@@ -3,11 +3,26 @@
 #include "media/probe/OldFilmClip.h"
 #include "media/transcode/TFFEncoder.h"
 
-
 namespace ferrowind {
 
 EffectSettings effectSettingsOf(const TDVDItem& item, bool flipVertical, bool flipHorizontal) {
   return EffectSettings{item.Effects, flipVertical, flipHorizontal};
+}
+
+std::optional<KnownInput> knownInputOf(const TDVDItem& item) {
+  if (!item.SourceIdentity) return std::nullopt;
+  SourceFacts facts;
+  // An item is made only of a file with a picture; the codec name is set
+  // exactly when the file has sound.
+  facts.hasVideo = item.SourceWidth > 0;
+  facts.hasAudio = !item.SourceAudioCodec.isEmpty();
+  facts.width = item.SourceWidth;
+  facts.height = item.SourceHeight;
+  facts.frameRate = item.SourceFrameRate;
+  facts.sampleRate = int(item.SourceSampleRate);
+  facts.channels = item.SourceChannels;
+  facts.durationMicros = item.DurationMicros;
+  return KnownInput{*item.SourceIdentity, facts};
 }
 
 BatchRunner::BatchRunner(ItemList& items, TFFEncoder& encoder, const EncoderLookup& lookup, QObject* parent)
@@ -26,8 +41,6 @@ BatchRunner::~BatchRunner() {
   m_encoder.OnVideoInputHook = nullptr;
   m_encoder.OnVideoOutputHook = nullptr;
 }
-
-int BatchRunner::taskCount() const { return m_encoder.TaskCount(); }
 
 int BatchRunner::start(const BuildContext& context, const RunSettings& settings) {
   if (m_running) return 0;
@@ -78,7 +91,7 @@ int BatchRunner::start(const BuildContext& context, const RunSettings& settings)
 void BatchRunner::queueItem(int row, const TInputOptions& input, const TOutputOptions& output, bool) {
   TDVDItem& item = *m_items.at(row);
   m_state.batchTotalMicros += item.TrimEnd - item.TrimStart;
-  const int task = m_encoder.AddTask(input);
+  const int task = m_encoder.AddTask(input, knownInputOf(item));
   if (task < 0) {
     emit message(titleOpenErrorText(m_encoder.LastError()));
     return;
@@ -99,13 +112,13 @@ void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOu
   m_state.batchTotalMicros += item.TrimEnd - item.TrimStart;
   bool created = false;
   if (m_encoder.TaskCount() == 0) {
-    m_state.joinTask = m_encoder.AddTask(input);
+    m_state.joinTask = m_encoder.AddTask(input, knownInputOf(item));
     if (m_state.joinTask < 0) {
       emit message(titleOpenErrorText(m_encoder.LastError()));
       return;
     }
     created = true;
-  } else if (m_encoder.AddInput(m_state.joinTask, input) < 0) {
+  } else if (m_encoder.AddInput(m_state.joinTask, input, knownInputOf(item)) < 0) {
     emit message(titleOpenErrorText(m_encoder.LastError()));
     return;
   }

@@ -5,12 +5,14 @@
 #include "conversion/OptionBuilder.h"
 #include "effects/EffectChain.h"
 #include "media/transcode/EncoderEvents.h"
+#include "media/transcode/KnownInput.h"
 #include "sources/ItemList.h"
 
 #include <QObject>
 #include <QTimer>
 
 #include <mutex>
+#include <optional>
 
 namespace ferrowind {
 
@@ -49,7 +51,6 @@ class BatchRunner : public QObject {
   const BatchState& state() const { return m_state; }
   // The status line of the last refresh.
   const QString& statusText() const { return m_statusText; }
-  int taskCount() const;
 
   // The 1000 ms status refresh; runs while tasks run.
   QTimer Timer1;
@@ -87,5 +88,9 @@ class BatchRunner : public QObject {
 };
 
 EffectSettings effectSettingsOf(const TDVDItem& item, bool flipVertical, bool flipHorizontal);
+
+// What the item's probe found of its source, for the transcoder to trust while
+// the file is unchanged; none when the item holds no probe of a file.
+std::optional<KnownInput> knownInputOf(const TDVDItem& item);
 
 }  // namespace ferrowind

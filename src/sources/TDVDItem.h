@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DVDTitleInfo.h"
+#include "common/FileIdentity.h"
 #include "effects/EffectValues.h"
 #include "effects/Frame24.h"
 
@@ -82,6 +83,11 @@ struct TDVDItem {
   int CropRight = 0;
   int CropTop = 0;
   int CropBottom = 0;
+
+  // The state SourcePath was in when its Source* values were probed, so that
+  // the conversion can trust them while the file is unchanged. Not part of the
+  // record: none for DVD titles and for items read back from their JSON form.
+  std::optional<FileIdentity> SourceIdentity;
 
   bool hasAnyEffect() const { return !Effects.valuesAllZero(); }
 };

@@ -1,4 +1,8 @@
 #include "batch/BatchRunner.h"
+#include "common/FileIdentity.h"
+#include "conversion/ItemJsonIo.h"
+#include "media/transcode/EncoderLibav.h"
+#include "sources/ItemJson.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
 #include "media/probe/TFFDecoder.h"
 #include "media/transcode/TFFEncoder.h"
@@ -141,6 +145,31 @@ TEST_F(RunnerTest, ABrokenInputIsReportedAndTheGoodOnesFinish) {
   EXPECT_EQ(m_items.at(2)->ProgressPercent, 100);
   for (const QString& output : record.outputs) EXPECT_TRUE(QFile::exists(output)) << output.toStdString();
   EXPECT_EQ(runner.state().taskToItem, (std::vector<int>{0, 2}));
+}
+
+// The runner hands the transcoder what the list's probe found, so the item
+// must say exactly what the prober said, and of which state of the file.
+TEST_F(RunnerTest, ItemsHandOverWhatTheirProbeFound) {
+  ASSERT_TRUE(testmedia::makeClip(path("sound.mp4"), 1, 160, 120, 25, true));
+  ASSERT_TRUE(testmedia::makeClip(path("silent.avi"), 2, 320, 240, 30, false, {"-c:v", "mpeg4"}));
+  add({path("sound.mp4"), path("silent.avi")}, profileByName("MP4 Video (*.mp4)"));
+  ASSERT_EQ(m_items.count(), 2);
+  for (const auto& item : m_items) {
+    const std::optional<KnownInput> known = knownInputOf(*item);
+    ASSERT_TRUE(known.has_value()) << item->SourcePath.toStdString();
+    EXPECT_EQ(known->identity, fileIdentityOf(item->SourcePath));
+    TFFDecoder decoder;
+    ASSERT_TRUE(decoder.open(item->SourcePath));
+    EXPECT_EQ(known->facts, sourceFactsOf(decoder.facts())) << item->SourcePath.toStdString();
+  }
+  EXPECT_TRUE(knownInputOf(*m_items.at(0))->facts.hasAudio);
+  EXPECT_FALSE(knownInputOf(*m_items.at(1))->facts.hasAudio);
+
+  // An item read back from its JSON form vouches for nothing.
+  TDVDItem readBack;
+  QString error;
+  ASSERT_TRUE(itemFromJson(itemToJson(*m_items.at(0)), &readBack, &error)) << error.toStdString();
+  EXPECT_FALSE(knownInputOf(readBack).has_value());
 }
 
 TEST_F(RunnerTest, NothingCheckedStartsNothing) {

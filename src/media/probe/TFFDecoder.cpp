@@ -3,7 +3,6 @@
 #include "media/probe/Demuxer.h"
 #include "media/probe/MediaFactsReader.h"
 #include "media/probe/PictureReader.h"
-#include "media/probe/RecentFacts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -89,18 +88,12 @@ bool TFFDecoder::open(const QString& inputName) {
   if (!info.isFile()) return impl.fail(QStringLiteral("'%1' is not a regular file").arg(inputName));
   if (!info.isReadable()) return impl.fail(QStringLiteral("'%1' cannot be read").arg(inputName));
   if (info.size() == 0) return impl.fail(QStringLiteral("'%1' is empty").arg(inputName));
-  // Taken before reading, so that a change made while we read makes the
-  // remembered facts stale rather than wrong.
-  const std::optional<FileIdentity> identity = fileIdentityOf(inputName);
-
   // The "file:" protocol keeps names like "http:x.mp4" or "pipe:1" plain paths.
   const QByteArray url = QByteArrayLiteral("file:") + QFile::encodeName(inputName);
   impl.demuxer.setInput(inputName, [url](AVFormatContext** context) {
     return avformat_open_input(context, url.constData(), nullptr, nullptr);
   });
-  if (!impl.openInput()) return false;
-  if (identity) rememberFacts(inputName, *identity, impl.facts);
-  return true;
+  return impl.openInput();
 }
 
 void TFFDecoder::close() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/transcode/EncoderPlan.h"
+#include "media/transcode/KnownInput.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,8 +28,10 @@ bool encoderTakesYuv420p(const QStringList& outputWords, const QString& outputNa
 
 EncoderPlanServices libavPlanServices();
 
-// The facts the planner needs, from the prober's, with the input's own -vn /
+SourceFacts sourceFactsOf(const MediaFacts& facts);
+
+// The facts the planner works with: the source's, with the input's own -vn /
 // -an words applied.
-EncoderInputFacts encoderInputFacts(const MediaFacts& facts, const QString& inputOptions);
+EncoderInputFacts encoderInputFacts(const SourceFacts& facts, const QString& inputOptions);
 
 }  // namespace ferrowind

@@ -7,10 +7,8 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <sched.h>
 #include <signal.h>
 #include <string.h>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -28,6 +26,7 @@ void closeFd(int& fd) {
   fd = -1;
 }
 
+// The child's side of the start: what it needs, prepared before the fork.
 struct ChildSetup {
   char* const* argv;
   int stdinFd;
@@ -37,13 +36,20 @@ struct ChildSetup {
   pid_t parent;
 };
 
-// Runs in the new process on a stack of its own while it still shares our
-// memory (until exec): only plain system calls, nothing that allocates or
-// locks.
-int runChild(void* data) {
-  const auto* setup = static_cast<const ChildSetup*>(data);
-  // A handler of ours must never run here; the signals are blocked until the
-  // handlers are back to their defaults.
+// Makes `fd` the descriptor `target`, kept across exec.
+void moveDescriptor(int fd, int target) {
+  if (fd == target) {
+    fcntl(fd, F_SETFD, 0);
+  } else {
+    dup2(fd, target);
+  }
+}
+
+// Runs in the forked child of a threaded process, so only async-signal-safe
+// calls until the exec. Every signal is blocked on entry.
+[[noreturn]] void runChild(const ChildSetup& setup) {
+  // A handler of ours must never run here: each one goes back to the default
+  // before the signals are let through. SIGPIPE is reset even when ignored.
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   for (int sig = 1; sig < NSIG; ++sig) {
@@ -55,23 +61,22 @@ int runChild(void* data) {
   }
   setpgid(0, 0);
   prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != setup->parent) _exit(127);
-  if (setup->niceness != 0) setpriority(PRIO_PROCESS, 0, setup->niceness);  // stays at 0 when not permitted
-  dup2(setup->stdinFd, 0);
-  dup2(setup->stdoutFd, 1);
-  dup2(setup->stderrFd, 2);
+  // The parent may have died before the line above took effect.
+  if (getppid() != setup.parent) _exit(127);
+  if (setup.niceness != 0) setpriority(PRIO_PROCESS, 0, setup.niceness);  // stays at 0 when not permitted
+  moveDescriptor(setup.stdinFd, 0);
+  moveDescriptor(setup.stdoutFd, 1);
+  moveDescriptor(setup.stderrFd, 2);
   // Descriptors other code opened without close-on-exec stay with us.
   close_range(3, ~0U, 0);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  execv(setup->argv[0], setup->argv);
+  execv(setup.argv[0], setup.argv);
   const char message[] = "The worker program cannot be run.\n";
   (void)!write(2, message, sizeof message - 1);
   _exit(127);
 }
-
-constexpr size_t kChildStackBytes = 64 * 1024;
 
 }  // namespace
 
@@ -117,34 +122,25 @@ bool WorkerProcess::start(const QString& program, const QStringList& arguments, 
   }
   const int nullFd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   if (nullFd < 0) return fail("/dev/null");
-  ChildSetup setup{argv.data(),
-                   inPipe[0] >= 0 ? inPipe[0] : nullFd,
-                   outPipe[1] >= 0 ? outPipe[1] : nullFd,
-                   errPipe[1] >= 0 ? errPipe[1] : nullFd,
-                   niceness,
-                   getpid()};
-  void* const stack = mmap(nullptr, kChildStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK,
-                           -1, 0);
-  if (stack == MAP_FAILED) {
-    ::close(nullFd);
-    return fail("stack");
-  }
-  // Like vfork: the child borrows our memory until it has exec'd, and we wait
-  // for that. Copying the page tables of a process that has loaded the media
-  // libraries (fork) costs more than the rest of a worker's start, and makes
-  // both sides fault on every write until the exec.
+  const ChildSetup setup{argv.data(),
+                         inPipe[0] >= 0 ? inPipe[0] : nullFd,
+                         outPipe[1] >= 0 ? outPipe[1] : nullFd,
+                         errPipe[1] >= 0 ? errPipe[1] : nullFd,
+                         niceness,
+                         getpid()};
+  // Blocked across the fork, so that no handler of ours runs in the child
+  // before it has reset them.
   sigset_t all, previous;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
-  const pid_t pid = clone(&runChild, static_cast<char*>(stack) + kChildStackBytes, CLONE_VM | CLONE_VFORK | SIGCHLD,
-                          &setup);
-  const int cloneErrno = errno;
+  const pid_t pid = fork();
+  if (pid == 0) runChild(setup);
+  const int forkErrno = errno;
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  munmap(stack, kChildStackBytes);
   if (pid < 0) {
     ::close(nullFd);
-    errno = cloneErrno;
-    return fail("clone");
+    errno = forkErrno;
+    return fail("fork");
   }
   setpgid(pid, pid);
   ::close(nullFd);

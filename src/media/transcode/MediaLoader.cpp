@@ -61,8 +61,6 @@ bool loadFfmpeg(const QString& dataFolder, QString* errorText) {
   return true;
 }
 
-bool ffmpegLoaded() { return state().ffmpegLoaded; }
-
 bool locateFfmpeg(const QString& dataFolder, QString* errorText) {
   if (state().ffmpegLoaded) return true;
   const QString tool = toolPath(QStringLiteral("ffmpeg"), dataFolder);

@@ -9,7 +9,6 @@ namespace ferrowind::media {
 // else the one on PATH) answers -version. Loading again after success is a
 // no-op that reports true.
 bool loadFfmpeg(const QString& dataFolder, QString* errorText = nullptr);
-bool ffmpegLoaded();
 // Only finds the tool (no -version run), for callers that start a worker at
 // once and report its own failure: saves starting one more process.
 bool locateFfmpeg(const QString& dataFolder, QString* errorText = nullptr);

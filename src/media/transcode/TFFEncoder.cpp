@@ -4,7 +4,6 @@
 #include "media/transcode/EncoderTaskRun.h"
 #include "media/transcode/EncoderWorker.h"
 #include "mediatext/OptionWords.h"
-#include "media/probe/RecentFacts.h"
 #include "media/probe/TFFDecoder.h"
 
 #include <QCoreApplication>
@@ -46,16 +45,16 @@ TerminateInfo infoOf(int index, const TaskOutcome& outcome) {
   return TerminateInfo{index, outcome.finished, outcome.failed, outcome.errorText};
 }
 
-bool probeInput(const TInputOptions& input, EncoderInput* result, QString* errorText) {
+bool probeInput(const TInputOptions& input, const std::optional<KnownInput>& known, EncoderInput* result,
+                QString* errorText) {
   QString urlError;
   if (workerInputUrl(input.FileName, &urlError).isEmpty()) {
     *errorText = urlError;
     return false;
   }
   result->options = input;
-  // A file the list probed moments ago, unchanged since, is not opened again.
-  if (const std::optional<MediaFacts> known = recallFacts(input.FileName)) {
-    result->facts = encoderInputFacts(*known, input.Options);
+  if (known && fileIdentityOf(input.FileName) == known->identity) {
+    result->facts = encoderInputFacts(known->facts, input.Options);
     return true;
   }
   TFFDecoder decoder;
@@ -63,7 +62,7 @@ bool probeInput(const TInputOptions& input, EncoderInput* result, QString* error
     *errorText = QStringLiteral("Cannot open \"%1\": %2").arg(input.FileName, decoder.lastError());
     return false;
   }
-  result->facts = encoderInputFacts(decoder.facts(), input.Options);
+  result->facts = encoderInputFacts(sourceFactsOf(decoder.facts()), input.Options);
   return true;
 }
 
@@ -98,21 +97,21 @@ bool TFFEncoder::ClearTasks() {
   return true;
 }
 
-int TFFEncoder::AddTask(const TInputOptions& input) {
+int TFFEncoder::AddTask(const TInputOptions& input, const std::optional<KnownInput>& known) {
   if (refuseWhileWorking("add task")) return -1;
   Task task;
   EncoderInput probed;
-  if (!probeInput(input, &probed, &m_lastError)) return -1;
+  if (!probeInput(input, known, &probed, &m_lastError)) return -1;
   task.inputs.push_back(probed);
   m_tasks.push_back(std::move(task));
   return static_cast<int>(m_tasks.size()) - 1;
 }
 
-int TFFEncoder::AddInput(int task, const TInputOptions& input) {
+int TFFEncoder::AddInput(int task, const TInputOptions& input, const std::optional<KnownInput>& known) {
   if (refuseWhileWorking("add input")) return -1;
   if (!validTask(task)) return -1;
   EncoderInput probed;
-  if (!probeInput(input, &probed, &m_lastError)) return -1;
+  if (!probeInput(input, known, &probed, &m_lastError)) return -1;
   m_tasks[task].inputs.push_back(probed);
   return static_cast<int>(m_tasks[task].inputs.size()) - 1;
 }

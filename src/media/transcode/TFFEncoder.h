@@ -3,6 +3,7 @@
 #include "conversion/TranscodeOptions.h"
 #include "media/transcode/EncoderEvents.h"
 #include "media/transcode/EncoderPlan.h"
+#include "media/transcode/KnownInput.h"
 
 #include <QList>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace ferrowind {
@@ -29,8 +31,10 @@ class TFFEncoder : public QObject {
   // last error "Cannot <operation> while working.".
   bool ClearTasks();
   // Checks that the input opens; the new task's index, negative on failure.
-  int AddTask(const TInputOptions& input);
-  int AddInput(int task, const TInputOptions& input);
+  // An input handed over as `known` is not opened again while its file is
+  // still in the state it was probed in; a changed file gets the full check.
+  int AddTask(const TInputOptions& input, const std::optional<KnownInput>& known = std::nullopt);
+  int AddInput(int task, const TInputOptions& input, const std::optional<KnownInput>& known = std::nullopt);
   // Refuses an empty name, an unknown encoder or format, and a folder that
   // does not exist. Non-negative on success.
   int SetOutput(int task, const TOutputOptions& output);
@@ -45,7 +49,6 @@ class TFFEncoder : public QObject {
   // The end events follow on the event loop.
   void StopAll();
   void SetThreadPriority(ThreadPriority priority);
-  ThreadPriority threadPriority() const { return m_priority; }
   bool IsWorking() const;
 
   // The process ids of the workers running now, for diagnostics.

@@ -1,4 +1,6 @@
+#include "common/FileIdentity.h"
 #include "media/probe/TFFDecoder.h"
+#include "media/transcode/EncoderLibav.h"
 #include "media/transcode/TFFEncoder.h"
 
 #include "support/TestMedia.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <stdio.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -98,6 +101,13 @@ class EncoderTest : public ::testing::Test {
   }
 
   QStringList filesInFolder() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+  // What a caller that probed the file would hand over with it.
+  static KnownInput knownInputOf(const QString& file) {
+    const std::optional<FileIdentity> identity = fileIdentityOf(file);
+    EXPECT_TRUE(identity.has_value()) << file.toStdString();
+    return KnownInput{identity.value_or(FileIdentity{}), sourceFactsOf(factsOf(file))};
+  }
 
   static MediaFacts factsOf(const QString& file) {
     TFFDecoder decoder;
@@ -451,4 +461,68 @@ TEST_F(EncoderTest, HookedJoinPassesEveryFrameOfEveryInput) {
   EXPECT_EQ(facts.width, 80);
   EXPECT_NEAR(facts.durationMicros, 2000000, 100000);
   EXPECT_GE(facts.audioStreamIndex, 0);
+}
+
+// A handed-over input is planned from the facts it came with. Their duration
+// is made to differ from the file's, so the progress total shows whose facts
+// were used: the handed ones while the file is unchanged, the file's own once
+// it was replaced (even by an identical copy).
+TEST_F(EncoderTest, HandedOverFactsAreUsedOnlyWhileTheFileIsUnchanged) {
+  const QString source = clip("source.mp4", 1);
+  const int64_t realMicros = factsOf(source).durationMicros;
+  KnownInput known = knownInputOf(source);
+  known.facts.durationMicros = 600000;
+  ASSERT_EQ(m_encoder.AddTask(TInputOptions{source, " -re"}, known), 0) << m_encoder.LastError().toStdString();
+  ASSERT_GE(m_encoder.SetOutput(0, TOutputOptions{path("handed.mp4"), " -c:v libx264 -preset ultrafast"}), 0);
+
+  const QString copy = path("copy.mp4");
+  ASSERT_TRUE(QFile::copy(source, copy));
+  ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(source).constData()), 0);
+  ASSERT_EQ(m_encoder.AddTask(TInputOptions{source, " -re"}, known), 1) << m_encoder.LastError().toStdString();
+  ASSERT_GE(m_encoder.SetOutput(1, TOutputOptions{path("reopened.mp4"), " -c:v libx264 -preset ultrafast"}), 0);
+
+  ASSERT_TRUE(runAll(1));
+  std::map<int, int64_t> totals;
+  for (const auto& [info, at] : m_log.progress) totals[info.TaskIndex] = info.TotalMicros;
+  ASSERT_EQ(totals.size(), 2u);
+  EXPECT_EQ(totals[0], 600000);
+  EXPECT_EQ(totals[1], realMicros);
+  for (const QString& name : {QString("handed.mp4"), QString("reopened.mp4")}) {
+    ASSERT_TRUE(m_log.endOf(name == "handed.mp4" ? 0 : 1)->Finished) << name.toStdString();
+    const MediaFacts facts = factsOf(path(name));
+    EXPECT_EQ(facts.width, 160) << name.toStdString();
+    EXPECT_EQ(facts.videoCodec, "h264") << name.toStdString();
+    EXPECT_NEAR(facts.durationMicros, 1000000, 80000) << name.toStdString();
+  }
+}
+
+// Whatever became of a file since it was probed, the input is opened again,
+// and one that no longer opens is refused with the prober's reason.
+TEST_F(EncoderTest, AFileBrokenSinceItWasProbedIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<bool(const QString&)> breakFile;
+  };
+  const Case cases[] = {
+      {"overwritten", [](const QString& file) { return testmedia::writeFile(file, "not a video any more"); }},
+      {"truncated", [](const QString& file) { return QFile(file).resize(QFileInfo(file).size() / 2); }},
+      {"replaced",
+       [this](const QString& file) {
+         return testmedia::writeFile(path("other"), "garbage") &&
+                ::rename(QFile::encodeName(path("other")).constData(), QFile::encodeName(file).constData()) == 0;
+       }},
+      {"deleted", [](const QString& file) { return QFile::remove(file); }},
+  };
+  const QString source = clip("source.mp4", 1);
+  for (const Case& c : cases) {
+    const QString file = path(QString::fromLatin1(c.name) + ".mp4");
+    ASSERT_TRUE(QFile::copy(source, file));
+    const KnownInput known = knownInputOf(file);
+    ASSERT_TRUE(c.breakFile(file)) << c.name;
+    EXPECT_LT(m_encoder.AddTask(TInputOptions{file, {}}, known), 0) << c.name;
+    const QString prefix = QStringLiteral("Cannot open \"%1\": ").arg(file);
+    EXPECT_TRUE(m_encoder.LastError().startsWith(prefix)) << c.name << ": " << m_encoder.LastError().toStdString();
+    EXPECT_GT(m_encoder.LastError().size(), prefix.size()) << c.name;
+  }
+  EXPECT_EQ(m_encoder.TaskCount(), 0);
 }

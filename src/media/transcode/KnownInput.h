@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/FileIdentity.h"
+
+#include <cstdint>
+
+namespace ferrowind {
+
+// What the planner needs of an input as its prober found it, before the
+// input's own words (-vn, -an) apply.
+struct SourceFacts {
+  bool hasVideo = false;
+  bool hasAudio = false;
+  int width = 0;
+  int height = 0;
+  double frameRate = 0;
+  int sampleRate = 0;
+  int channels = 0;
+  int64_t durationMicros = 0;
+  bool operator==(const SourceFacts& other) const = default;
+};
+
+// An input its caller probed moments before, handed over so that it is not
+// opened again: the facts found and the state the file was in when probed.
+struct KnownInput {
+  FileIdentity identity;
+  SourceFacts facts;
+  bool operator==(const KnownInput& other) const = default;
+};
+
+}  // namespace ferrowind
