@@ -19,6 +19,7 @@ class QAction;
 namespace ferrowind {
 
 class TVelButton;
+class TForm_about;
 class TForm_wait;
 class WindowDragger;
 class TaskListController;
@@ -55,6 +56,8 @@ class TForm1 : public QWidget {
   ItemList& items() { return m_items; }
   // The wait window of long operations, centred over this window.
   TForm_wait& waitWindow() const { return *m_waitWindow; }
+  // The about window the information menu opens.
+  TForm_about& aboutWindow() const { return *m_aboutWindow; }
   const std::vector<TFormat>& catalogue() const { return m_catalogue; }
   int currentProfile() const { return m_currentProfile; }
   TaskListController* taskList() const { return m_taskList; }
@@ -126,6 +129,7 @@ class TForm1 : public QWidget {
   void close_timerTimer();
 
   std::unique_ptr<TForm_wait> m_waitWindow;
+  std::unique_ptr<TForm_about> m_aboutWindow;
   ItemList m_items;
   TaskListController* m_taskList = nullptr;
   ProfileUi* m_profileUi = nullptr;

@@ -1,4 +1,3 @@
-#include "app/AppWindows.h"
 #include "controls/BusyState.h"
 #include "controls/DesktopServices.h"
 #include "app/ProductLinks.h"
@@ -268,8 +267,7 @@ TEST(MainWindow, AboutIsModalCentredAndOpensItsLinks) {
   testapp::application();
   RecordingDesktop desktop;
   TForm1 form;
-  TForm_about about;
-  windows::Form_about = &about;
+  TForm_about& about = form.aboutWindow();
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
@@ -293,13 +291,11 @@ TEST(MainWindow, AboutIsModalCentredAndOpensItsLinks) {
   EXPECT_TRUE(checked);
   EXPECT_FALSE(about.isVisible());
   EXPECT_EQ(desktop.calls, QStringList({"url " + links::kHomePage, "url " + links::kProductPage}));
-  windows::Form_about = nullptr;
 }
 
 TEST(WaitWindow, CentresOverTheMainWindowOrTheEditorAndAnimatesWhileShown) {
   testapp::application();
   TForm1 form;
-  windows::Form1 = &form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   form.move(120, 80);
@@ -324,7 +320,6 @@ TEST(WaitWindow, CentresOverTheMainWindowOrTheEditorAndAnimatesWhileShown) {
   EXPECT_EQ(wait.pos(), centredPosition(editor.frameGeometry(), wait.size()));
   wait.close();
   wait.setEditorWindow(nullptr);
-  windows::Form1 = nullptr;
 }
 
 TEST(WaitWindow, PlaysTheLoadAnimationFromTheProgramFolder) {
@@ -377,7 +372,6 @@ TEST(BusyState, DisablesControlsAndGivesThemBackAlsoOnAnError) {
     EXPECT_FALSE(wait.isVisible());
   }
   EXPECT_TRUE(menu->isEnabled());
-  windows::Form_wait = nullptr;
 }
 
 TEST(MainWindow, CloseTimerClosesOnceAndStops) {

@@ -240,6 +240,25 @@ TEST_F(ProfileWindow, TheBorderDoesNotCloseBeforeThePointerWasInside) {
   EXPECT_TRUE(m_ui->menu()->isVisible());
 }
 
+TEST_F(ProfileWindow, AddedFilesFillAndEnableThePanelAndAnEmptyListDisablesIt) {
+  const int current = 3;
+  addItem(640, 360, true);
+  addItem(320, 240, true);
+  createWindow(current);
+  const TFormat& profile = shippedCatalogue()[size_t(current)];
+  applyProfileToItems(m_items, profile, current);
+  for (QWidget* control : m_ui->panel()->controls()) EXPECT_FALSE(control->isEnabled());
+
+  m_ui->filesAdded();
+  for (QWidget* control : m_ui->panel()->controls()) EXPECT_TRUE(control->isEnabled());
+  EXPECT_EQ(m_ui->panel()->Video_size1->currentText(), QStringLiteral("%1*%2").arg(profile.Width).arg(profile.Height));
+  EXPECT_EQ(m_ui->panel()->Norm->currentIndex(), profile.Norm);
+  EXPECT_EQ(m_listRepaints, 0);
+
+  m_ui->listEmptied();
+  for (QWidget* control : m_ui->panel()->controls()) EXPECT_FALSE(control->isEnabled());
+}
+
 class ParameterPanelWindow : public ProfileWindow {
  protected:
   // Three rows, the middle one unchecked, and a panel filled from the
