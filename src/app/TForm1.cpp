@@ -151,13 +151,12 @@ void TForm1::createInfoMenu() {
 }
 
 TForm1::~TForm1() {
-  for (const auto& step : m_detachSteps) step();
+  for (const auto& step : m_teardownSteps) step();
   m_items.clear();
-  for (const auto& step : m_pictureSteps) step();
 }
 
-void TForm1::addTeardownStep(TeardownStage stage, std::function<void()> step) {
-  (stage == TeardownStage::DetachEvents ? m_detachSteps : m_pictureSteps).push_back(std::move(step));
+void TForm1::addTeardownStep(std::function<void()> step) {
+  m_teardownSteps.push_back(std::move(step));
 }
 
 void TForm1::createParts() {
@@ -176,7 +175,7 @@ void TForm1::createParts() {
                                                      *m_profileUi->panel(), *profileMenu, *minimize_button,
                                                      *close_button});
   // The workers stop before the items they convert go away.
-  addTeardownStep(TeardownStage::DetachEvents, [this] {
+  addTeardownStep([this] {
     if (m_conversion->encoder().IsWorking()) m_conversion->encoder().StopAll();
   });
 }

@@ -67,11 +67,9 @@ class TForm1 : public QWidget {
   ConversionPanel* conversion() const { return m_conversion; }
   bool isExpanded() const;
 
-  // Work for the destructor: every DetachEvents step runs in the order added,
-  // then the items with their thumbnails are released, then every
-  // ReleasePictures step runs.
-  enum class TeardownStage { DetachEvents, ReleasePictures };
-  void addTeardownStep(TeardownStage stage, std::function<void()> step);
+  // Work for the destructor, run in the order added while the items still
+  // exist: what works on the items (the conversion's workers) stops first.
+  void addTeardownStep(std::function<void()> step);
 
   // Backgrounds: compact (shown at start) and expanded (hidden at start).
   QLabel* MAIN_BACK = nullptr;
@@ -138,8 +136,7 @@ class TForm1 : public QWidget {
   int m_currentProfile = 0;
   bool m_firstShow = true;
   WindowDragger* m_dragger = nullptr;
-  std::vector<std::function<void()>> m_detachSteps;
-  std::vector<std::function<void()>> m_pictureSteps;
+  std::vector<std::function<void()>> m_teardownSteps;
 };
 
 }  // namespace ferrowind

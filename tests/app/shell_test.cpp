@@ -385,7 +385,7 @@ TEST(MainWindow, CloseTimerClosesOnceAndStops) {
   EXPECT_FALSE(form.close_timer.isActive());
 }
 
-TEST(MainWindow, DestructionDetachesEventsThenReleasesItemsThenPictures) {
+TEST(MainWindow, DestructionRunsTheTeardownStepsInOrderWhileTheItemsExist) {
   testapp::application();
   QStringList order;
   {
@@ -393,14 +393,10 @@ TEST(MainWindow, DestructionDetachesEventsThenReleasesItemsThenPictures) {
     form.items().addNew();
     form.items().addNew();
     ItemList* items = &form.items();
-    form.addTeardownStep(TForm1::TeardownStage::ReleasePictures,
-                         [&] { order << QString("menu picture, items %1").arg(items->count()); });
-    form.addTeardownStep(TForm1::TeardownStage::DetachEvents,
-                         [&] { order << QString("transcoder, items %1").arg(items->count()); });
-    form.addTeardownStep(TForm1::TeardownStage::DetachEvents,
-                         [&] { order << QString("player, items %1").arg(items->count()); });
+    form.addTeardownStep([&] { order << QString("first, items %1").arg(items->count()); });
+    form.addTeardownStep([&] { order << QString("second, items %1").arg(items->count()); });
   }
-  EXPECT_EQ(order, QStringList({"transcoder, items 2", "player, items 2", "menu picture, items 0"}));
+  EXPECT_EQ(order, QStringList({"first, items 2", "second, items 2"}));
 }
 
 }  // namespace

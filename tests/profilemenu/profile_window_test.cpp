@@ -223,7 +223,8 @@ TEST_F(ProfileWindow, HoverGrowsTheTileAndTheBorderClosesTheMenu) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().unfoldFinished(); }, 5000));
   const MenuTile first = m_ui->menu()->model().currentTiles()[0];
   QTest::mouseMove(m_ui->menu()->surface(), first.home.center());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().currentTiles()[0].drawn == first.home.adjusted(-5, -5, 5, 5); }, 2000));
+  const QRect grown = first.home.adjusted(-5, -5, 5, 5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().currentTiles()[0].drawn == grown; }, 2000));
   ASSERT_NE(m_ui->menu()->model().hoveredTile(), nullptr);
   EXPECT_EQ(m_ui->menu()->model().hoveredTile()->caption, first.caption);
   // The border between the panel's edge and the surface.
