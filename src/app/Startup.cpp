@@ -1,10 +1,7 @@
 #include "app/Startup.h"
 
-#include "app/AppWindows.h"
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
-#include "app/TForm_about.h"
-#include "controls/TForm_wait.h"
 #include "app/TLOGO_FLASH.h"
 
 #include <QApplication>
@@ -27,35 +24,24 @@ int runProgram(QApplication& app) {
   instance.listen();
 
   TForm1 form;
-  windows::Form1 = &form;
   const StartupFailure failure = form.FormCreate();
   if (failure != StartupFailure::None) {
     QMessageBox::critical(nullptr, QStringLiteral("Quillbeck Ferrowind"), startupFailureMessage(failure));
-    windows::Form1 = nullptr;
     return 1;
   }
   QObject::connect(&instance, &SingleInstance::activationRequested, &form,
                    &TForm1::activateFromSecondInstance);
-  TForm_about about;
-  windows::Form_about = &about;
-  windows::Form_wait = &form.waitWindow();
 
   {
     TLOGO_FLASH splash;
-    windows::LOGO_FLASH = &splash;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
       splash.move(centredPosition(screen->geometry(), splash.size()));
     }
     splash.exec();
-    windows::LOGO_FLASH = nullptr;
   }
 
   form.show();
-  const int status = app.exec();
-  windows::Form_wait = nullptr;
-  windows::Form_about = nullptr;
-  windows::Form1 = nullptr;
-  return status;
+  return app.exec();
 }
 
 }  // namespace ferrowind

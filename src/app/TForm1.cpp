@@ -1,6 +1,5 @@
 #include "app/TForm1.h"
 
-#include "app/AppWindows.h"
 #include "app/ProductLinks.h"
 #include "app/TForm_about.h"
 #include "common/ProgramFolder.h"
@@ -57,6 +56,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setFixedSize(kWidth, kCompactHeight);
   m_waitWindow = std::make_unique<TForm_wait>();
   m_waitWindow->setMainWindow(this);
+  m_aboutWindow = std::make_unique<TForm_about>();
   createFrameControls();
   createInfoMenu();
   createParts();
@@ -151,13 +151,12 @@ void TForm1::createInfoMenu() {
 }
 
 TForm1::~TForm1() {
-  for (const auto& step : m_detachSteps) step();
+  for (const auto& step : m_teardownSteps) step();
   m_items.clear();
-  for (const auto& step : m_pictureSteps) step();
 }
 
-void TForm1::addTeardownStep(TeardownStage stage, std::function<void()> step) {
-  (stage == TeardownStage::DetachEvents ? m_detachSteps : m_pictureSteps).push_back(std::move(step));
+void TForm1::addTeardownStep(std::function<void()> step) {
+  m_teardownSteps.push_back(std::move(step));
 }
 
 void TForm1::createParts() {
@@ -176,7 +175,7 @@ void TForm1::createParts() {
                                                      *m_profileUi->panel(), *profileMenu, *minimize_button,
                                                      *close_button});
   // The workers stop before the items they convert go away.
-  addTeardownStep(TeardownStage::DetachEvents, [this] {
+  addTeardownStep([this] {
     if (m_conversion->encoder().IsWorking()) m_conversion->encoder().StopAll();
   });
 }
@@ -186,12 +185,8 @@ void TForm1::connectParts() {
   TVelButton* run = m_conversion->RUN_Button;
   connect(m_taskList, &TaskListController::convertEnabledChanged, run, &QWidget::setEnabled);
   connect(parameters, &ParameterPanel::changed, run, [run] { run->setEnabled(true); });
-  connect(m_taskList, &TaskListController::filesAdded, m_profileUi, [this, parameters] {
-    m_profileUi->fillFromCurrentProfile();
-    parameters->setControlsEnabled(true);
-  });
-  connect(m_taskList, &TaskListController::listEmptied, parameters,
-          [parameters] { parameters->setControlsEnabled(false); });
+  connect(m_taskList, &TaskListController::filesAdded, m_profileUi, &ProfileUi::filesAdded);
+  connect(m_taskList, &TaskListController::listEmptied, m_profileUi, &ProfileUi::listEmptied);
   connect(m_profileUi, &ProfileUi::itemsChanged, m_taskList, &TaskListController::repaint);
   connect(m_conversion, &ConversionPanel::rowsChanged, m_taskList, &TaskListController::repaint);
 }
@@ -279,9 +274,7 @@ void TForm1::ProductInfo1Click() { desktopServices().openUrl(QUrl(links::kProduc
 
 void TForm1::CheckLatestVersion1Click() { desktopServices().openUrl(QUrl(links::kLatestVersionPage)); }
 
-void TForm1::About1Click() {
-  if (windows::Form_about) windows::Form_about->showCentred();
-}
+void TForm1::About1Click() { m_aboutWindow->showCentred(); }
 
 void TForm1::close_timerTimer() {
   close_timer.stop();

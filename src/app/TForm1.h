@@ -19,6 +19,7 @@ class QAction;
 namespace ferrowind {
 
 class TVelButton;
+class TForm_about;
 class TForm_wait;
 class WindowDragger;
 class TaskListController;
@@ -55,6 +56,8 @@ class TForm1 : public QWidget {
   ItemList& items() { return m_items; }
   // The wait window of long operations, centred over this window.
   TForm_wait& waitWindow() const { return *m_waitWindow; }
+  // The about window the information menu opens.
+  TForm_about& aboutWindow() const { return *m_aboutWindow; }
   const std::vector<TFormat>& catalogue() const { return m_catalogue; }
   int currentProfile() const { return m_currentProfile; }
   TaskListController* taskList() const { return m_taskList; }
@@ -64,11 +67,9 @@ class TForm1 : public QWidget {
   ConversionPanel* conversion() const { return m_conversion; }
   bool isExpanded() const;
 
-  // Work for the destructor: every DetachEvents step runs in the order added,
-  // then the items with their thumbnails are released, then every
-  // ReleasePictures step runs.
-  enum class TeardownStage { DetachEvents, ReleasePictures };
-  void addTeardownStep(TeardownStage stage, std::function<void()> step);
+  // Work for the destructor, run in the order added while the items still
+  // exist: what works on the items (the conversion's workers) stops first.
+  void addTeardownStep(std::function<void()> step);
 
   // Backgrounds: compact (shown at start) and expanded (hidden at start).
   QLabel* MAIN_BACK = nullptr;
@@ -126,6 +127,7 @@ class TForm1 : public QWidget {
   void close_timerTimer();
 
   std::unique_ptr<TForm_wait> m_waitWindow;
+  std::unique_ptr<TForm_about> m_aboutWindow;
   ItemList m_items;
   TaskListController* m_taskList = nullptr;
   ProfileUi* m_profileUi = nullptr;
@@ -134,8 +136,7 @@ class TForm1 : public QWidget {
   int m_currentProfile = 0;
   bool m_firstShow = true;
   WindowDragger* m_dragger = nullptr;
-  std::vector<std::function<void()>> m_detachSteps;
-  std::vector<std::function<void()>> m_pictureSteps;
+  std::vector<std::function<void()>> m_teardownSteps;
 };
 
 }  // namespace ferrowind

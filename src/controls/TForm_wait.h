@@ -12,7 +12,7 @@ namespace ferrowind {
 class WindowDragger;
 
 // The wait window shown during long operations: a background and the
-// animated "Load.gif" strip, centred over the main window or the clip editor.
+// animated "Load.gif" strip, centred over the main window or an editor window.
 class TForm_wait : public QDialog {
   Q_OBJECT
  public:
@@ -29,8 +29,8 @@ class TForm_wait : public QDialog {
 
   QMovie* animation() const { return m_movie; }
 
-  // The windows it centres over when shown: the main window, and the clip
-  // editor while that shows.
+  // The windows it centres over when shown: the main window, and an editor
+  // window while one shows.
   void setMainWindow(QWidget* window) { m_mainWindow = window; }
   void setEditorWindow(QWidget* window) { m_editorWindow = window; }
 

@@ -18,7 +18,7 @@ void applyRoundedRegion(QWidget* window);
 QPoint centredPosition(const QRect& area, const QSize& size);
 
 // Where the wait window goes: over the main window when it shows, then over
-// the clip editor instead when that shows; nullopt-like `fallback` otherwise.
+// the editor window instead when that shows; `fallback` otherwise.
 QPoint waitWindowPosition(const QRect* mainWindow, const QRect* editorWindow, const QSize& ownSize,
                           const QPoint& fallback);
 

@@ -216,7 +216,8 @@ void ConversionPanel::runCompletion(const QString& lastOutput) {
     case CompletionAction::OpenFolder: {
       int finished = 0;
       for (const auto& item : m_parts.items) finished += item->Checked && item->ProgressPercent == 100;
-      const auto answer = QMessageBox::question(&m_parts.window, QStringLiteral("Tip"), boxText(openFolderQuestion(finished)),
+      const auto answer = QMessageBox::question(&m_parts.window, QStringLiteral("Tip"),
+                                                boxText(openFolderQuestion(finished)),
                                                 QMessageBox::Yes | QMessageBox::No);
       if (answer == QMessageBox::Yes) openOutputFolder(lastOutput);
       break;

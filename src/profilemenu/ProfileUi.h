@@ -46,8 +46,11 @@ class ProfileUi : public QObject {
   void showCurrentProfile();
   // Applies profile `profileIndex`, chosen on the menu's current page.
   void chooseProfile(int profileIndex);
-  // The panel from the current profile and the first row (after adding sources).
-  void fillFromCurrentProfile();
+  // Files were added: the panel shows the current profile's lists with the
+  // first row's values, and is enabled.
+  void filesAdded();
+  // The list became empty: the panel is disabled.
+  void listEmptied();
 
   ProfileBar* bar() const { return m_bar; }
   ProfileMenu* menu() const { return &m_parts.menu; }

@@ -273,9 +273,8 @@ void TaskListController::Clear_buttonClick() {
 }
 
 void TaskListController::Edit_buttonClick() {
-  if (m_parts.items.isEmpty() || !isSignalConnected(QMetaMethod::fromSignal(&TaskListController::clipEditorRequested))) {
-    return;
-  }
+  const bool editorConnected = isSignalConnected(QMetaMethod::fromSignal(&TaskListController::clipEditorRequested));
+  if (m_parts.items.isEmpty() || !editorConnected) return;
   m_parts.window.hide();
   emit clipEditorRequested();
   m_parts.window.show();

@@ -24,10 +24,10 @@ struct TDVDItem;
 struct TFormat;
 
 // What the task list works with in its window: the window itself (parent of
-// the list, drop target, hidden while the clip editor runs), the items, the
-// catalogue with the current profile, the list's buttons, the empty-list
-// picture, the wait window, and the profile menu, which stays enabled while
-// files are added.
+// the list, drop target, hidden while an editor runs from the Edit button),
+// the items, the catalogue with the current profile, the list's buttons, the
+// empty-list picture, the wait window, and the profile menu, which stays
+// enabled while files are added.
 struct TaskListParts {
   QWidget& window;
   ItemList& items;
@@ -82,22 +82,22 @@ class TaskListController : public QObject {
 
  signals:
   // Convert becomes possible (true) or impossible (false): a row was checked,
-  // the list filled or emptied, the clip editor closed.
+  // the list filled or emptied, the Edit button's editor closed.
   void convertEnabledChanged(bool enabled);
   // The current source's length as the preview's total-time text.
   void totalTimeChanged(const QString& text);
   // The preview player stops as by its Stop button: the current row's source
   // changed or rows went away.
   void playerStopRequested();
-  // Files were added to the list; row 0 is current and checked.
+  // Adding files ended with rows listed; row 0 is current and checked.
   void filesAdded();
   // A press made this row current (after the preview took its source).
   void rowChosen(int row);
-  // The last row went.
+  // Delete or Clear emptied the list.
   void listEmptied();
   // The Edit button with rows listed: the receiver runs the clip editor
-  // modally while the main window is hidden. Without a receiver the button
-  // does nothing.
+  // modally while the main window is hidden, and Convert becomes possible
+  // afterwards. Without a receiver the button does nothing.
   void clipEditorRequested();
 
  protected:

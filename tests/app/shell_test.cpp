@@ -1,4 +1,3 @@
-#include "app/AppWindows.h"
 #include "controls/BusyState.h"
 #include "controls/DesktopServices.h"
 #include "app/ProductLinks.h"
@@ -268,8 +267,7 @@ TEST(MainWindow, AboutIsModalCentredAndOpensItsLinks) {
   testapp::application();
   RecordingDesktop desktop;
   TForm1 form;
-  TForm_about about;
-  windows::Form_about = &about;
+  TForm_about& about = form.aboutWindow();
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
@@ -293,13 +291,11 @@ TEST(MainWindow, AboutIsModalCentredAndOpensItsLinks) {
   EXPECT_TRUE(checked);
   EXPECT_FALSE(about.isVisible());
   EXPECT_EQ(desktop.calls, QStringList({"url " + links::kHomePage, "url " + links::kProductPage}));
-  windows::Form_about = nullptr;
 }
 
 TEST(WaitWindow, CentresOverTheMainWindowOrTheEditorAndAnimatesWhileShown) {
   testapp::application();
   TForm1 form;
-  windows::Form1 = &form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   form.move(120, 80);
@@ -324,7 +320,6 @@ TEST(WaitWindow, CentresOverTheMainWindowOrTheEditorAndAnimatesWhileShown) {
   EXPECT_EQ(wait.pos(), centredPosition(editor.frameGeometry(), wait.size()));
   wait.close();
   wait.setEditorWindow(nullptr);
-  windows::Form1 = nullptr;
 }
 
 TEST(WaitWindow, PlaysTheLoadAnimationFromTheProgramFolder) {
@@ -377,7 +372,6 @@ TEST(BusyState, DisablesControlsAndGivesThemBackAlsoOnAnError) {
     EXPECT_FALSE(wait.isVisible());
   }
   EXPECT_TRUE(menu->isEnabled());
-  windows::Form_wait = nullptr;
 }
 
 TEST(MainWindow, CloseTimerClosesOnceAndStops) {
@@ -391,7 +385,7 @@ TEST(MainWindow, CloseTimerClosesOnceAndStops) {
   EXPECT_FALSE(form.close_timer.isActive());
 }
 
-TEST(MainWindow, DestructionDetachesEventsThenReleasesItemsThenPictures) {
+TEST(MainWindow, DestructionRunsTheTeardownStepsInOrderWhileTheItemsExist) {
   testapp::application();
   QStringList order;
   {
@@ -399,14 +393,10 @@ TEST(MainWindow, DestructionDetachesEventsThenReleasesItemsThenPictures) {
     form.items().addNew();
     form.items().addNew();
     ItemList* items = &form.items();
-    form.addTeardownStep(TForm1::TeardownStage::ReleasePictures,
-                         [&] { order << QString("menu picture, items %1").arg(items->count()); });
-    form.addTeardownStep(TForm1::TeardownStage::DetachEvents,
-                         [&] { order << QString("transcoder, items %1").arg(items->count()); });
-    form.addTeardownStep(TForm1::TeardownStage::DetachEvents,
-                         [&] { order << QString("player, items %1").arg(items->count()); });
+    form.addTeardownStep([&] { order << QString("first, items %1").arg(items->count()); });
+    form.addTeardownStep([&] { order << QString("second, items %1").arg(items->count()); });
   }
-  EXPECT_EQ(order, QStringList({"transcoder, items 2", "player, items 2", "menu picture, items 0"}));
+  EXPECT_EQ(order, QStringList({"first, items 2", "second, items 2"}));
 }
 
 }  // namespace

@@ -223,7 +223,8 @@ TEST_F(ProfileWindow, HoverGrowsTheTileAndTheBorderClosesTheMenu) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().unfoldFinished(); }, 5000));
   const MenuTile first = m_ui->menu()->model().currentTiles()[0];
   QTest::mouseMove(m_ui->menu()->surface(), first.home.center());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().currentTiles()[0].drawn == first.home.adjusted(-5, -5, 5, 5); }, 2000));
+  const QRect grown = first.home.adjusted(-5, -5, 5, 5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().currentTiles()[0].drawn == grown; }, 2000));
   ASSERT_NE(m_ui->menu()->model().hoveredTile(), nullptr);
   EXPECT_EQ(m_ui->menu()->model().hoveredTile()->caption, first.caption);
   // The border between the panel's edge and the surface.
@@ -238,6 +239,25 @@ TEST_F(ProfileWindow, TheBorderDoesNotCloseBeforeThePointerWasInside) {
   openMenu();
   QTest::mouseMove(m_ui->menu(), QPoint(3, 150));
   EXPECT_TRUE(m_ui->menu()->isVisible());
+}
+
+TEST_F(ProfileWindow, AddedFilesFillAndEnableThePanelAndAnEmptyListDisablesIt) {
+  const int current = 3;
+  addItem(640, 360, true);
+  addItem(320, 240, true);
+  createWindow(current);
+  const TFormat& profile = shippedCatalogue()[size_t(current)];
+  applyProfileToItems(m_items, profile, current);
+  for (QWidget* control : m_ui->panel()->controls()) EXPECT_FALSE(control->isEnabled());
+
+  m_ui->filesAdded();
+  for (QWidget* control : m_ui->panel()->controls()) EXPECT_TRUE(control->isEnabled());
+  EXPECT_EQ(m_ui->panel()->Video_size1->currentText(), QStringLiteral("%1*%2").arg(profile.Width).arg(profile.Height));
+  EXPECT_EQ(m_ui->panel()->Norm->currentIndex(), profile.Norm);
+  EXPECT_EQ(m_listRepaints, 0);
+
+  m_ui->listEmptied();
+  for (QWidget* control : m_ui->panel()->controls()) EXPECT_FALSE(control->isEnabled());
 }
 
 class ParameterPanelWindow : public ProfileWindow {
