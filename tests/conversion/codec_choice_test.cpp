@@ -62,7 +62,7 @@ TEST(CodecChoice, CopyAskedOrContainerDefaultForATableOfItems) {
       {"an encoder matching the source's codec through its own format copies",
        [](TDVDItem& i) { h264AacSource(i), i.Extension = ".avi", i.VideoEncoder = "libx264"; }, "copy", ""},
       {"an effect stops the video copy, not the audio copy",
-       [](TDVDItem& i) { h264AacSource(i), i.Extension = ".mp4", i.Brightness = 10; }, "", "copy"},
+       [](TDVDItem& i) { h264AacSource(i), i.Extension = ".mp4", i.Effects.Brightness = 10; }, "", "copy"},
       {"a crop that cuts stops the video copy",
        [](TDVDItem& i) { i.CropEnabled = true, i.CropLeft = 8, i.CropRight = 640, i.CropBottom = 480; }, "",
        "copy"},
