@@ -111,6 +111,35 @@ void fillSubtitles(const vtsi_mat_t& mat, const pgc_t* pgc, TDVDTitleInfo& info)
   }
 }
 
+// libdvdread 6.1 frees the title table twice, and the process aborts, when
+// VIDEO_TS.IFO points it at a block the file holds only in part (a torn
+// copy): the seek succeeds, the read of the table's header fails. This
+// repeats that seek and read on the IFO file itself; when they would fail,
+// the disc is not handed to ifoOpen. Anything else that keeps the library
+// from reaching the table (a file too short for its header block, a sector
+// past the end) it handles safely, trying the backup copy.
+bool titleTableHeaderReadable(dvd_reader_s* dvd) {
+  constexpr int kTitleTableSectorAt = 0xC4;
+  constexpr size_t kTitleTableHeaderBytes = 8;
+  dvd_file_t* file = DVDOpenFile(dvd, 0, DVD_READ_INFO_FILE);
+  if (!file) return true;
+  bool readable = true;
+  uint8_t mat[kTitleTableSectorAt + 4];
+  if (DVDReadBytes(file, mat, sizeof mat) == ssize_t(sizeof mat)) {
+    const uint8_t* field = mat + kTitleTableSectorAt;
+    const uint32_t sector =
+        uint32_t(field[0]) << 24 | uint32_t(field[1]) << 16 | uint32_t(field[2]) << 8 | field[3];
+    // The library's own arithmetic: a 32-bit product, taken as a signed offset.
+    const int32_t offset = int32_t(sector * uint32_t(DVD_VIDEO_LB_LEN));
+    if (sector != 0 && DVDFileSeek(file, offset) == offset) {
+      uint8_t header[kTitleTableHeaderBytes];
+      readable = DVDReadBytes(file, header, sizeof header) == ssize_t(sizeof header);
+    }
+  }
+  DVDCloseFile(file);
+  return readable;
+}
+
 }  // namespace
 
 double playbackSeconds(uint8_t hour, uint8_t minute, uint8_t second, uint8_t frameByte) {
@@ -165,6 +194,7 @@ std::string normalizeSourcePath(const std::string& path) {
 
 std::vector<TitleEntry> readTitles(dvd_reader_s* dvd) {
   std::vector<TitleEntry> titles;
+  if (!titleTableHeaderReadable(dvd)) return titles;
   IfoHandle vmg(ifoOpen(dvd, 0));
   if (!vmg || !vmg->tt_srpt || !vmg->tt_srpt->title || !vmg->vmgi_mat) return titles;
 

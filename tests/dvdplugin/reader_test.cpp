@@ -1,5 +1,14 @@
-// The title reader's decoding of IFO fields.
+// The title reader's decoding of IFO fields, and damaged discs.
 #include "dvdplugin/DvdTitleReader.h"
+
+#include "support/DvdFixture.h"
+#include "support/SampleDisc.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <dvdread/dvd_reader.h>
 
 #include <gtest/gtest.h>
 
@@ -41,4 +50,33 @@ TEST(ReaderFields, LanguageIsTwoLowerCaseLettersOrUnknown) {
   EXPECT_EQ(languageText(1, 0), "???");
   EXPECT_EQ(languageText(1, ('x' << 8) | '1'), "???");
   EXPECT_EQ(languageText(1, (0xFF << 8) | 'a'), "???");
+}
+
+// A torn copy of VIDEO_TS.IFO whose last block holds only the first bytes of
+// the title table: libdvdread would free the table twice and abort. The
+// reader gives no titles instead, and the whole file still reads as before.
+TEST(ReaderDiscs, TornTitleTableBlockGivesNoTitlesInsteadOfAborting) {
+  REQUIRE_SAMPLE_DISC(disc);
+  QTemporaryDir dir;
+  const QString copy = dir.path() + "/dvd";
+  ASSERT_TRUE(dvdfixture::copyTree(disc->folder, copy));
+  const QString ifoPath = copy + "/VIDEO_TS/VIDEO_TS.IFO";
+  QFile ifo(ifoPath);
+  ASSERT_TRUE(ifo.open(QIODevice::ReadOnly));
+  const QByteArray field = ifo.read(0xC8).mid(0xC4);
+  ifo.close();
+  ASSERT_EQ(field.size(), 4);
+  const qint64 tableAt = qint64(qFromBigEndian<quint32>(field.constData())) * 2048;
+  ASSERT_GT(tableAt, 0);
+
+  auto titleCount = [](const QString& folder) {
+    dvd_reader_t* dvd = DVDOpen(QFile::encodeName(folder).constData());
+    if (!dvd) return -1;
+    const std::vector<TitleEntry> titles = readTitles(dvd);
+    DVDClose(dvd);
+    return int(titles.size());
+  };
+  EXPECT_EQ(titleCount(copy), int(dvdfixture::sampleTitles().size()));
+  ASSERT_TRUE(QFile::resize(ifoPath, tableAt + 4));
+  EXPECT_EQ(titleCount(copy), 0);
 }
