@@ -4,13 +4,20 @@
 #include <dvdread/ifo_read.h>
 #include <dvdread/ifo_types.h>
 
+#include <errno.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 namespace ferrowind::dvddec {
 namespace {
@@ -111,33 +118,28 @@ void fillSubtitles(const vtsi_mat_t& mat, const pgc_t* pgc, TDVDTitleInfo& info)
   }
 }
 
-// libdvdread 6.1 frees the title table twice, and the process aborts, when
-// VIDEO_TS.IFO points it at a block the file holds only in part (a torn
-// copy): the seek succeeds, the read of the table's header fails. This
-// repeats that seek and read on the IFO file itself; when they would fail,
-// the disc is not handed to ifoOpen. Anything else that keeps the library
-// from reaching the table (a file too short for its header block, a sector
-// past the end) it handles safely, trying the backup copy.
-bool titleTableHeaderReadable(dvd_reader_s* dvd) {
-  constexpr int kTitleTableSectorAt = 0xC4;
-  constexpr size_t kTitleTableHeaderBytes = 8;
-  dvd_file_t* file = DVDOpenFile(dvd, 0, DVD_READ_INFO_FILE);
-  if (!file) return true;
-  bool readable = true;
-  uint8_t mat[kTitleTableSectorAt + 4];
-  if (DVDReadBytes(file, mat, sizeof mat) == ssize_t(sizeof mat)) {
-    const uint8_t* field = mat + kTitleTableSectorAt;
-    const uint32_t sector =
-        uint32_t(field[0]) << 24 | uint32_t(field[1]) << 16 | uint32_t(field[2]) << 8 | field[3];
-    // The library's own arithmetic: a 32-bit product, taken as a signed offset.
-    const int32_t offset = int32_t(sector * uint32_t(DVD_VIDEO_LB_LEN));
-    if (sector != 0 && DVDFileSeek(file, offset) == offset) {
-      uint8_t header[kTitleTableHeaderBytes];
-      readable = DVDReadBytes(file, header, sizeof header) == ssize_t(sizeof header);
-    }
+bool writeAll(int fd, const void* data, size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = write(fd, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    size -= size_t(written);
   }
-  DVDCloseFile(file);
-  return readable;
+  return true;
+}
+
+std::string readToEnd(int fd) {
+  std::string bytes;
+  char buffer[65536];
+  while (true) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(buffer, size_t(got));
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -194,7 +196,6 @@ std::string normalizeSourcePath(const std::string& path) {
 
 std::vector<TitleEntry> readTitles(dvd_reader_s* dvd) {
   std::vector<TitleEntry> titles;
-  if (!titleTableHeaderReadable(dvd)) return titles;
   IfoHandle vmg(ifoOpen(dvd, 0));
   if (!vmg || !vmg->tt_srpt || !vmg->tt_srpt->title || !vmg->vmgi_mat) return titles;
 
@@ -221,6 +222,42 @@ std::vector<TitleEntry> readTitles(dvd_reader_s* dvd) {
     fillSubtitles(*vts->vtsi_mat, pgcs.first, info);
     titles[i].valid = true;
   }
+  return titles;
+}
+
+std::vector<TitleEntry> readTitlesApart(dvd_reader_s* dvd) {
+  static_assert(std::is_trivially_copyable_v<TitleEntry>);
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
+  const pid_t child = fork();
+  if (child < 0) {
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    return {};
+  }
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);  // a damaged disc leaves no core file behind
+    const std::vector<TitleEntry> titles = readTitles(dvd);
+    const uint32_t count = uint32_t(titles.size());
+    const bool sent = writeAll(pipeEnds[1], &count, sizeof count) &&
+                      writeAll(pipeEnds[1], titles.data(), titles.size() * sizeof(TitleEntry));
+    _exit(sent ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  const std::string bytes = readToEnd(pipeEnds[0]);
+  close(pipeEnds[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return {};
+  }
+  uint32_t count = 0;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.size() < sizeof count) return {};
+  std::memcpy(&count, bytes.data(), sizeof count);
+  if (bytes.size() != sizeof count + size_t(count) * sizeof(TitleEntry)) return {};
+  std::vector<TitleEntry> titles(count);
+  std::memcpy(titles.data(), bytes.data() + sizeof count, size_t(count) * sizeof(TitleEntry));
   return titles;
 }
 

@@ -3,14 +3,17 @@
 
 #include "support/DvdFixture.h"
 #include "support/SampleDisc.h"
+#include "support/TestMedia.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <dvdread/dvd_reader.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 using namespace ferrowind::dvddec;
 
@@ -52,31 +55,69 @@ TEST(ReaderFields, LanguageIsTwoLowerCaseLettersOrUnknown) {
   EXPECT_EQ(languageText(1, (0xFF << 8) | 'a'), "???");
 }
 
-// A torn copy of VIDEO_TS.IFO whose last block holds only the first bytes of
-// the title table: libdvdread would free the table twice and abort. The
-// reader gives no titles instead, and the whole file still reads as before.
-TEST(ReaderDiscs, TornTitleTableBlockGivesNoTitlesInsteadOfAborting) {
-  REQUIRE_SAMPLE_DISC(disc);
-  QTemporaryDir dir;
-  const QString copy = dir.path() + "/dvd";
-  ASSERT_TRUE(dvdfixture::copyTree(disc->folder, copy));
-  const QString ifoPath = copy + "/VIDEO_TS/VIDEO_TS.IFO";
-  QFile ifo(ifoPath);
-  ASSERT_TRUE(ifo.open(QIODevice::ReadOnly));
-  const QByteArray field = ifo.read(0xC8).mid(0xC4);
-  ifo.close();
-  ASSERT_EQ(field.size(), 4);
-  const qint64 tableAt = qint64(qFromBigEndian<quint32>(field.constData())) * 2048;
-  ASSERT_GT(tableAt, 0);
+namespace {
 
-  auto titleCount = [](const QString& folder) {
-    dvd_reader_t* dvd = DVDOpen(QFile::encodeName(folder).constData());
-    if (!dvd) return -1;
-    const std::vector<TitleEntry> titles = readTitles(dvd);
-    DVDClose(dvd);
-    return int(titles.size());
+quint32 bigEndianAt(const QByteArray& bytes, qint64 at, int size) {
+  quint32 value = 0;
+  for (int i = 0; i < size; ++i) value = value << 8 | quint8(bytes[at + i]);
+  return value;
+}
+
+std::vector<TitleEntry> titlesOf(const QString& folder, std::vector<TitleEntry> (*read)(dvd_reader_s*)) {
+  dvd_reader_t* dvd = DVDOpen(QFile::encodeName(folder).constData());
+  if (!dvd) return {};
+  std::vector<TitleEntry> titles = read(dvd);
+  DVDClose(dvd);
+  return titles;
+}
+
+bool sameEntries(const std::vector<TitleEntry>& a, const std::vector<TitleEntry>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const TitleEntry& x, const TitleEntry& y) {
+           return x.valid == y.valid && std::memcmp(&x.info, &y.info, sizeof x.info) == 0;
+         });
+}
+
+}  // namespace
+
+// The child process hands back exactly what readTitles reads in place.
+TEST(ReaderDiscs, TitlesReadApartEqualTitlesReadInPlace) {
+  REQUIRE_SAMPLE_DISC(disc);
+  const std::vector<TitleEntry> inPlace = titlesOf(disc->folder, &readTitles);
+  ASSERT_EQ(inPlace.size(), dvdfixture::sampleTitles().size());
+  EXPECT_TRUE(sameEntries(titlesOf(disc->folder, &readTitlesApart), inPlace));
+}
+
+// Damage on which libdvdread frees memory twice (the process aborts when it
+// reads in place): the reader gives no titles, and the test lives on. The
+// backup copies stay intact; the library reads VIDEO_TS.IFO first.
+TEST(ReaderDiscs, IfoDamageThatAbortsTheLibraryCostsOnlyTheTitles) {
+  REQUIRE_SAMPLE_DISC(disc);
+  QFile original(disc->folder + "/VIDEO_TS/VIDEO_TS.IFO");
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray ifo = original.readAll();
+  const qint64 titleTableAt = qint64(bigEndianAt(ifo, 0xC4, 4)) * 2048;
+  const qint64 firstPlayPgcAt = bigEndianAt(ifo, 0x84, 4);
+  const qint64 commandTableAt = firstPlayPgcAt + bigEndianAt(ifo, firstPlayPgcAt + 0xE4, 2);
+  ASSERT_GT(titleTableAt, 0);
+  ASSERT_GT(commandTableAt, firstPlayPgcAt);
+  ASSERT_LT(commandTableAt + 8, ifo.size());
+
+  const struct {
+    const char* damage;
+    QByteArray bytes;
+  } cases[] = {
+      // A torn copy: the last block holds only the start of the title table.
+      {"title table cut short", ifo.left(titleTableAt + 4)},
+      // The first-play program chain claims 65535 commands before its cells.
+      {"command table past the end",
+       QByteArray(ifo).replace(commandTableAt, 2, QByteArray::fromHex("ffff"))},
   };
-  EXPECT_EQ(titleCount(copy), int(dvdfixture::sampleTitles().size()));
-  ASSERT_TRUE(QFile::resize(ifoPath, tableAt + 4));
-  EXPECT_EQ(titleCount(copy), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    QTemporaryDir dir;
+    const QString copy = dir.path() + "/dvd";
+    ASSERT_TRUE(dvdfixture::copyTree(disc->folder, copy));
+    ASSERT_TRUE(testmedia::writeFile(copy + "/VIDEO_TS/VIDEO_TS.IFO", c.bytes));
+    EXPECT_TRUE(titlesOf(copy, &readTitlesApart).empty());
+  }
 }

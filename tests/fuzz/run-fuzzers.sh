@@ -37,8 +37,18 @@ for name in VIDEO_TS VTS_01_0 VTS_02_0 VTS_03_0; do
   selector=$((selector + 1))
 done
 
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
+# Scratch files of the targets (the DVD target's disc) live on tmpfs when
+# there is one and go when the script ends, also after a finding.
+scratch_base=/dev/shm
+[ -d "$scratch_base" ] || scratch_base=${TMPDIR:-/tmp}
+TMPDIR=$(mktemp -d "$scratch_base/ferrowind-fuzz.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
+trap 'exit 130' INT TERM
+
+asan_options="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$here/lsan-suppressions.txt:print_suppressions=0"
 
 found=0
 summary=""
@@ -51,16 +61,42 @@ for target in $targets; do
   rm -rf "$findings"
   mkdir -p "$corpus" "$findings"
   echo "== $target: $seconds s (log: $log)"
-  set -- -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$findings/"
+  set -- -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$findings/"
+  ASAN_OPTIONS=$asan_options
+  restart=0
   case "$target" in
     fuzz_item_json|fuzz_context_json) set -- "$@" -dict="$here/dict/json.dict" ;;
     fuzz_format_catalogue) set -- "$@" -dict="$here/dict/catalogue.dict" ;;
+    # A fault of libdvdread ends the target quietly (see the target), and it
+    # starts again from what it has learnt. libdvdread allocates what a
+    # damaged byte count says (up to 4 GiB) and copes when that is refused;
+    # under ASan, filling such a block takes minutes. Its reports of damaged
+    # fields go nowhere.
+    fuzz_dvd_titles)
+      set -- "$@" -close_fd_mask=2
+      ASAN_OPTIONS="$asan_options:max_allocation_size_mb=64:allocator_may_return_null=1"
+      restart=1 ;;
   esac
+  export ASAN_OPTIONS
+  : >"$log"
   status=0
-  "$build/fuzz/$target" "$@" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | sed 's/cov: //')
+  runs=0
+  cov=0
+  passes=0
+  deadline=$(($(date +%s) + seconds))
+  while :; do
+    left=$((deadline - $(date +%s)))
+    [ "$left" -gt 0 ] || break
+    "$build/fuzz/$target" "$@" -max_total_time="$left" "$corpus" "$seeds" >"$log.pass" 2>&1 || status=$?
+    cat "$log.pass" >>"$log"
+    pass_runs=$(grep -oE '^#[0-9]+' "$log.pass" | tail -n 1 | tr -d '#')
+    pass_cov=$(grep -o 'cov: [0-9]*' "$log.pass" | tail -n 1 | sed 's/cov: //')
+    runs=$((runs + ${pass_runs:-0}))
+    [ "${pass_cov:-0}" -gt "$cov" ] && cov=$pass_cov
+    passes=$((passes + 1))
+    [ "$restart" -eq 1 ] && [ "$status" -eq 0 ] || break
+  done
+  rm -f "$log.pass"
   kept=$(find "$findings" -type f | wc -l)
   if [ "$status" -ne 0 ] || [ "$kept" -gt 0 ]; then
     result="FOUND (exit $status, $kept input(s) in $findings)"
@@ -69,7 +105,8 @@ for target in $targets; do
   else
     result="nothing found"
   fi
-  line=$(printf '%-24s runs: %-10s cov: %-6s %s' "$target" "${runs:-?}" "${cov:-?}" "$result")
+  [ "$passes" -gt 1 ] && result="$result, $passes passes"
+  line=$(printf '%-24s runs: %-10s cov: %-6s %s' "$target" "$runs" "$cov" "$result")
   echo "$line"
   summary="$summary$line
 "
