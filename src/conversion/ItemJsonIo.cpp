@@ -19,12 +19,16 @@ bool fail(QString* error, const QString& message) {
 
 // Whole numbers only, within the target's range: a fraction or an overflow in
 // a size or a time is a mistake in the input, not something to round away.
+// The range ends below 2^(bits-1): the largest 64-bit value has no double of
+// its own and rounds up to that bound, which no cast may take.
 template <typename Int>
 bool readInteger(const QJsonValue& value, const QString& name, Int* out, QString* error) {
+  static_assert(std::is_signed_v<Int>);
+  constexpr double kLowest = double(std::numeric_limits<Int>::min());
+  constexpr double kPastHighest = -kLowest;
   if (!value.isDouble()) return fail(error, QStringLiteral("%1: expected a number").arg(name));
   const double number = value.toDouble();
-  if (number != std::floor(number) || number < double(std::numeric_limits<Int>::min()) ||
-      number > double(std::numeric_limits<Int>::max())) {
+  if (number != std::floor(number) || number < kLowest || number >= kPastHighest) {
     return fail(error, QStringLiteral("%1: expected a whole number in range").arg(name));
   }
   *out = Int(number);

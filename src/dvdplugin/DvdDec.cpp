@@ -46,7 +46,7 @@ int DVDEnumTitle(const char* source) {
     const std::string path = ferrowind::dvddec::normalizeSourcePath(source);
     dvd_reader_t* dvd = DVDOpen2(nullptr, &kLogger, path.c_str());
     if (!dvd) return 0;
-    std::vector<TitleEntry> titles = ferrowind::dvddec::readTitles(dvd);
+    std::vector<TitleEntry> titles = ferrowind::dvddec::readTitlesApart(dvd);
     DVDClose(dvd);
     lastTitles() = std::move(titles);
     return int(lastTitles().size());

@@ -4,13 +4,20 @@
 #include <dvdread/ifo_read.h>
 #include <dvdread/ifo_types.h>
 
+#include <errno.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 namespace ferrowind::dvddec {
 namespace {
@@ -111,6 +118,30 @@ void fillSubtitles(const vtsi_mat_t& mat, const pgc_t* pgc, TDVDTitleInfo& info)
   }
 }
 
+bool writeAll(int fd, const void* data, size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = write(fd, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    size -= size_t(written);
+  }
+  return true;
+}
+
+std::string readToEnd(int fd) {
+  std::string bytes;
+  char buffer[65536];
+  while (true) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(buffer, size_t(got));
+  }
+  return bytes;
+}
+
 }  // namespace
 
 double playbackSeconds(uint8_t hour, uint8_t minute, uint8_t second, uint8_t frameByte) {
@@ -191,6 +222,42 @@ std::vector<TitleEntry> readTitles(dvd_reader_s* dvd) {
     fillSubtitles(*vts->vtsi_mat, pgcs.first, info);
     titles[i].valid = true;
   }
+  return titles;
+}
+
+std::vector<TitleEntry> readTitlesApart(dvd_reader_s* dvd) {
+  static_assert(std::is_trivially_copyable_v<TitleEntry>);
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
+  const pid_t child = fork();
+  if (child < 0) {
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    return {};
+  }
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);  // a damaged disc leaves no core file behind
+    const std::vector<TitleEntry> titles = readTitles(dvd);
+    const uint32_t count = uint32_t(titles.size());
+    const bool sent = writeAll(pipeEnds[1], &count, sizeof count) &&
+                      writeAll(pipeEnds[1], titles.data(), titles.size() * sizeof(TitleEntry));
+    _exit(sent ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  const std::string bytes = readToEnd(pipeEnds[0]);
+  close(pipeEnds[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return {};
+  }
+  uint32_t count = 0;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.size() < sizeof count) return {};
+  std::memcpy(&count, bytes.data(), sizeof count);
+  if (bytes.size() != sizeof count + size_t(count) * sizeof(TitleEntry)) return {};
+  std::vector<TitleEntry> titles(count);
+  std::memcpy(titles.data(), bytes.data() + sizeof count, size_t(count) * sizeof(TitleEntry));
   return titles;
 }
 

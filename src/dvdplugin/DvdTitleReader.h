@@ -39,4 +39,11 @@ std::string normalizeSourcePath(const std::string& path);
 // VMG cannot be read.
 std::vector<TitleEntry> readTitles(dvd_reader_s* dvd);
 
+// readTitles in a child process, the titles coming back through a pipe.
+// libdvdread 6.1 frees memory twice on some damaged IFO files (a title or
+// command table that runs past the end of the file), and a damaged disc must
+// cost its titles, not the program that loaded the plug-in. Empty when the
+// child dies or sends less than the whole table.
+std::vector<TitleEntry> readTitlesApart(dvd_reader_s* dvd);
+
 }  // namespace ferrowind::dvddec

@@ -105,10 +105,11 @@ QByteArray setValue(const QByteArray& content, const QByteArray& section, const 
                     const QByteArray& value) {
   QList<Line> lines = splitLines(content);
   const QByteArray newLine = key + '=' + singleLine(value);
-  // The file's own line ending is used for lines we add.
+  // The file's own line ending is used for lines we add. A lone "\r" can
+  // only end the last line, and no reader takes it for a line break.
   QByteArray ending = "\r\n";
   for (const Line& line : lines) {
-    if (!line.ending.isEmpty()) {
+    if (line.ending.endsWith('\n')) {
       ending = line.ending;
       break;
     }
@@ -138,7 +139,14 @@ QByteArray setValue(const QByteArray& content, const QByteArray& section, const 
     if (!lines[i].text.trimmed().isEmpty()) lastContent = i;
   }
 
-  if (!lines.isEmpty() && lines.last().ending.isEmpty()) lines.last().ending = ending;
+  if (!lines.isEmpty()) {
+    QByteArray& lastEnding = lines.last().ending;
+    if (lastEnding.isEmpty()) {
+      lastEnding = ending;
+    } else if (!lastEnding.endsWith('\n')) {
+      lastEnding += '\n';
+    }
+  }
   if (sectionStart < 0) {
     if (!lines.isEmpty() && !lines.last().text.trimmed().isEmpty()) lines.append(Line{"", ending});
     lines.append(Line{'[' + section + ']', ending});

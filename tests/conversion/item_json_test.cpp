@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace ferrowind;
 
 namespace {
@@ -199,6 +201,36 @@ TEST(ItemJsonTest, RefusesBadInputWithItsName) {
     QString error;
     EXPECT_FALSE(itemFromJson(parse(c.json), &item, &error));
     EXPECT_TRUE(error.contains(QString::fromLatin1(c.named))) << error.toStdString();
+  }
+}
+
+// A 64-bit field cannot take 9223372036854775807 as written: as a JSON number
+// it is the double 2^63, one past the field's largest value.
+TEST(ItemJsonTest, WholeNumbersAtTheEdgesOfTheirFields) {
+  const struct {
+    const char* field;
+    const char* number;
+    bool accepted;
+    qint64 value;
+  } cases[] = {
+      {"SourceWidth", "2147483647", true, 2147483647},
+      {"SourceWidth", "-2147483648", true, -2147483648LL},
+      {"SourceWidth", "2147483648", false, 0},
+      {"SourceWidth", "-2147483649", false, 0},
+      {"TrimEnd", "9223372036854774784", true, 9223372036854774784LL},
+      {"TrimEnd", "-9223372036854775808", true, std::numeric_limits<qint64>::min()},
+      {"TrimEnd", "9223372036854775807", false, 0},
+      {"TrimEnd", "1e19", false, 0},
+  };
+  for (const auto& c : cases) {
+    const QByteArray json = QByteArray("{\"") + c.field + "\":" + c.number + "}";
+    SCOPED_TRACE(json.constData());
+    TDVDItem item;
+    QString error;
+    EXPECT_EQ(itemFromJson(QJsonDocument::fromJson(json).object(), &item, &error), c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(itemToJson(item).value(QLatin1String(c.field)).toInteger(), c.value);
+    }
   }
 }
 

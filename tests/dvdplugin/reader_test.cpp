@@ -1,7 +1,19 @@
-// The title reader's decoding of IFO fields.
+// The title reader's decoding of IFO fields, and damaged discs.
 #include "dvdplugin/DvdTitleReader.h"
 
+#include "support/DvdFixture.h"
+#include "support/SampleDisc.h"
+#include "support/TestMedia.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <dvdread/dvd_reader.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 using namespace ferrowind::dvddec;
 
@@ -41,4 +53,71 @@ TEST(ReaderFields, LanguageIsTwoLowerCaseLettersOrUnknown) {
   EXPECT_EQ(languageText(1, 0), "???");
   EXPECT_EQ(languageText(1, ('x' << 8) | '1'), "???");
   EXPECT_EQ(languageText(1, (0xFF << 8) | 'a'), "???");
+}
+
+namespace {
+
+quint32 bigEndianAt(const QByteArray& bytes, qint64 at, int size) {
+  quint32 value = 0;
+  for (int i = 0; i < size; ++i) value = value << 8 | quint8(bytes[at + i]);
+  return value;
+}
+
+std::vector<TitleEntry> titlesOf(const QString& folder, std::vector<TitleEntry> (*read)(dvd_reader_s*)) {
+  dvd_reader_t* dvd = DVDOpen(QFile::encodeName(folder).constData());
+  if (!dvd) return {};
+  std::vector<TitleEntry> titles = read(dvd);
+  DVDClose(dvd);
+  return titles;
+}
+
+bool sameEntries(const std::vector<TitleEntry>& a, const std::vector<TitleEntry>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const TitleEntry& x, const TitleEntry& y) {
+           return x.valid == y.valid && std::memcmp(&x.info, &y.info, sizeof x.info) == 0;
+         });
+}
+
+}  // namespace
+
+// The child process hands back exactly what readTitles reads in place.
+TEST(ReaderDiscs, TitlesReadApartEqualTitlesReadInPlace) {
+  REQUIRE_SAMPLE_DISC(disc);
+  const std::vector<TitleEntry> inPlace = titlesOf(disc->folder, &readTitles);
+  ASSERT_EQ(inPlace.size(), dvdfixture::sampleTitles().size());
+  EXPECT_TRUE(sameEntries(titlesOf(disc->folder, &readTitlesApart), inPlace));
+}
+
+// Damage on which libdvdread frees memory twice (the process aborts when it
+// reads in place): the reader gives no titles, and the test lives on. The
+// backup copies stay intact; the library reads VIDEO_TS.IFO first.
+TEST(ReaderDiscs, IfoDamageThatAbortsTheLibraryCostsOnlyTheTitles) {
+  REQUIRE_SAMPLE_DISC(disc);
+  QFile original(disc->folder + "/VIDEO_TS/VIDEO_TS.IFO");
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray ifo = original.readAll();
+  const qint64 titleTableAt = qint64(bigEndianAt(ifo, 0xC4, 4)) * 2048;
+  const qint64 firstPlayPgcAt = bigEndianAt(ifo, 0x84, 4);
+  const qint64 commandTableAt = firstPlayPgcAt + bigEndianAt(ifo, firstPlayPgcAt + 0xE4, 2);
+  ASSERT_GT(titleTableAt, 0);
+  ASSERT_GT(commandTableAt, firstPlayPgcAt);
+  ASSERT_LT(commandTableAt + 8, ifo.size());
+
+  const struct {
+    const char* damage;
+    QByteArray bytes;
+  } cases[] = {
+      // A torn copy: the last block holds only the start of the title table.
+      {"title table cut short", ifo.left(titleTableAt + 4)},
+      // The first-play program chain claims 65535 commands before its cells.
+      {"command table past the end",
+       QByteArray(ifo).replace(commandTableAt, 2, QByteArray::fromHex("ffff"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    QTemporaryDir dir;
+    const QString copy = dir.path() + "/dvd";
+    ASSERT_TRUE(dvdfixture::copyTree(disc->folder, copy));
+    ASSERT_TRUE(testmedia::writeFile(copy + "/VIDEO_TS/VIDEO_TS.IFO", c.bytes));
+    EXPECT_TRUE(titlesOf(copy, &readTitlesApart).empty());
+  }
 }

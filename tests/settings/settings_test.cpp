@@ -178,8 +178,16 @@ TEST(IniText, SetValueAddsSectionsAndKeys) {
       {"[T]\nB=2", "[T]\nB=2\n\n[S]\nK=v\n"},
       {"[s]\nk = old \n", "[s]\nK=v\n"},
       {"[S]\nK=1\n[S]\nK=2\n", "[S]\nK=v\n[S]\nK=2\n"},
+      // A file ending in a lone "\r": the key must not join that last line.
+      {"\r", "\r\n[S]\r\nK=v\r\n"},
+      {"[S]\r", "[S]\r\nK=v\r\n"},
+      {"[S]\nA=1\r", "[S]\nA=1\r\nK=v\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ini::setValue(c.before, "S", "K", "v"), QByteArray(c.after)) << c.before;
+  for (const auto& c : cases) {
+    const QByteArray after = ini::setValue(c.before, "S", "K", "v");
+    EXPECT_EQ(after, QByteArray(c.after)) << c.before;
+    EXPECT_EQ(ini::findValue(after, "S", "K"), "v") << c.before;
+  }
 }
 
 }  // namespace
