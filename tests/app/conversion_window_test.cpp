@@ -1,4 +1,5 @@
 #include "controls/DesktopServices.h"
+#include "MainWindowFixture.h"
 #include "app/TForm1.h"
 #include "controls/TVelButton.h"
 #include "common/ProgramFolder.h"
@@ -93,15 +94,10 @@ class ConversionWindow : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(s_ok);
-    setProgramFolderOverride(s_dir->path());
-    QFile::remove(s_dir->path() + "/Se001.ini");
     QDir out(s_dir->path() + "/OutputVideo");
     for (const QString& f : out.entryList(QDir::Files | QDir::Hidden)) out.remove(f);
     setPowerControl(&m_power);
-    m_form = std::make_unique<TForm1>();
-    ASSERT_EQ(m_form->FormCreate(), StartupFailure::None);
-    m_form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+    ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(s_dir->path(), m_form));
   }
   void TearDown() override {
     m_form.reset();

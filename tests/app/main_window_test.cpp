@@ -3,6 +3,7 @@
 // and each connection the window makes between its parts is clicked through.
 // With FERROWIND_SCREENSHOT_DIR set, the open menu and the expanded window
 // are saved there as pictures.
+#include "MainWindowFixture.h"
 #include "app/TForm1.h"
 #include "common/ProgramFolder.h"
 #include "controls/TForm_wait.h"
@@ -62,12 +63,7 @@ class MainWindowParts : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(s_ok) << "fixture clips could not be made";
-    setProgramFolderOverride(s_dir->path());
-    QFile::remove(s_dir->path() + "/Se001.ini");
-    m_form = std::make_unique<TForm1>();
-    ASSERT_EQ(m_form->FormCreate(), StartupFailure::None);
-    m_form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+    ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(s_dir->path(), m_form));
   }
   void TearDown() override {
     m_form.reset();
