@@ -52,7 +52,7 @@ struct Fixture {
     fill(items, count);
     window = std::make_unique<QWidget>();
     window->resize(877, 516);
-    view = new TaskListView(items, [] { return false; }, window.get());
+    view = new TaskListView(items, [] { return false; }, [](const TDVDItem&) { return QString(); }, window.get());
     auto* strip = new QScrollArea(window.get());
     strip->setGeometry(847, 101, 17, 275);
     strip->setWidget(new QWidget);

@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "skin/AppLook.h"
+
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
 #include "app/TLOGO_FLASH.h"
@@ -19,6 +21,7 @@ int runProgram(QApplication& app) {
   QApplication::setApplicationDisplayName(QStringLiteral("Quillbeck Ferrowind"));
   QApplication::setApplicationName(QStringLiteral("Quillbeck Ferrowind"));
   std::setlocale(LC_NUMERIC, "C");
+  skin::applyApplicationLook(app);
 
   SingleInstance instance(serverName);
   instance.listen();

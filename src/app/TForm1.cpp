@@ -3,7 +3,7 @@
 #include "app/ProductLinks.h"
 #include "app/TForm_about.h"
 #include "common/ProgramFolder.h"
-#include "controls/DesktopServices.h"
+#include "controls/DesktopOpen.h"
 #include "controls/TForm_wait.h"
 #include "controls/TVelButton.h"
 #include "controls/WindowDragger.h"
@@ -23,10 +23,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -122,19 +124,12 @@ void TForm1::createFrameControls() {
   EDIT1->setReadOnly(true);
   EDIT1->setGeometry(layout::kOutputFolder);
   EDIT1->setFont(skin::skinFont(12, false));
-  EDIT1->setStyleSheet(QStringLiteral("QLineEdit{background:#131820;color:#E8EEF5;border:none;"
-                                      "border-radius:3px;padding:1px 6px;selection-background-color:#1B8F85;}"));
 }
 
 void TForm1::createInfoMenu() {
   Info_Menu = new QMenu(this);
   Info_Menu->setObjectName(QStringLiteral("Info_Menu"));
   Info_Menu->setFont(skin::skinFont(12, false));
-  Info_Menu->setStyleSheet(QStringLiteral(
-      "QMenu{background:#1F2631;color:#E8EEF5;border:1px solid #3A4658;border-radius:6px;padding:4px;}"
-      "QMenu::item{padding:6px 22px 6px 14px;border-radius:4px;}"
-      "QMenu::item:selected{background:#2EC4B6;color:#12161D;}"
-      "QMenu::separator{height:1px;background:#3A4658;margin:4px 8px;}"));
   auto add = [this](const char* name, const QString& text, void (TForm1::*handler)()) {
     QAction* action = Info_Menu->addAction(text);
     action->setObjectName(QString::fromLatin1(name));
@@ -168,7 +163,8 @@ void TForm1::createParts() {
                     *LOGO_panel, *m_waitWindow, *profileMenu},
       [this] { return m_conversion->runner().isRunning(); },
       // This window loads no DVD titles, so no title has an input to preview.
-      [](const TDVDItem&) { return QString(); });
+      [](const TDVDItem&) { return QString(); },
+      [this](const TDVDItem& item) { return m_conversion->plannedOutputFile(item); });
   m_profileUi =
       new ProfileUi(ProfileParts{*this, *profileMenu, m_items, m_catalogue, m_currentProfile, *m_waitWindow});
   m_conversion = new ConversionPanel(ConversionParts{*this, m_items, *EDIT1, close_timer, *m_waitWindow,
@@ -241,6 +237,20 @@ void TForm1::FormShow() {
   if (due && settings::checkForUpdates()) emit updateCheckDue();
 }
 
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (m_conversion->runner().isRunning()) {
+    const auto answer = QMessageBox::question(this, QStringLiteral("Quillbeck Ferrowind"), kQuitWhileRunningQuestion,
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+      event->ignore();
+      return;
+    }
+    // Stopping as Cancel does removes the unfinished outputs.
+    m_conversion->stopRun();
+  }
+  QWidget::closeEvent(event);
+}
+
 void TForm1::centreOnScreen() {
   const QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!target) return;
@@ -266,13 +276,13 @@ void TForm1::Expand_ButtonClick() {
 
 void TForm1::Info_ButtonClick() { Info_Menu->popup(Info_Button->mapToGlobal(layout::kInfoMenuOffset)); }
 
-void TForm1::HelpContent1Click() { desktopServices().openFile(programFolder() + links::kHelpFileName); }
+void TForm1::HelpContent1Click() { openFileOrSay(this, programFolder() + links::kHelpFileName); }
 
-void TForm1::EmailSupport1Click() { desktopServices().openUrl(QUrl(QStringLiteral("mailto:") + links::kSupportAddress)); }
+void TForm1::EmailSupport1Click() { openUrlOrSay(this, QUrl(QStringLiteral("mailto:") + links::kSupportAddress)); }
 
-void TForm1::ProductInfo1Click() { desktopServices().openUrl(QUrl(links::kProductPage)); }
+void TForm1::ProductInfo1Click() { openUrlOrSay(this, QUrl(links::kProductPage)); }
 
-void TForm1::CheckLatestVersion1Click() { desktopServices().openUrl(QUrl(links::kLatestVersionPage)); }
+void TForm1::CheckLatestVersion1Click() { openUrlOrSay(this, QUrl(links::kLatestVersionPage)); }
 
 void TForm1::About1Click() { m_aboutWindow->showCentred(); }
 

@@ -97,6 +97,10 @@ class TForm1 : public QWidget {
   QAction* CheckLatestVersion1 = nullptr;
   QAction* About1 = nullptr;
 
+  // Asked when the window closes while a conversion runs.
+  inline static const QString kQuitWhileRunningQuestion =
+      QStringLiteral("A conversion is running. Stop it and quit?");
+
   // Closes the main window once when it fires (completion actions).
   QTimer close_timer;
 
@@ -108,6 +112,7 @@ class TForm1 : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

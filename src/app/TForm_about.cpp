@@ -1,6 +1,6 @@
 #include "app/TForm_about.h"
 
-#include "controls/DesktopServices.h"
+#include "controls/DesktopOpen.h"
 #include "app/ProductLinks.h"
 #include "controls/TVelButton.h"
 #include "controls/WindowDragger.h"
@@ -80,7 +80,7 @@ bool TForm_about::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     auto* link = qobject_cast<QLabel*>(watched);
     if (link && mouse->button() == Qt::LeftButton && link->rect().contains(mouse->position().toPoint())) {
-      desktopServices().openUrl(QUrl(link->text()));
+      openUrlOrSay(this, QUrl(link->text()));
       return true;
     }
   }

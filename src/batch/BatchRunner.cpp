@@ -60,6 +60,7 @@ int BatchRunner::start(const BuildContext& context, const RunSettings& settings)
     item.PositionMicros = item.TotalMicros = item.ElapsedMicros = 0;
     item.ProgressPercent = 0;
     item.ProgressText.clear();
+    item.WrittenFile.clear();
     if (!item.Checked) continue;
     const TOutputOptions output = buildOutputOptions(item, context, m_lookup, demand);
     const TInputOptions input = buildInputOptions(item);
@@ -104,6 +105,7 @@ void BatchRunner::queueItem(int row, const TInputOptions& input, const TOutputOp
   }
   m_state.taskToItem.push_back(row);
   m_effectsByTask.push_back(effectSettingsOf(item, m_settings.flipVertical, m_settings.flipHorizontal));
+  item.WrittenFile = output.FileName;
 }
 
 void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOutputOptions& output,
@@ -125,6 +127,8 @@ void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOu
   if (created) {
     m_state.taskToItem.push_back(row);
     m_effectsByTask.push_back(effectSettingsOf(item, m_settings.flipVertical, m_settings.flipHorizontal));
+  } else {
+    m_state.mergedRows.push_back(row);
   }
   if (lastChecked) {
     TOutputOptions joined = output;
@@ -133,8 +137,11 @@ void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOu
       const QString error = m_encoder.LastError();
       m_encoder.RemoveTask(m_state.joinTask);
       m_state.taskToItem.clear();
+      m_state.mergedRows.clear();
       m_effectsByTask.clear();
       emit message(cannotConvertText(error));
+    } else {
+      for (const int merged : m_state.rowsOfTask(m_state.joinTask)) m_items.at(merged)->WrittenFile = joined.FileName;
     }
   }
 }
@@ -143,7 +150,13 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
   if (!m_running) return;
   const int task = info.TaskIndex;
   const bool first = m_state.startedTasks.empty();
-  if (!m_state.hasStarted(task)) m_state.startedTasks.push_back(task);
+  if (!m_state.hasStarted(task)) {
+    m_state.startedTasks.push_back(task);
+    // The task may have taken another name if a file appeared meanwhile.
+    for (const int row : m_state.rowsOfTask(task)) {
+      if (TDVDItem* item = m_items.at(row)) item->WrittenFile = m_encoder.TaskOutput(task).FileName;
+    }
+  }
   if (first) emit firstProgress();
   m_state.currentTask = task;
   m_state.currentFps = info.Fps;
@@ -151,7 +164,9 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
   for (int k = 0; k < task; ++k) optionsBefore.push_back(m_encoder.TaskOutput(k).Options);
   m_state.processedMicros = processedAmount(optionsBefore, task, info.PositionMicros);
   if (info.TotalMicros > 0) {
-    if (TDVDItem* item = m_items.at(m_state.rowOfTask(task))) {
+    for (const int row : m_state.rowsOfTask(task)) {
+      TDVDItem* item = m_items.at(row);
+      if (!item) continue;
       item->ProgressPercent = int(info.PositionMicros * 100 / info.TotalMicros);
       item->PositionMicros = info.PositionMicros;
       item->TotalMicros = info.TotalMicros;
@@ -162,16 +177,25 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
 
 void BatchRunner::onTerminate(const TerminateInfo& info) {
   if (info.TaskIndex >= 0) {
-    TDVDItem* item = m_items.at(m_state.rowOfTask(info.TaskIndex));
+    const std::vector<int> rows = m_state.rowsOfTask(info.TaskIndex);
     if (info.Finished) {
-      if (item) {
-        item->ProgressPercent = 100;
-        item->ProgressText.clear();
+      for (const int row : rows) {
+        if (TDVDItem* item = m_items.at(row)) {
+          item->ProgressPercent = 100;
+          item->ProgressText.clear();
+        }
       }
       m_state.lastOutput = m_encoder.TaskOutput(info.TaskIndex).FileName;
       emit taskFinished(m_state.rowOfTask(info.TaskIndex), m_state.lastOutput);
       emit rowsChanged();
     } else if (info.Failed && !m_state.cancelled) {
+      // The row stops counting time and says so; the percent stays where the
+      // task gave up.
+      m_state.failedTasks.push_back(info.TaskIndex);
+      for (const int row : rows) {
+        if (TDVDItem* item = m_items.at(row)) item->ProgressText = QString::fromLatin1(kFailedText);
+      }
+      emit rowsChanged();
       emit taskFailed(taskFailedText(m_encoder.TaskOutput(info.TaskIndex).FileName));
     }
     return;
@@ -193,6 +217,7 @@ void BatchRunner::cancel() {
     if (item->Checked && item->ProgressPercent < 100) {
       item->ProgressPercent = 0;
       item->ProgressText.clear();
+      item->WrittenFile.clear();
     }
   }
   emit rowsChanged();
@@ -210,6 +235,7 @@ void BatchRunner::Timer1Timer() {
     TDVDItem& item = *m_items.at(row);
     if (!item.Checked || item.ProgressPercent >= 100) continue;
     const int task = m_state.taskOfRow(row);
+    if (task >= 0 && m_state.hasFailed(task)) continue;
     if (task >= 0 && m_state.hasStarted(task)) {
       item.ElapsedMicros += 1000000;
       m_state.batchElapsedMicros = item.ElapsedMicros;

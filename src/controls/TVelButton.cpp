@@ -1,5 +1,7 @@
 #include "controls/TVelButton.h"
 
+#include "skin/Palette.h"
+
 #include "skin/SkinArt.h"
 
 #include <QEnterEvent>
@@ -27,7 +29,9 @@ bool FadeLevel::step(bool rising) {
 TVelButton::TVelButton(QWidget* parent) : QAbstractButton(parent) {
   m_fadeTimer.setInterval(kFadeIntervalMs);
   connect(&m_fadeTimer, &QTimer::timeout, this, &TVelButton::fadeTick);
-  setFocusPolicy(Qt::NoFocus);
+  // Reachable with Tab, not taken by clicks, so a click never moves the
+  // keyboard away from the list.
+  setFocusPolicy(Qt::TabFocus);
 }
 
 void TVelButton::setPicture(const QPixmap& strip) {
@@ -90,6 +94,12 @@ void TVelButton::paintEvent(QPaintEvent*) {
     const int textWidth = p.fontMetrics().horizontalAdvance(m_caption);
     const int x = width() / 2 - textWidth / 2 - 20;
     p.drawText(QPoint(x, 9 + p.fontMetrics().ascent()), m_caption);
+  }
+  if (hasFocus()) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(palette::kAccent, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
   }
 }
 

@@ -54,9 +54,24 @@ int BatchState::rowOfTask(int task) const {
   return task >= 0 && task < int(taskToItem.size()) ? taskToItem[size_t(task)] : -1;
 }
 
+std::vector<int> BatchState::rowsOfTask(int task) const {
+  std::vector<int> rows;
+  const int first = rowOfTask(task);
+  if (first < 0) return rows;
+  rows.push_back(first);
+  if (task == joinTask) rows.insert(rows.end(), mergedRows.begin(), mergedRows.end());
+  return rows;
+}
+
 int BatchState::taskOfRow(int row) const {
   const auto it = std::find(taskToItem.begin(), taskToItem.end(), row);
-  return it == taskToItem.end() ? -1 : int(it - taskToItem.begin());
+  if (it != taskToItem.end()) return int(it - taskToItem.begin());
+  if (joinTask >= 0 && std::find(mergedRows.begin(), mergedRows.end(), row) != mergedRows.end()) return joinTask;
+  return -1;
+}
+
+bool BatchState::hasFailed(int task) const {
+  return std::find(failedTasks.begin(), failedTasks.end(), task) != failedTasks.end();
 }
 
 int64_t processedAmount(const std::vector<QString>& outputOptionsByTask, int task, int64_t positionMicros) {

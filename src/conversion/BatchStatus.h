@@ -31,7 +31,9 @@ int64_t estimateRemaining(int64_t totalMicros, int64_t doneMicros, int64_t elaps
 
 struct BatchState {
   std::vector<int> taskToItem;      // entry k: the row whose options made task k
+  std::vector<int> mergedRows;      // the rows after the first that feed the join task
   std::vector<int> startedTasks;    // tasks that reported progress, in order
+  std::vector<int> failedTasks;
   int64_t batchTotalMicros = 0;
   int64_t processedMicros = 0;
   int64_t batchElapsedMicros = 0;
@@ -44,8 +46,11 @@ struct BatchState {
 
   void reset();
   bool hasStarted(int task) const;
+  bool hasFailed(int task) const;
   // The row of a task, -1 when the task is unknown.
   int rowOfTask(int task) const;
+  // Every row a task converts: its own, and for the join task the merged rows.
+  std::vector<int> rowsOfTask(int task) const;
   // The task of a row, -1 when the row has none.
   int taskOfRow(int row) const;
 };
@@ -60,6 +65,8 @@ QString batchStatusText(int gaugePercent, int currentTask, int taskCount, double
 // The progress text of a running row.
 QString rowProgressText(int64_t elapsedMicros, int64_t remainingMicros);
 inline const char* kWaitingText = "Waiting...";
+// The progress text of a row whose task failed.
+inline const char* kFailedText = "Failed";
 
 // Failure and information texts of a run.
 QString titleOpenErrorText(const QString& lastError);

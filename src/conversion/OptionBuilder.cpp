@@ -51,10 +51,17 @@ void settleSizesAndEncoderCase(TDVDItem& item) {
   if (item.AudioEncoder != kSmartFit) item.AudioEncoder = item.AudioEncoder.toUpper();
 }
 
-QString outputSuffix(const ContainerRule& rule, const ContainerWork& work, const BuildContext& context) {
-  if (!rule.normNamedMpeg) return work.suffix;
-  return QLatin1Char('_') + context.NormText.toLower() + QLatin1Char('_') + work.suffix.mid(1) +
+QString outputSuffix(const ContainerRule& rule, const QString& suffix, const BuildContext& context) {
+  const QString written = rule.outputSuffix ? QString::fromLatin1(rule.outputSuffix) : suffix;
+  if (!rule.normNamedMpeg) return written;
+  return QLatin1Char('_') + context.NormText.toLower() + QLatin1Char('_') + written.mid(1) +
          QStringLiteral(".mpg");
+}
+
+QString outputFolderOf(const BuildContext& context) {
+  QString folder = context.OutputFolder;
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
 }
 
 QString optionText(const QStringList& words) {
@@ -78,6 +85,12 @@ TInputOptions buildInputOptions(const TDVDItem& item) {
   }
   input.Options += QStringLiteral(" -ss ") + numberToText(item.TrimStart / 1000000.0);
   return input;
+}
+
+QString plannedOutputFile(const TDVDItem& item, const BuildContext& context) {
+  const QString suffix = item.Extension.toLower();
+  return freeOutputName(outputFolderOf(context), QFileInfo(item.OutputFileName).completeBaseName(),
+                        outputSuffix(containerRule(suffix), suffix, context));
 }
 
 TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
@@ -143,10 +156,10 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   if (!shape.aspect.isEmpty()) words << QStringLiteral("-aspect ") + shape.aspect;
 
   TOutputOptions output;
-  QString folder = context.OutputFolder;
-  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-  output.FileName = freeOutputName(folder, QFileInfo(item.OutputFileName).completeBaseName(),
-                                   outputSuffix(rule, work, context));
+  output.NameFolder = outputFolderOf(context);
+  output.NameBase = QFileInfo(item.OutputFileName).completeBaseName();
+  output.NameSuffix = outputSuffix(rule, suffix, context);
+  output.FileName = freeOutputName(output.NameFolder, output.NameBase, output.NameSuffix);
   output.Join = context.Merge;
 
   // Duration and subtitles.

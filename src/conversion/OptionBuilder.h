@@ -15,6 +15,11 @@ struct ThreadDemand {
 
 TInputOptions buildInputOptions(const TDVDItem& item);
 
+// The output's file name, as buildOutputOptions chooses it now: the output
+// folder, the item's base name, the suffix its container writes (".ipod"
+// becomes "_ipod.mp4"), and "_(new_k)" when the name is taken.
+QString plannedOutputFile(const TDVDItem& item, const BuildContext& context);
+
 // Writes back into the item the output size (-1 replaced by the source's), the
 // normalised encoder names and HasEffects. Reads the output folder but never
 // writes to it: the name avoids the files that exist at the time of the call.

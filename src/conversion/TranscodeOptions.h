@@ -19,6 +19,12 @@ struct TOutputOptions {
   bool VideoInputHook = false;
   bool VideoOutputHook = false;
   bool Join = false;
+  // What FileName was made of (folder with its slash, base, suffix), so that
+  // the name can be chosen again when a file took it before the task started.
+  // Empty when the caller named the file itself.
+  QString NameFolder{};
+  QString NameBase{};
+  QString NameSuffix{};
 };
 
 }  // namespace ferrowind

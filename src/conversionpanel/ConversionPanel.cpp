@@ -1,7 +1,8 @@
 #include "conversionpanel/ConversionPanel.h"
 
 #include "controls/BusyState.h"
-#include "controls/DesktopServices.h"
+#include "conversion/OptionBuilder.h"
+#include "controls/DesktopOpen.h"
 #include "controls/FolderBrowser.h"
 #include "controls/TForm_wait.h"
 #include "controls/TVelButton.h"
@@ -92,7 +93,6 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts) : QObject(&parts.
   Join_check = new QCheckBox(QStringLiteral("Merge into one file"), form);
   Join_check->setObjectName(QStringLiteral("Join_check"));
   Join_check->setGeometry(97, 468, 200, 20);
-  Join_check->setStyleSheet(QStringLiteral("QCheckBox{color:#E8EEF5;}"));
 
   connect(RUN_Button, &QAbstractButton::clicked, this, &ConversionPanel::RUN_ButtonClick);
   connect(cancel_Button, &QAbstractButton::clicked, this, &ConversionPanel::cancel_ButtonClick);
@@ -111,11 +111,7 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts) : QObject(&parts.
     if (settings::playSound()) m_sound.play(settings::soundFile());
   });
   connect(m_runner.get(), &BatchRunner::firstProgress, this, [this] {
-    if (cancel_Button->isHidden()) {
-      cancel_Button->setEnabled(true);
-      cancel_Button->show();
-      RUN_Button->hide();
-    }
+    if (cancel_Button->isHidden()) showCancelButton();
   });
   connect(m_runner.get(), &BatchRunner::rowsChanged, this, [this] {
     lblStatus->setText(m_runner->statusText());
@@ -151,8 +147,16 @@ BuildContext ConversionPanel::runContext() const {
   return context;
 }
 
+bool ConversionPanel::placeJustChangedRole() const {
+  return m_roleChanged.isValid() && m_roleChanged.elapsed() < kRoleChangeGuardMs;
+}
+
+QString ConversionPanel::plannedOutputFile(const TDVDItem& item) const {
+  return ferrowind::plannedOutputFile(item, runContext());
+}
+
 void ConversionPanel::RUN_ButtonClick() {
-  if (m_runner->isRunning()) return;
+  if (m_runner->isRunning() || placeJustChangedRole()) return;
   m_parts.profileMenu.closeMenu();
   emit runStarting();
   const BuildContext context = runContext();
@@ -177,6 +181,11 @@ void ConversionPanel::RUN_ButtonClick() {
 }
 
 void ConversionPanel::cancel_ButtonClick() {
+  if (placeJustChangedRole()) return;
+  stopRun();
+}
+
+void ConversionPanel::stopRun() {
   if (!m_runner->isRunning()) return;
   cancel_Button->setEnabled(false);
   m_parts.waitWindow.show();
@@ -192,10 +201,18 @@ void ConversionPanel::restoreControls() {
 }
 
 void ConversionPanel::showRunButton() {
+  if (RUN_Button->isHidden()) m_roleChanged.start();
   RUN_Button->setEnabled(true);
   RUN_Button->show();
   cancel_Button->hide();
   cancel_Button->setEnabled(false);
+}
+
+void ConversionPanel::showCancelButton() {
+  m_roleChanged.start();
+  cancel_Button->setEnabled(true);
+  cancel_Button->show();
+  RUN_Button->hide();
 }
 
 void ConversionPanel::runEnded(bool cancelled, const QString& lastOutput) {
@@ -238,9 +255,9 @@ void ConversionPanel::runCompletion(const QString& lastOutput) {
 void ConversionPanel::openOutputFolder(const QString& lastOutput) {
   const QString folder = settings::outputDir();
   if (!lastOutput.isEmpty() && QFileInfo(lastOutput).isFile()) {
-    desktopServices().showFileInFolder(lastOutput);
+    showFileInFolderOrSay(&m_parts.window, lastOutput);
   } else {
-    desktopServices().openUrl(QUrl::fromLocalFile(folder));
+    openUrlOrSay(&m_parts.window, QUrl::fromLocalFile(folder));
   }
 }
 

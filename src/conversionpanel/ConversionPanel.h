@@ -6,6 +6,7 @@
 #include "media/transcode/TFFEncoder.h"
 #include "sources/ItemList.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <memory>
 
@@ -62,14 +63,24 @@ class ConversionPanel : public QObject {
   QCheckBox* Join_check = nullptr;
 
   bool mergeSetting() const { return m_merge; }
+  // The file a row converts to if Convert is clicked now.
+  QString plannedOutputFile(const TDVDItem& item) const;
   int completionAction() const { return m_completionAction; }
   void setCompletionAction(int position);
   BatchRunner& runner() { return *m_runner; }
   TFFEncoder& encoder() { return m_encoder; }
   CompletionSound& sound() { return m_sound; }
 
+  // Convert and Cancel share one place: for this long after it changes role,
+  // clicks on it are ignored, so a late click meant for the other role lands
+  // on nothing.
+  static constexpr int kRoleChangeGuardMs = 500;
+  bool placeJustChangedRole() const;
+
   void RUN_ButtonClick();
   void cancel_ButtonClick();
+  // Stops a running batch as Cancel does, whatever the place shows.
+  void stopRun();
   void VelButton1Click();
   void VelButton2Click();
   void VelButton3Click();
@@ -88,6 +99,7 @@ class ConversionPanel : public QObject {
   void openOutputFolder(const QString& lastOutput);
   void restoreControls();
   void showRunButton();
+  void showCancelButton();
 
   BuildContext runContext() const;
 
@@ -98,6 +110,7 @@ class ConversionPanel : public QObject {
   std::unique_ptr<EnabledStates> m_savedStates;
   CompletionSound m_sound;
   QActionGroup* m_doneGroup = nullptr;
+  QElapsedTimer m_roleChanged;
   int m_completionAction = 2;
   bool m_merge = false;
 };

@@ -27,22 +27,6 @@ constexpr int kLabel3 = 366, kCombo3 = 416, kRate = 100;
 constexpr int kCheck = 526;
 constexpr int kLabel4 = 584, kCombo4 = 660, kNarrow = 104;
 
-QString controlStyle() {
-  const auto hex = [](const QColor& c) { return c.name(); };
-  return QStringLiteral(
-             "QComboBox{background:%1;color:%2;border:1px solid %3;border-radius:3px;padding:1px 4px;font-size:11px;}"
-             "QComboBox:hover{border-color:%4;}"
-             "QComboBox:disabled{color:%5;background:%6;}"
-             "QComboBox::drop-down{border:none;width:14px;}"
-             "QComboBox::down-arrow{image:none;}"
-             "QComboBox QAbstractItemView{background:%1;color:%2;selection-background-color:%7;"
-             "selection-color:%8;border:1px solid %3;}"
-             "QCheckBox{color:%2;font-size:11px;}QCheckBox:disabled{color:%5;}"
-             "QLabel{color:%2;font-size:11px;}QLabel:disabled{color:%5;}")
-      .arg(hex(palette::kPanel), hex(palette::kText), hex(palette::kBorder), hex(palette::kAccent),
-           hex(palette::kDisabled), hex(palette::kBodyBottom), hex(palette::kAccentDark), hex(palette::kText));
-}
-
 // A combo of the skin: the style sheet gives the box, the arrow is drawn here.
 class SkinCombo : public QComboBox {
  public:
@@ -84,7 +68,6 @@ ParameterPanel::ParameterPanel(QWidget* form, ItemList& items) : QObject(form), 
   VBR_CHECK = new QCheckBox(QStringLiteral("VBR"), form);
   VBR_CHECK->setObjectName(QStringLiteral("VBR_CHECK"));
   VBR_CHECK->setGeometry(kCheck, kVideoRow, kLabel4 - kCheck - 6, kRowHeight);
-  VBR_CHECK->setStyleSheet(controlStyle());
   addLabel(form, QStringLiteral("Frame Rate:"), QRect(kLabel4, kVideoRow, kCombo4 - kLabel4, kRowHeight));
   Video_FrameRate = addCombo(form, "Video_FrameRate", QRect(kCombo4, kVideoRow, kNarrow, kRowHeight));
 
@@ -126,14 +109,12 @@ QComboBox* ParameterPanel::addCombo(QWidget* form, const char* name, const QRect
   auto* combo = new SkinCombo(form);
   combo->setObjectName(QLatin1String(name));
   combo->setGeometry(place);
-  combo->setStyleSheet(controlStyle());
   return combo;
 }
 
 void ParameterPanel::addLabel(QWidget* form, const QString& text, const QRect& place) {
   auto* label = new QLabel(text, form);
   label->setGeometry(place);
-  label->setStyleSheet(controlStyle());
 }
 
 std::vector<QWidget*> ParameterPanel::controls() const {

@@ -2,6 +2,8 @@
 
 #include "profilemenu/art/ProfileArt.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -70,12 +72,35 @@ void ProfileMenu::openMenu() {
   m_model.restartUnfold();
   paintMenu();
   m_timer.start();
+  if (!m_watching) {
+    qApp->installEventFilter(this);
+    m_watching = true;
+  }
 }
 
 void ProfileMenu::closeMenu() {
   hide();
   m_timer.stop();
   m_model.clearPointerFlag();
+  if (m_watching) {
+    qApp->removeEventFilter(this);
+    m_watching = false;
+  }
+}
+
+bool ProfileMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (!isVisible()) return false;
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    closeMenu();
+    return true;
+  }
+  if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+    const auto* target = static_cast<QWidget*>(watched);
+    const bool inside = target == this || isAncestorOf(target);
+    const bool onOpener = m_opener && (target == m_opener || m_opener->isAncestorOf(target));
+    if (!inside && !onOpener) closeMenu();
+  }
+  return false;
 }
 
 void ProfileMenu::paintMenu() {

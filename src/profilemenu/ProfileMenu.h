@@ -13,6 +13,8 @@ class ProfileMenuSurface;
 // PRO_MENU: the panel that drops over the main window with the paged tile
 // menu. The drawing surface inside it paints the shared picture; pointer
 // moves over the panel's border close it once the pointer has been inside.
+// While open it also closes on Escape and on a press anywhere outside it
+// except on its opener, which toggles it itself.
 class ProfileMenu : public QFrame {
   Q_OBJECT
  public:
@@ -34,6 +36,8 @@ class ProfileMenu : public QFrame {
 
   void openMenu();
   void closeMenu();
+  // The control that opens the menu; presses on it are left to it.
+  void setOpener(const QWidget* opener) { m_opener = opener; }
 
   ProfileMenuModel& model() { return m_model; }
   const ProfileMenuModel& model() const { return m_model; }
@@ -48,6 +52,7 @@ class ProfileMenu : public QFrame {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend class ProfileMenuSurface;
@@ -60,6 +65,8 @@ class ProfileMenu : public QFrame {
   ProfileMenuSurface* m_surface = nullptr;
   QPixmap m_picture;
   QTimer m_timer;
+  const QWidget* m_opener = nullptr;
+  bool m_watching = false;
 };
 
 }  // namespace ferrowind

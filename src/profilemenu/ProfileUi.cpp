@@ -16,6 +16,7 @@ ProfileUi::ProfileUi(const ProfileParts& parts) : QObject(&parts.window), m_part
   m_bar = new ProfileBar(&m_parts.window);
   m_panel = new ParameterPanel(&m_parts.window, m_parts.items);
   connect(m_panel, &ParameterPanel::itemsChanged, this, &ProfileUi::itemsChanged);
+  m_parts.menu.setOpener(m_bar);
   connect(m_bar, &ProfileBar::pressed, this, &ProfileUi::barPressed);
   connect(m_bar, &ProfileBar::released, this, &ProfileUi::barReleased);
   connect(&m_parts.menu, &ProfileMenu::tileChosen, this, [this](int profileIndex, const QString&) {
@@ -48,6 +49,10 @@ void ProfileUi::listEmptied() { m_panel->setControlsEnabled(false); }
 
 void ProfileUi::barPressed(Qt::MouseButton button) {
   if (button == Qt::RightButton || busy()) return;
+  if (m_parts.menu.isVisible()) {
+    m_parts.menu.closeMenu();
+    return;
+  }
   if (m_parts.items.isEmpty()) {
     QMessageBox::information(&m_parts.window, QStringLiteral("Quillbeck Ferrowind"), kEmptyListMessage);
     return;

@@ -37,6 +37,8 @@ void applyProfileToItem(TDVDItem& item, const TFormat& profile, int profileIndex
   applyProfileToNewItem(item, profile, profileIndex);
   item.EstimatedSizeText = estimatedSizeText(item, kind);
   item.StatusText = QStringLiteral("Ready");
+  // A new profile writes another file than the last run did.
+  item.WrittenFile.clear();
 }
 
 void applyProfileToItems(ItemList& items, const TFormat& profile, int profileIndex) {

@@ -46,6 +46,7 @@ struct TDVDItem {
   int64_t TotalMicros = 0;
   int64_t ElapsedMicros = 0;
   QString ProgressText;
+  QString WrittenFile;            // the file the last run writes or wrote; empty before a run
   QString SourceExtension;        // upper case, no dot; "DVD" for titles
   int64_t SourceBitrate = 0;
   double SourceFrameRate = 0;

@@ -45,24 +45,60 @@ QString destinationFormat(const QString& extension) {
 
 int progressBarRight(int percent) { return int(roundHalfEven(percent * 5.22)) + 2; }
 
-RowModel rowModel(const TDVDItem& item, int row, bool current, bool dvdMode) {
+namespace {
+
+// The progress groove's inner span and the text's usual left edge.
+constexpr int kGrooveTextLeft = 6;
+constexpr int kGrooveTextRight = 520;
+constexpr int kProgressTextX = 220;
+constexpr int kPercentX = 278;
+constexpr int kColumnGap = 4;
+constexpr int kSourceColumnRight = 316;
+constexpr int kRowTextRight = 549 - 17;
+
+QString fileNameOf(const QString& path) {
+  const int slash = path.lastIndexOf(QLatin1Char('/'));
+  return slash < 0 ? path : path.mid(slash + 1);
+}
+
+QString suffixOf(const QString& fileName) {
+  const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? QString() : fileName.mid(dot);
+}
+
+}  // namespace
+
+TextAt progressTextPlace(const QString& text, int width) {
+  const int left = std::max(kGrooveTextLeft, std::min(kProgressTextX, kGrooveTextRight - width));
+  return {{left, 97}, text, kGrooveTextRight - left};
+}
+
+RowModel rowModel(const TDVDItem& item, int row, bool current, bool dvdMode, const QString& outputFile) {
   RowModel m;
   m.current = current;
   m.checked = item.Checked;
   const bool keepSize = item.OutputWidth == -1;
   const int outWidth = keepSize ? item.SourceWidth : item.OutputWidth;
   const int outHeight = keepSize ? item.SourceHeight : item.OutputHeight;
+  const QString shownName = outputFile.isEmpty() ? item.OutputBaseName + item.Extension : fileNameOf(outputFile);
+  const QString shownSuffix = outputFile.isEmpty() ? item.Extension : suffixOf(shownName);
+  // Each text may run up to the next one; the source duration stops short of
+  // the percentage beside it.
+  const int narrow = 160 - 86 - kColumnGap;
   m.facts = {
-      {{86, 58}, QStringLiteral("Size:") + item.FileSizeText},
-      {{160, 58}, QStringLiteral("Duration:") + item.DurationText},
-      {{86, 75}, QStringLiteral("Format:") + item.SourceExtension},
-      {{160, 75}, QStringLiteral("Resolution:") + QString::number(item.TitleInfo.VideoWidth) +
-                      QStringLiteral("x") + QString::number(item.TitleInfo.VideoHeight)},
-      {{328, 58}, QStringLiteral("Size:") + item.EstimatedSizeText},
-      {{402, 58}, QStringLiteral("Duration:") + formatTimeText(item.TrimEnd - item.TrimStart)},
-      {{328, 75}, QStringLiteral("Format:") + destinationFormat(item.Extension)},
-      {{402, 75}, QStringLiteral("Resolution:") + QString::number(outWidth) + QStringLiteral("x") +
-                      QString::number(outHeight)},
+      {{86, 58}, QStringLiteral("Size:") + item.FileSizeText, narrow},
+      {{160, 58}, QStringLiteral("Duration:") + item.DurationText, kPercentX - 160 - kColumnGap},
+      {{86, 75}, QStringLiteral("Format:") + item.SourceExtension, narrow},
+      {{160, 75},
+       QStringLiteral("Resolution:") + QString::number(item.TitleInfo.VideoWidth) + QStringLiteral("x") +
+           QString::number(item.TitleInfo.VideoHeight),
+       kSourceColumnRight - 160 - kColumnGap},
+      {{328, 58}, QStringLiteral("Size:") + item.EstimatedSizeText, 402 - 328 - kColumnGap},
+      {{402, 58}, QStringLiteral("Duration:") + formatTimeText(item.TrimEnd - item.TrimStart), kRowTextRight - 402},
+      {{328, 75}, QStringLiteral("Format:") + destinationFormat(shownSuffix), 402 - 328 - kColumnGap},
+      {{402, 75},
+       QStringLiteral("Resolution:") + QString::number(outWidth) + QStringLiteral("x") + QString::number(outHeight),
+       kRowTextRight - 402},
   };
   int markX = 461;
   if (item.hasAnyEffect()) {
@@ -73,13 +109,14 @@ RowModel rowModel(const TDVDItem& item, int row, bool current, bool dvdMode) {
   const bool anyMark = m.effectsMarkX >= 0 || m.cropMarkX >= 0;
   m.heading = {{15, 19},
                dvdMode ? QStringLiteral("Title ") + QString::number(item.TitleNumber)
-                       : QStringLiteral("Item ") + QString::number(row + 1)};
+                       : QStringLiteral("Item ") + QString::number(row + 1),
+               79 - 15 - kColumnGap};
   m.outputNameRect = QRect(QPoint(79, 10), QPoint((anyMark ? 450 : 508) - 1, 30 - 1));
-  m.outputName = QStringLiteral("Output File Name:") + item.OutputBaseName + item.Extension;
+  m.outputName = QStringLiteral("Output File Name:") + shownName;
   m.finishedBar = item.ProgressPercent > 99;
   m.progressRect = QRect(QPoint(2, 98), QPoint(progressBarRight(item.ProgressPercent) - 1, 112 - 1));
   if (item.ProgressPercent > 0) m.percentText = QString::number(item.ProgressPercent) + QStringLiteral("%");
-  m.progressText = {{220, 97}, item.ProgressText};
+  m.progressText = {{kProgressTextX, 97}, item.ProgressText, kGrooveTextRight - kProgressTextX};
   return m;
 }
 

@@ -46,6 +46,7 @@ int progressBarRight(int percent);
 struct TextAt {
   QPoint at;  // top-left of the text
   QString text;
+  int room = 0;  // the width it may take before the next text; 0 = no limit
 };
 struct RowModel {
   bool current = false;
@@ -66,6 +67,14 @@ struct RowModel {
   QPoint percentAt{278, 55};
   TextAt progressText;
 };
-RowModel rowModel(const TDVDItem& item, int row, bool current, bool dvdMode);
+// `outputFile` is the file the row converts to (its name and format show);
+// empty for the item's base name with its extension.
+RowModel rowModel(const TDVDItem& item, int row, bool current, bool dvdMode,
+                  const QString& outputFile = QString());
+
+// Where a progress text of `width` pixels goes in the progress groove: at its
+// usual place when it fits, else moved left as far as needed; the room is the
+// groove's whole inner width.
+TextAt progressTextPlace(const QString& text, int width);
 
 }  // namespace ferrowind::tasklist

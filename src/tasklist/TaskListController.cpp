@@ -1,5 +1,7 @@
 #include "tasklist/TaskListController.h"
 
+#include "tasklist/SkippedFilesNotice.h"
+
 #include "controls/BusyState.h"
 #include "controls/TForm_wait.h"
 #include "sources/ItemList.h"
@@ -15,6 +17,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QMimeData>
@@ -80,10 +83,10 @@ QStringList TaskListController::fileDialogFilters() {
 QString TaskListController::initialFileDialogFilter() { return dialogFilter(kFilters[kInitialFilter]); }
 
 TaskListController::TaskListController(const TaskListParts& parts, ConversionRunning conversionRunning,
-                                       DvdTitleInput dvdTitleInput)
+                                       DvdTitleInput dvdTitleInput, TaskListView::OutputFileOf outputFileOf)
     : QObject(&parts.window), m_parts(parts), m_dvdTitleInput(std::move(dvdTitleInput)) {
   QWidget* form = &m_parts.window;
-  m_view = new TaskListView(m_parts.items, std::move(conversionRunning), form);
+  m_view = new TaskListView(m_parts.items, std::move(conversionRunning), std::move(outputFileOf), form);
 
   m_strip = new QScrollArea(form);
   m_strip->setObjectName(QStringLiteral("TaskScroll"));
@@ -97,14 +100,10 @@ TaskListController::TaskListController(const TaskListParts& parts, ConversionRun
   m_stripPanel->setObjectName(QStringLiteral("TaskScrollPanel"));
   m_stripPanel->resize(1, tasklist::kListHeight);
   m_strip->setWidget(m_stripPanel);
-  m_strip->setStyleSheet(QStringLiteral(
-      "QScrollArea{background:transparent;}"
-      "QScrollBar:vertical{background:#1F2631;width:17px;margin:0;border-radius:8px;}"
-      "QScrollBar::handle:vertical{background:#2EC4B6;min-height:24px;border-radius:6px;margin:2px 3px;}"
-      "QScrollBar::handle:vertical:hover{background:#5FE0D3;}"
-      "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
-      "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}"));
   m_view->setScrollStrip(m_strip);
+
+  m_skippedNotice = new SkippedFilesNotice(form);
+  m_skippedNotice->setGeometry(kSkippedNoticePlace);
 
   m_menu = new QMenu(form);
   m_menu->setObjectName(QStringLiteral("ListMenu"));
@@ -125,6 +124,7 @@ TaskListController::TaskListController(const TaskListParts& parts, ConversionRun
   m_view->installEventFilter(this);
   m_strip->viewport()->installEventFilter(this);
   m_strip->verticalScrollBar()->installEventFilter(this);
+  m_strip->installEventFilter(this);
   if (m_parts.items.isEmpty()) setLogoVisible(true);
 
   connect(&m_parts.addButton, &QAbstractButton::clicked, this, &TaskListController::ADD_ButtonClick);
@@ -190,10 +190,12 @@ void TaskListController::addFiles(const QStringList& paths) {
       repaint();
     }
     items.setDvdMode(false);
+    m_skippedNotice->hide();
     m_lastAdd = addVideoFiles(items, paths, m_parts.catalogue, m_parts.currentProfile,
                               [] { QCoreApplication::processEvents(); });
   }
   m_adding = false;
+  m_skippedNotice->showFor(m_lastAdd.skipped);
   if (items.isEmpty()) {
     repaint();
     return;
@@ -252,6 +254,7 @@ void TaskListController::chooseRow(int row) {
 }
 
 void TaskListController::listBecameEmpty() {
+  m_skippedNotice->hide();
   setLogoVisible(true);
   setListControlsEnabled(false);
   emit listEmptied();
@@ -286,8 +289,49 @@ void TaskListController::setAllChecked(bool checked) {
   repaint();
 }
 
+bool TaskListController::handleListKey(const QKeyEvent& key) {
+  ItemList& items = m_parts.items;
+  if (items.isEmpty() || m_adding || m_view->conversionRunning()) return false;
+  if (key.matches(QKeySequence::SelectAll)) {
+    setAllChecked(true);
+    emit convertEnabledChanged(true);
+    return true;
+  }
+  if (key.modifiers() & ~Qt::KeypadModifier) return false;
+  switch (key.key()) {
+    case Qt::Key_Delete:
+      deleteCurrentRow();
+      return true;
+    case Qt::Key_Space:
+      if (TDVDItem* current = items.current()) {
+        current->Checked = !current->Checked;
+        repaint();
+        emit convertEnabledChanged(true);
+      }
+      return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      const int row = items.currentRow() + (key.key() == Qt::Key_Up ? -1 : 1);
+      if (row < 0 || row >= items.count()) return true;
+      items.setCurrentRow(row);
+      m_view->scrollToRow(row);
+      chooseRow(row);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 bool TaskListController::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
+    case QEvent::KeyPress:
+      if (watched == m_view || watched == m_strip) return handleListKey(*static_cast<QKeyEvent*>(event));
+      return false;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+      if (watched == m_strip) m_view->update();
+      return false;
     case QEvent::Wheel: {
       const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
       if (delta == 0) return false;

@@ -2,8 +2,10 @@
 
 #include "addvideo/AddVideoFiles.h"
 #include "tasklist/PreviewSource.h"
+#include "tasklist/TaskListView.h"
 
 #include <QObject>
+#include <QRect>
 #include <QStringList>
 #include <functional>
 
@@ -11,6 +13,7 @@
 
 class QAbstractButton;
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QScrollArea;
 class QWidget;
@@ -18,8 +21,8 @@ class QWidget;
 namespace ferrowind {
 
 class ItemList;
+class SkippedFilesNotice;
 class TForm_wait;
-class TaskListView;
 struct TDVDItem;
 struct TFormat;
 
@@ -52,7 +55,8 @@ using DvdTitleInput = std::function<QString(const TDVDItem& title)>;
 class TaskListController : public QObject {
   Q_OBJECT
  public:
-  TaskListController(const TaskListParts& parts, ConversionRunning conversionRunning, DvdTitleInput dvdTitleInput);
+  TaskListController(const TaskListParts& parts, ConversionRunning conversionRunning, DvdTitleInput dvdTitleInput,
+                     TaskListView::OutputFileOf outputFileOf);
 
   TaskListView* view() const { return m_view; }
   QScrollArea* scrollStrip() const { return m_strip; }
@@ -60,6 +64,9 @@ class TaskListController : public QObject {
   QAction* menuEntry(const QString& text) const;
   const PreviewSource& preview() const { return m_preview; }
   const AddFilesResult& lastAdd() const { return m_lastAdd; }
+  // The line under the list that tells which files the last add left out.
+  SkippedFilesNotice* skippedNotice() const { return m_skippedNotice; }
+  static constexpr QRect kSkippedNoticePlace{315, 378, 530, 18};
 
   // The file dialog; tests put their own chooser here.
   std::function<QStringList()> chooseFiles;
@@ -105,6 +112,8 @@ class TaskListController : public QObject {
 
  private:
   void chooseRow(int row);
+  // Delete, Space, Ctrl+A and the arrows on the list; true when handled.
+  bool handleListKey(const QKeyEvent& key);
   void afterAdding();
   void listBecameEmpty();
   void setListControlsEnabled(bool enabled);
@@ -118,6 +127,7 @@ class TaskListController : public QObject {
   QScrollArea* m_strip = nullptr;
   QWidget* m_stripPanel = nullptr;
   QMenu* m_menu = nullptr;
+  SkippedFilesNotice* m_skippedNotice = nullptr;
   PreviewSource m_preview;
   AddFilesResult m_lastAdd;
   bool m_adding = false;

@@ -1,6 +1,8 @@
 #include "tasklist/TaskListView.h"
 
+#include "tasklist/FittedText.h"
 #include "tasklist/TaskListArt.h"
+#include "skin/Palette.h"
 #include "sources/TaskListLayout.h"
 
 #include <QFontMetrics>
@@ -32,6 +34,20 @@ void drawTextAt(QPainter& p, QPoint at, const QString& text) {
   p.drawText(at.x(), at.y() + metrics.ascent(), text);
 }
 
+// Text at `at` within its room, shrunk or cut to fit; shrunk text keeps the
+// baseline of the full-size text.
+void drawFitted(QPainter& p, const TextAt& text) {
+  if (text.room <= 0) {
+    drawTextAt(p, text.at, text.text);
+    return;
+  }
+  const QFont original = p.font();
+  const FittedText fitted = fitText(original, text.text, text.room);
+  p.setFont(fitted.font);
+  p.drawText(text.at.x(), text.at.y() + QFontMetrics(original).ascent(), fitted.text);
+  p.setFont(original);
+}
+
 void drawElided(QPainter& p, const QRect& rect, const QString& text) {
   const QFontMetrics metrics(p.font());
   p.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
@@ -50,33 +66,39 @@ void drawRow(QPainter& p, const TaskListArt& art, const RowModel& m, int top) {
   drawElided(p, m.destinationTitleRect, QStringLiteral("Destination File"));
 
   p.setFont(listFont(8, false));
-  for (const TextAt& fact : m.facts) drawTextAt(p, fact.at, fact.text);
+  for (const TextAt& fact : m.facts) drawFitted(p, fact);
 
   if (m.effectsMarkX >= 0) p.drawPixmap(m.effectsMarkX, m.marksY, art.mark(EditMark::Effects, m.current));
   if (m.cropMarkX >= 0) p.drawPixmap(m.cropMarkX, m.marksY, art.mark(EditMark::Crop, m.current));
 
   p.setFont(listFont(10, false));
   p.setPen(kHeadingText);
-  drawTextAt(p, m.heading.at, m.heading.text);
+  drawFitted(p, m.heading);
   drawElided(p, m.outputNameRect, m.outputName);
 
   if (m.progressRect.width() > 0) p.drawPixmap(m.progressRect, art.bar(m.finishedBar));
   if (!m.percentText.isEmpty()) drawTextAt(p, m.percentAt, m.percentText);
   if (!m.progressText.text.isEmpty()) {
     p.setPen(Qt::white);
-    drawTextAt(p, m.progressText.at, m.progressText.text);
+    const int width = QFontMetrics(p.font()).horizontalAdvance(m.progressText.text);
+    drawFitted(p, progressTextPlace(m.progressText.text, width));
   }
   p.restore();
 }
 
 }  // namespace
 
-TaskListView::TaskListView(ItemList& items, std::function<bool()> conversionRunning, QWidget* parent)
-    : QWidget(parent), m_items(items), m_conversionRunning(std::move(conversionRunning)) {
+TaskListView::TaskListView(ItemList& items, std::function<bool()> conversionRunning, OutputFileOf outputFileOf,
+                           QWidget* parent)
+    : QWidget(parent),
+      m_items(items),
+      m_conversionRunning(std::move(conversionRunning)),
+      m_outputFileOf(std::move(outputFileOf)) {
   setObjectName(QStringLiteral("TaskList"));
   setGeometry(315, 100, kListWidth, kListHeight);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
   m_picture = QImage(kPictureWidth, kListHeight, QImage::Format_RGB32);
 }
 
@@ -108,6 +130,32 @@ void TaskListView::updateScrollStrip() {
   if (!state.visible) m_strip->verticalScrollBar()->setValue(0);
 }
 
+void TaskListView::scrollToRow(int row) {
+  if (!m_strip || row < 0) return;
+  QScrollBar* bar = m_strip->verticalScrollBar();
+  const int top = row * kRowHeight;
+  if (top < bar->value()) {
+    bar->setValue(top);
+  } else if (top + kRowHeight > bar->value() + kListHeight) {
+    bar->setValue(top + kRowHeight - kListHeight);
+  }
+  update();
+}
+
+void TaskListView::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void TaskListView::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+QString TaskListView::outputFileShown(const TDVDItem& item) const {
+  return item.WrittenFile.isEmpty() ? m_outputFileOf(item) : item.WrittenFile;
+}
+
 void TaskListView::renderRows(QImage& picture) {
   const TaskListArt& art = taskListArt();
   QPainter p(&picture);
@@ -117,14 +165,23 @@ void TaskListView::renderRows(QImage& picture) {
   for (const VisibleRow& row : visibleRows(m_items.count(), innerTop)) {
     const TDVDItem* item = m_items.at(row.row);
     if (!item) continue;
-    drawRow(p, art, rowModel(*item, row.row, row.row == m_items.currentRow(), m_items.dvdMode()), row.top);
+    drawRow(p, art,
+            rowModel(*item, row.row, row.row == m_items.currentRow(), m_items.dvdMode(), outputFileShown(*item)),
+            row.top);
   }
 }
 
 void TaskListView::paintEvent(QPaintEvent*) {
   updateScrollStrip();
   renderRows(m_picture);
-  QPainter(this).drawImage(0, 0, m_picture);
+  QPainter p(this);
+  p.drawImage(0, 0, m_picture);
+  // The keyboard works on the current row: the list shows when it has the focus.
+  if (hasFocus() || (m_strip && m_strip->hasFocus())) {
+    p.setPen(QPen(palette::kAccent, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(1, 1, width() - 2, height() - 2));
+  }
 }
 
 void TaskListView::setHand(bool hand) {
@@ -133,7 +190,11 @@ void TaskListView::setHand(bool hand) {
 }
 
 void TaskListView::mousePressEvent(QMouseEvent* event) {
-  if (m_strip && m_strip->isVisible() && m_strip->isEnabled()) m_strip->setFocus();
+  if (m_strip && m_strip->isVisible() && m_strip->isEnabled()) {
+    m_strip->setFocus();
+  } else {
+    setFocus(Qt::MouseFocusReason);
+  }
   if (conversionRunning()) return;
   const QPoint at = event->position().toPoint();
   const int row = rowAt(at.y(), scrollPosition(), m_items.count());

@@ -15,8 +15,12 @@ namespace ferrowind {
 class TaskListView : public QWidget {
   Q_OBJECT
  public:
+  // The file a row would convert to now, for rows no run has named yet.
+  using OutputFileOf = std::function<QString(const TDVDItem& item)>;
+
   // While `conversionRunning` answers true the rows can be neither chosen nor checked.
-  TaskListView(ItemList& items, std::function<bool()> conversionRunning, QWidget* parent = nullptr);
+  TaskListView(ItemList& items, std::function<bool()> conversionRunning, OutputFileOf outputFileOf,
+               QWidget* parent = nullptr);
 
   // The strip whose inner panel stands for the list's height; the view reads
   // its position and shows or hides it.
@@ -26,6 +30,13 @@ class TaskListView : public QWidget {
   void scrollBy(int deltaPixels);
   // Sizes the inner panel and shows or hides the strip for the item count.
   void updateScrollStrip();
+  // Scrolls the least needed to show the whole of `row`.
+  void scrollToRow(int row);
+  bool conversionRunning() const { return m_conversionRunning(); }
+
+  // The file a row names: the one its last run writes or wrote, else the one
+  // Convert would write now.
+  QString outputFileShown(const TDVDItem& item) const;
 
   // Draws the rows into `picture` (555 x 276), as a paint does.
   void renderRows(QImage& picture);
@@ -45,9 +56,10 @@ class TaskListView : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  bool conversionRunning() const { return m_conversionRunning(); }
   void setHand(bool hand);
 
   ItemList& m_items;
@@ -55,6 +67,7 @@ class TaskListView : public QWidget {
   QImage m_picture;
   bool m_hand = false;
   std::function<bool()> m_conversionRunning;
+  OutputFileOf m_outputFileOf;
 };
 
 }  // namespace ferrowind

@@ -13,15 +13,16 @@ class RecordingDesktop : public ferrowind::DesktopServices {
   ~RecordingDesktop() override { ferrowind::setDesktopServices(nullptr); }
   bool openUrl(const QUrl& url) override {
     calls << "url " + url.toString();
-    return true;
+    return answer;
   }
   bool openFile(const QString& path) override {
     calls << "file " + path;
-    return true;
+    return answer;
   }
   bool showFileInFolder(const QString& path) override {
     calls << "show " + path;
-    return true;
+    return answer;
   }
   QStringList calls;
+  bool answer = true;  // what the desktop says to every call
 };

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -122,8 +123,15 @@ class ConversionWindow : public ::testing::Test {
     ASSERT_EQ(m_form->items().count(), paths.size());
   }
 
+  // Waits out the moment after Convert and Cancel swapped places, in which
+  // the place ignores clicks.
+  void waitForPlaceToSettle() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->placeJustChangedRole(); }, 5000));
+  }
+
   // Clicks Convert and waits until the run has ended and its boxes are answered.
   void convertAndWait(int timeoutMs = 60000) {
+    waitForPlaceToSettle();
     QTest::mouseClick(panel()->RUN_Button, Qt::LeftButton);
     QElapsedTimer clock;
     clock.start();
@@ -186,6 +194,7 @@ TEST_F(ConversionWindow, CancelResetsRowsAndRunsNoCompletionAction) {
   ASSERT_TRUE(panel()->cancel_Button->isVisible());
   EXPECT_FALSE(panel()->RUN_Button->isVisible());
   EXPECT_FALSE(m_form->ADD_Button->isEnabled());
+  waitForPlaceToSettle();
   QTest::mouseClick(panel()->cancel_Button, Qt::LeftButton);
   QTest::qWait(500);
   EXPECT_FALSE(panel()->encoder().IsWorking());
@@ -229,8 +238,13 @@ TEST_F(ConversionWindow, MergeTipShowsOnceAndMergeMakesOneFile) {
   EXPECT_EQ(answerer.titlesAndTexts().size(), 1);
   convertAndWait();
   const QStringList outputs = QDir(s_dir->path() + "/OutputVideo").entryList(QDir::Files);
-  EXPECT_EQ(outputs.size(), 1) << outputs.join(", ").toStdString();
-  EXPECT_EQ(m_form->items().at(0)->ProgressPercent, 100);
+  ASSERT_EQ(outputs.size(), 1) << outputs.join(", ").toStdString();
+  // Every merged row ends as the merge does and names the one file written.
+  for (const auto& item : m_form->items()) {
+    EXPECT_EQ(item->ProgressPercent, 100);
+    EXPECT_TRUE(item->ProgressText.isEmpty()) << item->ProgressText.toStdString();
+    EXPECT_EQ(QFileInfo(listView()->outputFileShown(*item)).fileName(), outputs[0]);
+  }
 }
 
 TEST_F(ConversionWindow, ConvertClosesTheProfileMenuAndTakesTheVbrChoiceOfThePanel) {
@@ -304,3 +318,77 @@ TEST_F(ConversionWindow, ARunLeavesTheWindowButtonsAndTheMenuEnabledAndRepaintsT
 }
 
 }  // namespace
+
+TEST_F(ConversionWindow, ClosingDuringARunAsksAndNoKeepsItRunningYesStopsItAndLeavesNothing) {
+  add({clip("long.avi")});
+  ASSERT_NO_FATAL_FAILURE(startLongRun());
+  {
+    BoxAnswerer answerer(QMessageBox::No);
+    EXPECT_FALSE(m_form->close());
+    ASSERT_EQ(answerer.titlesAndTexts().size(), 1);
+    EXPECT_TRUE(answerer.titlesAndTexts()[0].endsWith("|A conversion is running. Stop it and quit?"));
+  }
+  EXPECT_TRUE(m_form->isVisible());
+  EXPECT_TRUE(panel()->runner().isRunning());
+  EXPECT_TRUE(panel()->encoder().IsWorking());
+  {
+    BoxAnswerer answerer(QMessageBox::Yes);
+    EXPECT_TRUE(m_form->close());
+    EXPECT_EQ(answerer.titlesAndTexts().size(), 1);
+  }
+  EXPECT_FALSE(panel()->runner().isRunning());
+  EXPECT_FALSE(panel()->encoder().IsWorking());
+  EXPECT_TRUE(QDir(s_dir->path() + "/OutputVideo").entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ConversionWindow, ALateClickOnTheConvertPlaceStartsNothing) {
+  add({clip("long.avi")});
+  panel()->setCompletionAction(0);
+  ASSERT_NO_FATAL_FAILURE(startLongRun());
+  // A click just after Cancel took the place does not cancel.
+  QTest::mouseClick(panel()->cancel_Button, Qt::LeftButton);
+  EXPECT_TRUE(panel()->runner().isRunning());
+  waitForPlaceToSettle();
+  QTest::mouseClick(panel()->cancel_Button, Qt::LeftButton);
+  ASSERT_FALSE(panel()->runner().isRunning());
+  // A click meant for Cancel that lands on Convert starts no new batch.
+  ASSERT_TRUE(panel()->RUN_Button->isVisible());
+  QSignalSpy starting(panel(), &ConversionPanel::runStarting);
+  QTest::mouseClick(panel()->RUN_Button, Qt::LeftButton);
+  EXPECT_EQ(starting.count(), 0);
+  EXPECT_FALSE(panel()->runner().isRunning());
+  // Once the place has settled, Convert works again.
+  waitForPlaceToSettle();
+  QTest::mouseClick(panel()->RUN_Button, Qt::LeftButton);
+  EXPECT_EQ(starting.count(), 1);
+  panel()->stopRun();
+}
+
+TEST_F(ConversionWindow, TheRowNamesTheFileThatIsWritten) {
+  add({clip("one.avi")});
+  panel()->setCompletionAction(0);
+  int ipod = -1;
+  for (size_t i = 0; i < m_form->catalogue().size(); ++i) {
+    if (m_form->catalogue()[i].Extension == ".ipod") ipod = int(i);
+  }
+  ASSERT_GE(ipod, 0);
+  m_form->profileUi()->chooseProfile(ipod);
+  const TDVDItem& item = *m_form->items().at(0);
+  const QString out = s_dir->path() + "/OutputVideo/";
+  // Before the first run the row names the file Convert would write.
+  const QString planned = listView()->outputFileShown(item);
+  EXPECT_TRUE(planned.startsWith(out) && planned.endsWith("_ipod.mp4")) << planned.toStdString();
+  EXPECT_EQ(tasklist::rowModel(item, 0, true, false, planned).facts[6].text, "Format:MP4");
+  EXPECT_FALSE(QFileInfo::exists(planned));
+  convertAndWait();
+  ASSERT_EQ(item.ProgressPercent, 100);
+  EXPECT_EQ(listView()->outputFileShown(item), planned);
+  EXPECT_TRUE(QFileInfo(planned).isFile());
+  // The second run cannot take that name; the row follows the name it takes.
+  convertAndWait();
+  ASSERT_EQ(item.ProgressPercent, 100);
+  const QString second = listView()->outputFileShown(item);
+  EXPECT_TRUE(second.endsWith("_(new_1)_ipod.mp4")) << second.toStdString();
+  EXPECT_TRUE(QFileInfo(second).isFile());
+  EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
+}

@@ -2,6 +2,7 @@
 #include "controls/DesktopServices.h"
 #include "app/ProductLinks.h"
 #include "app/TForm1.h"
+#include "controls/DesktopOpen.h"
 #include "app/TForm_about.h"
 #include "controls/TForm_wait.h"
 #include "controls/TVelButton.h"
@@ -260,6 +261,17 @@ TEST(MainWindow, InformationMenuEntriesOpenTheirTargets) {
   EXPECT_EQ(desktop.calls,
             QStringList({"file " + programFolder() + "Help.html", "url mailto:" + links::kSupportAddress,
                          "url " + links::kProductPage, "url " + links::kLatestVersionPage}));
+
+  // A desktop that cannot open the page leaves the address with the user.
+  desktop.answer = false;
+  {
+    testapp::BoxAnswerer answerer(QMessageBox::Ok);
+    QTest::mouseClick(form.Info_Button, Qt::LeftButton);
+    QTest::mouseClick(form.Info_Menu, Qt::LeftButton, {}, form.Info_Menu->actionGeometry(form.ProductInfo1).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.boxes.isEmpty(); }, 5000));
+    EXPECT_EQ(answerer.boxes[0].text, couldNotOpenText(links::kProductPage));
+    EXPECT_TRUE(answerer.boxes[0].text.contains(links::kProductPage));
+  }
   setProgramFolderOverride(QString());
 }
 

@@ -241,6 +241,36 @@ TEST_F(ProfileWindow, TheBorderDoesNotCloseBeforeThePointerWasInside) {
   EXPECT_TRUE(m_ui->menu()->isVisible());
 }
 
+TEST_F(ProfileWindow, EscapeASecondBarClickAndAClickOutsideCloseTheMenuWithoutChoosing) {
+  TDVDItem& item = addItem(320, 240, true);
+  item.ProfileIndex = 3;
+  item.Extension = ".avi";
+  createWindow(0);
+  ProfileMenu* menu = m_ui->menu();
+
+  openMenu();
+  showPage(1);  // a press inside the menu keeps it open
+  EXPECT_TRUE(menu->isVisible());
+  QTest::keyClick(menu->surface(), Qt::Key_Escape);
+  EXPECT_FALSE(menu->isVisible());
+
+  openMenu();
+  QTest::mouseClick(m_ui->bar(), Qt::LeftButton, {}, QPoint(100, 10));
+  EXPECT_FALSE(menu->isVisible());
+
+  openMenu();
+  QTest::mouseClick(m_form.get(), Qt::LeftButton, {}, QPoint(20, 600));
+  EXPECT_FALSE(menu->isVisible());
+
+  // Nothing was chosen: the row keeps its profile and the list was not redrawn.
+  EXPECT_EQ(item.ProfileIndex, 3);
+  EXPECT_EQ(item.Extension, ".avi");
+  EXPECT_EQ(m_listRepaints, 0);
+  // Closed, the menu no longer reacts to Escape or clicks elsewhere.
+  QTest::mouseClick(m_form.get(), Qt::LeftButton, {}, QPoint(20, 600));
+  openMenu();
+}
+
 TEST_F(ProfileWindow, AddedFilesFillAndEnableThePanelAndAnEmptyListDisablesIt) {
   const int current = 3;
   addItem(640, 360, true);

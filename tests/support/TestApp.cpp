@@ -1,5 +1,7 @@
 #include "TestApp.h"
 
+#include "skin/AppLook.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -11,7 +13,11 @@ QApplication& application() {
   static int argc = 1;
   static char name[] = "ferrowind_test";
   static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
+  static QApplication* app = [] {
+    auto* made = new QApplication(argc, argv);
+    ferrowind::skin::applyApplicationLook(*made);
+    return made;
+  }();
   return *app;
 }
 

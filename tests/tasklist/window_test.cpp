@@ -8,6 +8,8 @@
 #include "profilemenu/ProfileUi.h"
 #include "sources/TaskListLayout.h"
 #include "tasklist/TaskListController.h"
+#include "tasklist/FittedText.h"
+#include "tasklist/SkippedFilesNotice.h"
 #include "tasklist/TaskListView.h"
 #include "support/TestApp.h"
 #include "support/TestMedia.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -132,8 +135,18 @@ TEST_F(TaskListWindow, AddingKeepsOrderNumbersNamesAndSkipsWhatCannotBeAdded) {
               list()->lastAdd().skipped[0].reason == FileSkip::StillPicture);
   EXPECT_EQ(list()->lastAdd().skipped[1].reason, FileSkip::CannotOpen);
   EXPECT_EQ(list()->lastAdd().skipped[2].reason, FileSkip::Duplicate);
-  // Skipped without a message: no box opened.
+  // Skipped without a message: no box opened. The line under the list says
+  // how many, and its tip which and why.
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  SkippedFilesNotice* notice = list()->skippedNotice();
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_TRUE(notice->text().startsWith("3 files were left out")) << notice->text().toStdString();
+  const QStringList details = notice->details().split('\n');
+  ASSERT_EQ(details.size(), 3);
+  EXPECT_TRUE(details[0].startsWith("still.mp4: "));
+  EXPECT_EQ(details[1], "broken.mp4: cannot be opened");
+  EXPECT_EQ(details[2], "alpha.mp4: already in the list");
+  EXPECT_FALSE(notice->geometry().intersects(view()->geometry()));
 
   // Adding again: the duplicate is refused, the newcomer counts on from the list.
   items().at(0)->Checked = false;
@@ -142,6 +155,8 @@ TEST_F(TaskListWindow, AddingKeepsOrderNumbersNamesAndSkipsWhatCannotBeAdded) {
   ASSERT_EQ(items().count(), 3);
   EXPECT_EQ(items().at(2)->OutputBaseName, "gamma_avi_Output_3");
   EXPECT_EQ(items().at(2)->OutputFileName, "gamma_avi_Output_3");
+  EXPECT_EQ(notice->details(), "beta.v2.mkv: already in the list");
+  EXPECT_TRUE(notice->text().startsWith("1 file was left out"));
   // Row 0, not the first new row, becomes current and checked.
   EXPECT_EQ(items().currentRow(), 0);
   EXPECT_TRUE(items().at(0)->Checked);
@@ -159,6 +174,15 @@ TEST_F(TaskListWindow, AddingKeepsOrderNumbersNamesAndSkipsWhatCannotBeAdded) {
   EXPECT_EQ(list()->preview().storedLengthMicros, items().at(0)->DurationMicros);
   EXPECT_TRUE(list()->preview().playEnabled);
   EXPECT_TRUE(list()->scrollStrip()->isVisible());
+
+  // A zero-byte file is left out as one that cannot be opened; Clear takes
+  // the notice away.
+  ASSERT_TRUE(testmedia::writeFile(clip("empty.mp4"), QByteArray()));
+  addThroughButton({clip("empty.mp4")});
+  EXPECT_EQ(notice->details(), "empty.mp4: cannot be opened");
+  QFile::remove(clip("empty.mp4"));
+  QTest::mouseClick(m_form->Clear_button, Qt::LeftButton);
+  EXPECT_FALSE(notice->isVisible());
 }
 
 TEST_F(TaskListWindow, AFileItemCarriesTheProbeTheProfileAndItsStartingValues) {
@@ -410,6 +434,90 @@ TEST_F(TaskListWindow, ListMenuDeleteSelectAndClear) {
   EXPECT_TRUE(m_form->LOGO_panel->isVisible());
 }
 
+TEST_F(TaskListWindow, KeysOnTheListCheckMoveAndDeleteRows) {
+  addThroughButton({clip("alpha.mp4"), clip("beta.v2.mkv"), clip("gamma.avi")});
+  ASSERT_EQ(items().count(), 3);
+  QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, rowPoint(1, 300, 20));
+  ASSERT_EQ(items().currentRow(), 1);
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_TRUE(focused == view() || focused == list()->scrollStrip());
+  QSignalSpy convertEnabled(list(), &TaskListController::convertEnabledChanged);
+
+  const bool before = items().at(1)->Checked;
+  QTest::keyClick(focused, Qt::Key_Space);
+  EXPECT_NE(items().at(1)->Checked, before);
+  EXPECT_FALSE(convertEnabled.isEmpty());
+
+  for (const auto& item : items()) item->Checked = false;
+  QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+  for (const auto& item : items()) EXPECT_TRUE(item->Checked);
+
+  QTest::keyClick(focused, Qt::Key_Down);
+  EXPECT_EQ(items().currentRow(), 2);
+  QTest::keyClick(focused, Qt::Key_Down);  // stays on the last row
+  EXPECT_EQ(items().currentRow(), 2);
+  QTest::keyClick(focused, Qt::Key_Up);
+  EXPECT_EQ(items().currentRow(), 1);
+
+  QTest::keyClick(focused, Qt::Key_Delete);
+  ASSERT_EQ(items().count(), 2);
+  EXPECT_EQ(items().at(1)->SourcePath, clip("gamma.avi"));
+}
+
+TEST(TaskListText, TheLongestValuesFitTheirPlacesWithoutOverlapping) {
+  testapp::application();
+  TDVDItem item;
+  item.FileSizeText = "1023.99 GB";
+  item.EstimatedSizeText = "1023.99 GB";
+  item.DurationText = "123:59:59";
+  item.TrimEnd = 445199000000;  // over 123 hours
+  item.SourceExtension = "M2TS";
+  item.TitleInfo.VideoWidth = 7680;
+  item.TitleInfo.VideoHeight = 4320;
+  item.SourceWidth = 7680;
+  item.SourceHeight = 4320;
+  item.OutputWidth = 3840;
+  item.OutputHeight = 2160;
+  item.OutputBaseName = QString(200, 'n');
+  item.ProgressPercent = 100;
+  item.ProgressText = "Elapsed time: 123:59:59   Remaining time: ??:??:??";
+  const tasklist::RowModel m =
+      tasklist::rowModel(item, 99998, true, false, "/out/" + QString(200, 'n') + "_(new_12)_pal_dvd.mpg");
+
+  QFont factsFont("Arial");
+  factsFont.setPointSize(8);
+  std::vector<QRect> taken;
+  for (const tasklist::TextAt& fact : m.facts) {
+    SCOPED_TRACE(fact.text.toStdString());
+    ASSERT_GT(fact.room, 0);
+    const FittedText fitted = fitText(factsFont, fact.text, fact.room);
+    EXPECT_LE(QFontMetrics(fitted.font).horizontalAdvance(fitted.text), fact.room);
+    EXPECT_GE(fitted.font.pointSizeF(), kSmallestFittedPointSize);
+    taken.push_back(QRect(fact.at, QSize(fact.room, QFontMetrics(factsFont).height())));
+  }
+  // The places themselves leave each other alone, and the percentage too.
+  QFont headingFont("Arial");
+  headingFont.setPointSize(10);
+  taken.push_back(QRect(m.percentAt, QFontMetrics(headingFont).size(0, m.percentText)));
+  for (size_t a = 0; a < taken.size(); ++a) {
+    for (size_t b = a + 1; b < taken.size(); ++b) {
+      EXPECT_FALSE(taken[a].intersects(taken[b])) << a << " and " << b;
+    }
+  }
+
+  const FittedText heading = fitText(headingFont, m.heading.text, m.heading.room);
+  EXPECT_LE(m.heading.at.x() + QFontMetrics(heading.font).horizontalAdvance(heading.text), m.outputNameRect.left());
+
+  // The progress text moves left rather than out of the groove, and shrinks
+  // only when it must.
+  const int width = QFontMetrics(headingFont).horizontalAdvance(item.ProgressText);
+  const tasklist::TextAt progress = tasklist::progressTextPlace(item.ProgressText, width);
+  const FittedText fittedProgress = fitText(headingFont, progress.text, progress.room);
+  EXPECT_LE(progress.at.x() + QFontMetrics(fittedProgress.font).horizontalAdvance(fittedProgress.text), 526);
+  EXPECT_GE(progress.at.x(), 2);
+  EXPECT_EQ(tasklist::progressTextPlace("Waiting...", 60).at.x(), 220);
+}
+
 TEST_F(TaskListWindow, FileDialogOffersElevenFiltersOpeningOnAllFiles) {
   const QStringList filters = TaskListController::fileDialogFilters();
   ASSERT_EQ(filters.size(), 11);
@@ -540,7 +648,8 @@ TEST(TaskListOnItsOwn, TakesDvdInputsFromItsWindowAndFreezesRowsWhileItSaysAConv
       [&askedFor](const TDVDItem& title) {
         askedFor << title.OutputBaseName;
         return QString("opendvd:/dev/sr0|Title=%1").arg(title.TitleNumber);
-      });
+      },
+      [](const TDVDItem& title) { return "/out/" + title.OutputBaseName + ".mp4"; });
   for (int n = 1; n <= 2; ++n) {
     TDVDItem& title = items.addNew();
     title.TitleNumber = n;

@@ -1,5 +1,7 @@
 #include "media/transcode/TFFEncoder.h"
 
+#include "conversion/OutputName.h"
+
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/EncoderTaskRun.h"
 #include "media/transcode/EncoderWorker.h"
@@ -187,7 +189,12 @@ void TFFEncoder::launchMore() {
 }
 
 void TFFEncoder::launch(int index) {
-  const Task& task = m_tasks[index];
+  Task& task = m_tasks[index];
+  // A file may have taken the name since the options were built; the worker
+  // never replaces one, so the task takes the next free name instead.
+  if (task.hasOutput && !task.output.NameSuffix.isEmpty() && QFileInfo::exists(task.output.FileName)) {
+    task.output.FileName = freeOutputName(task.output.NameFolder, task.output.NameBase, task.output.NameSuffix);
+  }
   auto running = std::make_unique<Running>();
   running->index = index;
   TaskRunSetup setup;

@@ -526,3 +526,25 @@ TEST_F(EncoderTest, AFileBrokenSinceItWasProbedIsRefused) {
   }
   EXPECT_EQ(m_encoder.TaskCount(), 0);
 }
+
+// The worker never replaces a file. When one takes the task's name after the
+// options were built, the task takes the next free name made of the same
+// parts, and the file that was there stays untouched.
+TEST_F(EncoderTest, ATaskWhoseNameWasTakenMeanwhileWritesTheNextFreeName) {
+  const QString source = clip("source.mp4", 1);
+  ASSERT_EQ(m_encoder.AddTask(TInputOptions{source, {}}), 0) << m_encoder.LastError().toStdString();
+  TOutputOptions output{path("taken_ipod.mp4"), " -c:v libx264 -preset ultrafast"};
+  output.NameFolder = QFileInfo(path("x")).absolutePath() + "/";
+  output.NameBase = "taken";
+  output.NameSuffix = "_ipod.mp4";
+  ASSERT_GE(m_encoder.SetOutput(0, output), 0) << m_encoder.LastError().toStdString();
+  ASSERT_TRUE(testmedia::writeFile(path("taken_ipod.mp4"), "someone else's file"));
+
+  ASSERT_TRUE(runAll(1));
+  ASSERT_TRUE(m_log.endOf(0)->Finished);
+  EXPECT_EQ(m_encoder.TaskOutput(0).FileName, path("taken_(new_1)_ipod.mp4"));
+  EXPECT_EQ(factsOf(path("taken_(new_1)_ipod.mp4")).videoCodec, "h264");
+  QFile kept(path("taken_ipod.mp4"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("someone else's file"));
+}
