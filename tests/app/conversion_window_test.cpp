@@ -312,6 +312,7 @@ TEST_F(ConversionWindow, ARunLeavesTheWindowButtonsAndTheMenuEnabledAndRepaintsT
   EXPECT_TRUE(m_form->items().at(0)->Checked);
   ASSERT_TRUE(panel()->runner().isRunning());
 
+  waitForPlaceToSettle();
   QTest::mouseClick(panel()->cancel_Button, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->runner().isRunning(); }, 5000));
   EXPECT_TRUE(m_form->ADD_Button->isEnabled());
