@@ -7,6 +7,7 @@
 #include "sources/ItemList.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class QActionGroup;
@@ -64,6 +65,8 @@ class ConversionPanel : public QObject {
   bool mergeSetting() const { return m_merge; }
   int completionAction() const { return m_completionAction; }
   void setCompletionAction(int position);
+  // Where runs read the options dialog's batch count, priority and sound.
+  void setRunChoices(std::function<RunSettings()> choices);
   BatchRunner& runner() { return *m_runner; }
   TFFEncoder& encoder() { return m_encoder; }
   CompletionSound& sound() { return m_sound; }
@@ -98,6 +101,7 @@ class ConversionPanel : public QObject {
   std::unique_ptr<EnabledStates> m_savedStates;
   CompletionSound m_sound;
   QActionGroup* m_doneGroup = nullptr;
+  std::function<RunSettings()> m_runChoices;
   int m_completionAction = 2;
   bool m_merge = false;
 };
