@@ -150,9 +150,9 @@ void TForm_option::readSettings() {
   Sound_complete->setChecked(settings::playSound());
   update_check->setChecked(settings::checkForUpdates());
   ComboBox3->setCurrentIndex(settings::updateFrequency());
-  m_reading = false;
   Sound_completeClick();
   update_checkClick();
+  m_reading = false;
 }
 
 int TForm_option::priorityPosition() const { return std::max(0, m_priorityGroup->checkedId()); }
