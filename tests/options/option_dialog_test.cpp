@@ -1,5 +1,6 @@
 #include "common/ProgramFolder.h"
 #include "options/TForm_option.h"
+#include "options/Tform_updata.h"
 #include "settings/AppSettings.h"
 #include "settings/IniFile.h"
 #include "support/TestApp.h"
@@ -8,7 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -169,6 +172,34 @@ TEST_F(OptionDialog, DefaultThenCancelBringsBackWhatTheDialogShowedExceptTheBatc
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(d.updateFrequencyPosition(), 0);
   EXPECT_EQ(stored("Autoupdata"), "0");
+}
+
+}  // namespace
+
+namespace {
+
+// With FERROWIND_SCREENSHOT_DIR set, the options dialog and the update window
+// are saved there for a person to look at.
+TEST(Screenshots, OptionDialogAndUpdateWindow) {
+  const QByteArray folder = qgetenv("FERROWIND_SCREENSHOT_DIR");
+  if (folder.isEmpty()) GTEST_SKIP() << "FERROWIND_SCREENSHOT_DIR not set";
+  testapp::application();
+  QTemporaryDir dir;
+  setProgramFolderOverride(dir.path());
+  const QString out = QString::fromLocal8Bit(folder) + "/";
+  TForm_option dialog([] { return QStringLiteral("6.1"); });
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.grab().save(out + "options.png");
+  QTest::mouseClick(dialog.Sound_complete, Qt::LeftButton);
+  dialog.grab().save(out + "options_sound_off.png");
+  dialog.reject();
+  Tform_updata update;
+  update.Label1->setText("[1/2]");
+  update.Gauge1->setValue(34);
+  update.Label3->setText("34 %");
+  update.grab().save(out + "update.png");
+  setProgramFolderOverride(QString());
 }
 
 }  // namespace
