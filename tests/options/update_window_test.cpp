@@ -232,7 +232,7 @@ TEST_F(UpdateWindow, TwoFilesAreCountedAndLandBesideTheProgramAndInData) {
   QStringList counters;
   QStringList percents;
   Steps steps;
-  steps.add([&] { return window().isVisible() && window().gaugePosition() > 0; }, [&] {
+  steps.add([&] { return window().isVisible() && window().gaugePosition() >= 2048; }, [&] {
     counters << window().Label1->text();
     percents << window().Label3->text();
     EXPECT_EQ(window().Gauge1->maximum(), 6000);
