@@ -22,7 +22,7 @@ namespace {
 
 const QString kCli = QStringLiteral(FERROWIND_APP_DIR "/ferrowind-cli");
 
-struct Run {
+struct CliRun {
   int status = -1;
   QJsonObject report;
   QString err;
@@ -50,13 +50,13 @@ class UpdateVerb : public ::testing::Test {
   }
 
   // Runs the verb while this thread keeps serving.
-  Run check(const QStringList& args, bool trustServer = true) {
+  CliRun check(const QStringList& args, bool trustServer = true) {
     QProcess cli;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (trustServer) environment.insert("SSL_CERT_FILE", s_dir->path() + "/server.pem");
     cli.setProcessEnvironment(environment);
     cli.start(kCli, QStringList{"update"} + args);
-    Run run;
+    CliRun run;
     if (!QTest::qWaitFor([&] { return cli.state() == QProcess::NotRunning; }, 60000)) {
       cli.kill();
       cli.waitForFinished();
@@ -87,15 +87,15 @@ TEST_F(UpdateVerb, PrintsWhatTheManifestOffers) {
     const char* status;
   } cases[] = {{"/same", "no-update"}, {"/news", "nothing-to-show"}, {"/link", "link"}, {"/files", "download"}};
   for (const auto& c : cases) {
-    const Run run = check({"--check", "--url", m_server->url(QString::fromLatin1(c.path))});
+    const CliRun run = check({"--check", "--url", m_server->url(QString::fromLatin1(c.path))});
     EXPECT_EQ(run.status, 0) << c.path << " " << run.err.toStdString();
     EXPECT_EQ(run.report.value("status").toString(), QString::fromLatin1(c.status)) << c.path;
     EXPECT_EQ(run.report.value("current").toString(), "6.1");
   }
-  const Run link = check({"--check", "--url", m_server->url("/link")});
+  const CliRun link = check({"--check", "--url", m_server->url("/link")});
   EXPECT_EQ(link.report.value("link").toString(), "https://example.test/6.2");
   EXPECT_EQ(link.report.value("message").toString(), "Read this.\n");
-  const Run files = check({"--check", "--url", m_server->url("/files")});
+  const CliRun files = check({"--check", "--url", m_server->url("/files")});
   EXPECT_DOUBLE_EQ(files.report.value("latest").toDouble(), 7.0);
   const QJsonArray list = files.report.value("files").toArray();
   ASSERT_EQ(list.size(), 1);
@@ -122,7 +122,7 @@ TEST_F(UpdateVerb, FailuresSayTheProgramsMessageAndEndWithStatusOne) {
       {m_server->url("/outside"), true, "server-unavailable", "Server is unavailable, please try again later!"},
   };
   for (const auto& c : cases) {
-    const Run run = check({"--check", "--url", c.address}, c.trusted);
+    const CliRun run = check({"--check", "--url", c.address}, c.trusted);
     EXPECT_EQ(run.status, 1) << c.address.toStdString();
     EXPECT_EQ(run.report.value("status").toString(), QString::fromLatin1(c.status)) << c.address.toStdString();
     EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
