@@ -1,7 +1,9 @@
 # Each source folder builds one static library of one layer. Layers, lowest
-# first: core (QtCore only), media (FFmpeg, libmpv, libdvdread), windows
-# (Qt Widgets). A library may depend on libraries of its own layer or below;
-# anything else stops the configuration.
+# first: core (QtCore only), media (FFmpeg, libmpv, libdvdread, Qt Network),
+# windows (Qt Widgets). A library may depend on libraries of its own layer or
+# below; anything else stops the configuration. Media libraries serve the
+# command line too, which runs without a display, so they link none of Qt's
+# window modules.
 #
 # A folder's headers are reachable only through its library: the include path
 # it exports holds one link named after the folder (src/media/probe is seen as
@@ -51,6 +53,13 @@ function(ferrowind_folder_library target)
     foreach(lib ${F_LIBS})
       if(NOT lib STREQUAL "Qt6::Core")
         message(FATAL_ERROR "Core library ${target} may link QtCore only, not ${lib}")
+      endif()
+    endforeach()
+  endif()
+  if(F_LAYER STREQUAL "media")
+    foreach(lib ${F_LIBS})
+      if(lib MATCHES "^Qt6::(Gui|Widgets|OpenGL|OpenGLWidgets)$")
+        message(FATAL_ERROR "Media library ${target} may not link the window module ${lib}")
       endif()
     endforeach()
   endif()

@@ -11,6 +11,7 @@
 #include "media/dvd/DVDPlugIn.h"
 #include "media/player/PlayerEngine.h"
 #include "media/transcode/MediaLoader.h"
+#include "options/TForm_option.h"
 #include "profilemenu/ParameterPanel.h"
 #include "profilemenu/ProfileMenu.h"
 #include "profilemenu/ProfileUi.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 
 #include <array>
@@ -112,7 +114,7 @@ void TForm1::createFrameControls() {
   connect(close_button, &TVelButton::clicked, this, &QWidget::close);
   connect(Expand_Button, &TVelButton::clicked, this, &TForm1::Expand_ButtonClick);
   connect(Info_Button, &TVelButton::clicked, this, &TForm1::Info_ButtonClick);
-  connect(Option_Button, &TVelButton::clicked, this, &TForm1::optionsRequested);
+  connect(Option_Button, &TVelButton::clicked, this, &TForm1::Option_ButtonClick);
 
   LOGO_panel = new QLabel(this);
   LOGO_panel->setObjectName(QStringLiteral("LOGO_panel"));
@@ -170,6 +172,7 @@ void TForm1::createParts() {
   m_conversion = new ConversionPanel(ConversionParts{*this, m_items, *EDIT1, close_timer, *m_waitWindow,
                                                      *m_profileUi->panel(), *profileMenu, *minimize_button,
                                                      *close_button});
+  m_optionWindow = new TForm_option([this] { return m_aboutWindow->ver->text(); }, this);
   // The workers stop before the items they convert go away.
   addTeardownStep([this] {
     if (m_conversion->encoder().IsWorking()) m_conversion->encoder().StopAll();
@@ -185,6 +188,20 @@ void TForm1::connectParts() {
   connect(m_taskList, &TaskListController::listEmptied, m_profileUi, &ProfileUi::listEmptied);
   connect(m_profileUi, &ProfileUi::itemsChanged, m_taskList, &TaskListController::repaint);
   connect(m_conversion, &ConversionPanel::rowsChanged, m_taskList, &TaskListController::repaint);
+
+  connect(m_optionWindow, &TForm_option::completionActionChosen, m_conversion, &ConversionPanel::setCompletionAction);
+  connect(m_conversion, &ConversionPanel::completionActionChanged, m_optionWindow,
+          &TForm_option::setCompletionActionPosition);
+  m_conversion->setRunChoices([this] {
+    RunSettings run;
+    run.batchCountPosition = m_optionWindow->batchCountPosition();
+    run.priority = static_cast<ThreadPriority>(m_optionWindow->priorityPosition());
+    run.playSound = m_optionWindow->soundOn();
+    run.soundFile = m_optionWindow->soundFile();
+    return run;
+  });
+  // The check runs once the first show has ended, not inside it.
+  connect(this, &TForm1::updateCheckDue, m_optionWindow, &TForm_option::runAutomaticCheck, Qt::QueuedConnection);
 }
 
 StartupFailure TForm1::FormCreate() {
@@ -233,8 +250,8 @@ void TForm1::FormShow() {
   if (!m_firstShow) return;
   m_firstShow = false;
   QApplication::processEvents();
-  const bool due = countStartDay(QDate::currentDate(), updatePeriodDays(settings::updateFrequency()));
-  if (due && settings::checkForUpdates()) emit updateCheckDue();
+  const bool due = countStartDay(QDate::currentDate(), updatePeriodDays(m_optionWindow->updateFrequencyPosition()));
+  if (due && m_optionWindow->automaticCheckOn()) emit updateCheckDue();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -272,6 +289,12 @@ void TForm1::Expand_ButtonClick() {
       skin::expandBarStrip(layout::kExpandBar.size(), expanded ? skin::ExpandDirection::Down : skin::ExpandDirection::Up));
   applyRoundedRegion(this);
   QApplication::processEvents();
+}
+
+void TForm1::Option_ButtonClick() {
+  m_optionWindow->showCentred();
+  QScrollArea* strip = m_taskList->scrollStrip();
+  if (strip && strip->isVisible() && strip->isEnabled()) strip->setFocus();
 }
 
 void TForm1::Info_ButtonClick() { Info_Menu->popup(Info_Button->mapToGlobal(layout::kInfoMenuOffset)); }

@@ -25,6 +25,7 @@ class WindowDragger;
 class TaskListController;
 class ProfileUi;
 class ConversionPanel;
+class TForm_option;
 
 // Why start-up failed: the number shown in "Initialization failed, please
 // reinstall! Code=...".
@@ -65,6 +66,8 @@ class TForm1 : public QWidget {
   ProfileUi* profileUi() const { return m_profileUi; }
   // Convert, Cancel, the output folder buttons, merge and the completion menu.
   ConversionPanel* conversion() const { return m_conversion; }
+  // The options dialog the Options button shows; runs read their choices from it.
+  TForm_option& optionWindow() const { return *m_optionWindow; }
   bool isExpanded() const;
 
   // Work for the destructor, run in the order added while the items still
@@ -107,8 +110,6 @@ class TForm1 : public QWidget {
  signals:
   // The automatic update check is due (first show on a counted start day).
   void updateCheckDue();
-  // The Options button was pressed: the options dialog runs.
-  void optionsRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -123,6 +124,7 @@ class TForm1 : public QWidget {
   void FormShow();
   void centreOnScreen();
   void Expand_ButtonClick();
+  void Option_ButtonClick();
   void Info_ButtonClick();
   void HelpContent1Click();
   void EmailSupport1Click();
@@ -137,6 +139,7 @@ class TForm1 : public QWidget {
   TaskListController* m_taskList = nullptr;
   ProfileUi* m_profileUi = nullptr;
   ConversionPanel* m_conversion = nullptr;
+  TForm_option* m_optionWindow = nullptr;
   std::vector<TFormat> m_catalogue;
   int m_currentProfile = 0;
   bool m_firstShow = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramVersion.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -35,8 +37,5 @@ class TForm_about : public QDialog {
  private:
   WindowDragger* m_dragger = nullptr;
 };
-
-// The program's current version, as the about window shows it.
-inline constexpr const char* kProgramVersion = "6.1";
 
 }  // namespace ferrowind

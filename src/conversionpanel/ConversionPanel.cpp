@@ -108,7 +108,8 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts) : QObject(&parts.
     QMessageBox::warning(&m_parts.window, kTitle, boxText(text));
   });
   connect(m_runner.get(), &BatchRunner::taskFinished, this, [this](int, const QString&) {
-    if (settings::playSound()) m_sound.play(settings::soundFile());
+    const RunSettings choices = m_runChoices ? m_runChoices() : RunSettings{};
+    if (choices.playSound) m_sound.play(choices.soundFile);
   });
   connect(m_runner.get(), &BatchRunner::firstProgress, this, [this] {
     if (cancel_Button->isHidden()) showCancelButton();
@@ -131,6 +132,8 @@ void ConversionPanel::setCompletionAction(int position) {
   for (QAction* action : m_doneGroup->actions()) action->setChecked(action->data().toInt() == position);
   emit completionActionChanged(position);
 }
+
+void ConversionPanel::setRunChoices(std::function<RunSettings()> choices) { m_runChoices = std::move(choices); }
 
 BuildContext ConversionPanel::runContext() const {
   const ParameterPanel& parameters = m_parts.parameters;
@@ -160,9 +163,7 @@ void ConversionPanel::RUN_ButtonClick() {
   m_parts.profileMenu.closeMenu();
   emit runStarting();
   const BuildContext context = runContext();
-  RunSettings run;
-  run.batchCountPosition = settings::batchCount();
-  run.priority = static_cast<ThreadPriority>(settings::threadMode());
+  const RunSettings run = m_runChoices ? m_runChoices() : RunSettings{};
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   RUN_Button->setEnabled(false);

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class QActionGroup;
@@ -67,6 +68,8 @@ class ConversionPanel : public QObject {
   QString plannedOutputFile(const TDVDItem& item) const;
   int completionAction() const { return m_completionAction; }
   void setCompletionAction(int position);
+  // Where runs read the options dialog's batch count, priority and sound.
+  void setRunChoices(std::function<RunSettings()> choices);
   BatchRunner& runner() { return *m_runner; }
   TFFEncoder& encoder() { return m_encoder; }
   CompletionSound& sound() { return m_sound; }
@@ -111,6 +114,7 @@ class ConversionPanel : public QObject {
   CompletionSound m_sound;
   QActionGroup* m_doneGroup = nullptr;
   QElapsedTimer m_roleChanged;
+  std::function<RunSettings()> m_runChoices;
   int m_completionAction = 2;
   bool m_merge = false;
 };

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 
 namespace ferrowind::settings {
+
+const char* const kDefaultUpdateUrl = FERROWIND_UPDATE_URL;
+
 namespace {
 
 const QString kSetup = QStringLiteral("Setup");
@@ -66,6 +69,11 @@ QString soundFile() {
   return settingsFile().readString(kSetup, QStringLiteral("SoundFile"), programFolder() + QStringLiteral("Complete.wav"));
 }
 bool setSoundFile(const QString& path) { return settingsFile().writeString(kSetup, QStringLiteral("SoundFile"), path); }
+
+QString updateUrl() {
+  return settingsFile().readString(kSetup, QStringLiteral("UpdateURL"), QString::fromUtf8(kDefaultUpdateUrl));
+}
+bool setUpdateUrl(const QString& address) { return settingsFile().writeString(kSetup, QStringLiteral("UpdateURL"), address); }
 
 bool loadDvdAllMovies() { return settingsFile().readBool(kSetup, QStringLiteral("LoadDVDMode"), true); }
 bool setLoadDvdAllMovies(bool all) { return settingsFile().writeBool(kSetup, QStringLiteral("LoadDVDMode"), all); }

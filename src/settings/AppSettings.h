@@ -12,6 +12,8 @@ namespace settings {
 
 inline constexpr int kRecentSlotCount = 16;
 inline constexpr int kEmptyRecentSlot = -1;
+// The update manifest address a build uses when Se001.ini names none.
+extern const char* const kDefaultUpdateUrl;
 
 // Se001.ini in the program folder (computed anew each time).
 QString settingsPath();
@@ -44,6 +46,8 @@ bool playSound();
 bool setPlaySound(bool on);
 QString soundFile();            // Complete.wav beside the executable by default
 bool setSoundFile(const QString& path);
+QString updateUrl();            // UpdateURL, the manifest address; the build's address by default
+bool setUpdateUrl(const QString& address);
 bool loadDvdAllMovies();        // LoadDVDMode
 bool setLoadDvdAllMovies(bool all);
 bool loadDvdTipDone();          // LoadDVDTip

@@ -3,6 +3,7 @@
 #include "app/TLOGO_FLASH.h"
 #include "common/ProgramFolder.h"
 #include "settings/AppSettings.h"
+#include "support/HttpsTestServer.h"
 #include "support/TestApp.h"
 #include "support/TestMedia.h"
 
@@ -82,14 +83,27 @@ TEST(Startup, FirstShowCountsTheStartDayOnceAndCentres) {
   ASSERT_TRUE(QDir(dir.path()).mkdir("Data"));
   ASSERT_TRUE(copyFile(kAppDir + "/Data/libdvddec.so", dir.filePath("Data/libdvddec.so")));
   ASSERT_TRUE(copyFile(kAppDir + "/format.dat", dir.filePath("format.dat")));
+  // The due check asks the update server, and says nothing when there is no update.
+  const testhttps::TestCertificate certificate = testhttps::makeCertificate(dir.path(), "server");
+  ASSERT_TRUE(certificate.ok);
+  testhttps::trustCertificate(certificate.certificate);
+  testhttps::HttpsTestServer server(certificate);
+  ASSERT_TRUE(server.listen());
+  server.setRoute("/manifest.txt", testhttps::Route{.body = "6.1\nNothing new.\n<download>\n"});
   ASSERT_TRUE(testmedia::writeFile(dir.filePath("Se001.ini"),
-                                   "[Setup]\nDate=2001-01-01\nDate_count=0\nAutoupdata=0\n"));
+                                   "[Setup]\nDate=2001-01-01\nDate_count=0\nAutoupdata=0\nUpdateURL=" +
+                                       server.url("/manifest.txt").toUtf8() + "\n"));
+  testapp::BoxAnswerer answerer;
   TForm1 form;
   ASSERT_EQ(form.FormCreate(), StartupFailure::None);
   QSignalSpy due(&form, &TForm1::updateCheckDue);
   form.show();
   QTest::qWait(20);
   EXPECT_EQ(due.count(), 1);  // "Every Day" and a new day
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestedPaths.isEmpty(); }, 15000));
+  EXPECT_EQ(server.requestedPaths, QStringList{"/manifest.txt"});
+  QTest::qWait(100);
+  EXPECT_TRUE(answerer.boxes.isEmpty());
   EXPECT_EQ(settings::lastStartDate(), QDate::currentDate().toString("yyyy-MM-dd"));
   EXPECT_EQ(settings::startDayCount(), 0);
   form.hide();
@@ -99,6 +113,31 @@ TEST(Startup, FirstShowCountsTheStartDayOnceAndCentres) {
   EXPECT_EQ(due.count(), 1);
   const QRect screen = form.screen()->geometry();
   EXPECT_EQ(form.pos(), centredPosition(screen, form.size()));
+  EXPECT_EQ(server.requestedPaths.size(), 1);
+  setProgramFolderOverride(QString());
+}
+
+TEST(Startup, ADueCheckStaysOffWhenTheOptionsSayNo) {
+  testapp::application();
+  QTemporaryDir dir;
+  setProgramFolderOverride(dir.path());
+  ASSERT_TRUE(testapp::fillProgramFolder(dir.path()));
+  const testhttps::TestCertificate certificate = testhttps::makeCertificate(dir.path(), "server");
+  ASSERT_TRUE(certificate.ok);
+  testhttps::trustCertificate(certificate.certificate);
+  testhttps::HttpsTestServer server(certificate);
+  ASSERT_TRUE(server.listen());
+  ASSERT_TRUE(testmedia::writeFile(dir.filePath("Se001.ini"),
+                                   "[Setup]\nDate=2001-01-01\nDate_count=0\nAutoupdata=0\nUpdata=0\nUpdateURL=" +
+                                       server.url("/manifest.txt").toUtf8() + "\n"));
+  TForm1 form;
+  ASSERT_EQ(form.FormCreate(), StartupFailure::None);
+  QSignalSpy due(&form, &TForm1::updateCheckDue);
+  form.show();
+  QTest::qWait(300);
+  EXPECT_EQ(due.count(), 0);
+  EXPECT_EQ(settings::startDayCount(), 0);  // the day was counted and the period reached
+  EXPECT_TRUE(server.requestedPaths.isEmpty());
   setProgramFolderOverride(QString());
 }
 
