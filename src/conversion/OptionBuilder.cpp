@@ -4,6 +4,7 @@
 #include "conversion/CodecChoice.h"
 #include "conversion/ContainerRules.h"
 #include "conversion/FrameGeometry.h"
+#include "conversion/NormChoice.h"
 #include "conversion/OutputName.h"
 
 #include <QFileInfo>
@@ -57,6 +58,16 @@ QString outputSuffix(const ContainerRule& rule, const ContainerWork& work, const
          QStringLiteral(".mpg");
 }
 
+// A merged output's frame: a -target preset's norm frame, else the size the
+// last row or its container asks, else, where the row keeps its source's size,
+// the first input's frame.
+FrameSize mergedFrame(const ContainerRule& rule, const ContainerWork& work, bool rowKeepsSourceSize,
+                      const BuildContext& context) {
+  if (work.fixedFrame && work.norm.isSet()) return work.norm;
+  if (rowKeepsSourceSize && !rule.frame.isSet() && context.MergeFirstFrame.isSet()) return context.MergeFirstFrame;
+  return work.target;
+}
+
 QString optionText(const QStringList& words) {
   QString text;
   for (const QString& word : words) text += QLatin1Char(' ') + word;
@@ -82,6 +93,8 @@ TInputOptions buildInputOptions(const TDVDItem& item) {
 
 TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
                                   const EncoderLookup& lookup, ThreadDemand& demand) {
+  const bool rowKeepsSourceSize = item.OutputWidth == -1 || item.OutputHeight == -1 ||
+                                  (item.OutputWidth == item.SourceWidth && item.OutputHeight == item.SourceHeight);
   settleSizesAndEncoderCase(item);
   const bool hasVideo = item.OutputWidth + item.OutputHeight > 0;
   const QString suffix = item.Extension.toLower();
@@ -110,10 +123,13 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   work.audioCodec = chosen.audio;
 
   // Container demands, then the channel, rate, frame-rate and codec words.
+  // A merged output takes the norm of its first input.
+  const double normRate =
+      context.Merge && context.MergeFirstFrameRate > 0 ? context.MergeFirstFrameRate : item.SourceFrameRate;
   const ContainerFacts facts{
       lookup.hasEncoder(QStringLiteral("libfaac")) ? QStringLiteral("libfaac") : QStringLiteral("aac"),
-      context.Norm, context.AudioEncoderPosition, FrameSize{item.SourceWidth, item.SourceHeight},
-      item.OutputHeight};
+      rule.target ? effectiveNorm(context.Norm, normRate) : context.Norm, context.AudioEncoderPosition,
+      FrameSize{item.SourceWidth, item.SourceHeight}, item.OutputHeight};
   words << applyContainerRule(rule, facts, work);
   if (!work.channelText.isEmpty()) words << QStringLiteral("-ac ") + work.channelText;
   if (!work.sampleRateText.isEmpty()) words << QStringLiteral("-ar ") + work.sampleRateText;
@@ -138,7 +154,16 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   frame.forceScale = work.forceScale;
   frame.alwaysLetterbox = rule.alwaysLetterbox;
   frame.hasVideo = hasVideo;
-  const FrameShape shape = shapeFrame(frame);
+  // Each input of a merge is fitted into the merged frame before the join, so
+  // the joined picture needs no bars or scale of its own.
+  FrameShape shape;
+  FrameSize joinFrame;
+  if (context.Merge && hasVideo) {
+    joinFrame = mergedFrame(rule, work, rowKeepsSourceSize, context);
+    if (joinFrame.isSet()) shape.aspect = numberToText(double(joinFrame.width) / joinFrame.height);
+  } else {
+    shape = shapeFrame(frame);
+  }
   if (!hasVideo) words << QStringLiteral("-vn ");
   if (!shape.aspect.isEmpty()) words << QStringLiteral("-aspect ") + shape.aspect;
 
@@ -148,6 +173,7 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   output.FileName = freeOutputName(folder, QFileInfo(item.OutputFileName).completeBaseName(),
                                    outputSuffix(rule, work, context));
   output.Join = context.Merge;
+  output.JoinFrame = joinFrame;
 
   // Duration and subtitles.
   words << QStringLiteral("-t ") + numberToText((item.TrimEnd - item.TrimStart) / 1000000.0);

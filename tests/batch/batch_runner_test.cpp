@@ -219,6 +219,118 @@ TEST_F(RunnerTest, MergeJoinsThreeClipsIntoOneFileOfTheSummedLength) {
   EXPECT_NEAR(decoder.facts().durationMicros, 4000000, 200000);
 }
 
+// The picture of a file at a time, read back through the prober.
+Frame24 pictureAt(const QString& file, int64_t atMicros) {
+  TFFDecoder decoder;
+  if (!decoder.open(file) || !decoder.seek(atMicros) || !decoder.decodeNextPicture()) return Frame24(0, 0);
+  Frame24 picture(decoder.pictureWidth(), decoder.pictureHeight());
+  if (!decoder.copyPicture(picture.view())) return Frame24(0, 0);
+  return picture;
+}
+
+// Mean absolute difference of two pictures of one size, per colour sample.
+double meanDifference(const Frame24& a, const Frame24& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const uint8_t* rowA = a.row(y);
+    const uint8_t* rowB = b.row(y);
+    for (int x = 0; x < a.width() * 3; ++x) sum += std::abs(int(rowA[x]) - int(rowB[x]));
+  }
+  return sum / (double(a.width()) * a.height() * 3);
+}
+
+TEST_F(RunnerTest, MergeFitsEveryShapeIntoTheFirstInputsFrameWithBars) {
+  // Still colour bars show any stretch; the rotated clip is stored lying on
+  // its side and plays upright.
+  const struct {
+    const char* name;
+    int width, height;
+  } clips[] = {{"wide.mp4", 640, 360}, {"four_three.mp4", 320, 240}, {"portrait.mp4", 240, 320},
+               {"lying.mp4", 320, 176}};
+  QStringList files;
+  for (const auto& c : clips) {
+    const QString source = QStringLiteral("smptebars=size=%1x%2:rate=25:duration=1").arg(c.width).arg(c.height);
+    ASSERT_TRUE(testmedia::runFfmpeg({"-f", "lavfi", "-i", source, "-f", "lavfi", "-i",
+                                      "sine=frequency=440:sample_rate=44100:duration=1", "-c:v", "libx264",
+                                      "-qp", "0", "-pix_fmt", "yuv420p", "-t", "1", path(c.name)}));
+    files << path(c.name);
+  }
+  ASSERT_TRUE(testmedia::runFfmpeg({"-i", path("lying.mp4"), "-c", "copy", "-metadata:s:v:0", "rotate=90",
+                                    path("upright.mp4")}));
+  files.last() = path("upright.mp4");
+  add(files, profileByName("MP4 Video (*.mp4)"));
+  ASSERT_EQ(m_items.count(), 4);
+  for (const auto& item : m_items) item->VideoBitrate = 4000000;
+
+  BatchRunner runner(m_items, m_encoder, m_lookup);
+  const RunRecord record = run(runner, context(true), RunSettings());
+  ASSERT_EQ(record.outputs.size(), 1) << (record.messages + record.failures).join("; ").toStdString();
+  TFFDecoder decoder;
+  ASSERT_TRUE(decoder.open(record.outputs[0]));
+  EXPECT_EQ(decoder.facts().width, 640);
+  EXPECT_EQ(decoder.facts().height, 360);
+  EXPECT_NEAR(decoder.facts().durationMicros, 4000000, 200000);
+
+  for (int part = 0; part < files.size(); ++part) {
+    SCOPED_TRACE(files[part].toStdString());
+    const QString reference = path(QStringLiteral("reference%1.mp4").arg(part));
+    ASSERT_TRUE(testmedia::runFfmpeg({"-i", files[part], "-vf",
+                                      "scale=640:360:force_original_aspect_ratio=decrease,"
+                                      "pad=640:360:(ow-iw)/2:(oh-ih)/2",
+                                      "-c:v", "libx264", "-qp", "0", "-an", reference}));
+    const Frame24 expected = pictureAt(reference, 500000);
+    const Frame24 merged = pictureAt(record.outputs[0], part * 1000000 + 500000);
+    ASSERT_EQ(expected.width(), 640);
+    ASSERT_EQ(merged.width(), 640);
+    ASSERT_EQ(merged.height(), 360);
+    // Lossy coding leaves a few levels; a stretch or a missing bar moves whole
+    // columns of colour.
+    EXPECT_LT(meanDifference(merged, expected), 6.0);
+  }
+}
+
+TEST_F(RunnerTest, AutoNormFollowsTheSourceRateForEveryDiscFormat) {
+  const struct {
+    const char* name;
+    double fps;
+    QStringList extra;
+    bool pal;
+  } sources[] = {{"pal.mp4", 25, {}, true},
+                 {"ntsc.mkv", 30000.0 / 1001, {"-r", "30000/1001"}, false},
+                 {"fifty.ts", 50, {}, true}};
+  const struct {
+    const char* profile;
+    FrameSize pal, ntsc;
+  } formats[] = {{"DVD Video PAL (*.mpg)", {720, 576}, {720, 480}},
+                 {"VOB Video (*.vob)", {720, 576}, {720, 480}},
+                 {"VCD Video (*.mpg)", {352, 288}, {352, 240}},
+                 {"SVCD Video (*.mpg)", {480, 576}, {480, 480}}};
+  for (const auto& source : sources) {
+    ASSERT_TRUE(testmedia::makeClip(path(source.name), 1, 320, 240, source.fps, true, source.extra));
+  }
+  for (const auto& format : formats) {
+    for (const auto& source : sources) {
+      SCOPED_TRACE(std::string(format.profile) + " from " + source.name);
+      m_items.clear();
+      add({path(source.name)}, profileByName(format.profile));
+      BatchRunner runner(m_items, m_encoder, m_lookup);
+      BuildContext c = context();
+      c.Norm = 0;
+      c.NormText = normTextAt(0);
+      const RunRecord record = run(runner, c, RunSettings());
+      ASSERT_EQ(record.outputs.size(), 1) << (record.messages + record.failures).join("; ").toStdString();
+      TFFDecoder decoder;
+      ASSERT_TRUE(decoder.open(record.outputs[0])) << decoder.lastError().toStdString();
+      const FrameSize expected = source.pal ? format.pal : format.ntsc;
+      EXPECT_EQ(decoder.facts().width, expected.width);
+      EXPECT_EQ(decoder.facts().height, expected.height);
+      EXPECT_NEAR(decoder.facts().frameRate, source.pal ? 25.0 : 30000.0 / 1001, 0.01);
+      EXPECT_NEAR(double(decoder.facts().durationMicros), 1000000.0, 150000.0);
+      QFile::remove(record.outputs[0]);
+    }
+  }
+}
+
 TEST_F(RunnerTest, EffectsReachTheConvertedFrames) {
   ASSERT_TRUE(testmedia::makeClip(path("plain.avi"), 1, 160, 120, 25, false, {"-c:v", "mpeg4", "-q:v", "2"}));
   QFile::copy(path("plain.avi"), path("bright.avi"));
