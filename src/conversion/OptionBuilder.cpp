@@ -3,6 +3,7 @@
 #include "common/NumberText.h"
 #include "conversion/CodecChoice.h"
 #include "conversion/ContainerRules.h"
+#include "conversion/EncoderNames.h"
 #include "conversion/FrameGeometry.h"
 #include "conversion/NormChoice.h"
 #include "conversion/OutputName.h"
@@ -111,7 +112,8 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
     work.scale = work.target = FrameSize{item.OutputWidth, item.OutputHeight};
   }
   if (hasVideo) work.frameRateText = frameRateText(item);
-  if (hasVideo) words << videoRateWord(item, context);
+  // The video rate's word needs the encoder, known only below.
+  const qsizetype videoRateAt = words.size();
   words << audioRateWord(item.AudioBitrate);
 
   // The item keeps the encoder names it asked for, in lower case.
@@ -136,6 +138,13 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   if (!work.frameRateText.isEmpty()) words << QStringLiteral("-r ") + work.frameRateText;
   const EncoderWords encoder = encoderWords({work.videoCodec, work.audioCodec}, work.frameRateText);
   words << encoder.words;
+  if (rule.hevcTag && encoder.video == QLatin1String("libx265")) {
+    words << QStringLiteral("-tag:v ") + QLatin1String(rule.hevcTag);
+  }
+  if (hasVideo) {
+    const QString engine = encoder.video.isEmpty() ? containerDefaults(suffix, lookup).video : encoder.video;
+    words.insert(videoRateAt, videoRateWord(item, context, engine));
+  }
 
   // Crop, bars, scale and the display aspect.
   FrameRequest frame;
@@ -195,6 +204,8 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   const int processors = context.Processors;
   if (encoder.video == QLatin1String("libx264") && processors > 1) {
     words << QStringLiteral("-threads ") + decimal(processors);
+    demand.threads += processors;
+  } else if (encoder.video != QLatin1String("libx264") && usesAllProcessors(encoder.video)) {
     demand.threads += processors;
   }
   if (rule.threadsUnlessMpeg4 && encoder.video != QLatin1String("mpeg4")) demand.threads += processors;

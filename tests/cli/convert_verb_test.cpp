@@ -66,16 +66,16 @@ TEST(ConvertVerb, ConvertsGoodFilesReportsBadOnesAndPrintsTheOutputs) {
   EXPECT_TRUE(QFileInfo(printed.trimmed()).isFile());
 }
 
-// An AVI whose picture is stored under a codec tag no decoder knows: it is
-// added like any clip and fails in the worker.
+// A Matroska clip whose sound is stored under a codec name no decoder knows:
+// its picture reads, so it is added like any clip, and its worker fails.
 bool makeUndecodableClip(const QString& path) {
-  const QString plain = path + ".plain.avi";
-  if (!testmedia::makeClip(plain, 1, 160, 120, 25, true, {"-c:v", "mpeg4"})) return false;
+  const QString plain = path + ".plain.mkv";
+  if (!testmedia::makeClip(plain, 1, 160, 120, 25, true, {"-c:v", "mpeg4", "-c:a", "libmp3lame"})) return false;
   QFile file(plain);
   if (!file.open(QIODevice::ReadOnly)) return false;
   QByteArray bytes = file.readAll();
-  if (!bytes.contains("FMP4")) return false;
-  return testmedia::writeFile(path, bytes.replace("FMP4", "ZZZZ"));
+  if (bytes.count("A_MPEG/L3") != 1) return false;
+  return testmedia::writeFile(path, bytes.replace("A_MPEG/L3", "A_ZZZZ/L3"));
 }
 
 QString lastLine(const QString& text) { return text.trimmed().split('\n').last().trimmed(); }
@@ -86,8 +86,8 @@ TEST(ConvertVerb, TheLastLineCountsFinishedAndFailedTasksAndNamesEachFailure) {
   ASSERT_GE(mp4, 0);
   const QString good = dir.filePath("good.mp4");
   ASSERT_TRUE(testmedia::makeClip(good, 1));
-  const QString bad1 = dir.filePath("bad one.avi");
-  const QString bad2 = dir.filePath("bad two.avi");
+  const QString bad1 = dir.filePath("bad one.mkv");
+  const QString bad2 = dir.filePath("bad two.mkv");
   ASSERT_TRUE(makeUndecodableClip(bad1));
   ASSERT_TRUE(makeUndecodableClip(bad2));
   const QString out = dir.filePath("out");
