@@ -6,6 +6,8 @@
 #include "conversion/EncoderNames.h"
 #include "conversion/FrameGeometry.h"
 
+#include <algorithm>
+
 namespace ferrowind {
 namespace {
 
@@ -122,7 +124,9 @@ QString videoRateWord(const TDVDItem& item, const BuildContext& context, const Q
   if (context.DvdMode) {
     return kiloWord("-b:v ", isH264Encoder(item.VideoEncoder) ? 3000000 : roundToInt64(item.SourceBitrate * 0.8));
   }
-  return kiloWord("-b:v ", roundToInt64(item.SourceBitrate * smartFitFactor(item)));
+  // The newer encoders never need more than the source's rate.
+  const double factor = beatsH264(videoEngine) ? std::min(smartFitFactor(item), 1.0) : smartFitFactor(item);
+  return kiloWord("-b:v ", roundToInt64(item.SourceBitrate * factor));
 }
 
 QString audioRateWord(int64_t audioBitsPerSecond) {

@@ -34,14 +34,15 @@ struct VideoEngine {
   const char* speedWords;
   const char* quality[3];
   bool allProcessors;
+  bool beatsH264 = false;  // needs no more bits than H.264 for the same picture
 };
 
 constexpr VideoEngine kVideoEngines[] = {
     {"libx264", nullptr, {"-crf 18", "-crf 25", "-crf 33"}, true},
-    {"libx265", "-preset superfast -x265-params log-level=error", {"-crf 20", "-crf 27", "-crf 35"}, true},
-    {"libsvtav1", "-preset 10", {"-crf 25", "-crf 37", "-crf 50"}, true},
+    {"libx265", "-preset superfast -x265-params log-level=error", {"-crf 20", "-crf 27", "-crf 35"}, true, true},
+    {"libsvtav1", "-preset 10", {"-crf 25", "-crf 37", "-crf 50"}, true, true},
     {"libvpx-vp9", "-deadline good -cpu-used 5 -row-mt 1", {"-crf 24 -b:v 0", "-crf 37 -b:v 0", "-crf 52 -b:v 0"},
-     true},
+     true, true},
     {"libvpx", nullptr, {"-crf 6 -b:v 0", "-crf 24 -b:v 0", "-crf 50 -b:v 0"}, false},
     {"libtheora", nullptr, {"-q:v 9", "-q:v 6", "-q:v 2"}, false},
 };
@@ -92,6 +93,11 @@ QString vbrQualityWords(const QString& videoEngine, int level) {
   const int clamped = std::clamp(level, 0, 2);
   const VideoEngine* entry = findEngine(videoEngine);
   return QString::fromLatin1(entry ? entry->quality[clamped] : kQscaleWords[clamped]);
+}
+
+bool beatsH264(const QString& videoEngine) {
+  const VideoEngine* entry = findEngine(videoEngine);
+  return entry && entry->beatsH264;
 }
 
 bool usesAllProcessors(const QString& videoEngine) {

@@ -31,6 +31,10 @@ QString speedWordsOf(const QString& videoEngine);
 // constant-quality setting.
 QString vbrQualityWords(const QString& videoEngine, int level);
 
+// Whether the encoder keeps a picture in fewer bits than H.264 does (HEVC,
+// AV1, VP9).
+bool beatsH264(const QString& videoEngine);
+
 // Whether the encoder spreads one task over every processor by itself.
 bool usesAllProcessors(const QString& videoEngine);
 

@@ -7,6 +7,8 @@
 #include "media/probe/TFFDecoder.h"
 #include "media/transcode/TFFEncoder.h"
 #include "profiles/FormatCatalogue.h"
+#include "profiles/ProfileLists.h"
+#include "conversion/EncoderNames.h"
 #include "addvideo/AddVideoFiles.h"
 #include "support/TestMedia.h"
 
@@ -15,10 +17,15 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
 
 using namespace ferrowind;
 
@@ -346,6 +353,62 @@ TEST_F(RunnerTest, EffectsReachTheConvertedFrames) {
   ASSERT_GT(plainLuma, 0);
   // Saturated test colours clip at 255, so the mean rises by less than 60.
   EXPECT_GT(brightLuma, plainLuma + 20) << plainLuma << " " << brightLuma;
+}
+
+// Each video encoder the catalogue offers, with the first profile offering it
+// and the name the profile's list gives it.
+struct CatalogueEncoder {
+  QString engine;
+  int profile = -1;
+  QString listName;
+};
+std::vector<CatalogueEncoder> catalogueVideoEncoders() {
+  std::vector<CatalogueEncoder> encoders;
+  const auto& profiles = shippedCatalogue();
+  for (size_t i = 0; i < profiles.size(); ++i) {
+    for (const QString& name : splitProfileList(profiles[i].VideoEncoderList)) {
+      const QString engine = videoEngineOf(name.toLower());
+      const bool known = std::any_of(encoders.begin(), encoders.end(),
+                                     [&](const CatalogueEncoder& e) { return e.engine == engine; });
+      if (!known) encoders.push_back({engine, int(i), name});
+    }
+  }
+  return encoders;
+}
+
+TEST_F(RunnerTest, EveryVideoEncoderObeysTheThreeVbrLevels) {
+  ASSERT_TRUE(testmedia::makeClip(path("source.avi"), 2, 320, 240, 25, true, {"-c:v", "mpeg4", "-q:v", "2"}));
+  const std::vector<CatalogueEncoder> encoders = catalogueVideoEncoders();
+  ASSERT_GE(encoders.size(), 10u);
+  for (const CatalogueEncoder& encoder : encoders) {
+    SCOPED_TRACE((encoder.engine + " in " + shippedCatalogue()[size_t(encoder.profile)].Name).toStdString());
+    // DV is a fixed-rate format: it has no quality to choose.
+    if (encoder.engine == "dvvideo") continue;
+    qint64 sizes[3] = {};
+    for (int level = 0; level < 3; ++level) {
+      m_items.clear();
+      add({path("source.avi")}, encoder.profile);
+      TDVDItem& item = *m_items.at(0);
+      item.VideoEncoder = encoder.listName;
+      if (item.OutputWidth > 640 || item.OutputWidth < 0) item.OutputWidth = 320, item.OutputHeight = 240;
+      BatchRunner runner(m_items, m_encoder, m_lookup);
+      BuildContext c = context();
+      c.VbrChecked = true;
+      c.VbrValue = level;
+      const RunRecord record = run(runner, c, RunSettings());
+      ASSERT_EQ(record.outputs.size(), 1) << level << ": " << (record.messages + record.failures).join("; ").toStdString();
+      TFFDecoder decoder;
+      ASSERT_TRUE(decoder.open(record.outputs[0])) << decoder.lastError().toStdString();
+      EXPECT_NEAR(double(decoder.facts().durationMicros), 2000000.0, 200000.0);
+      const AVCodec* engine = avcodec_find_encoder_by_name(encoder.engine.toUtf8().constData());
+      ASSERT_NE(engine, nullptr);
+      EXPECT_EQ(decoder.facts().videoCodec, QString::fromUtf8(avcodec_get_name(engine->id)));
+      sizes[level] = QFileInfo(record.outputs[0]).size();
+      QFile::remove(record.outputs[0]);
+    }
+    EXPECT_GT(sizes[0], sizes[1]) << sizes[0] << " " << sizes[1] << " " << sizes[2];
+    EXPECT_GT(sizes[1], sizes[2]) << sizes[0] << " " << sizes[1] << " " << sizes[2];
+  }
 }
 
 // Every shipped profile converts a short clip into a file whose streams read

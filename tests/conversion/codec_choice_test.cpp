@@ -189,6 +189,22 @@ TEST(CodecChoice, VideoRateWordsQualityAskedDvdAndSmartFit) {
       {"other source into AVI with H264: half", profile(".avi", "H264"), "-b:v 500k"},
       {"other source into WebM, unset: kept", profile(".webm", "Smart Fit"), "-b:v 1000k"},
   };
+  // HEVC, AV1 and VP9 keep at most the source's rate where H.264 or MPEG-4
+  // would get more.
+  const struct {
+    const char* extension;
+    const char* video;
+    const char* engine;
+    const char* word;
+  } newer[] = {{".mkv", "HEVC", "libx265", "-b:v 1000k"}, {".mp4", "AV1", "libsvtav1", "-b:v 1000k"},
+               {".webm", "VP9", "libvpx-vp9", "-b:v 1000k"}, {".mkv", "AV1", "libsvtav1", "-b:v 1000k"}};
+  for (const auto& c : newer) {
+    SCOPED_TRACE(c.video);
+    TDVDItem item = keepEverythingItem();
+    item.SourceVideoCodec = "h264", item.Extension = c.extension, item.VideoEncoder = c.video;
+    EXPECT_EQ(videoRateWord(item, BuildContext(), "mpeg4"), "-b:v 2000k");
+    EXPECT_EQ(videoRateWord(item, BuildContext(), QString::fromLatin1(c.engine)), QString::fromLatin1(c.word));
+  }
   for (const RateCase& c : cases) {
     SCOPED_TRACE(c.name);
     TDVDItem item = keepEverythingItem();
