@@ -214,6 +214,12 @@ TEST_F(ProfileWindow, TheHdPageShowsSixteenTilesThatCanBeToldApart) {
     QTest::qWait(30);
     QDir().mkpath(folder);
     m_ui->menu()->grab().save(folder + "/profile-menu-hd-page.png");
+    for (int page : {1, 7, 8, 10}) {
+      showPage(page);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().unfoldFinished(); }, 5000));
+      QTest::qWait(30);
+      m_ui->menu()->grab().save(folder + QStringLiteral("/profile-menu-page-%1.png").arg(page));
+    }
   }
 }
 

@@ -58,7 +58,9 @@ TEST(TileFacts, ShippedTilesOfAPageDifferAndTellTheirSizeAndFormat) {
       const QString lines = f.Height == 2160 ? QStringLiteral("4K") : QStringLiteral("%1p").arg(f.Height);
       const bool disc = facts.frameSize == "PAL" || facts.frameSize == "NTSC";
       EXPECT_TRUE(facts.frameSize == pixels || facts.frameSize == lines || disc) << facts.frameSize.toStdString();
-      if (disc) EXPECT_TRUE(f.Name.contains(facts.frameSize));
+      if (disc) {
+        EXPECT_TRUE(f.Name.contains(facts.frameSize));
+      }
     } else {
       EXPECT_TRUE(facts.frameSize.isEmpty()) << facts.frameSize.toStdString();
     }
