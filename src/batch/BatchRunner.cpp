@@ -1,5 +1,6 @@
 #include "batch/BatchRunner.h"
 
+#include "conversion/FrameGeometry.h"
 #include "media/probe/OldFilmClip.h"
 #include "media/transcode/TFFEncoder.h"
 
@@ -42,8 +43,23 @@ BatchRunner::~BatchRunner() {
   m_encoder.OnVideoOutputHook = nullptr;
 }
 
-int BatchRunner::start(const BuildContext& context, const RunSettings& settings) {
+BuildContext withMergeLead(const BuildContext& context, const ItemList& items) {
+  BuildContext result = context;
+  if (!context.Merge) return result;
+  for (const auto& item : items) {
+    if (!item->Checked) continue;
+    const FrameSize picture{item->SourceWidth, item->SourceHeight};
+    result.MergeFirstFrame =
+        squarePixelFrame(picture, displayAspect(item->TitleInfo.AspectCode, item->SourceAspectText, picture));
+    result.MergeFirstFrameRate = item->SourceFrameRate;
+    break;
+  }
+  return result;
+}
+
+int BatchRunner::start(const BuildContext& panelContext, const RunSettings& settings) {
   if (m_running) return 0;
+  const BuildContext context = withMergeLead(panelContext, m_items);
   m_settings = settings;
   m_state.reset();
   m_effectsByTask.clear();
@@ -196,7 +212,8 @@ void BatchRunner::onTerminate(const TerminateInfo& info) {
         if (TDVDItem* item = m_items.at(row)) item->ProgressText = QString::fromLatin1(kFailedText);
       }
       emit rowsChanged();
-      emit taskFailed(taskFailedText(m_encoder.TaskOutput(info.TaskIndex).FileName));
+      emit taskFailed(taskFailedText(m_encoder.TaskOutput(info.TaskIndex).FileName),
+                      m_state.rowOfTask(info.TaskIndex), info.ErrorText);
     }
     return;
   }

@@ -58,7 +58,9 @@ class BatchRunner : public QObject {
 
  signals:
   void message(const QString& text);        // queuing failures, shown at once
-  void taskFailed(const QString& text);     // a running task failed
+  // A running task failed: the message, the row of its (first) input and the
+  // worker's own words on why.
+  void taskFailed(const QString& text, int row, const QString& reason);
   void taskFinished(int row, const QString& outputFileName);
   void firstProgress();                     // the cancel button takes the Convert button's place
   void rowsChanged();
@@ -86,6 +88,10 @@ class BatchRunner : public QObject {
   // read these, never the items.
   std::vector<EffectSettings> m_effectsByTask;
 };
+
+// The context with what a merge takes from its first checked row: that row's
+// frame with square pixels and its frame rate. Unchanged without a merge.
+BuildContext withMergeLead(const BuildContext& context, const ItemList& items);
 
 EffectSettings effectSettingsOf(const TDVDItem& item, bool flipVertical, bool flipHorizontal);
 

@@ -91,6 +91,14 @@ QString progressLine(const ItemList& items, const BatchState& state) {
   return line;
 }
 
+// The verb's last line: "2 of 3 tasks finished, 1 failed", and the files that
+// never became a task.
+QString convertSummaryText(int finished, int tasks, int failed, int leftOut) {
+  QString text = QStringLiteral("%1 of %2 tasks finished, %3 failed").arg(finished).arg(tasks).arg(failed);
+  if (leftOut > 0) text += QStringLiteral(", %1 %2 left out").arg(leftOut).arg(leftOut == 1 ? "file" : "files");
+  return text;
+}
+
 int runConvertVerb(const QStringList& args) {
   const QString usage = QStringLiteral(
       "usage: convert FILE... --profile N [--output DIR] [--batch N] [--merge] [--set Field=Value ...]");
@@ -173,15 +181,20 @@ int runConvertVerb(const QStringList& args) {
   TFFEncoder encoder;
   FfmpegEncoderLookup lookup;
   BatchRunner runner(items, encoder, lookup);
-  int problems = int(added.skipped.size());
+  int leftOut = int(added.skipped.size());
+  int failed = 0;
   QStringList outputs;
   QObject::connect(&runner, &BatchRunner::message, [&](const QString& text) {
     cli::printErr(text + QLatin1Char('\n'));
-    ++problems;
+    ++leftOut;
   });
-  QObject::connect(&runner, &BatchRunner::taskFailed, [&](const QString& text) {
+  QObject::connect(&runner, &BatchRunner::taskFailed, [&](const QString& text, int row, const QString& reason) {
+    const TDVDItem* item = items.at(row);
     cli::printErr(QStringLiteral("\n") + text + QLatin1Char('\n'));
-    ++problems;
+    cli::printErr(QStringLiteral("failed %1: %2\n")
+                      .arg(item ? item->SourcePath : QString(),
+                           reason.trimmed().isEmpty() ? QStringLiteral("no reason given") : reason.trimmed()));
+    ++failed;
   });
   QObject::connect(&runner, &BatchRunner::taskFinished, [&](int, const QString& output) { outputs << output; });
   QString lastLine;
@@ -190,20 +203,20 @@ int runConvertVerb(const QStringList& args) {
     if (line != lastLine && !line.isEmpty()) cli::printErr(QStringLiteral("\r") + line);
     lastLine = line;
   });
-  bool cancelled = false;
-  QObject::connect(&runner, &BatchRunner::runEnded, [&](bool wasCancelled, const QString&) {
-    cancelled = wasCancelled;
-    QCoreApplication::quit();
-  });
+  QObject::connect(&runner, &BatchRunner::runEnded, [&](bool, const QString&) { QCoreApplication::quit(); });
 
   const int tasks = runner.start(context, run);
   if (tasks == 0) return cli::fail(QString::fromLatin1(kNothingToConvertText));
 
   std::signal(SIGINT, onInterrupt);
   std::signal(SIGTERM, onInterrupt);
+  bool interrupted = false;
   QTimer interruptPoll;
   QObject::connect(&interruptPoll, &QTimer::timeout, [&] {
-    if (g_interrupted.exchange(false)) runner.cancel();
+    if (g_interrupted.exchange(false)) {
+      interrupted = true;
+      runner.cancel();
+    }
   });
   interruptPoll.start(100);
   QCoreApplication::exec();
@@ -212,11 +225,12 @@ int runConvertVerb(const QStringList& args) {
   cli::printErr(QStringLiteral("\n"));
 
   for (const QString& output : outputs) cli::printOut(output + QLatin1Char('\n'));
-  if (g_interrupted || (cancelled && outputs.isEmpty())) return cli::fail(QStringLiteral("cancelled"));
-  const int expected = merge ? 1 : tasks;
-  if (problems > 0 || outputs.size() < expected) {
-    return cli::fail(QStringLiteral("%1 of %2 tasks finished").arg(outputs.size()).arg(expected));
-  }
+  // The runner calls a run in which nothing finished cancelled; only an
+  // interrupt is one here.
+  if (interrupted || g_interrupted) return cli::fail(QStringLiteral("cancelled"));
+  const QString summary = convertSummaryText(int(outputs.size()), tasks, failed, leftOut);
+  if (failed > 0 || leftOut > 0 || outputs.size() < tasks) return cli::fail(summary);
+  cli::printErr(summary + QLatin1Char('\n'));
   return 0;
 }
 

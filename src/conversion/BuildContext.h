@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/FrameSize.h"
+
 #include <QString>
 
 namespace ferrowind {
@@ -15,6 +17,11 @@ struct BuildContext {
   bool DvdMode = false;
   bool Merge = false;
   int Processors = 1;
+  // A merged output is shaped by its first input: the frame when the last row
+  // keeps the source's size (the first input's display size), and the norm of
+  // a -target preset at "Auto" (its frame rate). Set by the batch runner.
+  FrameSize MergeFirstFrame{};
+  double MergeFirstFrameRate = 0;
 };
 
 // The text the norm combo shows at a position.

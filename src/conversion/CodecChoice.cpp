@@ -3,7 +3,10 @@
 #include "common/NumberText.h"
 #include "common/Rounding.h"
 #include "conversion/ContainerRules.h"
+#include "conversion/EncoderNames.h"
 #include "conversion/FrameGeometry.h"
+
+#include <algorithm>
 
 namespace ferrowind {
 namespace {
@@ -20,37 +23,6 @@ bool isH264Encoder(const QString& encoder) {
 
 QString kiloWord(const char* option, int64_t bitsPerSecond) {
   return QLatin1String(option) + QString::number(divTruncate(bitsPerSecond, 1000)) + QLatin1Char('k');
-}
-
-// The panel's codec names that FFmpeg knows by another encoder name, with any
-// words the encoder needs besides "-c:x <name>".
-struct EncoderName {
-  const char* asked;
-  const char* engine;    // empty: the words say it all
-  const char* words;     // after the -c word
-  const char* frameRate; // when no -r word was written
-};
-
-constexpr EncoderName kAudioNames[] = {
-    {"dts", "dca", nullptr, nullptr},
-    {"mp3", "libmp3lame", nullptr, nullptr},
-    {"aac", "aac", "-astrict experimental", nullptr},
-};
-
-constexpr EncoderName kVideoNames[] = {
-    {"xvid", "libxvid", nullptr, nullptr},
-    {"x264", "libx264", nullptr, nullptr},
-    {"h264", "libx264", nullptr, nullptr},
-    {"avc1", "libx264", nullptr, nullptr},
-    {"divx", "", "-c:v mpeg4 -tag:v DIVX -vstrict unofficial", "15000/1001"},
-};
-
-template <size_t N>
-const EncoderName* findName(const EncoderName (&names)[N], const QString& asked) {
-  for (const EncoderName& name : names) {
-    if (asked == QLatin1String(name.asked)) return &name;
-  }
-  return nullptr;
 }
 
 // Appends "<option> <engine name>" and the name's own words; returns the name.
@@ -146,17 +118,15 @@ StreamCodecs chooseStreamCodecs(const TDVDItem& item, const EncoderLookup& looku
   return codecs;
 }
 
-QString videoRateWord(const TDVDItem& item, const BuildContext& context) {
-  if (context.VbrChecked) {
-    static const double kQuality[] = {0.01, 4, 100};
-    const int position = context.VbrValue < 0 ? 0 : (context.VbrValue > 2 ? 2 : context.VbrValue);
-    return QStringLiteral("-qscale ") + numberToText(kQuality[position]) + QLatin1Char(' ');
-  }
+QString videoRateWord(const TDVDItem& item, const BuildContext& context, const QString& videoEngine) {
+  if (context.VbrChecked) return vbrQualityWords(videoEngine, context.VbrValue);
   if (item.VideoBitrate > 0) return kiloWord("-b:v ", item.VideoBitrate);
   if (context.DvdMode) {
     return kiloWord("-b:v ", isH264Encoder(item.VideoEncoder) ? 3000000 : roundToInt64(item.SourceBitrate * 0.8));
   }
-  return kiloWord("-b:v ", roundToInt64(item.SourceBitrate * smartFitFactor(item)));
+  // The newer encoders never need more than the source's rate.
+  const double factor = beatsH264(videoEngine) ? std::min(smartFitFactor(item), 1.0) : smartFitFactor(item);
+  return kiloWord("-b:v ", roundToInt64(item.SourceBitrate * factor));
 }
 
 QString audioRateWord(int64_t audioBitsPerSecond) {
@@ -167,10 +137,11 @@ QString audioRateWord(int64_t audioBitsPerSecond) {
 EncoderWords encoderWords(const StreamCodecs& codecs, const QString& frameRateText) {
   EncoderWords result;
   if (!codecs.audio.isEmpty()) {
-    addCodecWords("-c:a ", findName(kAudioNames, codecs.audio), codecs.audio, frameRateText, result.words);
+    addCodecWords("-c:a ", findAudioName(codecs.audio), codecs.audio, frameRateText, result.words);
   }
-  result.video = addCodecWords("-c:v ", findName(kVideoNames, codecs.video), codecs.video, frameRateText,
-                               result.words);
+  result.video = addCodecWords("-c:v ", findVideoName(codecs.video), codecs.video, frameRateText, result.words);
+  const QString speed = speedWordsOf(result.video);
+  if (!speed.isEmpty()) result.words << speed;
   return result;
 }
 

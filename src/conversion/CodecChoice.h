@@ -34,10 +34,11 @@ StreamCodecs containerDefaults(const QString& suffix, const EncoderLookup& looku
 // encoder is asked. Audio likewise, whatever the effects.
 StreamCodecs chooseStreamCodecs(const TDVDItem& item, const EncoderLookup& lookup);
 
-// "-qscale q " with the VBR combo's quality, else "-b:v <k>k": the asked rate,
-// DVD mode's rate, or for "Smart Fit" the source's rate times a factor of the
-// source's codec, the container and the encoder (from 0.5 to 4).
-QString videoRateWord(const TDVDItem& item, const BuildContext& context);
+// With VBR checked, the VBR combo's level in the video encoder's own quality
+// control; else "-b:v <k>k": the asked rate, DVD mode's rate, or for "Smart
+// Fit" the source's rate times a factor of the source's codec, the container
+// and the encoder (from 0.5 to 4).
+QString videoRateWord(const TDVDItem& item, const BuildContext& context, const QString& videoEngine);
 
 // "-b:a <k>k" for a rate within 64 to 192 kbit/s, else "-b:a 128k".
 QString audioRateWord(int64_t audioBitsPerSecond);
@@ -48,7 +49,8 @@ struct EncoderWords {
 };
 
 // The -c:a and -c:v words, with the panel's names turned into FFmpeg's
-// encoder names ("xvid" is "libxvid"; "divx" is MPEG-4 with the DivX tag).
+// encoder names ("xvid" is "libxvid"; "divx" is MPEG-4 with the DivX tag) and
+// the video encoder's speed words.
 // `frameRateText` is what the -r word already says, if anything.
 EncoderWords encoderWords(const StreamCodecs& codecs, const QString& frameRateText);
 

@@ -1,5 +1,7 @@
 #include "conversion/ContainerRules.h"
 
+#include "conversion/EncoderNames.h"
+
 namespace ferrowind {
 namespace {
 
@@ -35,17 +37,29 @@ constexpr ContainerRule kRules[] = {
      .outputSuffix = "_ipod.mp4"},
     {.suffix = ".mp4",
      .videoCodecWhenNone = "libx264",
+     .hevcTag = "hvc1",
      .audio = AudioPick::Aac,
      .keepsAc3Source = true,
      .smartFit = SmartFitCoding::WhenUnasked},
-    {.suffix = ".m4v", .audio = AudioPick::Aac, .threadsUnlessMpeg4 = true, .smartFit = SmartFitCoding::WhenUnasked},
+    {.suffix = ".m4v",
+     .hevcTag = "hvc1",
+     .audio = AudioPick::Aac,
+     .threadsUnlessMpeg4 = true,
+     .smartFit = SmartFitCoding::WhenUnasked},
     {.suffix = ".mov",
+     .hevcTag = "hvc1",
      .audio = AudioPick::AacAtFirstEntry,
      .threadsUnlessMpeg4 = true,
      .smartFit = SmartFitCoding::WhenUnasked},
     {.suffix = ".rm10", .videoCodec = "rv10", .outputSuffix = "_rv10.rm"},
     {.suffix = ".rm", .videoCodec = "rv20", .outputSuffix = "_rv20.rm"},
-    {.suffix = ".webm", .words = "-f webm", .videoCodec = "libvpx", .audio = AudioPick::Named, .audioCodec = "libvorbis"},
+    {.suffix = ".webm",
+     .words = "-f webm",
+     .videoCodec = "libvpx",
+     .videoKept = "libvpx-vp9 libsvtav1",
+     .audioKept = "libopus",
+     .audio = AudioPick::Named,
+     .audioCodec = "libvorbis"},
     {.suffix = ".wmv",
      .videoCodec = "wmv2",
      .audio = AudioPick::Named,
@@ -54,6 +68,7 @@ constexpr ContainerRule kRules[] = {
      .h264SourceDoubles = true},
     {.suffix = ".mkv",
      .videoCodec = "libx264",
+     .videoKept = "libx265 libsvtav1 libvpx-vp9",
      .audioWhenNoneAsked = "ac3",
      .copiesSubtitles = true,
      .threadsUnlessMpeg4 = true,
@@ -107,6 +122,10 @@ constexpr ContainerRule kNoRule{};
 
 QString latin1(const char* text) { return QString::fromLatin1(text); }
 
+bool namedIn(const char* names, const QString& name) {
+  return names && !name.isEmpty() && latin1(names).split(QLatin1Char(' ')).contains(name);
+}
+
 }  // namespace
 
 std::span<const ContainerRule> containerRules() { return kRules; }
@@ -123,7 +142,9 @@ QStringList applyContainerRule(const ContainerRule& rule, const ContainerFacts& 
   if (rule.words) words << latin1(rule.words);
 
   const bool videoCopied = work.videoCodec == QLatin1String("copy");
-  if (rule.videoCodec && !videoCopied) work.videoCodec = latin1(rule.videoCodec);
+  if (rule.videoCodec && !videoCopied && !namedIn(rule.videoKept, videoEngineOf(work.videoCodec))) {
+    work.videoCodec = latin1(rule.videoCodec);
+  }
   if (rule.videoCodecWhenNone && work.videoCodec.isEmpty()) work.videoCodec = latin1(rule.videoCodecWhenNone);
 
   QString audio;
@@ -133,7 +154,10 @@ QStringList applyContainerRule(const ContainerRule& rule, const ContainerFacts& 
              (rule.audio == AudioPick::AacAtFirstEntry && facts.audioEncoderPosition == 0)) {
     audio = facts.aacEncoder;
   }
-  if (!audio.isEmpty() && work.audioCodec != QLatin1String("copy")) work.audioCodec = audio;
+  if (!audio.isEmpty() && work.audioCodec != QLatin1String("copy") &&
+      !namedIn(rule.audioKept, audioEngineOf(work.audioCodec))) {
+    work.audioCodec = audio;
+  }
   if (rule.mp2Becomes && work.audioCodec == QLatin1String("mp2")) work.audioCodec = latin1(rule.mp2Becomes);
 
   if (rule.channels) work.channelText = latin1(rule.channels);

@@ -43,6 +43,12 @@ struct ContainerRule {
   // was chosen at all.
   const char* videoCodec = nullptr;
   const char* videoCodecWhenNone = nullptr;
+  // Encoders (space-separated FFmpeg names) the container carries as asked
+  // instead of its own videoCodec / audioCodec.
+  const char* videoKept = nullptr;
+  const char* audioKept = nullptr;
+  // The tag HEVC video gets, so that players of other systems accept it.
+  const char* hevcTag = nullptr;
   AudioPick audio = AudioPick::Keep;
   const char* audioCodec = nullptr;
   // An "mp2" audio codec becomes this one. The DVD presets turn it into AC-3
@@ -60,8 +66,8 @@ struct ContainerRule {
   FrameSize frame{};
   // Replaces the suffix in the output file name.
   const char* outputSuffix = nullptr;
-  // "-target" preset, prefixed with "pal-" or "ntsc-" by the norm combo, and
-  // the norm frames that go with it.
+  // "-target" preset, prefixed with "pal-" or "ntsc-" by the norm, and the
+  // norm frames that go with it.
   const char* target = nullptr;
   FrameSize palFrame{};
   FrameSize ntscFrame{};
@@ -106,7 +112,7 @@ struct ContainerWork {
 // What else the container step reads.
 struct ContainerFacts {
   QString aacEncoder;  // "libfaac" when FFmpeg has it, else "aac"
-  int norm = 0;        // 0 "Auto", 1 "PAL", 2 "NTSC"
+  int norm = 0;        // 0 "Auto", 1 "PAL", 2 "NTSC"; the builder settles "Auto" for -target presets
   int audioEncoderPosition = 0;
   FrameSize source;
   int outputHeight = 0;

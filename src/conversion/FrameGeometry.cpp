@@ -4,6 +4,7 @@
 #include "common/NumberText.h"
 #include "common/Rounding.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -100,6 +101,13 @@ double displayAspect(int titleAspectCode, const QString& sourceAspectText, Frame
   double value = 0;
   if (parseLeadingNumber(sourceAspectText, &value) && value != 0) return value;
   return double(picture.width) / double(picture.height);
+}
+
+FrameSize squarePixelFrame(FrameSize picture, double displayAspect) {
+  if (!picture.isSet() || !(displayAspect > 0) || !std::isfinite(displayAspect)) return picture;
+  const double width = picture.height * displayAspect;
+  if (std::abs(width - picture.width) < 1) return picture;
+  return {int(even(roundToInt64(width))), picture.height};
 }
 
 FrameShape shapeFrame(const FrameRequest& r) {

@@ -22,6 +22,11 @@ bool cropCutsPicture(bool cropEnabled, const CropEdges& crop, FrameSize source);
 // read as a number, else the picture's own width / height.
 double displayAspect(int titleAspectCode, const QString& sourceAspectText, FrameSize picture);
 
+// The frame a picture fills when shown with square pixels: its own height and
+// the even width its display aspect gives; the picture itself when its pixels
+// are square already.
+FrameSize squarePixelFrame(FrameSize picture, double displayAspect);
+
 // Everything the crop, the bars, the scale and the aspect word depend on.
 struct FrameRequest {
   FrameSize source;

@@ -3,7 +3,9 @@
 #include "common/NumberText.h"
 #include "conversion/CodecChoice.h"
 #include "conversion/ContainerRules.h"
+#include "conversion/EncoderNames.h"
 #include "conversion/FrameGeometry.h"
+#include "conversion/NormChoice.h"
 #include "conversion/OutputName.h"
 
 #include <QFileInfo>
@@ -64,6 +66,16 @@ QString outputFolderOf(const BuildContext& context) {
   return folder;
 }
 
+// A merged output's frame: a -target preset's norm frame, else the size the
+// last row or its container asks, else, where the row keeps its source's size,
+// the first input's frame.
+FrameSize mergedFrame(const ContainerRule& rule, const ContainerWork& work, bool rowKeepsSourceSize,
+                      const BuildContext& context) {
+  if (work.fixedFrame && work.norm.isSet()) return work.norm;
+  if (rowKeepsSourceSize && !rule.frame.isSet() && context.MergeFirstFrame.isSet()) return context.MergeFirstFrame;
+  return work.target;
+}
+
 QString optionText(const QStringList& words) {
   QString text;
   for (const QString& word : words) text += QLatin1Char(' ') + word;
@@ -95,6 +107,8 @@ QString plannedOutputFile(const TDVDItem& item, const BuildContext& context) {
 
 TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
                                   const EncoderLookup& lookup, ThreadDemand& demand) {
+  const bool rowKeepsSourceSize = item.OutputWidth == -1 || item.OutputHeight == -1 ||
+                                  (item.OutputWidth == item.SourceWidth && item.OutputHeight == item.SourceHeight);
   settleSizesAndEncoderCase(item);
   const bool hasVideo = item.OutputWidth + item.OutputHeight > 0;
   const QString suffix = item.Extension.toLower();
@@ -111,7 +125,8 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
     work.scale = work.target = FrameSize{item.OutputWidth, item.OutputHeight};
   }
   if (hasVideo) work.frameRateText = frameRateText(item);
-  if (hasVideo) words << videoRateWord(item, context);
+  // The video rate's word needs the encoder, known only below.
+  const qsizetype videoRateAt = words.size();
   words << audioRateWord(item.AudioBitrate);
 
   // The item keeps the encoder names it asked for, in lower case.
@@ -123,16 +138,26 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   work.audioCodec = chosen.audio;
 
   // Container demands, then the channel, rate, frame-rate and codec words.
+  // A merged output takes the norm of its first input.
+  const double normRate =
+      context.Merge && context.MergeFirstFrameRate > 0 ? context.MergeFirstFrameRate : item.SourceFrameRate;
   const ContainerFacts facts{
       lookup.hasEncoder(QStringLiteral("libfaac")) ? QStringLiteral("libfaac") : QStringLiteral("aac"),
-      context.Norm, context.AudioEncoderPosition, FrameSize{item.SourceWidth, item.SourceHeight},
-      item.OutputHeight};
+      rule.target ? effectiveNorm(context.Norm, normRate) : context.Norm, context.AudioEncoderPosition,
+      FrameSize{item.SourceWidth, item.SourceHeight}, item.OutputHeight};
   words << applyContainerRule(rule, facts, work);
   if (!work.channelText.isEmpty()) words << QStringLiteral("-ac ") + work.channelText;
   if (!work.sampleRateText.isEmpty()) words << QStringLiteral("-ar ") + work.sampleRateText;
   if (!work.frameRateText.isEmpty()) words << QStringLiteral("-r ") + work.frameRateText;
   const EncoderWords encoder = encoderWords({work.videoCodec, work.audioCodec}, work.frameRateText);
   words << encoder.words;
+  if (rule.hevcTag && encoder.video == QLatin1String("libx265")) {
+    words << QStringLiteral("-tag:v ") + QLatin1String(rule.hevcTag);
+  }
+  if (hasVideo) {
+    const QString engine = encoder.video.isEmpty() ? containerDefaults(suffix, lookup).video : encoder.video;
+    words.insert(videoRateAt, videoRateWord(item, context, engine));
+  }
 
   // Crop, bars, scale and the display aspect.
   FrameRequest frame;
@@ -151,7 +176,16 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   frame.forceScale = work.forceScale;
   frame.alwaysLetterbox = rule.alwaysLetterbox;
   frame.hasVideo = hasVideo;
-  const FrameShape shape = shapeFrame(frame);
+  // Each input of a merge is fitted into the merged frame before the join, so
+  // the joined picture needs no bars or scale of its own.
+  FrameShape shape;
+  FrameSize joinFrame;
+  if (context.Merge && hasVideo) {
+    joinFrame = mergedFrame(rule, work, rowKeepsSourceSize, context);
+    if (joinFrame.isSet()) shape.aspect = numberToText(double(joinFrame.width) / joinFrame.height);
+  } else {
+    shape = shapeFrame(frame);
+  }
   if (!hasVideo) words << QStringLiteral("-vn ");
   if (!shape.aspect.isEmpty()) words << QStringLiteral("-aspect ") + shape.aspect;
 
@@ -161,6 +195,7 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   output.NameSuffix = outputSuffix(rule, suffix, context);
   output.FileName = freeOutputName(output.NameFolder, output.NameBase, output.NameSuffix);
   output.Join = context.Merge;
+  output.JoinFrame = joinFrame;
 
   // Duration and subtitles.
   words << QStringLiteral("-t ") + numberToText((item.TrimEnd - item.TrimStart) / 1000000.0);
@@ -182,6 +217,8 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   const int processors = context.Processors;
   if (encoder.video == QLatin1String("libx264") && processors > 1) {
     words << QStringLiteral("-threads ") + decimal(processors);
+    demand.threads += processors;
+  } else if (encoder.video != QLatin1String("libx264") && usesAllProcessors(encoder.video)) {
     demand.threads += processors;
   }
   if (rule.threadsUnlessMpeg4 && encoder.video != QLatin1String("mpeg4")) demand.threads += processors;

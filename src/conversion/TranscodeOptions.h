@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/FrameSize.h"
+
 #include <QString>
 
 namespace ferrowind {
@@ -19,6 +21,9 @@ struct TOutputOptions {
   bool VideoInputHook = false;
   bool VideoOutputHook = false;
   bool Join = false;
+  // The frame every joined input is fitted into, keeping its display aspect
+  // with black bars; unset: the first input's frame.
+  FrameSize JoinFrame{};
   // What FileName was made of (folder with its slash, base, suffix), so that
   // the name can be chosen again when a file took it before the task started.
   // Empty when the caller named the file itself.

@@ -7,6 +7,8 @@
 #include "media/probe/TFFDecoder.h"
 #include "media/transcode/TFFEncoder.h"
 #include "profiles/FormatCatalogue.h"
+#include "profiles/ProfileLists.h"
+#include "conversion/EncoderNames.h"
 #include "addvideo/AddVideoFiles.h"
 #include "support/TestMedia.h"
 
@@ -15,10 +17,15 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
 
 using namespace ferrowind;
 
@@ -219,6 +226,118 @@ TEST_F(RunnerTest, MergeJoinsThreeClipsIntoOneFileOfTheSummedLength) {
   EXPECT_NEAR(decoder.facts().durationMicros, 4000000, 200000);
 }
 
+// The picture of a file at a time, read back through the prober.
+Frame24 pictureAt(const QString& file, int64_t atMicros) {
+  TFFDecoder decoder;
+  if (!decoder.open(file) || !decoder.seek(atMicros) || !decoder.decodeNextPicture()) return Frame24(0, 0);
+  Frame24 picture(decoder.pictureWidth(), decoder.pictureHeight());
+  if (!decoder.copyPicture(picture.view())) return Frame24(0, 0);
+  return picture;
+}
+
+// Mean absolute difference of two pictures of one size, per colour sample.
+double meanDifference(const Frame24& a, const Frame24& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const uint8_t* rowA = a.row(y);
+    const uint8_t* rowB = b.row(y);
+    for (int x = 0; x < a.width() * 3; ++x) sum += std::abs(int(rowA[x]) - int(rowB[x]));
+  }
+  return sum / (double(a.width()) * a.height() * 3);
+}
+
+TEST_F(RunnerTest, MergeFitsEveryShapeIntoTheFirstInputsFrameWithBars) {
+  // Still colour bars show any stretch; the rotated clip is stored lying on
+  // its side and plays upright.
+  const struct {
+    const char* name;
+    int width, height;
+  } clips[] = {{"wide.mp4", 640, 360}, {"four_three.mp4", 320, 240}, {"portrait.mp4", 240, 320},
+               {"lying.mp4", 320, 176}};
+  QStringList files;
+  for (const auto& c : clips) {
+    const QString source = QStringLiteral("smptebars=size=%1x%2:rate=25:duration=1").arg(c.width).arg(c.height);
+    ASSERT_TRUE(testmedia::runFfmpeg({"-f", "lavfi", "-i", source, "-f", "lavfi", "-i",
+                                      "sine=frequency=440:sample_rate=44100:duration=1", "-c:v", "libx264",
+                                      "-qp", "0", "-pix_fmt", "yuv420p", "-t", "1", path(c.name)}));
+    files << path(c.name);
+  }
+  ASSERT_TRUE(testmedia::runFfmpeg({"-i", path("lying.mp4"), "-c", "copy", "-metadata:s:v:0", "rotate=90",
+                                    path("upright.mp4")}));
+  files.last() = path("upright.mp4");
+  add(files, profileByName("MP4 Video (*.mp4)"));
+  ASSERT_EQ(m_items.count(), 4);
+  for (const auto& item : m_items) item->VideoBitrate = 4000000;
+
+  BatchRunner runner(m_items, m_encoder, m_lookup);
+  const RunRecord record = run(runner, context(true), RunSettings());
+  ASSERT_EQ(record.outputs.size(), 1) << (record.messages + record.failures).join("; ").toStdString();
+  TFFDecoder decoder;
+  ASSERT_TRUE(decoder.open(record.outputs[0]));
+  EXPECT_EQ(decoder.facts().width, 640);
+  EXPECT_EQ(decoder.facts().height, 360);
+  EXPECT_NEAR(decoder.facts().durationMicros, 4000000, 200000);
+
+  for (int part = 0; part < files.size(); ++part) {
+    SCOPED_TRACE(files[part].toStdString());
+    const QString reference = path(QStringLiteral("reference%1.mp4").arg(part));
+    ASSERT_TRUE(testmedia::runFfmpeg({"-i", files[part], "-vf",
+                                      "scale=640:360:force_original_aspect_ratio=decrease,"
+                                      "pad=640:360:(ow-iw)/2:(oh-ih)/2",
+                                      "-c:v", "libx264", "-qp", "0", "-an", reference}));
+    const Frame24 expected = pictureAt(reference, 500000);
+    const Frame24 merged = pictureAt(record.outputs[0], part * 1000000 + 500000);
+    ASSERT_EQ(expected.width(), 640);
+    ASSERT_EQ(merged.width(), 640);
+    ASSERT_EQ(merged.height(), 360);
+    // Lossy coding leaves a few levels; a stretch or a missing bar moves whole
+    // columns of colour.
+    EXPECT_LT(meanDifference(merged, expected), 6.0);
+  }
+}
+
+TEST_F(RunnerTest, AutoNormFollowsTheSourceRateForEveryDiscFormat) {
+  const struct {
+    const char* name;
+    double fps;
+    QStringList extra;
+    bool pal;
+  } sources[] = {{"pal.mp4", 25, {}, true},
+                 {"ntsc.mkv", 30000.0 / 1001, {"-r", "30000/1001"}, false},
+                 {"fifty.ts", 50, {}, true}};
+  const struct {
+    const char* profile;
+    FrameSize pal, ntsc;
+  } formats[] = {{"DVD Video PAL (*.mpg)", {720, 576}, {720, 480}},
+                 {"VOB Video (*.vob)", {720, 576}, {720, 480}},
+                 {"VCD Video (*.mpg)", {352, 288}, {352, 240}},
+                 {"SVCD Video (*.mpg)", {480, 576}, {480, 480}}};
+  for (const auto& source : sources) {
+    ASSERT_TRUE(testmedia::makeClip(path(source.name), 1, 320, 240, source.fps, true, source.extra));
+  }
+  for (const auto& format : formats) {
+    for (const auto& source : sources) {
+      SCOPED_TRACE(std::string(format.profile) + " from " + source.name);
+      m_items.clear();
+      add({path(source.name)}, profileByName(format.profile));
+      BatchRunner runner(m_items, m_encoder, m_lookup);
+      BuildContext c = context();
+      c.Norm = 0;
+      c.NormText = normTextAt(0);
+      const RunRecord record = run(runner, c, RunSettings());
+      ASSERT_EQ(record.outputs.size(), 1) << (record.messages + record.failures).join("; ").toStdString();
+      TFFDecoder decoder;
+      ASSERT_TRUE(decoder.open(record.outputs[0])) << decoder.lastError().toStdString();
+      const FrameSize expected = source.pal ? format.pal : format.ntsc;
+      EXPECT_EQ(decoder.facts().width, expected.width);
+      EXPECT_EQ(decoder.facts().height, expected.height);
+      EXPECT_NEAR(decoder.facts().frameRate, source.pal ? 25.0 : 30000.0 / 1001, 0.01);
+      EXPECT_NEAR(double(decoder.facts().durationMicros), 1000000.0, 150000.0);
+      QFile::remove(record.outputs[0]);
+    }
+  }
+}
+
 TEST_F(RunnerTest, EffectsReachTheConvertedFrames) {
   ASSERT_TRUE(testmedia::makeClip(path("plain.avi"), 1, 160, 120, 25, false, {"-c:v", "mpeg4", "-q:v", "2"}));
   QFile::copy(path("plain.avi"), path("bright.avi"));
@@ -234,6 +353,62 @@ TEST_F(RunnerTest, EffectsReachTheConvertedFrames) {
   ASSERT_GT(plainLuma, 0);
   // Saturated test colours clip at 255, so the mean rises by less than 60.
   EXPECT_GT(brightLuma, plainLuma + 20) << plainLuma << " " << brightLuma;
+}
+
+// Each video encoder the catalogue offers, with the first profile offering it
+// and the name the profile's list gives it.
+struct CatalogueEncoder {
+  QString engine;
+  int profile = -1;
+  QString listName;
+};
+std::vector<CatalogueEncoder> catalogueVideoEncoders() {
+  std::vector<CatalogueEncoder> encoders;
+  const auto& profiles = shippedCatalogue();
+  for (size_t i = 0; i < profiles.size(); ++i) {
+    for (const QString& name : splitProfileList(profiles[i].VideoEncoderList)) {
+      const QString engine = videoEngineOf(name.toLower());
+      const bool known = std::any_of(encoders.begin(), encoders.end(),
+                                     [&](const CatalogueEncoder& e) { return e.engine == engine; });
+      if (!known) encoders.push_back({engine, int(i), name});
+    }
+  }
+  return encoders;
+}
+
+TEST_F(RunnerTest, EveryVideoEncoderObeysTheThreeVbrLevels) {
+  ASSERT_TRUE(testmedia::makeClip(path("source.avi"), 2, 320, 240, 25, true, {"-c:v", "mpeg4", "-q:v", "2"}));
+  const std::vector<CatalogueEncoder> encoders = catalogueVideoEncoders();
+  ASSERT_GE(encoders.size(), 10u);
+  for (const CatalogueEncoder& encoder : encoders) {
+    SCOPED_TRACE((encoder.engine + " in " + shippedCatalogue()[size_t(encoder.profile)].Name).toStdString());
+    // DV is a fixed-rate format: it has no quality to choose.
+    if (encoder.engine == "dvvideo") continue;
+    qint64 sizes[3] = {};
+    for (int level = 0; level < 3; ++level) {
+      m_items.clear();
+      add({path("source.avi")}, encoder.profile);
+      TDVDItem& item = *m_items.at(0);
+      item.VideoEncoder = encoder.listName;
+      if (item.OutputWidth > 640 || item.OutputWidth < 0) item.OutputWidth = 320, item.OutputHeight = 240;
+      BatchRunner runner(m_items, m_encoder, m_lookup);
+      BuildContext c = context();
+      c.VbrChecked = true;
+      c.VbrValue = level;
+      const RunRecord record = run(runner, c, RunSettings());
+      ASSERT_EQ(record.outputs.size(), 1) << level << ": " << (record.messages + record.failures).join("; ").toStdString();
+      TFFDecoder decoder;
+      ASSERT_TRUE(decoder.open(record.outputs[0])) << decoder.lastError().toStdString();
+      EXPECT_NEAR(double(decoder.facts().durationMicros), 2000000.0, 200000.0);
+      const AVCodec* engine = avcodec_find_encoder_by_name(encoder.engine.toUtf8().constData());
+      ASSERT_NE(engine, nullptr);
+      EXPECT_EQ(decoder.facts().videoCodec, QString::fromUtf8(avcodec_get_name(engine->id)));
+      sizes[level] = QFileInfo(record.outputs[0]).size();
+      QFile::remove(record.outputs[0]);
+    }
+    EXPECT_GT(sizes[0], sizes[1]) << sizes[0] << " " << sizes[1] << " " << sizes[2];
+    EXPECT_GT(sizes[1], sizes[2]) << sizes[0] << " " << sizes[1] << " " << sizes[2];
+  }
 }
 
 // Every shipped profile converts a short clip into a file whose streams read

@@ -66,6 +66,81 @@ TEST(ConvertVerb, ConvertsGoodFilesReportsBadOnesAndPrintsTheOutputs) {
   EXPECT_TRUE(QFileInfo(printed.trimmed()).isFile());
 }
 
+// A Matroska clip whose sound is stored under a codec name no decoder knows:
+// its picture reads, so it is added like any clip, and its worker fails.
+bool makeUndecodableClip(const QString& path) {
+  const QString plain = path + ".plain.mkv";
+  if (!testmedia::makeClip(plain, 1, 160, 120, 25, true, {"-c:v", "mpeg4", "-c:a", "libmp3lame"})) return false;
+  QFile file(plain);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QByteArray bytes = file.readAll();
+  if (bytes.count("A_MPEG/L3") != 1) return false;
+  return testmedia::writeFile(path, bytes.replace("A_MPEG/L3", "A_ZZZZ/L3"));
+}
+
+QString lastLine(const QString& text) { return text.trimmed().split('\n').last().trimmed(); }
+
+TEST(ConvertVerb, TheLastLineCountsFinishedAndFailedTasksAndNamesEachFailure) {
+  QTemporaryDir dir;
+  const int mp4 = profileNamed("MP4 Video (*.mp4)");
+  ASSERT_GE(mp4, 0);
+  const QString good = dir.filePath("good.mp4");
+  ASSERT_TRUE(testmedia::makeClip(good, 1));
+  const QString bad1 = dir.filePath("bad one.mkv");
+  const QString bad2 = dir.filePath("bad two.mkv");
+  ASSERT_TRUE(makeUndecodableClip(bad1));
+  ASSERT_TRUE(makeUndecodableClip(bad2));
+  const QString out = dir.filePath("out");
+  ASSERT_TRUE(QDir().mkpath(out));
+
+  QString printed, err;
+  EXPECT_EQ(testmedia::runProgram(kCli, {"convert", good, bad1, "--profile", QString::number(mp4), "--output", out},
+                                  &printed, &err),
+            1);
+  EXPECT_EQ(lastLine(err), "ferrowind-cli: 1 of 2 tasks finished, 1 failed") << err.toStdString();
+  EXPECT_TRUE(err.contains("failed " + bad1 + ": ")) << err.toStdString();
+  EXPECT_TRUE(err.contains("Decoder")) << err.toStdString();  // the worker's own reason
+  EXPECT_FALSE(err.contains("cancelled")) << err.toStdString();
+  ASSERT_EQ(printed.trimmed().split('\n').size(), 1) << printed.toStdString();
+  TFFDecoder decoder;
+  ASSERT_TRUE(decoder.open(printed.trimmed())) << printed.toStdString();
+  EXPECT_NEAR(decoder.facts().durationMicros, 1000000, 100000);
+
+  EXPECT_EQ(testmedia::runProgram(kCli, {"convert", bad1, bad2, "--profile", QString::number(mp4), "--output", out},
+                                  &printed, &err),
+            1);
+  EXPECT_EQ(lastLine(err), "ferrowind-cli: 0 of 2 tasks finished, 2 failed") << err.toStdString();
+  EXPECT_TRUE(err.contains("failed " + bad1 + ": ")) << err.toStdString();
+  EXPECT_TRUE(err.contains("failed " + bad2 + ": ")) << err.toStdString();
+  EXPECT_FALSE(err.contains("cancelled")) << err.toStdString();
+  EXPECT_TRUE(printed.trimmed().isEmpty()) << printed.toStdString();
+
+  // All well: the same line, and success.
+  EXPECT_EQ(testmedia::runProgram(kCli, {"convert", good, "--profile", QString::number(mp4), "--output", out},
+                                  &printed, &err),
+            0);
+  EXPECT_EQ(lastLine(err), "1 of 1 tasks finished, 0 failed") << err.toStdString();
+}
+
+// An interrupt is the one way to a cancelled run.
+TEST(ConvertVerb, AnInterruptEndsWithCancelled) {
+  QTemporaryDir dir;
+  const int mp4 = profileNamed("MP4 Video (*.mp4)");
+  ASSERT_GE(mp4, 0);
+  const QString longClip = dir.filePath("long.mp4");
+  ASSERT_TRUE(testmedia::makeClip(longClip, 60, 320, 240, 25, true, {"-preset", "ultrafast"}));
+  QProcess cli;
+  cli.start(kCli, {"convert", longClip, "--profile", QString::number(mp4), "--output", dir.path()});
+  ASSERT_TRUE(cli.waitForStarted());
+  QElapsedTimer timer;
+  timer.start();
+  while (testmedia::childProcessesOf(cli.processId()).isEmpty() && timer.elapsed() < 20000) QThread::msleep(20);
+  ::kill(pid_t(cli.processId()), SIGINT);
+  ASSERT_TRUE(cli.waitForFinished(30000));
+  EXPECT_EQ(cli.exitCode(), 1);
+  EXPECT_EQ(lastLine(QString::fromUtf8(cli.readAllStandardError())), "ferrowind-cli: cancelled");
+}
+
 // However the program ends, its workers end with it.
 TEST(ConvertVerb, WorkersDieWithAKilledProgram) {
   QTemporaryDir dir;

@@ -1,4 +1,5 @@
 #include "conversion/CodecChoice.h"
+#include "conversion/EncoderNames.h"
 #include "support/BuilderFixture.h"
 #include "support/TestMedia.h"
 
@@ -188,12 +189,73 @@ TEST(CodecChoice, VideoRateWordsQualityAskedDvdAndSmartFit) {
       {"other source into AVI with H264: half", profile(".avi", "H264"), "-b:v 500k"},
       {"other source into WebM, unset: kept", profile(".webm", "Smart Fit"), "-b:v 1000k"},
   };
+  // HEVC, AV1 and VP9 keep at most the source's rate where H.264 or MPEG-4
+  // would get more.
+  const struct {
+    const char* extension;
+    const char* video;
+    const char* engine;
+    const char* word;
+  } newer[] = {{".mkv", "HEVC", "libx265", "-b:v 1000k"}, {".mp4", "AV1", "libsvtav1", "-b:v 1000k"},
+               {".webm", "VP9", "libvpx-vp9", "-b:v 1000k"}, {".mkv", "AV1", "libsvtav1", "-b:v 1000k"}};
+  for (const auto& c : newer) {
+    SCOPED_TRACE(c.video);
+    TDVDItem item = keepEverythingItem();
+    item.SourceVideoCodec = "h264", item.Extension = c.extension, item.VideoEncoder = c.video;
+    EXPECT_EQ(videoRateWord(item, BuildContext(), "mpeg4"), "-b:v 2000k");
+    EXPECT_EQ(videoRateWord(item, BuildContext(), QString::fromLatin1(c.engine)), QString::fromLatin1(c.word));
+  }
   for (const RateCase& c : cases) {
     SCOPED_TRACE(c.name);
     TDVDItem item = keepEverythingItem();
     BuildContext context;
     c.setUp(item, context);
-    EXPECT_EQ(videoRateWord(item, context), QString::fromLatin1(c.word));
+    EXPECT_EQ(videoRateWord(item, context, "mpeg4"), QString::fromLatin1(c.word));
+  }
+}
+
+// Encoders without a quantiser scale get the VBR level in their own quality
+// control; the bit rate of the item never reaches them then.
+TEST(CodecChoice, VbrLevelsSpeakEachEncodersOwnQualityControl) {
+  const struct {
+    const char* engine;
+    int level;
+    const char* word;
+  } cases[] = {
+      {"mpeg2video", 1, "-qscale 4 "},    {"libxvid", 2, "-qscale 100 "},   {"wmv2", 0, "-qscale 0.01 "},
+      {"libx264", 0, "-crf 18"},          {"libx264", 2, "-crf 33"},        {"libx265", 1, "-crf 27"},
+      {"libsvtav1", 2, "-crf 50"},        {"libvpx-vp9", 0, "-crf 24 -b:v 0"}, {"libvpx", 1, "-crf 24 -b:v 0"},
+      {"libtheora", 0, "-q:v 9"},         {"libtheora", 2, "-q:v 2"},       {"libx264", 9, "-crf 33"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.engine << " level " << c.level);
+    TDVDItem item = keepEverythingItem();
+    item.VideoBitrate = 800000;
+    BuildContext context;
+    context.VbrChecked = true;
+    context.VbrValue = c.level;
+    EXPECT_EQ(videoRateWord(item, context, QString::fromLatin1(c.engine)), QString::fromLatin1(c.word));
+  }
+}
+
+TEST(CodecChoice, EncoderNamesReachFfmpegsEncoders) {
+  const struct {
+    const char* asked;
+    const char* video;
+    const char* audio;
+  } cases[] = {
+      {"h264", "libx264", "h264"},   {"hevc", "libx265", "hevc"},   {"av1", "libsvtav1", "av1"},
+      {"vp9", "libvpx-vp9", "vp9"},  {"divx", "mpeg4", "divx"},     {"opus", "opus", "libopus"},
+      {"mp3", "mp3", "libmp3lame"},  {"flac", "flac", "flac"},      {"mpeg2video", "mpeg2video", "mpeg2video"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    EXPECT_EQ(videoEngineOf(QString::fromLatin1(c.asked)), QString::fromLatin1(c.video));
+    EXPECT_EQ(audioEngineOf(QString::fromLatin1(c.asked)), QString::fromLatin1(c.audio));
+  }
+  EXPECT_TRUE(speedWordsOf("libx264").isEmpty());
+  for (const char* engine : {"libx265", "libsvtav1", "libvpx-vp9"}) {
+    EXPECT_FALSE(speedWordsOf(QString::fromLatin1(engine)).isEmpty()) << engine;
   }
 }
 

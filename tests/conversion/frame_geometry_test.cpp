@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 
 using namespace ferrowind;
@@ -107,6 +109,27 @@ TEST(FrameGeometry, DisplayAspectFallsBackFromTitleToTextToPicture) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.code << " \"" << c.text << '"');
     EXPECT_DOUBLE_EQ(displayAspect(c.code, QString::fromLatin1(c.text), {720, 480}), c.aspect);
+  }
+}
+
+TEST(FrameGeometry, SquarePixelFrameKeepsTheHeightAndWidensByTheDisplayAspect) {
+  const struct {
+    FrameSize picture;
+    double aspect;
+    FrameSize frame;
+  } cases[] = {
+      {{640, 360}, 16.0 / 9.0, {640, 360}},   // square pixels already
+      {{321, 240}, 321.0 / 240, {321, 240}},  // an odd width stays
+      {{720, 576}, 16.0 / 9.0, {1024, 576}},  // anamorphic PAL
+      {{720, 480}, 4.0 / 3.0, {640, 480}},    // NTSC 4:3 narrows
+      {{704, 576}, 1.35, {778, 576}},         // rounded to an even width
+      {{640, 480}, 0, {640, 480}},            // unknown aspect
+      {{640, 480}, std::nan(""), {640, 480}},
+      {{0, 0}, 1.5, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.picture.width << "x" << c.picture.height << " at " << c.aspect);
+    EXPECT_EQ(squarePixelFrame(c.picture, c.aspect), c.frame);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "profiles/FormatCatalogue.h"
 #include "profiles/ProfileLists.h"
 #include "profilemenu/ParameterPanel.h"
+#include "profilemenu/art/ProfileArt.h"
 #include "profilemenu/ProfileBar.h"
 #include "profiles/ProfileChoice.h"
 #include "profilemenu/ProfileMenu.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -187,6 +190,37 @@ TEST_F(ProfileWindow, APageOfNineShowsEightThenOne) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().unfoldFinished(); }, 5000));
   QTest::qWait(20);
   for (const MenuTile& tile : tiles) EXPECT_EQ(tile.drawn, tile.home);
+}
+
+// The HD page is full: two rows of eight tiles, each picture its own, saying
+// the tile's frame size and format.
+TEST_F(ProfileWindow, TheHdPageShowsSixteenTilesThatCanBeToldApart) {
+  addItem(320, 240, true);
+  createWindow(0);
+  openMenu();
+  showPage(9);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().unfoldFinished(); }, 5000));
+  const auto& tiles = m_ui->menu()->model().currentTiles();
+  ASSERT_EQ(tiles.size(), 16u);
+  EXPECT_EQ(tiles[15].home.topLeft(), QPoint(16 + 95 * 7, 160));
+  std::vector<QImage> pictures;
+  for (const MenuTile& tile : tiles) {
+    const QImage picture = profileart::tilePicture(shippedCatalogue()[size_t(tile.profileIndex)].IconName).toImage();
+    for (const QImage& other : pictures) EXPECT_NE(picture, other) << tile.caption.toStdString();
+    pictures.push_back(picture);
+  }
+  const QString folder = qEnvironmentVariable("FERROWIND_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) {
+    QTest::qWait(30);
+    QDir().mkpath(folder);
+    m_ui->menu()->grab().save(folder + "/profile-menu-hd-page.png");
+    for (int page : {1, 7, 8, 10}) {
+      showPage(page);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().unfoldFinished(); }, 5000));
+      QTest::qWait(30);
+      m_ui->menu()->grab().save(folder + QStringLiteral("/profile-menu-page-%1.png").arg(page));
+    }
+  }
 }
 
 TEST_F(ProfileWindow, AnEmptyListShowsTheMessageAndNoMenu) {

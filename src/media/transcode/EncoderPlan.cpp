@@ -114,8 +114,17 @@ int64_t inputSpanMicros(const EncoderInput& input) {
   return span;
 }
 
+RawFrameFormat joinFrameOf(const std::vector<EncoderInput>& inputs, const TOutputOptions& output) {
+  RawFrameFormat frame = inputs.empty() ? RawFrameFormat{} : frameOf(inputs.front().facts);
+  if (output.JoinFrame.isSet()) {
+    frame.width = output.JoinFrame.width;
+    frame.height = output.JoinFrame.height;
+  }
+  return frame;
+}
+
 JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, bool wantVideo, bool wantAudio,
-                    const QString& videoChainAfter) {
+                    const QString& videoChainAfter, const RawFrameFormat& frame) {
   JoinGraph result;
   if (inputs.empty()) return result;
   const EncoderInputFacts& first = inputs.front().facts;
@@ -124,7 +133,6 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
                                              [](const EncoderInput& in) { return in.facts.hasAudio; });
   if (!result.hasVideo && !result.hasAudio) return result;
 
-  const RawFrameFormat frame = frameOf(first);
   const QString size = QStringLiteral("%1x%2").arg(frame.width).arg(frame.height);
   const QString rate = rateText(frame.rateNum, frame.rateDen);
   const auto soundSource = std::find_if(inputs.begin(), inputs.end(),
@@ -142,7 +150,9 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
     if (result.hasVideo) {
       const QString label = QStringLiteral("[v%1]").arg(i);
       if (facts.hasVideo) {
-        parts << QStringLiteral("[%1:v:0]scale=%2:%3:force_original_aspect_ratio=decrease,"
+        // Square pixels first, so that the fit keeps the display aspect; the
+        // worker has already turned rotated pictures upright.
+        parts << QStringLiteral("[%1:v:0]scale=iw*sar:ih,setsar=1,scale=%2:%3:force_original_aspect_ratio=decrease,"
                                 "pad=%2:%3:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=%4%5")
                      .arg(number).arg(frame.width).arg(frame.height).arg(rate, label);
       } else {
@@ -224,7 +234,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
     }
     if (join) {
       const QString chain = takeOptionValue(outWords, kVideoFilterNames);
-      const JoinGraph graph = joinGraph(inputs, 0, outputHasVideo, outputHasAudio, chain);
+      const JoinGraph graph = joinGraph(inputs, 0, outputHasVideo, outputHasAudio, chain, joinFrameOf(inputs, output));
       if (graph.graph.isEmpty()) {
         plan.errorText = QStringLiteral("The inputs hold nothing to join.");
         return plan;
@@ -241,7 +251,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
   // Hooked: the first worker decodes (and, on the output side, filters) to
   // raw BGR; the second encodes those frames with the sound of the inputs.
   const QString chain = plan.hook == HookSide::Output ? takeOptionValue(outWords, kVideoFilterNames) : QString();
-  const RawFrameFormat sourceFrame = frameOf(first);
+  const RawFrameFormat sourceFrame = join ? joinFrameOf(inputs, output) : frameOf(first);
   plan.frame = sourceFrame;
   if (!chain.isEmpty()) {
     if (!services.filterOutput || !services.filterOutput(chain, sourceFrame, &plan.frame, &plan.errorText)) {
@@ -259,7 +269,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
     if (!appendInput(decode, input, false, &plan.errorText)) return plan;
   }
   if (join) {
-    decode << "-filter_complex" << joinGraph(inputs, 0, true, false, chain).graph << "-map" << "[v]";
+    decode << "-filter_complex" << joinGraph(inputs, 0, true, false, chain, sourceFrame).graph << "-map" << "[v]";
   } else {
     decode << "-map" << "0:v:0";
     if (!chain.isEmpty()) decode << "-vf" << chain;
@@ -277,7 +287,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
   encode << "-map" << "0:v:0";
   if (outputHasAudio) {
     if (join) {
-      encode << "-filter_complex" << joinGraph(inputs, 1, false, true, {}).graph << "-map" << "[a]";
+      encode << "-filter_complex" << joinGraph(inputs, 1, false, true, {}, sourceFrame).graph << "-map" << "[a]";
     } else {
       encode << "-map" << "1:a:0?";
     }

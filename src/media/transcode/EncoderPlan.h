@@ -79,16 +79,21 @@ int64_t parseTimeMicros(const QString& text);
 // How long an input runs after its own -ss / -t words.
 int64_t inputSpanMicros(const EncoderInput& input);
 
-// The filter graph that joins the inputs one after another, each normalised to
-// the first's picture size, frame rate and sound form. Inputs are numbered
-// from `firstInput` in the worker's command line. Labels "[v]" and "[a]".
+// The frame of a joined output: the output's JoinFrame, else the first
+// input's picture size; the first input's frame rate.
+RawFrameFormat joinFrameOf(const std::vector<EncoderInput>& inputs, const TOutputOptions& output);
+
+// The filter graph that joins the inputs one after another, each fitted into
+// `frame` keeping its display aspect (black bars fill the rest) at the frame's
+// rate, with the first sound's form. Inputs are numbered from `firstInput` in
+// the worker's command line. Labels "[v]" and "[a]".
 struct JoinGraph {
   QString graph;
   bool hasVideo = false;
   bool hasAudio = false;
 };
 JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, bool wantVideo, bool wantAudio,
-                    const QString& videoChainAfter);
+                    const QString& videoChainAfter, const RawFrameFormat& frame);
 
 // Plans the workers of a task writing to `workerOutputPath` (the temporary
 // name). Pure apart from the services.

@@ -1,7 +1,9 @@
 #include "profilemenu/art/ProfileArt.h"
 
+#include "profiles/TileFacts.h"
 #include "skin/Palette.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -16,33 +18,20 @@ enum class Family { Phone, Player, Video, Disc, Audio, Hd, Web, Other };
 
 struct TileLook {
   Family family;
-  QString badge;
   QColor badgeColor;
 };
 
-TileLook lookFor(const QString& iconName) {
-  const int sep = int(iconName.indexOf(QLatin1Char('_')));
-  const QString group = sep < 0 ? QString() : iconName.left(sep);
-  const QString format = sep < 0 ? iconName : iconName.mid(sep + 1);
-  TileLook look{Family::Other, format.toUpper(), palette::kAccent};
-  if (group == QLatin1String("phone")) {
-    look.family = format == QLatin1String("player") ? Family::Player : Family::Phone;
-    if (look.family == Family::Player) look.badge = QStringLiteral("MP4");
-  } else if (group == QLatin1String("video")) {
-    const bool disc = format == QLatin1String("dvd") || format == QLatin1String("vcd");
-    look.family = disc ? Family::Disc : Family::Video;
-    look.badgeColor = palette::kAttention;
-  } else if (group == QLatin1String("audio")) {
-    look.family = Family::Audio;
-    look.badgeColor = palette::kAccentDark;
-  } else if (group == QLatin1String("hd")) {
-    look.family = Family::Hd;
-    look.badgeColor = palette::kAttention;
-  } else if (group == QLatin1String("web")) {
-    look.family = Family::Web;
+TileLook lookFor(const QString& family, const QString& format) {
+  if (family == QLatin1String("phone")) return {Family::Phone, palette::kAccent};
+  if (family == QLatin1String("player")) return {Family::Player, palette::kAccent};
+  if (family == QLatin1String("video")) {
+    const bool disc = format.endsWith(QLatin1String("DVD")) || format.endsWith(QLatin1String("VCD"));
+    return {disc ? Family::Disc : Family::Video, palette::kAttention};
   }
-  if (look.badge.isEmpty()) look.badge = QStringLiteral("?");
-  return look;
+  if (family == QLatin1String("audio")) return {Family::Audio, palette::kAccentDark};
+  if (family == QLatin1String("hd")) return {Family::Hd, palette::kAttention};
+  if (family == QLatin1String("web")) return {Family::Web, palette::kAccent};
+  return {Family::Other, palette::kAccent};
 }
 
 QFont boldFont(int pixelSize) {
@@ -203,8 +192,32 @@ void drawFamily(QPainter& p, Family family, const QRectF& area) {
   }
 }
 
+// The largest bold size, from `largest` down, at which the text fits the width.
+QFont fittingFont(const QString& text, int largest, double width) {
+  QFont font = boldFont(largest);
+  for (int size = largest; size > 7; --size) {
+    font.setPixelSize(size);
+    if (QFontMetricsF(font).horizontalAdvance(text) <= width) break;
+  }
+  return font;
+}
+
+// The frame size as a tag in the picture's upper right corner.
+void drawSizeTag(QPainter& p, const QString& text) {
+  const QFont font = fittingFont(text, 11, kTileWidth - 14);
+  const double width = QFontMetricsF(font).horizontalAdvance(text) + 8;
+  const QRectF tag(kTileWidth - 4 - width, 4, width, 15);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x17, 0x1C, 0x25, 225));
+  p.drawRoundedRect(tag, 3, 3);
+  p.setPen(QColor(255, 255, 255));
+  p.setFont(font);
+  p.drawText(tag, Qt::AlignCenter, text);
+}
+
 QPixmap drawTile(const QString& iconName) {
-  const TileLook look = lookFor(iconName);
+  const TileFacts facts = tileFactsOf(iconName);
+  const TileLook look = lookFor(facts.family, facts.format);
   QPixmap pixmap(kTileWidth, kTileHeight);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -224,14 +237,16 @@ QPixmap drawTile(const QString& iconName) {
   p.setBrush(sheen);
   p.drawRoundedRect(card.adjusted(1, 1, -1, -kTileHeight / 2.0), 5, 5);
 
-  drawFamily(p, look.family, QRectF(0, 0, kTileWidth, 72));
+  drawFamily(p, look.family, QRectF(0, 4, kTileWidth, 72));
+  if (!facts.frameSize.isEmpty()) drawSizeTag(p, facts.frameSize);
 
-  const QRectF badge(10, 78, kTileWidth - 20, 20);
+  const QRectF badge(6, 80, kTileWidth - 12, 20);
+  p.setPen(Qt::NoPen);
   p.setBrush(look.badgeColor);
   p.drawRoundedRect(badge, 4, 4);
   p.setPen(palette::kBodyBottom);
-  p.setFont(boldFont(look.badge.size() > 4 ? 10 : 12));
-  p.drawText(badge, Qt::AlignCenter, look.badge);
+  p.setFont(fittingFont(facts.format, 12, badge.width() - 6));
+  p.drawText(badge, Qt::AlignCenter, facts.format);
   return pixmap;
 }
 

@@ -121,14 +121,24 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
        " -b:v 5000k -b:a 192k -target pal-dvd -ac 2 -ar 48000 -c:a ac3 -c:v mpeg2video -aspect 1.25"
        " -t 2 -vf \"scale=720:576,pad=720:612:0:18:black,scale=720:576\"",
        "_pal_dvd.mpg"},
-      {"DVD with Auto norm keeps the preset's frame: no bars, no scale",
+      {"DVD with Auto norm and a 25 fps source is built as PAL, keeping its name",
        [](TDVDItem& i, BuildContext&) {
          setProfile(i, ".dvd", "MPEG2VIDEO", "MP2");
          i.OutputWidth = 720, i.OutputHeight = 576, i.VideoBitrate = 5000000, i.FrameRate = 25,
          i.SampleRate = 48000, i.AudioBitrate = 192000, i.ChannelCount = 2;
        },
-       " -b:v 5000k -b:a 192k -target dvd -ac 2 -ar 48000 -c:a ac3 -c:v mpeg2video"
-       " -aspect 1.33333333333333 -t 2",
+       " -b:v 5000k -b:a 192k -target pal-dvd -ac 2 -ar 48000 -c:a ac3 -c:v mpeg2video -aspect 1.25"
+       " -t 2 -vf \"scale=720:576,pad=720:612:0:18:black,scale=720:576\"",
+       "_auto_dvd.mpg"},
+      {"DVD with Auto norm and a 29.97 fps source is built as NTSC",
+       [](TDVDItem& i, BuildContext&) {
+         setProfile(i, ".dvd", "MPEG2VIDEO", "MP2");
+         i.SourceFrameRate = 30000.0 / 1001;
+         i.OutputWidth = 720, i.OutputHeight = 576, i.VideoBitrate = 5000000, i.FrameRate = 25,
+         i.SampleRate = 48000, i.AudioBitrate = 192000, i.ChannelCount = 2;
+       },
+       " -b:v 5000k -b:a 192k -target ntsc-dvd -ac 2 -ar 48000 -c:a ac3 -c:v mpeg2video -aspect 1.5"
+       " -t 2 -vf \"scale=720:480\"",
        "_auto_dvd.mpg"},
       {"1280x720 16:9 to 640x480 gets top and bottom bars",
        [](TDVDItem& i, BuildContext&) {
@@ -263,9 +273,17 @@ TEST_F(BuilderTest, RuleWordsForChannelsRatesQualityAndContainers) {
          i.OutputWidth = 720, i.OutputHeight = 576;
        },
        "-r 25 -c:a pcm_s16le -c:v dvvideo"},
-      {"VOB with Auto norm", [](TDVDItem& i, BuildContext&) {
+      {"VOB with Auto norm and a 25 fps source", [](TDVDItem& i, BuildContext&) {
          setProfile(i, ".vob", "MPEG2VIDEO", "MP2"), i.OutputWidth = 720, i.OutputHeight = 576;
-       }, "-target dvd -ac 2 -ar 44100 -c:a ac3 -c:v mpeg2video -aspect 1.33333333333333 -t 2"},
+       }, "-target pal-dvd -ac 2 -ar 44100 -c:a ac3 -c:v mpeg2video"},
+      {"VCD with Auto norm and a 59.94 fps source", [](TDVDItem& i, BuildContext&) {
+         setProfile(i, ".vcd", "MPEG1VIDEO", "MP2"), i.OutputWidth = 352, i.OutputHeight = 288;
+         i.SourceFrameRate = 60000.0 / 1001;
+       }, "-target ntsc-vcd"},
+      {"SVCD with Auto norm and a 50 fps source", [](TDVDItem& i, BuildContext&) {
+         setProfile(i, ".svcd", "MPEG2VIDEO", "MP2"), i.OutputWidth = 480, i.OutputHeight = 576;
+         i.SourceFrameRate = 50;
+       }, "-target pal-svcd"},
       {"VOB with NTSC", [](TDVDItem& i, BuildContext& c) {
          setProfile(i, ".vob", "MPEG2VIDEO", "AC3"), i.OutputWidth = 720, i.OutputHeight = 480;
          c.Norm = 2, c.NormText = "NTSC";
@@ -279,6 +297,56 @@ TEST_F(BuilderTest, RuleWordsForChannelsRatesQualityAndContainers) {
     const QString options = build(item, ctx).output.Options;
     EXPECT_TRUE(hasWords(options, QString::fromLatin1(c.words))) << options.toStdString();
   }
+}
+
+// A merged output is one frame for all its inputs, each fitted into it before
+// the join; the last row's own bars and scale would distort the others.
+TEST_F(BuilderTest, MergedOutputsTakeTheirFrameFromTheLastRowOrTheFirstInput) {
+  struct MergeCase {
+    const char* name;
+    std::function<void(TDVDItem&, BuildContext&)> setUp;
+    FrameSize joinFrame;
+    const char* words;
+  } cases[] = {
+      {"the row keeps the source's size: the first input's frame",
+       [](TDVDItem& i, BuildContext&) { setProfile(i, ".mp4", "H264", "AAC"); }, {640, 360},
+       "-aspect 1.77777777777778 -t 2"},
+      {"Smart Fit size equals the row's own source: the first input's frame",
+       [](TDVDItem& i, BuildContext&) {
+         setProfile(i, ".mp4", "H264", "AAC"), i.OutputWidth = 480, i.OutputHeight = 640;
+       }, {640, 360}, "-aspect 1.77777777777778 -t 2"},
+      {"the row asks a size: that size",
+       [](TDVDItem& i, BuildContext&) {
+         setProfile(i, ".mp4", "H264", "AAC"), i.OutputWidth = 1280, i.OutputHeight = 720;
+       }, {1280, 720}, "-aspect 1.77777777777778 -t 2"},
+      {"a container with its own frame: that frame",
+       [](TDVDItem& i, BuildContext&) { setProfile(i, ".psp", "MPEG4", "AAC"); }, {320, 240},
+       "-aspect 1.33333333333333 -t 2"},
+      {"DVD at Auto: the norm of the first input's rate and its frame",
+       [](TDVDItem& i, BuildContext& c) {
+         setProfile(i, ".dvd", "MPEG2VIDEO", "AC3"), i.OutputWidth = 720, i.OutputHeight = 576;
+         c.MergeFirstFrameRate = 30000.0 / 1001;
+       }, {720, 480}, "-target ntsc-dvd"},
+  };
+  for (const MergeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDVDItem item = keepEverythingItem();
+    item.SourceWidth = 480, item.SourceHeight = 640, item.SourceAspectText = "0.75";
+    BuildContext ctx = context();
+    ctx.Merge = true;
+    ctx.MergeFirstFrame = {640, 360};
+    ctx.MergeFirstFrameRate = 25;
+    c.setUp(item, ctx);
+    const Built built = build(item, ctx);
+    EXPECT_TRUE(built.output.Join);
+    EXPECT_EQ(built.output.JoinFrame, c.joinFrame);
+    EXPECT_FALSE(built.output.Options.contains("-vf")) << built.output.Options.toStdString();
+    EXPECT_TRUE(hasWords(built.output.Options, QString::fromLatin1(c.words))) << built.output.Options.toStdString();
+  }
+  // Without a merge there is no joined frame.
+  TDVDItem item = keepEverythingItem();
+  setProfile(item, ".mp4", "H264", "AAC");
+  EXPECT_FALSE(build(item).output.JoinFrame.isSet());
 }
 
 TEST_F(BuilderTest, CopiedVideoIsNeverFiltered) {

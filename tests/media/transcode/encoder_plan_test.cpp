@@ -118,9 +118,11 @@ TEST(EncoderPlan, JoinNormalisesEveryInputToTheFirstAndDropsTheRowLength) {
   ASSERT_EQ(plan.workers.size(), 1u);
   EXPECT_EQ(plan.expectedTotalMicros, 10000000 + 2000000 + 2000000);
   const QString graph =
-      "[0:v:0]scale=320:240:force_original_aspect_ratio=decrease,pad=320:240:(ow-iw)/2:(oh-ih)/2:color=black,"
+      "[0:v:0]scale=iw*sar:ih,setsar=1,scale=320:240:force_original_aspect_ratio=decrease,"
+      "pad=320:240:(ow-iw)/2:(oh-ih)/2:color=black,"
       "setsar=1,fps=25[v0];[0:a:0]aresample=48000,aformat=channel_layouts=stereo[a0];"
-      "[1:v:0]scale=320:240:force_original_aspect_ratio=decrease,pad=320:240:(ow-iw)/2:(oh-ih)/2:color=black,"
+      "[1:v:0]scale=iw*sar:ih,setsar=1,scale=320:240:force_original_aspect_ratio=decrease,"
+      "pad=320:240:(ow-iw)/2:(oh-ih)/2:color=black,"
       "setsar=1,fps=25[v1];anullsrc=r=48000:cl=stereo,atrim=duration=2.000000[a1];"
       "color=c=black:s=320x240:r=25:d=2.000000,setsar=1[v2];[2:a:0]aresample=48000,"
       "aformat=channel_layouts=stereo[a2];[v0][a0][v1][a1][v2][a2]concat=n=3:v=1:a=1[vc][a];[vc]scale=160:120[v]";
@@ -128,6 +130,29 @@ TEST(EncoderPlan, JoinNormalisesEveryInputToTheFirstAndDropsTheRowLength) {
                                  QStringList{"-i", "file:/a.mp4", "-ss", "1", "-i", "file:/b.mkv", "-vn", "-i",
                                              "file:/c.mp3", "-filter_complex", graph, "-map", "[v]", "-map", "[a]",
                                              "-c:v", "libx264", "file:/t.mp4"}));
+}
+
+TEST(EncoderPlan, JoinFitsEveryInputIntoTheOutputsJoinFrame) {
+  TOutputOptions joined = output(" -c:v libx264", false, false, true);
+  joined.JoinFrame = {640, 360};
+  const std::vector<EncoderInput> inputs = {clip("/a.mp4", "", 320, 240), clip("/b.mp4", "", 480, 640)};
+  const EncoderTaskPlan plan = planEncoderTask(inputs, joined, "/t.mp4", libavPlanServices());
+  ASSERT_EQ(plan.workers.size(), 1u);
+  const QString graph = plan.workers[0][plan.workers[0].indexOf("-filter_complex") + 1];
+  for (const char* part : {"[0:v:0]scale=iw*sar:ih,setsar=1,scale=640:360:force_original_aspect_ratio=decrease,"
+                           "pad=640:360:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=25[v0]",
+                           "[1:v:0]scale=iw*sar:ih,setsar=1,scale=640:360:force_original_aspect_ratio=decrease,"
+                           "pad=640:360:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=25[v1]",
+                           "concat=n=2:v=1:a=1[v][a]"}) {
+    EXPECT_TRUE(graph.contains(QString::fromLatin1(part))) << graph.toStdString();
+  }
+  // A hooked join hands the joined frame through the pipe.
+  joined.VideoOutputHook = true;
+  const EncoderTaskPlan hooked = planEncoderTask(inputs, joined, "/t.mp4", libavPlanServices());
+  ASSERT_TRUE(hooked.errorText.isEmpty()) << hooked.errorText.toStdString();
+  EXPECT_EQ(hooked.frame.width, 640);
+  EXPECT_EQ(hooked.frame.height, 360);
+  EXPECT_TRUE(hooked.workers[1].join(' ').contains("-video_size 640x360"));
 }
 
 TEST(EncoderPlan, HookedJoinSendsPicturesThroughThePipeAndJoinsTheSoundInTheEncoder) {

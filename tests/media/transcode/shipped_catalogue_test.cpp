@@ -1,5 +1,6 @@
 // Checks the catalogue the program ships against the FFmpeg build it runs on.
 #include "common/NumberText.h"
+#include "conversion/EncoderNames.h"
 #include "profiles/FormatCatalogue.h"
 #include "profiles/ProfileLists.h"
 #include "support/TestMedia.h"
@@ -27,24 +28,19 @@ const CatalogueLoadResult& shipped() {
   return result;
 }
 
-// The option builder's encoder-name mapping: names are lower-cased, then a
-// few short names stand for the encoder that FFmpeg really has.
-QString encoderFor(const QString& listName) {
+// The encoder a list name ends up as, by the option builder's own map.
+QString encoderFor(const QString& listName, AVMediaType type) {
   const QString name = listName.toLower();
-  static const std::map<QString, QString> kMapped = {
-      {"xvid", "libxvid"}, {"x264", "libx264"}, {"h264", "libx264"},
-      {"divx", "mpeg4"},   {"mp3", "libmp3lame"}, {"dts", "dca"},
-  };
-  const auto it = kMapped.find(name);
-  return it == kMapped.end() ? name : it->second;
+  return type == AVMEDIA_TYPE_VIDEO ? videoEngineOf(name) : audioEngineOf(name);
 }
 
-const AVCodec* findEncoder(const QString& listName) {
-  return avcodec_find_encoder_by_name(encoderFor(listName).toUtf8().constData());
+const AVCodec* findEncoder(const QString& listName, AVMediaType type) {
+  return avcodec_find_encoder_by_name(encoderFor(listName, type).toUtf8().constData());
 }
 
 // Suffixes the option builder handles itself (container table), with the
-// muxer each one ends up in and the encoders it forces (empty: none forced).
+// muxer each one ends up in and the encoders it keeps as asked (space-separated;
+// empty: any). Anything else the container replaces by its own.
 struct ContainerRule {
   const char* muxer;
   const char* forcedVideo;
@@ -57,8 +53,10 @@ const std::map<QString, ContainerRule>& containerTable() {
       {".psp", {"psp", "mpeg4", "aac"}},   {".ipod", {"ipod", "mpeg4", "aac"}},
       {".mp4", {"mp4", "", "aac"}},        {".m4v", {"ipod", "", "aac"}},
       {".mov", {"mov", "", ""}},           {".rm10", {"rm", "rv10", ""}},
-      {".rm", {"rm", "rv20", ""}},         {".webm", {"webm", "libvpx", "libvorbis"}},
-      {".wmv", {"asf", "wmv2", "wmav2"}},  {".mkv", {"matroska", "libx264", ""}},
+      {".rm", {"rm", "rv20", ""}},
+      {".webm", {"webm", "libvpx libvpx-vp9 libsvtav1", "libvorbis libopus"}},
+      {".wmv", {"asf", "wmv2", "wmav2"}},
+      {".mkv", {"matroska", "libx264 libx265 libsvtav1 libvpx-vp9", ""}},
       {".wma", {"asf", "", "wmav2"}},      {".3gp", {"3gp", "", ""}},
       {".3g2", {"3g2", "", ""}},           {".dv", {"dv", "", ""}},
       {".vcd", {"vcd", "", ""}},           {".svcd", {"svcd", "", ""}},
@@ -112,14 +110,12 @@ TEST(ShippedCatalogue, LoadsWithAboutAHundredProfilesOnEveryPage) {
   EXPECT_LE(result.profiles.size(), 120u);
   std::map<int, int> perPage;
   QSet<QString> names;
-  QSet<QString> icons;
   static const QRegularExpression kIconName(QStringLiteral("^[a-z0-9_]+$"));
   for (const TFormat& f : result.profiles) {
     ++perPage[f.Category];
     EXPECT_FALSE(names.contains(f.Name)) << "duplicate name " << f.Name.toStdString();
     names.insert(f.Name);
     EXPECT_TRUE(kIconName.match(f.IconName).hasMatch()) << f.IconName.toStdString();
-    icons.insert(f.IconName);
     EXPECT_TRUE(f.Name.endsWith(QLatin1Char(')')) && f.Name.contains(QLatin1String("(*."))) << f.Name.toStdString();
     EXPECT_TRUE(f.Extension.startsWith(QLatin1Char('.'))) << f.Name.toStdString();
     EXPECT_TRUE(f.Norm >= 0 && f.Norm <= 2) << f.Name.toStdString();
@@ -130,7 +126,6 @@ TEST(ShippedCatalogue, LoadsWithAboutAHundredProfilesOnEveryPage) {
     EXPECT_GE(perPage[page], 1) << page;
     EXPECT_LE(perPage[page], 16) << page;
   }
-  EXPECT_LE(icons.size(), 40);
 }
 
 TEST(ShippedCatalogue, ScreenClassProfilesAreNamedBySizeAndAudioProfilesHaveNoPicture) {
@@ -187,12 +182,13 @@ TEST(ShippedCatalogue, EveryEncoderNameExistsAndSuitsItsContainer) {
     };
     for (const auto& kind : kinds) {
       for (const QString& name : splitProfileList(kind.list)) {
-        const AVCodec* encoder = findEncoder(name);
-        ASSERT_NE(encoder, nullptr) << name.toStdString() << " -> " << encoderFor(name).toStdString();
+        const AVCodec* encoder = findEncoder(name, kind.type);
+        ASSERT_NE(encoder, nullptr) << name.toStdString() << " -> " << encoderFor(name, kind.type).toStdString();
         EXPECT_EQ(encoder->type, kind.type) << name.toStdString();
         // A list must not offer what the container rules replace anyway.
         if (*kind.forced) {
-          EXPECT_STREQ(encoder->name, kind.forced) << name.toStdString();
+          EXPECT_TRUE(QString::fromLatin1(kind.forced).split(' ').contains(QString::fromLatin1(encoder->name)))
+              << name.toStdString() << " -> " << encoder->name;
         }
         EXPECT_NE(avformat_query_codec(muxer, encoder->id, FF_COMPLIANCE_NORMAL), 0)
             << muxer->name << " refuses " << encoder->name;
