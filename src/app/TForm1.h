@@ -25,6 +25,7 @@ class WindowDragger;
 class TaskListController;
 class ProfileUi;
 class ConversionPanel;
+class PreviewPanel;
 
 // Why start-up failed: the number shown in "Initialization failed, please
 // reinstall! Code=...".
@@ -65,6 +66,8 @@ class TForm1 : public QWidget {
   ProfileUi* profileUi() const { return m_profileUi; }
   // Convert, Cancel, the output folder buttons, merge and the completion menu.
   ConversionPanel* conversion() const { return m_conversion; }
+  // The Display panel, the play controls and the snapshot controls.
+  PreviewPanel* preview() const { return m_preview; }
   bool isExpanded() const;
 
   // Work for the destructor, run in the order added while the items still
@@ -132,6 +135,7 @@ class TForm1 : public QWidget {
   TaskListController* m_taskList = nullptr;
   ProfileUi* m_profileUi = nullptr;
   ConversionPanel* m_conversion = nullptr;
+  PreviewPanel* m_preview = nullptr;
   std::vector<TFormat> m_catalogue;
   int m_currentProfile = 0;
   bool m_firstShow = true;
