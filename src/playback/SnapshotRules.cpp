@@ -92,8 +92,4 @@ SnapshotType savedTypeOfName(const QString& fileName) {
   return SnapshotType::Jpeg;
 }
 
-QString withTrailingSeparator(const QString& folder) {
-  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 }  // namespace ferrowind

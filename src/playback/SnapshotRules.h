@@ -41,7 +41,4 @@ QString withSnapshotExtension(const QString& fileName, SnapshotType type);
 // Saved as BMP when the extension is ".bmp" in any letter case, else as JPEG.
 SnapshotType savedTypeOfName(const QString& fileName);
 
-// The folder with a trailing separator.
-QString withTrailingSeparator(const QString& folder);
-
 }  // namespace ferrowind

@@ -50,8 +50,8 @@ PreviewPanel::~PreviewPanel() { shutdown(); }
 void PreviewPanel::shutdown() {
   if (!m_player) return;
   seek_timer.stop();
-  m_player->Stop(StopWait::Yes);
-  // The display frees its renderer in its own context before the player goes.
+  // The display frees its renderer in its own context before the player
+  // goes; the player's end stops whatever still plays.
   delete Display;
   Display = nullptr;
   m_player.reset();

@@ -1,5 +1,6 @@
 #include "preview/SnapshotControls.h"
 
+#include "common/ProgramFolder.h"
 #include "controls/DesktopServices.h"
 #include "controls/FolderBrowser.h"
 #include "controls/TVelButton.h"

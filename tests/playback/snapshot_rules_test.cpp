@@ -85,10 +85,8 @@ TEST(SnapshotNames, ChosenTypeSetsTheExtensionOfTheFileNameOnly) {
   EXPECT_EQ(savedTypeOfName("/x/a.bmp(1)"), SnapshotType::Jpeg);
 }
 
-TEST(SnapshotNames, DialogTypesAndFolders) {
+TEST(SnapshotNames, DialogTypes) {
   EXPECT_EQ(snapshotFileFilter(), "JPEG Image File (*.jpg);;Bitmaps (*.bmp)");
   EXPECT_EQ(snapshotTypeOfFilter(snapshotFilterOf(SnapshotType::Jpeg)), SnapshotType::Jpeg);
   EXPECT_EQ(snapshotTypeOfFilter(snapshotFilterOf(SnapshotType::Bmp)), SnapshotType::Bmp);
-  EXPECT_EQ(withTrailingSeparator("/a/b"), "/a/b/");
-  EXPECT_EQ(withTrailingSeparator("/a/b/"), "/a/b/");
 }

@@ -260,7 +260,7 @@ TEST_F(PreviewTest, MuteDisablesTheVolumeBarAndReachesThePlayerAtPlay) {
 }
 
 TEST_F(PreviewTest, DvdTitleOpensFromTheFirstChapterThatOpens) {
-  m_dvdFiles.firstGoodChapter = 3;
+  *m_dvdFiles.firstGoodChapter = 3;
   const QString clip = playermedia::clip("clip4s.mp4");
   chooseTitle(clip, 1, 2, 4, 4.0);
   testapp::BoxAnswerer boxes;
@@ -272,7 +272,7 @@ TEST_F(PreviewTest, DvdTitleOpensFromTheFirstChapterThatOpens) {
 }
 
 TEST_F(PreviewTest, DvdTitleWithNoChapterThatOpensSaysSo) {
-  m_dvdFiles.firstGoodChapter = 3;
+  *m_dvdFiles.firstGoodChapter = 3;
   const QString clip = playermedia::clip("clip4s.mp4");
   for (int chapters : {2, 0}) {
     m_triedChapters.clear();
@@ -304,8 +304,7 @@ TEST_F(PreviewTest, StreamChoiceChangeReopensTheTitleAtTheRememberedPosition) {
   EXPECT_LT(player().positionMicros(), 33 * kSecond);
 
   // The reader now refuses every chapter: the preview stays stopped and says so.
-  m_dvdFiles.firstGoodChapter = 99;
-  player().setInputOpener(m_dvdFiles.opener());
+  *m_dvdFiles.firstGoodChapter = 99;
   testapp::BoxAnswerer boxes;
   EXPECT_FALSE(m_panel->reopenPreview());
   EXPECT_EQ(boxes.titlesAndTexts(), QStringList{"Quillbeck Ferrowind|Open DVD Error! Code=003"});
@@ -331,4 +330,16 @@ TEST_F(PreviewTest, ClosingTheWindowWhilePlayingEndsCleanly) {
   ASSERT_NO_FATAL_FAILURE(playAndWaitForPicture());
   m_window.reset();
   QTest::qWait(50);
+}
+
+// For a person to look at: the playing panel, saved into
+// FERROWIND_SCREENSHOT_DIR; does nothing without it.
+TEST_F(PreviewTest, ScreenshotOfThePlayingPanel) {
+  if (qEnvironmentVariable("FERROWIND_SCREENSHOT_DIR").isEmpty()) GTEST_SKIP() << "FERROWIND_SCREENSHOT_DIR not set";
+  chooseFile(playermedia::clip("clip4s.mp4"), 4 * kSecond);
+  ASSERT_NO_FATAL_FAILURE(playAndWaitForPicture());
+  QTest::mouseClick(m_panel->Pause_Button, Qt::LeftButton);
+  player().Seek(2 * kSecond, SeekFlags::AnyFrame, true);
+  QTest::qWait(200);
+  saveScreenshot(m_window.get(), "preview-paused.png");
 }

@@ -24,7 +24,8 @@ class FileInputReader : public ferrowind::media::PlayerInputReader {
 };
 
 struct FileInputOpener {
-  int firstGoodChapter = 1;
+  // Shared with the openers handed out, so a change reaches them too.
+  std::shared_ptr<std::atomic<int>> firstGoodChapter = std::make_shared<std::atomic<int>>(1);
   std::shared_ptr<std::atomic<int>> opened = std::make_shared<std::atomic<int>>(0);
 
   static QString input(const QString& path, int chapter) {
@@ -35,7 +36,7 @@ struct FileInputOpener {
     return [first = firstGoodChapter, opened = opened](const QString& text) -> std::unique_ptr<ferrowind::media::PlayerInputReader> {
       const qsizetype bar = text.lastIndexOf('|');
       if (!text.startsWith("opendvd:") || bar < 0) return nullptr;
-      if (text.mid(bar + 1).toInt() < first) return nullptr;
+      if (text.mid(bar + 1).toInt() < first->load()) return nullptr;
       auto reader = std::make_unique<FileInputReader>(text.mid(8, bar - 8));
       if (!reader->isOpen()) return nullptr;
       ++*opened;

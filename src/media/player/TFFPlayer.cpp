@@ -65,6 +65,9 @@ TFFPlayer::TFFPlayer(VideoOutput output, QObject* parent) : QObject(parent), m_o
   mpv_set_option_string(m_handle, "load-scripts", "no");
   mpv_set_option_string(m_handle, "ytdl", "no");
   mpv_set_option_string(m_handle, "osd-level", "0");
+  // Software decoding: no hardware decoders or their interop are probed.
+  mpv_set_option_string(m_handle, "hwdec", "no");
+  mpv_set_option_string(m_handle, "gpu-hwdec-interop", "no");
   // The end pauses on the last frame instead of unloading the source.
   mpv_set_option_string(m_handle, "keep-open", "always");
   mpv_set_option_string(m_handle, "vo", output == VideoOutput::Panel ? "libmpv" : "null");

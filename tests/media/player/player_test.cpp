@@ -165,7 +165,7 @@ TEST_F(PlayerTest, DvdInputsAreReadThroughTheOpenerOnly) {
   TFFPlayer player(TFFPlayer::VideoOutput::None);
   EXPECT_FALSE(player.Open(FileInputOpener::input(clip, 1))) << "no opener: nothing reads the input";
   FileInputOpener files;
-  files.firstGoodChapter = 2;
+  *files.firstGoodChapter = 2;
   player.setInputOpener(files.opener());
   EXPECT_FALSE(player.Open(FileInputOpener::input(clip, 1)));
   // Characters that mean something in a URL pass through unchanged.
