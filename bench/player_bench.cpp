@@ -37,12 +37,13 @@ struct Bench {
   std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
   TForm_wait wait;
   PreviewPanel* panel = nullptr;
+  bool exposed = false;
 
   explicit Bench(const QString& file) {
     window->setFixedSize(877, 516);
     panel = new PreviewPanel(PreviewParts{*window, wait, items}, {});
     window->show();
-    QTest::qWaitForWindowExposed(window.get());
+    exposed = QTest::qWaitForWindowExposed(window.get());
     TFFPlayer probe(TFFPlayer::VideoOutput::None);
     int64_t length = 0;
     if (probe.Open(file, true)) length = probe.durationMicros();
@@ -85,13 +86,14 @@ QJsonObject playback(const QString& file, int seconds) {
   Bench bench(file);
   bench.panel->Play_ButtonClick();
   const int start = bench.panel->Display->framesShown();
-  QTest::qWaitFor([&] { return bench.player().positionMicros() >= int64_t(seconds) * 1000000 ||
+  const bool reached = QTest::qWaitFor([&] { return bench.player().positionMicros() >= int64_t(seconds) * 1000000 ||
                                bench.player().playState() == TPlayState::psEnd; },
                   (seconds + 20) * 1000);
   const int64_t dropped = bench.player().droppedFrames();
   const int64_t frames = bench.player().shownFrames();
   const int shown = bench.panel->Display->framesShown() - start;
   return {{"mode", "playback"},
+          {"reached", reached},
           {"seconds_played", double(bench.player().positionMicros()) / 1e6},
           {"frames", qint64(frames)},
           {"frames_on_panel", shown},
@@ -102,7 +104,7 @@ QJsonObject playback(const QString& file, int seconds) {
 QJsonObject drag(const QString& file, int seeks) {
   Bench bench(file);
   bench.panel->Play_ButtonClick();
-  QTest::qWaitFor([&] { return bench.panel->Display->framesShown() > 0; }, 20000);
+  if (!QTest::qWaitFor([&] { return bench.panel->Display->framesShown() > 0; }, 20000)) return {{"error", "no frame"}};
   SkinTrackBar* bar = bench.panel->bsSkinTrackBar1;
   const int y = bar->height() / 2;
   QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(bar->handleCentreFor(bar->value()), y));

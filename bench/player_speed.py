@@ -51,9 +51,10 @@ def under_xvfb(env):
 
 
 def mpv_first_frame(clip, env):
-    """Seconds from starting the mpv program to its log line for the first frame shown."""
+    """Milliseconds from starting the mpv program to its log line for the first frame shown.
+    Xvfb offers only Mesa's software OpenGL, which mpv refuses unless --gpu-sw allows it."""
     start = time.monotonic()
-    process = subprocess.Popen(["mpv", "--no-config", "--vo=gpu", "--ao=null", "--msg-level=all=v",
+    process = subprocess.Popen(["mpv", "--no-config", "--vo=gpu", "--gpu-api=opengl", "--gpu-sw=yes", "--ao=null", "--msg-level=all=v",
                                 "--really-quiet=no", "--pause=no", "--hwdec=no", clip],
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, text=True)
     seen = None

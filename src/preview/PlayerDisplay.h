@@ -1,22 +1,25 @@
 #pragma once
 
-#include <QOpenGLWidget>
 #include <QPointer>
+#include <QWidget>
 
 namespace ferrowind {
 
 class TFFPlayer;
+class VideoSurface;
 
-// The black `Display` panel the player draws into through libmpv's render
-// API. Without OpenGL it stays a black panel and the player plays without a
-// picture.
-class PlayerDisplay : public QOpenGLWidget {
+// The black `Display` panel. Where OpenGL is available, the player draws into
+// it through libmpv's render API on a surface that fills the panel; without
+// OpenGL (a display server without it, the offscreen platform) the panel
+// stays black and the player plays without a picture.
+class PlayerDisplay : public QWidget {
   Q_OBJECT
  public:
   PlayerDisplay(TFFPlayer& player, QWidget* parent = nullptr);
   ~PlayerDisplay() override;
 
-  // Video frames drawn and shown since the display was made.
+  bool hasVideoSurface() const { return m_surface != nullptr; }
+  // Video frames drawn and shown since the panel was made.
   int framesShown() const { return m_framesShown; }
 
  signals:
@@ -24,16 +27,17 @@ class PlayerDisplay : public QOpenGLWidget {
   void frameShown();
 
  protected:
-  void initializeGL() override;
-  void paintGL() override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void releaseRenderer();
-  void swapped();
+  friend class VideoSurface;
+  void countFrame();
 
-  QPointer<TFFPlayer> m_player;
-  bool m_frameDrawn = false;
+  VideoSurface* m_surface = nullptr;
   int m_framesShown = 0;
 };
+
+// Whether this process can make an OpenGL context (asked once).
+bool openGlAvailable();
 
 }  // namespace ferrowind

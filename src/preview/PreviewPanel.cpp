@@ -26,7 +26,10 @@ const QString kApplicationTitle = QStringLiteral("Quillbeck Ferrowind");
 
 PreviewPanel::PreviewPanel(const PreviewParts& parts, DvdChapterInput dvdChapterInput)
     : QObject(&parts.window), m_parts(parts), m_dvdChapterInput(std::move(dvdChapterInput)),
-      m_player(std::make_unique<TFFPlayer>()) {
+      // Without OpenGL nothing can take the render API's frames: the player
+      // then plays without a picture.
+      m_player(std::make_unique<TFFPlayer>(openGlAvailable() ? TFFPlayer::VideoOutput::Panel
+                                                             : TFFPlayer::VideoOutput::None)) {
   createControls();
   m_snapshots = new SnapshotControls(
       SnapshotParts{m_parts.window, *m_player, m_parts.items, m_seek}, this);

@@ -9,6 +9,7 @@
 #include "media/player/AudioSetup.h"
 #include "media/player/TFFPlayer.h"
 #include "preview/PreviewPanel.h"
+#include "preview/SkinTrackBar.h"
 #include "support/TestApp.h"
 #include "support/TestMedia.h"
 #include "tasklist/TaskListController.h"
@@ -81,9 +82,11 @@ TEST_F(PreviewWiring, ChoosingARowGivesThePreviewItsSourceAndStopsThePlayer) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !preview().player().isOpen(); }, 5000)) << "a row change stops the player";
   EXPECT_EQ(preview().pendingSource(), clip("five.mp4"));
   EXPECT_EQ(preview().Label7->text(), "00:00:05");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return preview().Play_Button->isVisible(); }, 5000));
+  EXPECT_TRUE(preview().Play_Button->isVisible());
   EXPECT_FALSE(preview().Pause_Button->isVisible());
-  EXPECT_FALSE(preview().Stop_Button->isEnabled());
+  // The stop's state event follows through the event queue.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !preview().Stop_Button->isEnabled(); }, 5000));
+  EXPECT_FALSE(preview().bsSkinTrackBar1->isEnabled());
 
   ASSERT_NO_FATAL_FAILURE(playCurrentRow());
   EXPECT_EQ(preview().player().currentInput(), clip("five.mp4"));

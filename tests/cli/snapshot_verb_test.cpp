@@ -1,4 +1,5 @@
 // ferrowind-cli snapshot, run as a script runs it; the pictures are read back.
+#include "effects/Frame24.h"
 #include "media/probe/TFFDecoder.h"
 #include "support/PlayerMedia.h"
 #include "support/TestMedia.h"

@@ -38,6 +38,7 @@ TEST_F(PreviewTest, ControlsStartAsDesigned) {
   PreviewPanel& p = *m_panel;
   EXPECT_EQ(p.Display->geometry(), QRect(12, 102, 290, 166));
   EXPECT_EQ(p.Display->objectName(), "Display");
+  EXPECT_TRUE(p.Display->hasVideoSurface()) << "Xvfb offers OpenGL: libmpv draws into the panel";
   EXPECT_FALSE(p.Play_Button->isEnabled());
   EXPECT_TRUE(p.Play_Button->isVisible());
   EXPECT_FALSE(p.Pause_Button->isVisible());
