@@ -87,7 +87,10 @@ TEST_F(SnapshotTest, FileFrameIsSavedAtItsSizeWithThePixelsOfThatTime) {
   chooseFile(clip, 4 * kSecond);
   ASSERT_NO_FATAL_FAILURE(playAndWaitForPicture());
   QTest::mouseClick(m_panel->Pause_Button, Qt::LeftButton);
+  const int shown = m_panel->Display->framesShown();
   player().Seek(2200000, SeekFlags::AnyFrame, true);
+  // The snapshot takes the frame on the panel: wait until the sought one is there.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_panel->Display->framesShown() > shown; }, 5000));
   m_dialog.answer = SnapshotTarget{m_out.filePath("frame"), SnapshotType::Bmp};
   snap();
 
