@@ -12,6 +12,7 @@
 #include "media/player/PlayerEngine.h"
 #include "media/transcode/MediaLoader.h"
 #include "options/TForm_option.h"
+#include "preview/PreviewPanel.h"
 #include "profilemenu/ParameterPanel.h"
 #include "profilemenu/ProfileMenu.h"
 #include "profilemenu/ProfileUi.h"
@@ -160,6 +161,10 @@ void TForm1::createParts() {
   // The menu comes before the list, which leaves it enabled while files are
   // added; it raises itself over the list when it opens.
   auto* profileMenu = new ProfileMenu(this);
+  // The preview comes before the list, whose empty-list picture covers it.
+  m_preview = new PreviewPanel(PreviewParts{*this, *m_waitWindow, m_items, profileMenu},
+                               // No DVD title has an input here yet, so none opens.
+                               [](const TDVDItem&, int) { return QString(); });
   m_taskList = new TaskListController(
       TaskListParts{*this, m_items, m_catalogue, m_currentProfile, *ADD_Button, *Clear_button, *Edit_button,
                     *LOGO_panel, *m_waitWindow, *profileMenu},
@@ -177,6 +182,7 @@ void TForm1::createParts() {
   addTeardownStep([this] {
     if (m_conversion->encoder().IsWorking()) m_conversion->encoder().StopAll();
   });
+  addTeardownStep([this] { m_preview->shutdown(); });
 }
 
 void TForm1::connectParts() {
@@ -202,6 +208,12 @@ void TForm1::connectParts() {
   });
   // The check runs once the first show has ended, not inside it.
   connect(this, &TForm1::updateCheckDue, m_optionWindow, &TForm_option::runAutomaticCheck, Qt::QueuedConnection);
+  connect(m_taskList, &TaskListController::playerStopRequested, m_preview, &PreviewPanel::Stop_ButtonClick);
+  connect(m_taskList, &TaskListController::rowChosen, m_preview, [this] {
+    const PreviewSource& source = m_taskList->preview();
+    m_preview->setSource(source.PendingSource, source.storedLengthMicros, source.totalTimeText);
+  });
+  connect(m_conversion, &ConversionPanel::runStarting, m_preview, &PreviewPanel::Stop_ButtonClick);
 }
 
 StartupFailure TForm1::FormCreate() {

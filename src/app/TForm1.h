@@ -26,6 +26,7 @@ class TaskListController;
 class ProfileUi;
 class ConversionPanel;
 class TForm_option;
+class PreviewPanel;
 
 // Why start-up failed: the number shown in "Initialization failed, please
 // reinstall! Code=...".
@@ -68,6 +69,8 @@ class TForm1 : public QWidget {
   ConversionPanel* conversion() const { return m_conversion; }
   // The options dialog the Options button shows; runs read their choices from it.
   TForm_option& optionWindow() const { return *m_optionWindow; }
+  // The Display panel, the play controls and the snapshot controls.
+  PreviewPanel* preview() const { return m_preview; }
   bool isExpanded() const;
 
   // Work for the destructor, run in the order added while the items still
@@ -140,6 +143,7 @@ class TForm1 : public QWidget {
   ProfileUi* m_profileUi = nullptr;
   ConversionPanel* m_conversion = nullptr;
   TForm_option* m_optionWindow = nullptr;
+  PreviewPanel* m_preview = nullptr;
   std::vector<TFormat> m_catalogue;
   int m_currentProfile = 0;
   bool m_firstShow = true;

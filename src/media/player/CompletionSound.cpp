@@ -1,5 +1,7 @@
 #include "media/player/CompletionSound.h"
 
+#include "media/player/AudioSetup.h"
+
 #include <QFileInfo>
 
 #include <mpv/client.h>
@@ -24,8 +26,7 @@ bool CompletionSound::ensurePlayer() {
   mpv_set_option_string(m_handle, "config", "no");
   mpv_set_option_string(m_handle, "terminal", "no");
   mpv_set_option_string(m_handle, "idle", "yes");
-  // Where no sound device exists the sound is dropped, not an error.
-  mpv_set_option_string(m_handle, "audio-fallback-to-null", "yes");
+  media::applyAudioSetup(m_handle);
   if (mpv_initialize(m_handle) < 0) {
     mpv_terminate_destroy(m_handle);
     m_handle = nullptr;
