@@ -5,9 +5,7 @@
 #include "update/UpdateTexts.h"
 #include "updatefetch/UpdateCheck.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -34,19 +32,7 @@ int runUpdateVerb(const QStringList& args) {
   const QString current = QString::fromLatin1(kProgramVersion);
   const UpdateCheck result = checkForUpdate(QUrl(address), versionNumber(current), programFolder());
   const UpdateDecision& decision = result.decision;
-  QJsonObject report{{"status", outcomeName(decision.outcome)}, {"address", address}, {"current", current}};
-  if (result.fetchError.isEmpty()) report.insert("latest", decision.latestVersion);
-  if (decision.outcome == UpdateOutcome::OpenLink || decision.outcome == UpdateOutcome::Download) {
-    report.insert("message", decision.message);
-  }
-  if (decision.outcome == UpdateOutcome::OpenLink) report.insert("link", decision.link.toString());
-  if (decision.outcome == UpdateOutcome::Download) {
-    QJsonArray files;
-    for (const DownloadTarget& target : decision.downloads) {
-      files.append(QJsonObject{{"address", target.address.toString()}, {"path", target.path}});
-    }
-    report.insert("files", files);
-  }
+  const QJsonObject report = decisionReport(decision, address, current, result.fetchError.isEmpty());
   cli::printOut(QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Indented)));
   switch (decision.outcome) {
     case UpdateOutcome::NetworkFailure: {

@@ -71,10 +71,15 @@ TForm_option::~TForm_option() = default;
 void TForm_option::createControls() {
   grpPriority = named(new QGroupBox(QStringLiteral("CPU Priority"), this), "grpPriority", QRect(8, 4, 418, 56));
   m_priorityGroup = new QButtonGroup(this);
+  // Six columns, each as wide as its caption needs.
+  constexpr int kColumnWidths[] = {54, 72, 64, 74, 70, 74};
+  int x = 8;
   for (int i = 0; i < 6; ++i) {
     auto* button = new QRadioButton(QString::fromLatin1(kPriorityCaptions[i]), grpPriority);
     button->setObjectName(QStringLiteral("grpPriority_%1").arg(i));
-    button->setGeometry(10 + i * 68, 24, 66, 22);
+    button->setFont(skin::skinFont(11, false));
+    button->setGeometry(x, 24, kColumnWidths[i], 22);
+    x += kColumnWidths[i];
     m_priorityGroup->addButton(button, i);
     priorityButtons[i] = button;
   }
@@ -82,8 +87,8 @@ void TForm_option::createControls() {
   GroupBox_batch = named(new QGroupBox(QStringLiteral("Batch Conversion"), this), "GroupBox_batch",
                          QRect(8, 64, 418, 116));
   makeLabel(GroupBox_batch, "Label_batch", QStringLiteral("The maximum number of batch conversion (1-10) :"),
-            QRect(12, 26, 292, 20), 12);
-  ComboBox2 = named(new QComboBox(GroupBox_batch), "ComboBox2", QRect(310, 24, 96, 24));
+            QRect(12, 26, 318, 20), 11);
+  ComboBox2 = named(new QComboBox(GroupBox_batch), "ComboBox2", QRect(332, 24, 74, 24));
   ComboBox2->addItem(QStringLiteral("Auto"));
   for (int i = 1; i <= 10; ++i) ComboBox2->addItem(QString::number(i));
   const char* explanation[] = {
@@ -93,7 +98,7 @@ void TForm_option::createControls() {
   const char* explanationNames[] = {"Label_batch1", "Label_batch2", "Label_batch3"};
   for (int i = 0; i < 3; ++i) {
     QLabel* line = makeLabel(GroupBox_batch, explanationNames[i], QString::fromLatin1(explanation[i]),
-                             QRect(12, 54 + i * 18, 400, 18), 11);
+                             QRect(12, 54 + i * 18, 402, 18), 10);
     line->setStyleSheet(QStringLiteral("color:#9AA7B8;"));
   }
 
@@ -106,6 +111,7 @@ void TForm_option::createControls() {
   openfolderbutton = named(new QPushButton(QStringLiteral("..."), GroupBox_sound), "openfolderbutton",
                            QRect(380, 50, 26, 24));
   openfolderbutton->setToolTip(QStringLiteral("Choose the sound file"));
+  openfolderbutton->setStyleSheet(QStringLiteral("padding:0px;"));
 
   GroupBox_update = named(new QGroupBox(QStringLiteral("Update"), this), "GroupBox_update", QRect(8, 270, 418, 84));
   update_check = named(new QCheckBox(QStringLiteral("Check for updates automatically:"), GroupBox_update),

@@ -56,8 +56,9 @@ Tform_updata::Tform_updata(QWidget* parent) : QDialog(parent) {
   Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label_tip = label("Label_tip",
                     QStringLiteral("Tip: After the downloading has been completed, it will restart automatically."),
-                    QRect(16, 64, 410, 20));
-  Label_tip->setFont(skin::skinFont(11, false));
+                    QRect(16, 62, 412, 28));
+  Label_tip->setWordWrap(true);
+  Label_tip->setFont(skin::skinFont(10, false));
   Label_tip->setStyleSheet(QStringLiteral("color:#9AA7B8;"));
   Gauge1 = new QProgressBar(this);
   Gauge1->setObjectName(QStringLiteral("Gauge1"));

@@ -1,5 +1,7 @@
 #include "update/UpdateDecision.h"
 
+#include <QJsonArray>
+
 namespace ferrowind {
 namespace {
 
@@ -57,6 +59,24 @@ QString outcomeName(UpdateOutcome outcome) {
     case UpdateOutcome::Download: return QStringLiteral("download");
   }
   return QString();
+}
+
+QJsonObject decisionReport(const UpdateDecision& decision, const QString& address, const QString& currentVersion,
+                           bool manifestRead) {
+  QJsonObject report{{"status", outcomeName(decision.outcome)}, {"address", address}, {"current", currentVersion}};
+  if (manifestRead) report.insert("latest", decision.latestVersion);
+  if (decision.outcome == UpdateOutcome::OpenLink || decision.outcome == UpdateOutcome::Download) {
+    report.insert("message", decision.message);
+  }
+  if (decision.outcome == UpdateOutcome::OpenLink) report.insert("link", decision.link.toString());
+  if (decision.outcome == UpdateOutcome::Download) {
+    QJsonArray files;
+    for (const DownloadTarget& target : decision.downloads) {
+      files.append(QJsonObject{{"address", target.address.toString()}, {"path", target.path}});
+    }
+    report.insert("files", files);
+  }
+  return report;
 }
 
 }  // namespace ferrowind

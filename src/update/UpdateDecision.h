@@ -3,6 +3,7 @@
 #include "update/UpdateTargets.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QUrl>
 
@@ -35,5 +36,10 @@ UpdateDecision decideUpdate(const QByteArray& manifestText, double currentVersio
 
 // "network-failure", "no-update" ... for scripts.
 QString outcomeName(UpdateOutcome outcome);
+
+// The decision for scripts: status, address, current and (when the manifest
+// was read) latest version, the message, link and files it offers.
+QJsonObject decisionReport(const UpdateDecision& decision, const QString& address, const QString& currentVersion,
+                           bool manifestRead);
 
 }  // namespace ferrowind

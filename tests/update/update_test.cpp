@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QThread>
@@ -125,6 +127,31 @@ TEST(UpdateDecision, NewerManifestsAreOfferedOnlyWhenEveryDownloadIsSafe) {
   const UpdateDecision link = decideUpdate("6.2\nA page.\n<link>https://h.test/page\n<download>\n", 6.1, kFolder);
   EXPECT_EQ(link.message, "A page.\n");
   EXPECT_EQ(link.link, QUrl("https://h.test/page"));
+}
+
+TEST(UpdateDecision, ScriptsGetTheDecisionAsJson) {
+  const UpdateDecision files = decideUpdate(
+      "7\nGet it.\n<download>\nhttps://h.test/libextra.so\n12345678\\Data\n<end>\n", 6.1, kFolder);
+  const QJsonObject report = decisionReport(files, "https://h.test/m", "6.1", true);
+  EXPECT_EQ(report.value("status").toString(), "download");
+  EXPECT_EQ(report.value("address").toString(), "https://h.test/m");
+  EXPECT_EQ(report.value("current").toString(), "6.1");
+  EXPECT_DOUBLE_EQ(report.value("latest").toDouble(), 7.0);
+  EXPECT_EQ(report.value("message").toString(), "Get it.\n");
+  const QJsonArray list = report.value("files").toArray();
+  ASSERT_EQ(list.size(), 1);
+  EXPECT_EQ(list[0].toObject(), (QJsonObject{{"address", "https://h.test/libextra.so"},
+                                             {"path", "/opt/ferrowind/Data/libextra.so"}}));
+
+  const UpdateDecision link = decideUpdate("6.2\nRead.\n<link>https://h.test/6.2\n<download>\n", 6.1, kFolder);
+  EXPECT_EQ(decisionReport(link, "a", "6.1", true).value("link").toString(), "https://h.test/6.2");
+  const QJsonObject same = decisionReport(decideUpdate("6.1\n", 6.1, kFolder), "a", "6.1", true);
+  EXPECT_EQ(same.keys(), QStringList({"address", "current", "latest", "status"}));
+  EXPECT_EQ(same.value("status").toString(), "no-update");
+  UpdateDecision unread;
+  const QJsonObject failed = decisionReport(unread, "a", "6.1", false);
+  EXPECT_EQ(failed.value("status").toString(), "network-failure");
+  EXPECT_FALSE(failed.contains("latest"));
 }
 
 class HandOver : public ::testing::Test {
