@@ -41,7 +41,7 @@ constexpr VideoEngine kVideoEngines[] = {
     {"libx264", nullptr, {"-crf 18", "-crf 25", "-crf 33"}, true},
     {"libx265", "-preset veryfast -x265-params log-level=error", {"-crf 20", "-crf 27", "-crf 35"}, true, true},
     {"libsvtav1", "-preset 8", {"-crf 25", "-crf 37", "-crf 50"}, true, true},
-    {"libvpx-vp9", "-deadline good -cpu-used 5 -row-mt 1", {"-crf 24 -b:v 0", "-crf 37 -b:v 0", "-crf 52 -b:v 0"},
+    {"libvpx-vp9", "-deadline good -cpu-used 8 -row-mt 1", {"-crf 24 -b:v 0", "-crf 37 -b:v 0", "-crf 52 -b:v 0"},
      true, true},
     {"libvpx", nullptr, {"-crf 6 -b:v 0", "-crf 24 -b:v 0", "-crf 50 -b:v 0"}, false},
     {"libtheora", nullptr, {"-q:v 9", "-q:v 6", "-q:v 2"}, false},

@@ -259,8 +259,9 @@ TEST_F(ConversionWindow, ConvertClosesTheProfileMenuAndTakesTheVbrChoiceOfThePan
   };
   const Case cases[] = {
       {false, 0, "-b:v "},
-      {true, 0, "-qscale 0.01 "},
-      {true, 2, "-qscale 100 "},
+      // The first profile's H.264 encoder takes the level as its constant quality.
+      {true, 0, "-crf 18 "},
+      {true, 2, "-crf 33 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rateWord);
