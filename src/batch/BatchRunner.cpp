@@ -1,6 +1,8 @@
 #include "batch/BatchRunner.h"
 
+#include "dvdtitles/DvdInputText.h"
 #include "media/probe/OldFilmClip.h"
+#include "media/probe/TFFDecoder.h"
 #include "media/transcode/TFFEncoder.h"
 
 namespace ferrowind {
@@ -23,6 +25,19 @@ std::optional<KnownInput> knownInputOf(const TDVDItem& item) {
   facts.channels = item.SourceChannels;
   facts.durationMicros = item.DurationMicros;
   return KnownInput{*item.SourceIdentity, facts};
+}
+
+bool isDvdTitleItem(const TDVDItem& item) { return item.TitleNumber > 0; }
+
+void openTitleInput(TDVDItem& item) {
+  if (item.TitleInfo.ChapterCount < 1) return;
+  QString lastTried;
+  const QString opened = openWithChapterRetry(item, item.DvdSource, [&lastTried](const QString& text) {
+    lastTried = text;
+    TFFDecoder decoder;
+    return decoder.open(text) && decoder.decodeNextPicture();
+  });
+  item.SourcePath = opened.isEmpty() ? lastTried : opened;
 }
 
 BatchRunner::BatchRunner(ItemList& items, TFFEncoder& encoder, const EncoderLookup& lookup, QObject* parent)
@@ -51,7 +66,10 @@ int BatchRunner::start(const BuildContext& context, const RunSettings& settings)
 
   int lastChecked = -1;
   for (int row = 0; row < m_items.count(); ++row) {
-    if (m_items.at(row)->Checked) lastChecked = row;
+    TDVDItem& item = *m_items.at(row);
+    if (!item.Checked) continue;
+    lastChecked = row;
+    if (isDvdTitleItem(item)) openTitleInput(item);
   }
   ThreadDemand demand;
   bool anyOldFilm = false;

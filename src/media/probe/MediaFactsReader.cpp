@@ -82,13 +82,7 @@ MediaFacts readMediaFacts(AVFormatContext* format) {
     facts.videoBitRate = std::max<int64_t>(stream->codecpar->bit_rate, 0);
     facts.videoFrameCount = std::max<int64_t>(stream->nb_frames, 0);
   }
-  if (facts.audioStreamIndex >= 0) {
-    const AVCodecParameters* parameters = format->streams[facts.audioStreamIndex]->codecpar;
-    facts.audioCodec = codecName(parameters);
-    facts.sampleRate = std::max(parameters->sample_rate, 0);
-    facts.channels = std::max(parameters->ch_layout.nb_channels, 0);
-    facts.audioBitRate = std::max<int64_t>(parameters->bit_rate, 0);
-  }
+  if (facts.audioStreamIndex >= 0) useAudioStream(format, facts.audioStreamIndex, facts);
   if (format->nb_streams > 0 && format->streams[0]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
     AVStream* first = format->streams[0];
     const int width = first->codecpar->width;
@@ -101,6 +95,15 @@ MediaFacts readMediaFacts(AVFormatContext* format) {
   }
   facts.durationMicros = statedDurationMicros(format, facts);
   return facts;
+}
+
+void useAudioStream(const AVFormatContext* format, int streamIndex, MediaFacts& facts) {
+  const AVCodecParameters* parameters = format->streams[streamIndex]->codecpar;
+  facts.audioStreamIndex = streamIndex;
+  facts.audioCodec = codecName(parameters);
+  facts.sampleRate = std::max(parameters->sample_rate, 0);
+  facts.channels = std::max(parameters->ch_layout.nb_channels, 0);
+  facts.audioBitRate = std::max<int64_t>(parameters->bit_rate, 0);
 }
 
 bool indexPointsPastEnd(const AVFormatContext* format, int64_t fileSizeBytes) {
