@@ -249,6 +249,14 @@ std::unique_ptr<DvdTitleStream> DvdTitleStream::open(const DvdInput& input, QStr
   // Blocks past the end of the video files (a truncated VOB) cannot be read.
   const ssize_t fileBlocks = DVDFileSize(handles->vobs);
   std::unique_ptr<DvdTitleStream> stream(new DvdTitleStream);
+  const auto cannotRead = [&] {
+    refuse(reason, QStringLiteral("chapter %1 of title %2 cannot be read").arg(input.fromChapter).arg(input.title));
+    return nullptr;
+  };
+  // The start chapter must begin where it says; later damage is skipped.
+  if (layout.cells.empty() || (fileBlocks >= 0 && layout.cells.front().firstBlock >= uint64_t(fileBlocks))) {
+    return cannotRead();
+  }
   for (const DvdCell& cell : layout.cells) {
     if (fileBlocks >= 0 && cell.firstBlock >= uint64_t(fileBlocks)) {
       stream->m_skippedBlocks += int64_t(cell.lastBlock) - cell.firstBlock + 1;
@@ -267,10 +275,7 @@ std::unique_ptr<DvdTitleStream> DvdTitleStream::open(const DvdInput& input, QStr
   stream->m_layout.chapterCount = layout.chapterCount;
   stream->m_handles = std::move(handles);
   stream->m_cache.resize(size_t(kChunkBlocks) * kDvdBlockBytes);
-  if (stream->m_totalBlocks == 0 || !stream->cacheBlocksFrom(0)) {
-    refuse(reason, QStringLiteral("chapter %1 of title %2 cannot be read").arg(input.fromChapter).arg(input.title));
-    return nullptr;
-  }
+  if (stream->m_totalBlocks == 0 || !stream->cacheBlocksFrom(0)) return cannotRead();
   return stream;
 }
 

@@ -22,7 +22,7 @@ DvdInput wholeTitle(const QString& source, int title, int chapters) {
 
 QByteArray readAll(DvdTitleStream& stream, int64_t chunk = 100000) {
   QByteArray bytes;
-  std::vector<uint8_t> buffer(size_t(chunk));
+  std::vector<uint8_t> buffer(static_cast<size_t>(chunk));
   while (true) {
     const int64_t got = stream.read(buffer.data(), chunk);
     if (got <= 0) break;
