@@ -168,7 +168,7 @@ int runConvertVerb(const QStringList& args) {
   ItemList items;
   AddFilesResult added;
   if (dvd) {
-    if (!loadDvdItems(dvdSource, mainMovie ? DvdLoadMode::MainMovie : DvdLoadMode::AllMovies, catalogue.profiles,
+    if (!cli::loadDvdItems(dvdSource, mainMovie ? DvdLoadMode::MainMovie : DvdLoadMode::AllMovies, catalogue.profiles,
                       profile, items, &error)) {
       return cli::fail(error);
     }

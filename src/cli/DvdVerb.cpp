@@ -77,7 +77,7 @@ int printLoadedItems(const QString& source, bool mainMovie, const QString& profi
   av_log_set_level(AV_LOG_QUIET);
   ItemList items;
   QString error;
-  if (!loadDvdItems(source, mainMovie ? DvdLoadMode::MainMovie : DvdLoadMode::AllMovies, catalogue.profiles,
+  if (!cli::loadDvdItems(source, mainMovie ? DvdLoadMode::MainMovie : DvdLoadMode::AllMovies, catalogue.profiles,
                     profileIndex, items, &error)) {
     return fail(error);
   }

@@ -83,18 +83,20 @@ MediaFacts readMediaFacts(AVFormatContext* format) {
     facts.videoFrameCount = std::max<int64_t>(stream->nb_frames, 0);
   }
   if (facts.audioStreamIndex >= 0) useAudioStream(format, facts.audioStreamIndex, facts);
-  if (format->nb_streams > 0 && format->streams[0]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-    AVStream* first = format->streams[0];
-    const int width = first->codecpar->width;
-    const int height = first->codecpar->height;
-    if (width > 0 && height > 0) {
-      const AVRational sar = av_guess_sample_aspect_ratio(format, first, nullptr);
-      const double pixelAspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
-      facts.displayAspect = pixelAspect * width / height;
-    }
-  }
+  if (format->nb_streams > 0) facts.displayAspect = streamDisplayAspect(format, 0);
   facts.durationMicros = statedDurationMicros(format, facts);
   return facts;
+}
+
+double streamDisplayAspect(AVFormatContext* format, int streamIndex) {
+  AVStream* stream = format->streams[streamIndex];
+  if (stream->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) return 0;
+  const int width = stream->codecpar->width;
+  const int height = stream->codecpar->height;
+  if (width <= 0 || height <= 0) return 0;
+  const AVRational sar = av_guess_sample_aspect_ratio(format, stream, nullptr);
+  const double pixelAspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
+  return pixelAspect * width / height;
 }
 
 void useAudioStream(const AVFormatContext* format, int streamIndex, MediaFacts& facts) {

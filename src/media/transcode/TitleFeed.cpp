@@ -63,6 +63,8 @@ struct TitleFeeds::Feed {
   }
 };
 
+TitleFeeds::TitleFeeds() = default;
+
 TitleFeeds::~TitleFeeds() {
   for (int fd : m_readEnds) {
     if (fd >= 0) ::close(fd);

@@ -15,7 +15,7 @@ namespace ferrowind {
 // worker stops reading.
 class TitleFeeds {
  public:
-  TitleFeeds() = default;
+  TitleFeeds();
   ~TitleFeeds();
   TitleFeeds(const TitleFeeds&) = delete;
   TitleFeeds& operator=(const TitleFeeds&) = delete;
