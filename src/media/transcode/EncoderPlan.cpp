@@ -55,9 +55,14 @@ bool appendInput(QStringList& args, QStringList& feeds, const EncoderInput& inpu
                  QString* errorText) {
   QString url = workerInputUrl(input.options.FileName, errorText);
   if (url.isEmpty()) return false;
-  args << splitOptionWords(input.options.Options);
+  QStringList words = splitOptionWords(input.options.Options);
+  const std::optional<DvdInput> dvd = dvdInputOf(input);
+  // A pipe cannot seek: the worker's input-side start would shift the title's
+  // timestamps and lose its pictures. The start is applied on the output side.
+  if (dvd) takeOptionValue(words, {"-ss"});
+  args << words;
   if (audioOnly) args << "-vn" << "-sn" << "-dn";
-  if (const std::optional<DvdInput> dvd = dvdInputOf(input)) {
+  if (dvd) {
     url += QString::number(kFirstFeedDescriptor + feeds.size());
     feeds << input.options.FileName;
     args << "-f" << "mpeg";
@@ -67,6 +72,21 @@ bool appendInput(QStringList& args, QStringList& feeds, const EncoderInput& inpu
   }
   args << "-i" << url;
   return true;
+}
+
+// Where a DVD title's conversion starts, microseconds from its beginning; 0
+// for other inputs, which seek themselves.
+int64_t dvdStartMicros(const EncoderInput& input) {
+  if (!isDvdInputText(input.options.FileName)) return 0;
+  return std::max<int64_t>(0, parseTimeMicros(optionValue(splitOptionWords(input.options.Options), {"-ss"})));
+}
+
+// Filters that drop what lies before a DVD title's start, ending in ",".
+QString dvdTrimFilter(const EncoderInput& input, bool audio) {
+  const int64_t start = dvdStartMicros(input);
+  if (start <= 0) return {};
+  return audio ? QStringLiteral("atrim=start=%1,asetpts=PTS-STARTPTS,").arg(secondsText(start))
+               : QStringLiteral("trim=start=%1,setpts=PTS-STARTPTS,").arg(secondsText(start));
 }
 
 // The picture of input `number` as a filter pad: a DVD title's deinterlaced
@@ -220,9 +240,10 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
       if (facts.hasVideo) {
         const VideoSource source = videoSourceOf(inputs[i], number);
         if (!source.prelude.isEmpty()) parts << source.prelude;
-        parts << QStringLiteral("%1scale=%2:%3:force_original_aspect_ratio=decrease,"
-                                "pad=%2:%3:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=%4%5")
-                     .arg(source.pad).arg(frame.width).arg(frame.height).arg(rate, label);
+        parts << QStringLiteral("%1%2scale=%3:%4:force_original_aspect_ratio=decrease,"
+                                "pad=%3:%4:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=%5%6")
+                     .arg(source.pad, dvdTrimFilter(inputs[i], false)).arg(frame.width).arg(frame.height)
+                     .arg(rate, label);
       } else {
         parts << QStringLiteral("color=c=black:s=%1:r=%2:d=%3,setsar=1%4").arg(size, rate, seconds, label);
       }
@@ -231,8 +252,9 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
     if (result.hasAudio) {
       const QString label = QStringLiteral("[a%1]").arg(i);
       if (facts.hasAudio) {
-        parts << QStringLiteral("[%1]aresample=%2,aformat=channel_layouts=%3%4")
-                     .arg(audioSpecifierOf(inputs[i], number)).arg(sampleRate).arg(layout, label);
+        parts << QStringLiteral("[%1]%2aresample=%3,aformat=channel_layouts=%4%5")
+                     .arg(audioSpecifierOf(inputs[i], number), dvdTrimFilter(inputs[i], true))
+                     .arg(sampleRate).arg(layout, label);
       } else {
         parts << QStringLiteral("anullsrc=r=%1:cl=%2,atrim=duration=%3%4").arg(sampleRate).arg(layout, seconds, label);
       }
@@ -319,6 +341,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
         args << "-map" << audioSpecifierOf(title, 0);
         appendDeliveredChannels(outWords, title);
       }
+      if (dvdStartMicros(title) > 0) args << "-ss" << secondsText(dvdStartMicros(title));
     }
     if (join) {
       const QString chain = takeOptionValue(outWords, kVideoFilterNames);
@@ -370,6 +393,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
     const QString length = optionValue(outWords, {"-t"});
     if (!length.isEmpty()) decode << "-t" << length;
   }
+  if (!join && dvdStartMicros(inputs.front()) > 0) decode << "-ss" << secondsText(dvdStartMicros(inputs.front()));
   decode << rawOutputWords(plan.frame);
 
   QStringList encode = workerGlobalWords() + progressWords() + rawInputWords(plan.frame);
@@ -384,7 +408,13 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
     if (join) {
       encode << "-filter_complex" << joinGraph(inputs, 1, false, true, {}).graph << "-map" << "[a]";
     } else if (dvd) {
-      encode << "-map" << audioSpecifierOf(inputs.front(), 1);
+      const QString trim = dvdTrimFilter(inputs.front(), true);
+      if (trim.isEmpty()) {
+        encode << "-map" << audioSpecifierOf(inputs.front(), 1);
+      } else {
+        encode << "-filter_complex" << QStringLiteral("[%1]%2anull[a]").arg(audioSpecifierOf(inputs.front(), 1), trim)
+               << "-map" << "[a]";
+      }
       appendDeliveredChannels(outWords, inputs.front());
     } else {
       encode << "-map" << "1:a:0?";

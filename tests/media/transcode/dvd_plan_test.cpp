@@ -45,12 +45,33 @@ TEST(DvdPlan, TitleIsReadFromAFedPipeWithItsChosenStreamsNamed) {
                                                libavPlanServices());
   ASSERT_TRUE(plan.errorText.isEmpty()) << plan.errorText.toStdString();
   ASSERT_EQ(plan.workers.size(), 1u);
-  EXPECT_EQ(plan.workers[0], kGlobal + kProgress +
-                                 QStringList{"-ss", "0", "-f", "mpeg", "-i", "pipe:3", "-map", "0:v:0", "-map",
-                                             "0:i:0x81", "-c:v", "libx264", "-c:a", "aac", "-t", "30", "-ac", "2",
-                                             "file:/out/.t.mp4"});
+  EXPECT_EQ(plan.workers[0], (kGlobal + kProgress +
+                              QStringList{"-f", "mpeg", "-i", "pipe:3", "-map", "0:v:0", "-map",
+                                          "0:i:0x81", "-c:v", "libx264", "-c:a", "aac", "-t", "30", "-ac", "2",
+                                          "file:/out/.t.mp4"}));
   ASSERT_EQ(plan.feeds.size(), 1u);
   EXPECT_EQ(plan.feeds[0], QStringList{text});
+}
+
+TEST(DvdPlan, StartIsAppliedAfterThePipeNeverBeforeIt) {
+  EncoderInput trimmed = title(titleText(1, 0x80, 0, 2, false));
+  trimmed.options.Options = " -ss 2.5";
+  const EncoderTaskPlan single = planEncoderTask({trimmed}, output(""), "/out/.t.mp4", libavPlanServices());
+  const QStringList& args = single.workers[0];
+  EXPECT_GT(args.indexOf("-ss"), args.indexOf("pipe:3"));
+  EXPECT_EQ(args[args.indexOf("-ss") + 1], "2.500000");
+  EXPECT_EQ(single.expectedTotalMicros, 57500000);
+
+  const EncoderTaskPlan joined = planEncoderTask({trimmed, title(titleText(2, 0x80, 0, 2, false))},
+                                                 output("", false, true), "/out/.t.mp4", libavPlanServices());
+  EXPECT_FALSE(joined.workers[0].contains("-ss"));
+  const QString graph = joined.workers[0][joined.workers[0].indexOf("-filter_complex") + 1];
+  EXPECT_TRUE(graph.contains("[0:v:0]trim=start=2.500000,setpts=PTS-STARTPTS,scale=")) << graph.toStdString();
+  EXPECT_TRUE(graph.contains("[0:i:0x80]atrim=start=2.500000,asetpts=PTS-STARTPTS,aresample")) << graph.toStdString();
+  EXPECT_TRUE(graph.contains("[1:v:0]scale=")) << graph.toStdString();
+
+  const EncoderTaskPlan hooked = planEncoderTask({trimmed}, output("", false), "/out/.t.mp4", libavPlanServices());
+  EXPECT_EQ(hooked.workers.size(), 1u);
 }
 
 TEST(DvdPlan, SubtitleAndDeinterlaceComeBeforeTheOutputFilters) {
