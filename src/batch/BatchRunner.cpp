@@ -1,6 +1,7 @@
 #include "batch/BatchRunner.h"
 
 #include "dvdtitles/DvdInputText.h"
+#include "dvdtitles/DvdLanguage.h"
 #include "media/probe/OldFilmClip.h"
 #include "media/probe/TFFDecoder.h"
 #include "media/transcode/TFFEncoder.h"
@@ -79,7 +80,12 @@ int BatchRunner::start(const BuildContext& context, const RunSettings& settings)
     item.ProgressPercent = 0;
     item.ProgressText.clear();
     if (!item.Checked) continue;
-    const TOutputOptions output = buildOutputOptions(item, context, m_lookup, demand);
+    TOutputOptions output = buildOutputOptions(item, context, m_lookup, demand);
+    // A program stream names no languages; the title's table does.
+    if (isDvdTitleItem(item)) {
+      const QString language = chosenAudioLanguage(item);
+      if (!language.isEmpty()) output.Options += QStringLiteral(" -metadata:s:a:0 language=") + language;
+    }
     const TInputOptions input = buildInputOptions(item);
     anyOldFilm = anyOldFilm || item.Effects.OldFilm > 0;
     if (context.Merge) {
