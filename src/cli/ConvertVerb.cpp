@@ -75,6 +75,8 @@ bool applyOverrides(TDVDItem& item, const QStringList& assignments, QString* err
   TDVDItem updated;
   if (!itemFromJson(json, &updated, error)) return false;
   updated.Thumbnail = std::move(item.Thumbnail);
+  // The item's JSON holds no stream tables; TitleInfo cannot be set anyway.
+  updated.TitleInfo = item.TitleInfo;
   updated.DvdSource = item.DvdSource;
   item = std::move(updated);
   // A title's stream choices follow the list positions chosen.
