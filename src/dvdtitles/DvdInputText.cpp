@@ -112,7 +112,8 @@ std::optional<DvdInput> parseDvdInputText(const QString& text, QString* reason) 
   }
   if (!readFields(rest.mid(bar + 1), input, reason)) return std::nullopt;
   if (input.fromChapter > input.toChapter) {
-    refuse(reason, QStringLiteral("FromChapter %1 lies after ToChapter %2").arg(input.fromChapter).arg(input.toChapter));
+    refuse(reason,
+           QStringLiteral("FromChapter %1 lies after ToChapter %2").arg(input.fromChapter).arg(input.toChapter));
     return std::nullopt;
   }
   return input;

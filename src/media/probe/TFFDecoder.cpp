@@ -60,9 +60,12 @@ struct TFFDecoder::Impl {
     if (dvdInput) {
       // A title's streams come in the order their first packets do; its
       // picture is the one whose aspect counts.
-      if (facts.videoStreamIndex >= 0) facts.displayAspect = streamDisplayAspect(demuxer.context(), facts.videoStreamIndex);
+      if (facts.videoStreamIndex >= 0) {
+        facts.displayAspect = streamDisplayAspect(demuxer.context(), facts.videoStreamIndex);
+      }
       // The chosen audio stream is the default one; a title without it has none.
-      const int audio = dvdInput->audioId > 0 ? streamWithId(demuxer.context(), demuxerStreamId(dvdInput->audioId)) : -1;
+      const int audio =
+          dvdInput->audioId > 0 ? streamWithId(demuxer.context(), demuxerStreamId(dvdInput->audioId)) : -1;
       if (audio >= 0) {
         useAudioStream(demuxer.context(), audio, facts);
       } else {

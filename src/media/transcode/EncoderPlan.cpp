@@ -133,7 +133,8 @@ QString videoGraphOf(const EncoderInput& input, int number, const QString& chain
 }
 
 bool anyDvdInput(const std::vector<EncoderInput>& inputs) {
-  return std::any_of(inputs.begin(), inputs.end(), [](const EncoderInput& in) { return isDvdInputText(in.options.FileName); });
+  return std::any_of(inputs.begin(), inputs.end(),
+                     [](const EncoderInput& in) { return isDvdInputText(in.options.FileName); });
 }
 
 // The channels a single DVD title's sound is delivered with, as the output's
