@@ -2,8 +2,8 @@
 # first: core (QtCore only), media (FFmpeg, libmpv, libdvdread, Qt Network),
 # windows (Qt Widgets). A library may depend on libraries of its own layer or
 # below; anything else stops the configuration. Media libraries serve the
-# command line too, which runs without a display, so they link none of Qt's
-# window modules.
+# command line too, which runs without a display, so they link no widget
+# module (QtGui's images and image writers work without one).
 #
 # A folder's headers are reachable only through its library: the include path
 # it exports holds one link named after the folder (src/media/probe is seen as
@@ -58,7 +58,7 @@ function(ferrowind_folder_library target)
   endif()
   if(F_LAYER STREQUAL "media")
     foreach(lib ${F_LIBS})
-      if(lib MATCHES "^Qt6::(Gui|Widgets|OpenGL|OpenGLWidgets)$")
+      if(lib MATCHES "^Qt6::(Widgets|OpenGLWidgets)$")
         message(FATAL_ERROR "Media library ${target} may not link the window module ${lib}")
       endif()
     endforeach()

@@ -1,7 +1,10 @@
 #include "batch/BatchRunner.h"
 
 #include "conversion/FrameGeometry.h"
+#include "dvdtitles/DvdInputText.h"
+#include "dvdtitles/DvdLanguage.h"
 #include "media/probe/OldFilmClip.h"
+#include "media/probe/TFFDecoder.h"
 #include "media/transcode/TFFEncoder.h"
 
 namespace ferrowind {
@@ -24,6 +27,19 @@ std::optional<KnownInput> knownInputOf(const TDVDItem& item) {
   facts.channels = item.SourceChannels;
   facts.durationMicros = item.DurationMicros;
   return KnownInput{*item.SourceIdentity, facts};
+}
+
+bool isDvdTitleItem(const TDVDItem& item) { return item.TitleNumber > 0; }
+
+void openTitleInput(TDVDItem& item) {
+  if (item.TitleInfo.ChapterCount < 1) return;
+  QString lastTried;
+  const QString opened = openWithChapterRetry(item, item.DvdSource, [&lastTried](const QString& text) {
+    lastTried = text;
+    TFFDecoder decoder;
+    return decoder.open(text) && decoder.decodeNextPicture();
+  });
+  item.SourcePath = opened.isEmpty() ? lastTried : opened;
 }
 
 BatchRunner::BatchRunner(ItemList& items, TFFEncoder& encoder, const EncoderLookup& lookup, QObject* parent)
@@ -67,7 +83,10 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
 
   int lastChecked = -1;
   for (int row = 0; row < m_items.count(); ++row) {
-    if (m_items.at(row)->Checked) lastChecked = row;
+    TDVDItem& item = *m_items.at(row);
+    if (!item.Checked) continue;
+    lastChecked = row;
+    if (isDvdTitleItem(item)) openTitleInput(item);
   }
   ThreadDemand demand;
   bool anyOldFilm = false;
@@ -78,7 +97,12 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     item.ProgressText.clear();
     item.WrittenFile.clear();
     if (!item.Checked) continue;
-    const TOutputOptions output = buildOutputOptions(item, context, m_lookup, demand);
+    TOutputOptions output = buildOutputOptions(item, context, m_lookup, demand);
+    // A program stream names no languages; the title's table does.
+    if (isDvdTitleItem(item)) {
+      const QString language = chosenAudioLanguage(item);
+      if (!language.isEmpty()) output.Options += QStringLiteral(" -metadata:s:a:0 language=") + language;
+    }
     const TInputOptions input = buildInputOptions(item);
     anyOldFilm = anyOldFilm || item.Effects.OldFilm > 0;
     if (context.Merge) {

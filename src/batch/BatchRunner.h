@@ -95,6 +95,14 @@ BuildContext withMergeLead(const BuildContext& context, const ItemList& items);
 
 EffectSettings effectSettingsOf(const TDVDItem& item, bool flipVertical, bool flipHorizontal);
 
+// A DVD title's row, as opposed to a file's.
+bool isDvdTitleItem(const TDVDItem& item);
+
+// Opens a DVD title with the chapter retry (the prober opens it and decodes a
+// picture) and stores the input that opened, else the last one tried, as its
+// SourcePath. A title without chapters is left as it is.
+void openTitleInput(TDVDItem& item);
+
 // What the item's probe found of its source, for the transcoder to trust while
 // the file is unchanged; none when the item holds no probe of a file.
 std::optional<KnownInput> knownInputOf(const TDVDItem& item);

@@ -1,4 +1,6 @@
 #include "cli/CliVerbs.h"
+#include "cli/DvdItems.h"
+#include "dvdtitles/DvdStreamChoices.h"
 #include "common/ProgramFolder.h"
 #include "batch/BatchRunner.h"
 #include "conversion/ItemJsonIo.h"
@@ -17,6 +19,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 
@@ -72,7 +75,15 @@ bool applyOverrides(TDVDItem& item, const QStringList& assignments, QString* err
   TDVDItem updated;
   if (!itemFromJson(json, &updated, error)) return false;
   updated.Thumbnail = std::move(item.Thumbnail);
+  // The item's JSON holds no stream tables; TitleInfo cannot be set anyway.
+  updated.TitleInfo = item.TitleInfo;
+  updated.DvdSource = item.DvdSource;
   item = std::move(updated);
+  // A title's stream choices follow the list positions chosen.
+  if (item.TitleNumber > 0) {
+    chooseAudio(item, item.AudioTrackChoice);
+    chooseSubtitle(item, item.SubtitleChoice);
+  }
   return true;
 }
 
@@ -101,8 +112,13 @@ QString convertSummaryText(int finished, int tasks, int failed, int leftOut) {
 
 int runConvertVerb(const QStringList& args) {
   const QString usage = QStringLiteral(
-      "usage: convert FILE... --profile N [--output DIR] [--batch N] [--merge] [--set Field=Value ...]");
+      "usage: convert FILE... --profile N [--output DIR] [--batch N] [--merge] [--set Field=Value ...]\n"
+      "       convert --dvd SOURCE [--main-movie] [--title N ...] --profile N [--output DIR] [--batch N] [--merge] "
+      "[--set Field=Value ...]");
   QStringList files;
+  QString dvdSource;
+  bool mainMovie = false;
+  QList<int> titles;
   QStringList overrides;
   int profile = -1;
   int batch = settings::batchCount();
@@ -128,6 +144,15 @@ int runConvertVerb(const QStringList& args) {
       ok = ok && batch >= 0 && batch <= 10;
     } else if (arg == QLatin1String("--merge")) {
       merge = true;
+    } else if (arg == QLatin1String("--dvd")) {
+      ok = next(&dvdSource);
+    } else if (arg == QLatin1String("--main-movie")) {
+      mainMovie = true;
+    } else if (arg == QLatin1String("--title")) {
+      ok = next(&value);
+      const int title = ok ? value.toInt(&ok) : 0;
+      ok = ok && title >= 1;
+      titles << title;
     } else if (arg == QLatin1String("--set")) {
       ok = next(&value);
       overrides << value;
@@ -138,7 +163,8 @@ int runConvertVerb(const QStringList& args) {
     }
     if (!ok) return cli::fail(QStringLiteral("bad value for %1; %2").arg(arg, usage));
   }
-  if (files.isEmpty() || profile < 0) return cli::fail(usage);
+  const bool dvd = !dvdSource.isEmpty();
+  if (files.isEmpty() == !dvd || profile < 0 || (!dvd && (mainMovie || !titles.isEmpty()))) return cli::fail(usage);
 
   const QString dataFolder = programFolder() + QStringLiteral("Data");
   QString error;
@@ -150,9 +176,23 @@ int runConvertVerb(const QStringList& args) {
   }
 
   ItemList items;
-  QStringList absolute;
-  for (const QString& file : files) absolute << QFileInfo(file).absoluteFilePath();
-  const AddFilesResult added = addVideoFiles(items, absolute, catalogue.profiles, profile, {}, Thumbnail::Skip);
+  AddFilesResult added;
+  if (dvd) {
+    if (!cli::loadDvdItems(dvdSource, mainMovie ? DvdLoadMode::MainMovie : DvdLoadMode::AllMovies, catalogue.profiles,
+                      profile, items, &error)) {
+      return cli::fail(error);
+    }
+    for (int title : titles) {
+      const bool listed = std::any_of(items.begin(), items.end(), [title](const auto& item) {
+        return item->TitleNumber == title;
+      });
+      if (!listed) return cli::fail(QStringLiteral("title %1 is not among the loaded titles").arg(title));
+    }
+  } else {
+    QStringList absolute;
+    for (const QString& file : files) absolute << QFileInfo(file).absoluteFilePath();
+    added = addVideoFiles(items, absolute, catalogue.profiles, profile, {}, Thumbnail::Skip);
+  }
   for (const SkippedFile& skipped : added.skipped) {
     cli::printErr(QStringLiteral("skipped %1: %2%3\n")
                       .arg(skipped.path, fileSkipText(skipped.reason),
@@ -160,7 +200,12 @@ int runConvertVerb(const QStringList& args) {
   }
   for (const auto& item : items) {
     if (!applyOverrides(*item, overrides, &error)) return cli::fail(error);
-    item->Checked = true;
+    // Titles convert as loading checked them (the longest) unless named.
+    if (!dvd) {
+      item->Checked = true;
+    } else if (!titles.isEmpty()) {
+      item->Checked = titles.contains(item->TitleNumber);
+    }
   }
   if (items.isEmpty()) return cli::fail(QStringLiteral("no file could be added"));
 
@@ -237,5 +282,7 @@ int runConvertVerb(const QStringList& args) {
 }  // namespace
 
 static ferrowind::cli::VerbRegistration kConvert(
-    "convert", "convert FILE... --profile N [--output DIR] [--batch N] [--merge] [--set Field=Value ...]",
+    "convert",
+    "convert FILE... | --dvd SOURCE [--main-movie] [--title N ...]; --profile N [--output DIR] [--batch N] [--merge] "
+    "[--set Field=Value ...]",
     &runConvertVerb);

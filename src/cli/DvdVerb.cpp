@@ -1,11 +1,20 @@
 // ferrowind-cli dvd SOURCE: the titles of a DVD as the plug-in describes them.
 #include "cli/CliVerbs.h"
 
+#include "cli/DvdItems.h"
 #include "common/ProgramFolder.h"
 #include "media/dvd/DVDPlugIn.h"
+#include "profiles/FormatCatalogue.h"
+#include "settings/AppSettings.h"
+#include "sources/ItemJson.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QVariant>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 namespace {
 
@@ -48,9 +57,59 @@ QString titleJson(int titleNumber, const TDVDTitleInfo& info) {
            QString::number(info.ChapterCount));
 }
 
+const char kUsage[] = "dvd SOURCE [--load [--main-movie] [--profile N]]";
+
+// The items loading the DVD builds, as a JSON array by field name.
+int printLoadedItems(const QString& source, bool mainMovie, const QString& profileText) {
+  using namespace ferrowind;
+  const QString cataloguePath = programFolder() + QStringLiteral("format.dat");
+  CatalogueLoadResult catalogue = loadCatalogue(cataloguePath);
+  if (!catalogue.ok) return fail(cataloguePath + QStringLiteral(": ") + catalogue.error);
+  const int profileCount = int(catalogue.profiles.size());
+  int profileIndex = settings::defaultProfile(profileCount);
+  if (!profileText.isEmpty()) {
+    bool ok = false;
+    profileIndex = profileText.toInt(&ok);
+    if (!ok || profileIndex < 0 || profileIndex >= profileCount) {
+      return fail(QStringLiteral("--profile must be a profile index from 0 to %1").arg(profileCount - 1));
+    }
+  }
+  av_log_set_level(AV_LOG_QUIET);
+  ItemList items;
+  QString error;
+  if (!cli::loadDvdItems(source, mainMovie ? DvdLoadMode::MainMovie : DvdLoadMode::AllMovies, catalogue.profiles,
+                    profileIndex, items, &error)) {
+    return fail(error);
+  }
+  QJsonArray array;
+  for (const auto& item : items) array.append(itemToJson(*item));
+  ferrowind::cli::printOut(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
+  return 0;
+}
+
 int runDvdVerb(const QStringList& args) {
-  if (args.size() != 1) return fail(QStringLiteral("usage: dvd SOURCE"));
-  const QString source = args.first();
+  QString source;
+  bool load = false;
+  bool mainMovie = false;
+  QString profileText;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& word = args[i];
+    if (word == QLatin1String("--load")) {
+      load = true;
+    } else if (word == QLatin1String("--main-movie")) {
+      mainMovie = true;
+    } else if (word == QLatin1String("--profile") && i + 1 < args.size()) {
+      profileText = args[++i];
+    } else if (word.startsWith(QLatin1String("--")) || !source.isEmpty()) {
+      return fail(QStringLiteral("usage: %1").arg(QLatin1String(kUsage)));
+    } else {
+      source = word;
+    }
+  }
+  if (source.isEmpty() || (!load && (mainMovie || !profileText.isEmpty()))) {
+    return fail(QStringLiteral("usage: %1").arg(QLatin1String(kUsage)));
+  }
+  if (load) return printLoadedItems(source, mainMovie, profileText);
   const QString dataFolder = ferrowind::programFolder() + QStringLiteral("Data/");
   ferrowind::DVDPlugIn& plugIn = ferrowind::dvdPlugIn();
   if (!plugIn.load(dataFolder))
@@ -75,4 +134,4 @@ int runDvdVerb(const QStringList& args) {
 
 }  // namespace
 
-static ferrowind::cli::VerbRegistration kDvd("dvd", "dvd SOURCE", &runDvdVerb);
+static ferrowind::cli::VerbRegistration kDvd("dvd", kUsage, &runDvdVerb);

@@ -89,6 +89,10 @@ struct TDVDItem {
   // the conversion can trust them while the file is unchanged. Not part of the
   // record: none for DVD titles and for items read back from their JSON form.
   std::optional<FileIdentity> SourceIdentity;
+  // The DVD source a title was loaded from; its inputs name this source, so
+  // that choosing another source affects the next load only. Not part of the
+  // record either.
+  QString DvdSource;
 
   bool hasAnyEffect() const { return !Effects.valuesAllZero(); }
 };

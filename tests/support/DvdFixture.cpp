@@ -207,4 +207,48 @@ bool copyTree(const QString& from, const QString& to) {
   return true;
 }
 
+namespace {
+
+uint32_t readBigEndian(const QByteArray& bytes, qsizetype at, int size) {
+  uint32_t value = 0;
+  for (int i = 0; i < size; ++i) value = (value << 8) | uint8_t(bytes[at + i]);
+  return value;
+}
+
+void writeBigEndian(QByteArray& bytes, qsizetype at, uint32_t value) {
+  for (int i = 3; i >= 0; --i) {
+    bytes[at + i] = char(value & 0xff);
+    value >>= 8;
+  }
+}
+
+bool patchCell(const QString& path, int cellNumber) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite)) return false;
+  QByteArray bytes = file.readAll();
+  constexpr qsizetype kBlock = 2048;
+  const qsizetype chains = qsizetype(readBigEndian(bytes, 0xCC, 4)) * kBlock;  // VTS_PGCIT
+  if (chains + 16 > bytes.size()) return false;
+  const qsizetype chain = chains + readBigEndian(bytes, chains + 8 + 4, 4);  // first program chain
+  if (chain + 0xEA > bytes.size()) return false;
+  const qsizetype cells = chain + readBigEndian(bytes, chain + 0xE8, 2);
+  const qsizetype cell = cells + qsizetype(cellNumber - 1) * 24;
+  if (cell + 24 > bytes.size()) return false;
+  constexpr uint32_t kFarBlock = 0x00F00000;
+  writeBigEndian(bytes, cell + 8, kFarBlock);       // first sector
+  writeBigEndian(bytes, cell + 12, 0);              // first ILVU end
+  writeBigEndian(bytes, cell + 16, kFarBlock + 8);  // last VOBU start
+  writeBigEndian(bytes, cell + 20, kFarBlock + 9);  // last sector
+  file.seek(0);
+  return file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+bool moveCellPastEnd(const QString& ifoPath, int cellNumber) {
+  QString backup = ifoPath;
+  backup.replace(backup.size() - 3, 3, QStringLiteral("BUP"));
+  return patchCell(ifoPath, cellNumber) && (!QFileInfo::exists(backup) || patchCell(backup, cellNumber));
+}
+
 }  // namespace dvdfixture

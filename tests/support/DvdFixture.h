@@ -52,4 +52,9 @@ bool cachedSampleDvd(const QString& cacheRoot, DvdPaths& out, QString* errorText
 // Copies a folder tree (for tests that damage a disc).
 bool copyTree(const QString& from, const QString& to);
 
+// Damages a title set's IFO file (and its backup, the .BUP beside it): cell
+// `cellNumber` (from 1) of the first program chain is made to point far past
+// the end of the video files, so that its blocks cannot be read.
+bool moveCellPastEnd(const QString& ifoPath, int cellNumber);
+
 }  // namespace dvdfixture

@@ -82,25 +82,30 @@ MediaFacts readMediaFacts(AVFormatContext* format) {
     facts.videoBitRate = std::max<int64_t>(stream->codecpar->bit_rate, 0);
     facts.videoFrameCount = std::max<int64_t>(stream->nb_frames, 0);
   }
-  if (facts.audioStreamIndex >= 0) {
-    const AVCodecParameters* parameters = format->streams[facts.audioStreamIndex]->codecpar;
-    facts.audioCodec = codecName(parameters);
-    facts.sampleRate = std::max(parameters->sample_rate, 0);
-    facts.channels = std::max(parameters->ch_layout.nb_channels, 0);
-    facts.audioBitRate = std::max<int64_t>(parameters->bit_rate, 0);
-  }
-  if (format->nb_streams > 0 && format->streams[0]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-    AVStream* first = format->streams[0];
-    const int width = first->codecpar->width;
-    const int height = first->codecpar->height;
-    if (width > 0 && height > 0) {
-      const AVRational sar = av_guess_sample_aspect_ratio(format, first, nullptr);
-      const double pixelAspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
-      facts.displayAspect = pixelAspect * width / height;
-    }
-  }
+  if (facts.audioStreamIndex >= 0) useAudioStream(format, facts.audioStreamIndex, facts);
+  if (format->nb_streams > 0) facts.displayAspect = streamDisplayAspect(format, 0);
   facts.durationMicros = statedDurationMicros(format, facts);
   return facts;
+}
+
+double streamDisplayAspect(AVFormatContext* format, int streamIndex) {
+  AVStream* stream = format->streams[streamIndex];
+  if (stream->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) return 0;
+  const int width = stream->codecpar->width;
+  const int height = stream->codecpar->height;
+  if (width <= 0 || height <= 0) return 0;
+  const AVRational sar = av_guess_sample_aspect_ratio(format, stream, nullptr);
+  const double pixelAspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
+  return pixelAspect * width / height;
+}
+
+void useAudioStream(const AVFormatContext* format, int streamIndex, MediaFacts& facts) {
+  const AVCodecParameters* parameters = format->streams[streamIndex]->codecpar;
+  facts.audioStreamIndex = streamIndex;
+  facts.audioCodec = codecName(parameters);
+  facts.sampleRate = std::max(parameters->sample_rate, 0);
+  facts.channels = std::max(parameters->ch_layout.nb_channels, 0);
+  facts.audioBitRate = std::max<int64_t>(parameters->bit_rate, 0);
 }
 
 bool indexPointsPastEnd(const AVFormatContext* format, int64_t fileSizeBytes) {

@@ -19,6 +19,12 @@ QString codecName(const AVCodecParameters* parameters);
 // the container or the streams state, 0 when none does.
 MediaFacts readMediaFacts(AVFormatContext* format);
 
+// The display aspect ratio of a video stream; 0 when unknown or not video.
+double streamDisplayAspect(AVFormatContext* format, int streamIndex);
+
+// Makes the audio stream of that index the default one and takes its facts.
+void useAudioStream(const AVFormatContext* format, int streamIndex, MediaFacts& facts);
+
 // A container whose index was read at open (MP4's moov) but whose media data
 // is cut short would promise pictures that never come.
 bool indexPointsPastEnd(const AVFormatContext* format, int64_t fileSizeBytes);

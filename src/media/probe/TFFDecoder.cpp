@@ -1,6 +1,8 @@
 #include "media/probe/TFFDecoder.h"
 
+#include "dvdtitles/DvdInputText.h"
 #include "media/probe/Demuxer.h"
+#include "media/probe/DvdIoSource.h"
 #include "media/probe/MediaFactsReader.h"
 #include "media/probe/PictureReader.h"
 
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 
 #include <optional>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -16,7 +19,13 @@ extern "C" {
 namespace ferrowind {
 namespace {
 
-const QString kDvdPrefix = QStringLiteral("opendvd:");
+// The stream of a DVD title's demuxer that carries the stream ID.
+int streamWithId(const AVFormatContext* format, int demuxerId) {
+  for (unsigned i = 0; i < format->nb_streams; ++i) {
+    if (format->streams[i]->id == demuxerId) return int(i);
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -26,10 +35,14 @@ struct TFFDecoder::Impl {
   QString infoText;
   Demuxer demuxer;
   PictureReader pictures{demuxer};
+  // The I/O of a DVD title's demuxers; freed after them.
+  std::vector<std::unique_ptr<DvdIoSource>> dvdSources;
+  std::optional<DvdInput> dvdInput;
 
   void release() {
     pictures.close();
     demuxer.close();
+    dvdSources.clear();
   }
 
   bool fail(const QString& message) {
@@ -44,6 +57,24 @@ struct TFFDecoder::Impl {
     demuxer.startCall();
     if (!demuxer.open(&error)) return fail(error);
     facts = readMediaFacts(demuxer.context());
+    if (dvdInput) {
+      // A title's streams come in the order their first packets do; its
+      // picture is the one whose aspect counts.
+      if (facts.videoStreamIndex >= 0) {
+        facts.displayAspect = streamDisplayAspect(demuxer.context(), facts.videoStreamIndex);
+      }
+      // The chosen audio stream is the default one; a title without it has none.
+      const int audio =
+          dvdInput->audioId > 0 ? streamWithId(demuxer.context(), demuxerStreamId(dvdInput->audioId)) : -1;
+      if (audio >= 0) {
+        useAudioStream(demuxer.context(), audio, facts);
+      } else {
+        facts.audioStreamIndex = -1;
+        facts.audioCodec.clear();
+        facts.sampleRate = facts.channels = 0;
+        facts.audioBitRate = 0;
+      }
+    }
     if (indexPointsPastEnd(demuxer.context(), facts.fileSizeBytes)) {
       return fail(QStringLiteral("'%1' is truncated: its index points past the end of the file")
                       .arg(demuxer.inputName()));
@@ -79,7 +110,8 @@ bool TFFDecoder::open(const QString& inputName) {
   close();
   Impl& impl = *m_impl;
   impl.error.clear();
-  if (inputName.startsWith(kDvdPrefix)) return impl.fail(QStringLiteral("DVD input is not available"));
+  impl.dvdInput.reset();
+  if (isDvdInputText(inputName)) return openDvdTitle(inputName);
 
   const QFileInfo info(inputName);
   if (inputName.isEmpty() || !info.exists()) return impl.fail(QStringLiteral("File not found: %1").arg(inputName));
@@ -92,6 +124,36 @@ bool TFFDecoder::open(const QString& inputName) {
   const QByteArray url = QByteArrayLiteral("file:") + QFile::encodeName(inputName);
   impl.demuxer.setInput(inputName, [url](AVFormatContext** context) {
     return avformat_open_input(context, url.constData(), nullptr, nullptr);
+  });
+  return impl.openInput();
+}
+
+bool TFFDecoder::openDvdTitle(const QString& inputText) {
+  Impl& impl = *m_impl;
+  QString reason;
+  const std::optional<DvdInput> input = parseDvdInputText(inputText, &reason);
+  if (!input) return impl.fail(QStringLiteral("Invalid DVD input '%1': %2").arg(inputText, reason));
+  // The first demuxer reads the title opened here, so that a title that does
+  // not open is refused with its reason; later demuxers open their own.
+  std::unique_ptr<DvdIoSource> first = DvdIoSource::open(*input, &reason);
+  if (!first) return impl.fail(QStringLiteral("Cannot open '%1': %2").arg(inputText, reason));
+  impl.dvdInput = input;
+  auto pending = std::make_shared<std::unique_ptr<DvdIoSource>>(std::move(first));
+  impl.demuxer.setInput(inputText, [&impl, pending, dvdInput = *input](AVFormatContext** context) {
+    std::unique_ptr<DvdIoSource> source = std::move(*pending);
+    if (!source) {
+      QString ignored;
+      source = DvdIoSource::open(dvdInput, &ignored);
+    }
+    if (!source) {
+      avformat_free_context(*context);
+      *context = nullptr;
+      return AVERROR(EIO);
+    }
+    (*context)->pb = source->context();
+    (*context)->flags |= AVFMT_FLAG_CUSTOM_IO;
+    impl.dvdSources.push_back(std::move(source));
+    return avformat_open_input(context, "", av_find_input_format("mpeg"), nullptr);
   });
   return impl.openInput();
 }

@@ -18,8 +18,9 @@ class TFFDecoder {
   TFFDecoder(const TFFDecoder&) = delete;
   TFFDecoder& operator=(const TFFDecoder&) = delete;
 
-  // Opens a file path ("opendvd:" inputs are refused). False with lastError()
-  // when the input cannot be opened or holds no stream that can be decoded.
+  // Opens a file path or a DVD title's "opendvd:" input text (whose chosen
+  // audio stream is the default audio stream). False with lastError() when the
+  // input cannot be opened or holds no stream that can be decoded.
   bool open(const QString& inputName);
   void close();
   bool isOpen() const;
@@ -52,6 +53,8 @@ class TFFDecoder {
   bool copyPicture(const BitmapView& target) const;
 
  private:
+  bool openDvdTitle(const QString& inputText);
+
   struct Impl;
   std::unique_ptr<Impl> m_impl;
 };

@@ -1,5 +1,6 @@
 #include "media/transcode/EncoderPlan.h"
 
+#include "dvdtitles/DvdInputText.h"
 #include "mediatext/OptionWords.h"
 
 extern "C" {
@@ -7,6 +8,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <optional>
 
 namespace ferrowind {
 
@@ -39,15 +41,108 @@ QStringList rawInputWords(const RawFrameFormat& frame) {
 
 QStringList progressWords() { return {"-progress", "pipe:1"}; }
 
+std::optional<DvdInput> dvdInputOf(const EncoderInput& input) {
+  if (!isDvdInputText(input.options.FileName)) return std::nullopt;
+  return parseDvdInputText(input.options.FileName, nullptr);
+}
+
+QString hexId(int id) { return QStringLiteral("0x%1").arg(id, 0, 16); }
+
 // The input's own words and its "-i" pair; `audioOnly` keeps the demuxer from
-// handing over pictures nobody reads.
-bool appendInput(QStringList& args, const EncoderInput& input, bool audioOnly, QString* errorText) {
-  const QString url = workerInputUrl(input.options.FileName, errorText);
+// handing over pictures nobody reads. A DVD title is read from the next feed
+// descriptor of the worker as a program stream.
+bool appendInput(QStringList& args, QStringList& feeds, const EncoderInput& input, bool audioOnly,
+                 QString* errorText) {
+  QString url = workerInputUrl(input.options.FileName, errorText);
   if (url.isEmpty()) return false;
-  args << splitOptionWords(input.options.Options);
+  QStringList words = splitOptionWords(input.options.Options);
+  const std::optional<DvdInput> dvd = dvdInputOf(input);
+  // A pipe cannot seek: the worker's input-side start would shift the title's
+  // timestamps and lose its pictures. The start is applied on the output side.
+  if (dvd) takeOptionValue(words, {"-ss"});
+  args << words;
   if (audioOnly) args << "-vn" << "-sn" << "-dn";
+  if (dvd) {
+    url += QString::number(kFirstFeedDescriptor + feeds.size());
+    feeds << input.options.FileName;
+    args << "-f" << "mpeg";
+    // A subtitle stream is seen only when its first picture comes within the
+    // probe; give it more room than the sound and pictures need.
+    if (dvd->subtitleId > 0) args << "-probesize" << "64M" << "-analyzeduration" << "120M";
+  }
   args << "-i" << url;
   return true;
+}
+
+// Where a DVD title's conversion starts, microseconds from its beginning; 0
+// for other inputs, which seek themselves.
+int64_t dvdStartMicros(const EncoderInput& input) {
+  if (!isDvdInputText(input.options.FileName)) return 0;
+  return std::max<int64_t>(0, parseTimeMicros(optionValue(splitOptionWords(input.options.Options), {"-ss"})));
+}
+
+// Filters that drop what lies before a DVD title's start, ending in ",".
+QString dvdTrimFilter(const EncoderInput& input, bool audio) {
+  const int64_t start = dvdStartMicros(input);
+  if (start <= 0) return {};
+  return audio ? QStringLiteral("atrim=start=%1,asetpts=PTS-STARTPTS,").arg(secondsText(start))
+               : QStringLiteral("trim=start=%1,setpts=PTS-STARTPTS,").arg(secondsText(start));
+}
+
+// The picture of input `number` as a filter pad: a DVD title's deinterlaced
+// and subtitled picture comes out of a prelude of its own.
+struct VideoSource {
+  QString prelude;  // filter graph fragment, empty when none is needed
+  QString pad;
+};
+
+VideoSource videoSourceOf(const EncoderInput& input, int number) {
+  const QString raw = QStringLiteral("[%1:v:0]").arg(number);
+  const std::optional<DvdInput> dvd = dvdInputOf(input);
+  if (!dvd || (!dvd->deinterlace && dvd->subtitleId == 0)) return {QString(), raw};
+  QStringList steps;
+  QString pad = raw;
+  if (dvd->deinterlace) {
+    const QString next = QStringLiteral("[dvd%1i]").arg(number);
+    steps << pad + QStringLiteral("yadif") + next;
+    pad = next;
+  }
+  if (dvd->subtitleId > 0) {
+    const QString next = QStringLiteral("[dvd%1s]").arg(number);
+    steps << QStringLiteral("%1[%2:i:%3]overlay=eof_action=pass%4")
+                 .arg(pad).arg(number).arg(hexId(demuxerStreamId(dvd->subtitleId)), next);
+    pad = next;
+  }
+  return {steps.join(u';'), pad};
+}
+
+// The stream specifier of the input's sound: a DVD title's chosen stream.
+QString audioSpecifierOf(const EncoderInput& input, int number) {
+  if (const std::optional<DvdInput> dvd = dvdInputOf(input)) {
+    return QStringLiteral("%1:i:%2").arg(number).arg(hexId(demuxerStreamId(dvd->audioId)));
+  }
+  return QStringLiteral("%1:a:0").arg(number);
+}
+
+// A graph that takes the picture of input `number` through its prelude and
+// `chain` to the pad "[v]".
+QString videoGraphOf(const EncoderInput& input, int number, const QString& chain) {
+  const VideoSource source = videoSourceOf(input, number);
+  QString graph = source.prelude.isEmpty() ? QString() : source.prelude + u';';
+  return graph + source.pad + (chain.isEmpty() ? QStringLiteral("null") : chain) + QStringLiteral("[v]");
+}
+
+bool anyDvdInput(const std::vector<EncoderInput>& inputs) {
+  return std::any_of(inputs.begin(), inputs.end(),
+                     [](const EncoderInput& in) { return isDvdInputText(in.options.FileName); });
+}
+
+// The channels a single DVD title's sound is delivered with, as the output's
+// channel count unless the output names its own.
+void appendDeliveredChannels(QStringList& outWords, const EncoderInput& input) {
+  const std::optional<DvdInput> dvd = dvdInputOf(input);
+  if (!dvd || dvd->audioChannels <= 0 || outWords.contains(QStringLiteral("-ac"))) return;
+  outWords << "-ac" << QString::number(dvd->audioChannels);
 }
 
 RawFrameFormat frameOf(const EncoderInputFacts& facts) {
@@ -70,11 +165,13 @@ QString workerInputUrl(const QString& inputName, QString* errorText) {
     if (errorText) *errorText = QStringLiteral("The input file name is empty.");
     return {};
   }
-  if (inputName.startsWith(QStringLiteral("opendvd:"), Qt::CaseInsensitive)) {
-    // DVD titles reach the worker through our own DVD reader as a program
-    // stream; until that reader feeds workers, such a task is refused.
-    if (errorText) *errorText = QStringLiteral("DVD titles cannot be converted by a worker yet: %1").arg(inputName);
-    return {};
+  if (isDvdInputText(inputName)) {
+    QString reason;
+    if (!parseDvdInputText(inputName, &reason)) {
+      if (errorText) *errorText = QStringLiteral("Invalid DVD input \"%1\": %2").arg(inputName, reason);
+      return {};
+    }
+    return QStringLiteral("pipe:");
   }
   return QStringLiteral("file:") + inputName;
 }
@@ -150,11 +247,14 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
     if (result.hasVideo) {
       const QString label = QStringLiteral("[v%1]").arg(i);
       if (facts.hasVideo) {
+        const VideoSource source = videoSourceOf(inputs[i], number);
+        if (!source.prelude.isEmpty()) parts << source.prelude;
         // Square pixels first, so that the fit keeps the display aspect; the
         // worker has already turned rotated pictures upright.
-        parts << QStringLiteral("[%1:v:0]scale=iw*sar:ih,setsar=1,scale=%2:%3:force_original_aspect_ratio=decrease,"
-                                "pad=%2:%3:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=%4%5")
-                     .arg(number).arg(frame.width).arg(frame.height).arg(rate, label);
+        parts << QStringLiteral("%1%2scale=iw*sar:ih,setsar=1,scale=%3:%4:force_original_aspect_ratio=decrease,"
+                                "pad=%3:%4:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=%5%6")
+                     .arg(source.pad, dvdTrimFilter(inputs[i], false)).arg(frame.width).arg(frame.height)
+                     .arg(rate, label);
       } else {
         parts << QStringLiteral("color=c=black:s=%1:r=%2:d=%3,setsar=1%4").arg(size, rate, seconds, label);
       }
@@ -163,8 +263,9 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
     if (result.hasAudio) {
       const QString label = QStringLiteral("[a%1]").arg(i);
       if (facts.hasAudio) {
-        parts << QStringLiteral("[%1:a:0]aresample=%2,aformat=channel_layouts=%3%4")
-                     .arg(number).arg(sampleRate).arg(layout, label);
+        parts << QStringLiteral("[%1]%2aresample=%3,aformat=channel_layouts=%4%5")
+                     .arg(audioSpecifierOf(inputs[i], number), dvdTrimFilter(inputs[i], true))
+                     .arg(sampleRate).arg(layout, label);
       } else {
         parts << QStringLiteral("anullsrc=r=%1:cl=%2,atrim=duration=%3%4").arg(sampleRate).arg(layout, seconds, label);
       }
@@ -227,10 +328,31 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
                                                    : length;
   }
 
+  const bool dvd = anyDvdInput(inputs);
   if (plan.hook == HookSide::None) {
     QStringList args = workerGlobalWords() + progressWords();
+    QStringList feeds;
     for (const EncoderInput& input : inputs) {
-      if (!appendInput(args, input, false, &plan.errorText)) return plan;
+      if (!appendInput(args, feeds, input, false, &plan.errorText)) return plan;
+    }
+    if (dvd && !join) {
+      // A title's streams are named: its other sound and subtitle streams
+      // must not reach the output.
+      const EncoderInput& title = inputs.front();
+      if (outputHasVideo) {
+        const VideoSource source = videoSourceOf(title, 0);
+        if (source.prelude.isEmpty()) {
+          args << "-map" << "0:v:0";
+        } else {
+          args << "-filter_complex" << videoGraphOf(title, 0, takeOptionValue(outWords, kVideoFilterNames))
+               << "-map" << "[v]";
+        }
+      }
+      if (outputHasAudio) {
+        args << "-map" << audioSpecifierOf(title, 0);
+        appendDeliveredChannels(outWords, title);
+      }
+      if (dvdStartMicros(title) > 0) args << "-ss" << secondsText(dvdStartMicros(title));
     }
     if (join) {
       const QString chain = takeOptionValue(outWords, kVideoFilterNames);
@@ -245,6 +367,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
     }
     args << outWords << outputUrl;
     plan.workers.push_back(args);
+    plan.feeds.push_back(feeds);
     return plan;
   }
 
@@ -265,29 +388,45 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
   }
 
   QStringList decode = workerGlobalWords();
+  QStringList decodeFeeds;
   for (const EncoderInput& input : inputs) {
-    if (!appendInput(decode, input, false, &plan.errorText)) return plan;
+    if (!appendInput(decode, decodeFeeds, input, false, &plan.errorText)) return plan;
   }
   if (join) {
     decode << "-filter_complex" << joinGraph(inputs, 0, true, false, chain, sourceFrame).graph << "-map" << "[v]";
+  } else if (!videoSourceOf(inputs.front(), 0).prelude.isEmpty()) {
+    decode << "-filter_complex" << videoGraphOf(inputs.front(), 0, chain) << "-map" << "[v]";
+    const QString length = optionValue(outWords, {"-t"});
+    if (!length.isEmpty()) decode << "-t" << length;
   } else {
     decode << "-map" << "0:v:0";
     if (!chain.isEmpty()) decode << "-vf" << chain;
     const QString length = optionValue(outWords, {"-t"});
     if (!length.isEmpty()) decode << "-t" << length;
   }
+  if (!join && dvdStartMicros(inputs.front()) > 0) decode << "-ss" << secondsText(dvdStartMicros(inputs.front()));
   decode << rawOutputWords(plan.frame);
 
   QStringList encode = workerGlobalWords() + progressWords() + rawInputWords(plan.frame);
+  QStringList encodeFeeds;
   if (outputHasAudio) {
     for (const EncoderInput& input : inputs) {
-      if (!appendInput(encode, input, true, &plan.errorText)) return plan;
+      if (!appendInput(encode, encodeFeeds, input, true, &plan.errorText)) return plan;
     }
   }
   encode << "-map" << "0:v:0";
   if (outputHasAudio) {
     if (join) {
       encode << "-filter_complex" << joinGraph(inputs, 1, false, true, {}, sourceFrame).graph << "-map" << "[a]";
+    } else if (dvd) {
+      const QString trim = dvdTrimFilter(inputs.front(), true);
+      if (trim.isEmpty()) {
+        encode << "-map" << audioSpecifierOf(inputs.front(), 1);
+      } else {
+        encode << "-filter_complex" << QStringLiteral("[%1]%2anull[a]").arg(audioSpecifierOf(inputs.front(), 1), trim)
+               << "-map" << "[a]";
+      }
+      appendDeliveredChannels(outWords, inputs.front());
     } else {
       encode << "-map" << "1:a:0?";
     }
@@ -300,6 +439,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
   }
   encode << outputUrl;
   plan.workers = {decode, encode};
+  plan.feeds = {decodeFeeds, encodeFeeds};
   return plan;
 }
 

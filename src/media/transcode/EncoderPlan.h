@@ -37,12 +37,18 @@ struct RawFrameFormat {
   int rateDen = 0;
 };
 
+// The first descriptor on which a worker reads a DVD title we feed it.
+inline constexpr int kFirstFeedDescriptor = 3;
+
 // The worker command lines of one task, arguments after the program name.
 // One worker for a plain or joined task; two for a hooked one, the first
 // writing raw BGR frames to its standard output, the second reading them on
 // its standard input.
 struct EncoderTaskPlan {
   std::vector<QStringList> workers;
+  // Per worker, the "opendvd:" inputs it reads as program streams on the
+  // descriptors kFirstFeedDescriptor, kFirstFeedDescriptor + 1, ...
+  std::vector<QStringList> feeds;
   HookSide hook = HookSide::None;
   RawFrameFormat frame;
   int64_t expectedTotalMicros = 0;
@@ -64,7 +70,9 @@ struct EncoderPlanServices {
 QStringList workerGlobalWords();
 
 // "file:PATH" for a plain path, so that no path is read as a protocol or an
-// option. Empty with an error text for inputs the worker cannot read itself.
+// option; "pipe:" for a DVD title, which we feed the worker (the descriptor
+// number follows when the plan places it). Empty with an error text for an
+// empty name and for a DVD input text that does not read.
 QString workerInputUrl(const QString& inputName, QString* errorText);
 
 // Removes every occurrence of the option (with its value) from the words and

@@ -2,6 +2,7 @@
 
 #include "mediatext/EncoderProgress.h"
 #include "media/transcode/EncoderWorker.h"
+#include "media/transcode/TitleFeed.h"
 
 #include <QFile>
 
@@ -157,6 +158,15 @@ bool pumpFrames(const TaskRunSetup& setup, int framesIn, int framesOut) {
 
 TaskOutcome stoppedOutcome() { return TaskOutcome{false, false, QStringLiteral("Stopped.")}; }
 
+QStringList feedsOf(const EncoderTaskPlan& plan, size_t worker) {
+  return worker < plan.feeds.size() ? plan.feeds[worker] : QStringList();
+}
+
+// A worker's failure, with what went wrong while feeding it DVD titles.
+QString withFeedError(const QString& failure, const QString& feedError) {
+  return feedError.isEmpty() ? failure : feedError + "\n" + failure;
+}
+
 }  // namespace
 
 void TaskControl::stop() {
@@ -214,34 +224,43 @@ TaskOutcome runEncoderTask(const TaskRunSetup& setup, TaskControl& control) {
 
   if (plan.workers.size() == 1) {
     WorkerProcess worker;
+    TitleFeeds feeds;
     QString error;
-    if (!worker.start(setup.program, plan.workers[0], kPipeStdout | kPipeStderr, setup.niceness, 0, &error)) {
+    if (!feeds.create(feedsOf(plan, 0), &error) ||
+        !worker.start(setup.program, plan.workers[0], kPipeStdout | kPipeStderr, setup.niceness, 0, &error,
+                      feeds.readEnds())) {
       return TaskOutcome{false, true, error};
     }
+    feeds.start();
     control.attach(&worker);
     ErrorTail tail;
     drainAll({{worker.stdoutFd(), [&](const char* d, size_t n) { relay.take(d, n); }},
               {worker.stderrFd(), [&](const char* d, size_t n) { tail.append(d, n); }}});
     const WorkerExit exit = worker.wait();
     control.detach(&worker);
+    const QString feedError = feeds.finish();
     if (control.stopped()) {
       cleanUp();
       return stoppedOutcome();
     }
     if (!exit.succeeded()) {
       cleanUp();
-      return TaskOutcome{false, true, failureText(exit, tail)};
+      return TaskOutcome{false, true, withFeedError(failureText(exit, tail), feedError)};
     }
   } else {
     WorkerProcess decoder, encoder;
+    TitleFeeds decoderFeeds, encoderFeeds;
     QString error;
-    if (!encoder.start(setup.program, plan.workers[1], kPipeStdin | kPipeStdout | kPipeStderr, setup.niceness,
-                       kFramePipeBytes, &error) ||
+    if (!decoderFeeds.create(feedsOf(plan, 0), &error) || !encoderFeeds.create(feedsOf(plan, 1), &error) ||
+        !encoder.start(setup.program, plan.workers[1], kPipeStdin | kPipeStdout | kPipeStderr, setup.niceness,
+                       kFramePipeBytes, &error, encoderFeeds.readEnds()) ||
         !decoder.start(setup.program, plan.workers[0], kPipeStdout | kPipeStderr, setup.niceness, kFramePipeBytes,
-                       &error)) {
+                       &error, decoderFeeds.readEnds())) {
       cleanUp();
       return TaskOutcome{false, true, error};
     }
+    decoderFeeds.start();
+    encoderFeeds.start();
     control.attach(&encoder);
     control.attach(&decoder);
     bool consumerEnded = false;
@@ -261,18 +280,20 @@ TaskOutcome runEncoderTask(const TaskRunSetup& setup, TaskControl& control) {
     const WorkerExit decoderExit = decoder.wait();
     control.detach(&encoder);
     control.detach(&decoder);
+    const QString decoderFeedError = decoderFeeds.finish();
+    const QString encoderFeedError = encoderFeeds.finish();
     if (control.stopped()) {
       cleanUp();
       return stoppedOutcome();
     }
     if (!encoderExit.succeeded()) {
       cleanUp();
-      return TaskOutcome{false, true, failureText(encoderExit, encoderTail)};
+      return TaskOutcome{false, true, withFeedError(failureText(encoderExit, encoderTail), encoderFeedError)};
     }
     // The decoder dies of the closed pipe when the encoder ended first.
     if (!consumerEnded && !decoderExit.succeeded()) {
       cleanUp();
-      return TaskOutcome{false, true, failureText(decoderExit, decoderTail)};
+      return TaskOutcome{false, true, withFeedError(failureText(decoderExit, decoderTail), decoderFeedError)};
     }
   }
 

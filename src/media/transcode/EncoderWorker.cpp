@@ -34,7 +34,13 @@ struct ChildSetup {
   int stderrFd;
   int niceness;
   pid_t parent;
+  const int* inherited;
+  int inheritedCount;
 };
+
+// Above every descriptor the child is given, so that moving one into place
+// never overwrites another still to be moved.
+constexpr int kStagingDescriptor = 512;
 
 // Makes `fd` the descriptor `target`, kept across exec.
 void moveDescriptor(int fd, int target) {
@@ -64,11 +70,15 @@ void moveDescriptor(int fd, int target) {
   // The parent may have died before the line above took effect.
   if (getppid() != setup.parent) _exit(127);
   if (setup.niceness != 0) setpriority(PRIO_PROCESS, 0, setup.niceness);  // stays at 0 when not permitted
+  int staged[64];
+  const int stagedCount = setup.inheritedCount < 64 ? setup.inheritedCount : 64;
+  for (int i = 0; i < stagedCount; ++i) staged[i] = fcntl(setup.inherited[i], F_DUPFD, kStagingDescriptor);
   moveDescriptor(setup.stdinFd, 0);
   moveDescriptor(setup.stdoutFd, 1);
   moveDescriptor(setup.stderrFd, 2);
+  for (int i = 0; i < stagedCount; ++i) dup2(staged[i], 3 + i);
   // Descriptors other code opened without close-on-exec stay with us.
-  close_range(3, ~0U, 0);
+  close_range(unsigned(3 + stagedCount), ~0U, 0);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -95,7 +105,7 @@ void WorkerProcess::closeStdout() { closeFd(m_stdout); }
 void WorkerProcess::closeStderr() { closeFd(m_stderr); }
 
 bool WorkerProcess::start(const QString& program, const QStringList& arguments, unsigned pipes, int niceness,
-                          int pipeBytes, QString* errorText) {
+                          int pipeBytes, QString* errorText, const std::vector<int>& inherited) {
   // Everything the child needs is prepared before it starts.
   std::vector<std::string> storage;
   storage.push_back(program.toStdString());
@@ -127,7 +137,9 @@ bool WorkerProcess::start(const QString& program, const QStringList& arguments, 
                          outPipe[1] >= 0 ? outPipe[1] : nullFd,
                          errPipe[1] >= 0 ? errPipe[1] : nullFd,
                          niceness,
-                         getpid()};
+                         getpid(),
+                         inherited.data(),
+                         int(inherited.size())};
   // Blocked across the fork, so that no handler of ours runs in the child
   // before it has reset them.
   sigset_t all, previous;

@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include <vector>
+
 namespace ferrowind {
 
 // How a worker ended.
@@ -31,9 +33,10 @@ class WorkerProcess {
   WorkerProcess& operator=(const WorkerProcess&) = delete;
 
   // `program` is a full path. Pipes larger than the default when
-  // pipeBytes > 0 (frame pipes).
+  // pipeBytes > 0 (frame pipes). The worker gets `inherited` as its
+  // descriptors 3, 4, ... (our copies stay open).
   bool start(const QString& program, const QStringList& arguments, unsigned pipes, int niceness, int pipeBytes,
-             QString* errorText);
+             QString* errorText, const std::vector<int>& inherited = {});
 
   pid_t pid() const { return m_pid; }
   int stdinFd() const { return m_stdin; }

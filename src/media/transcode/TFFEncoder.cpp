@@ -2,6 +2,7 @@
 
 #include "conversion/OutputName.h"
 
+#include "dvdtitles/DvdInputText.h"
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/EncoderTaskRun.h"
 #include "media/transcode/EncoderWorker.h"
@@ -65,6 +66,12 @@ bool probeInput(const TInputOptions& input, const std::optional<KnownInput>& kno
     return false;
   }
   result->facts = encoderInputFacts(sourceFactsOf(decoder.facts()), input.Options);
+  // A DVD title's sound reaches the worker down-mixed to the channels chosen.
+  if (const std::optional<DvdInput> dvd = parseDvdInputText(input.FileName, nullptr)) {
+    if (dvd->audioChannels > 0 && result->facts.channels > dvd->audioChannels) {
+      result->facts.channels = dvd->audioChannels;
+    }
+  }
   return true;
 }
 

@@ -357,9 +357,10 @@ TEST_F(DecoderTest, BrokenInputsFailToOpenWithAClearMessage) {
     EXPECT_FALSE(decoder.seek(0));
   }
 
+  // A DVD input text that does not read is refused before anything is opened.
   TFFDecoder dvd;
   EXPECT_FALSE(dvd.open("opendvd:/dev/sr0|1|1"));
-  EXPECT_EQ(dvd.lastError(), "DVD input is not available");
+  EXPECT_TRUE(dvd.lastError().startsWith("Invalid DVD input 'opendvd:/dev/sr0|1|1': ")) << dvd.lastError().toStdString();
 }
 
 // Damage in the middle of a stream loses the pictures it hits, not the rest.

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""DVD title speed, in one run (rounds taken in turns):
+
+  bench/dvd_speed.py [--app build/app] [--bench build/bench] [--seconds 60] [--titles 30] [--work DIR]
+                     [--repeats N] [--parts convert,read,load]
+
+  convert  a PAL title of --seconds through ferrowind-cli convert --dvd (our reader feeding the worker)
+           against the plain ffmpeg tool reading the title's VOB files directly, with the same output
+           options and the same audio stream mapped; for the H.264 MP4 profile and the Xvid AVI profile.
+           Goal: ours / plain <= 1.05 (best of the rounds each).
+  read     our reader delivering the title (its own time from opening the disc to the end) against
+           cat reading the title's VOB files (the whole process), both from the page cache.
+           Goal: reader speed >= 0.5 x cat's.
+  load     loading a disc of --titles titles in "All Movies" mode: total time and its split (plug-in,
+           probes, thumbnails) and the number of probe opens (one per title: none probed twice).
+"""
+import argparse
+import glob
+import json
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+REPEATS = 5
+
+
+def run(args, **kw):
+    return subprocess.run(args, check=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kw)
+
+
+def timed(fn):
+    start = time.monotonic()
+    fn()
+    return time.monotonic() - start
+
+
+def best_of(*fns):
+    best = [float("inf")] * len(fns)
+    for _ in range(REPEATS):
+        for i, fn in enumerate(fns):
+            best[i] = min(best[i], timed(fn))
+    return best
+
+
+def make_disc(work, name, titles):
+    """A DVD folder of PAL titles, each (seconds, chapters) in a title set of its own, with AC-3 stereo
+    "en" and AC-3 5.1 "de" sound."""
+    folder = os.path.join(work, name)
+    if os.path.isdir(os.path.join(folder, "VIDEO_TS")):
+        return folder
+    clips = {}
+    xml = f'<dvdauthor dest="{folder}">\n <vmgm/>\n'
+    for seconds, chapters in titles:
+        clip = clips.get(seconds)
+        if clip is None:
+            clip = os.path.join(work, f"title{seconds}.mpg")
+            run(["ffmpeg", "-y", "-nostdin", "-loglevel", "error",
+                 "-f", "lavfi", "-i", f"testsrc2=size=720x576:rate=25:duration={seconds}",
+                 "-f", "lavfi", "-i", f"sine=frequency=440:duration={seconds}",
+                 "-f", "lavfi", "-i", f"sine=frequency=660:duration={seconds}",
+                 "-map", "0:v", "-map", "1:a", "-map", "2:a", "-target", "pal-dvd", "-b:v", "5000k",
+                 "-c:a", "ac3", "-ac:a:0", "2", "-ac:a:1", "6", "-b:a:1", "384k", "-aspect", "4:3", clip])
+            clips[seconds] = clip
+        xml += ' <titleset>\n  <titles>\n   <video format="pal" aspect="4:3"/>\n'
+        xml += '   <audio lang="en"/>\n   <audio lang="de"/>\n'
+        xml += f'   <pgc><vob file="{clip}" chapters="{chapters}"/></pgc>\n  </titles>\n </titleset>\n'
+    xml += "</dvdauthor>\n"
+    xml_path = os.path.join(work, name + ".xml")
+    with open(xml_path, "w") as f:
+        f.write(xml)
+    run(["dvdauthor", "-x", xml_path], env=dict(os.environ, VIDEO_FORMAT="PAL"))
+    return folder
+
+
+def profile_index(cli, name):
+    catalogue = json.loads(subprocess.check_output([cli, "catalogue"]))
+    for index, profile in enumerate(catalogue):
+        if profile["Name"] == name:
+            return index
+    sys.exit(f"no profile named {name!r}")
+
+
+def built_options(cli, folder, profile, out_dir):
+    """The options the option builder writes for title 1 loaded from the folder."""
+    items = json.loads(subprocess.check_output([cli, "dvd", folder, "--load", "--profile", str(profile)],
+                                               stderr=subprocess.DEVNULL))
+    item = items[0]
+    item.pop("Thumbnail", None)
+    item["SourcePath"] = "title1.vob"
+    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
+        json.dump(item, f)
+        item_path = f.name
+    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
+        json.dump({"EDIT1": out_dir}, f)
+        context_path = f.name
+    built = json.loads(subprocess.check_output([cli, "options", item_path, "--context", context_path]))
+    os.unlink(item_path)
+    os.unlink(context_path)
+    return item, built
+
+
+def vob_files(folder):
+    return sorted(glob.glob(os.path.join(folder, "VIDEO_TS", "VTS_01_[1-9].VOB")))
+
+
+def plain_ffmpeg_args(folder, item, built, output):
+    """The worker's own words for the title, reading the VOB files instead of our pipe: the first
+    audio stream mapped by its ID, the down-mix and the language as our conversion names them."""
+    out_words = shlex.split(built["output"]["Options"])
+    words = ["ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-n",
+             "-f", "mpeg", "-i", "concat:" + "|".join(vob_files(folder)),
+             "-map", "0:v:0", "-map", "0:i:0x80"] + out_words
+    if "-ac" not in out_words:
+        words += ["-ac", str(item["AudioChannels"])]
+    return words + ["-metadata:s:a:0", "language=eng", output]
+
+
+def main():
+    global REPEATS
+    parser = argparse.ArgumentParser()
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser.add_argument("--app", default=os.path.join(here, "..", "build", "app"))
+    parser.add_argument("--bench", default=os.path.join(here, "..", "build", "bench"))
+    parser.add_argument("--seconds", type=int, default=60)
+    parser.add_argument("--titles", type=int, default=30)
+    parser.add_argument("--work")
+    parser.add_argument("--repeats", type=int, default=REPEATS)
+    parser.add_argument("--parts", default="convert,read,load")
+    a = parser.parse_args()
+    REPEATS = max(1, a.repeats)
+    parts = set(a.parts.split(","))
+    cli = os.path.abspath(os.path.join(a.app, "ferrowind-cli"))
+    reader = os.path.abspath(os.path.join(a.bench, "bench_dvd_reader"))
+    work = a.work or tempfile.mkdtemp(prefix="ferrowind-dvd-bench-")
+    os.makedirs(work, exist_ok=True)
+    folder = make_disc(work, "movie", [(a.seconds, ",".join(str(c) for c in range(0, a.seconds, 10)))])
+    chapters = len(range(0, a.seconds, 10))
+
+    if "convert" in parts:
+        for name in ["MP4 Video (*.mp4)", "Xvid Video (*.avi)"]:
+            profile = profile_index(cli, name)
+            ours_dir = os.path.join(work, "ours")
+            plain_dir = os.path.join(work, "plain")
+            item, built = built_options(cli, folder, profile, plain_dir)
+            suffix = os.path.splitext(built["output"]["FileName"])[1]
+
+            def ours():
+                shutil.rmtree(ours_dir, ignore_errors=True)
+                os.makedirs(ours_dir)
+                run([cli, "convert", "--dvd", folder, "--title", "1", "--profile", str(profile), "--output", ours_dir])
+
+            def plain():
+                shutil.rmtree(plain_dir, ignore_errors=True)
+                os.makedirs(plain_dir)
+                run(plain_ffmpeg_args(folder, item, built, os.path.join(plain_dir, "plain" + suffix)))
+
+            t_ours, t_plain = best_of(ours, plain)
+            ratio = t_ours / t_plain
+            print(f"convert {name}: ours {t_ours:.2f} s, plain ffmpeg {t_plain:.2f} s, "
+                  f"ratio {ratio:.3f} (goal <= 1.05) {'ok' if ratio <= 1.05 else 'MISSED'}")
+
+    if "read" in parts:
+        vobs = vob_files(folder)
+        size = sum(os.path.getsize(v) for v in vobs)
+        run(["cat"] + vobs)  # into the page cache
+
+        # The reader's own time from opening the disc to the title's end; the
+        # program around it (libraries, Qt) would weigh more than the reading.
+        reader_times = []
+
+        def ours():
+            reader_times.append(json.loads(run([reader, "read", folder, "1", str(chapters)]).stdout)["seconds"])
+
+        def cat():
+            subprocess.run(["cat"] + vobs, check=True, stdout=subprocess.DEVNULL)
+
+        _, t_cat = best_of(ours, cat)
+        t_ours = min(reader_times)
+        ratio = t_cat / t_ours
+        print(f"read {size / 1e6:.0f} MB: reader {size / t_ours / 1e6:.0f} MB/s, cat {size / t_cat / 1e6:.0f} MB/s, "
+              f"reader speed / cat speed {ratio:.2f} (goal >= 0.5) {'ok' if ratio >= 0.5 else 'MISSED'}")
+
+    if "load" in parts:
+        disc = make_disc(work, "many", [(1 + i % 3, "0") for i in range(a.titles)])
+        result = json.loads(run([reader, "load", disc]).stdout)
+        print(f"load {result['titles']} titles, All Movies: {result['seconds']:.2f} s in all; plug-in "
+              f"{result['plugInSeconds']:.2f} s, probes {result['probeSeconds']:.2f} s "
+              f"({result['probeOpens']} opens for {result['titlesProbed']} titles), thumbnails "
+              f"{result['thumbnailSeconds']:.3f} s; {result['items']} items")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,152 @@
+#include "dvdtitles/DvdInputText.h"
+
+#include "sources/TDVDItem.h"
+
+#include <QStringList>
+
+#include <array>
+
+namespace ferrowind {
+namespace {
+
+struct KeyRule {
+  const char* name;
+  int minimum;
+  int maximum;
+  int DvdInput::*intField;
+};
+
+// Deinterlace is the one flag; every other key is a bounded integer.
+constexpr std::array<KeyRule, 7> kKeys{{
+    {"Title", 1, kDvdMaxTitle, &DvdInput::title},
+    {"FromChapter", 1, kDvdMaxChapter, &DvdInput::fromChapter},
+    {"ToChapter", 1, kDvdMaxChapter, &DvdInput::toChapter},
+    {"AudioID", 0, 0xFF, &DvdInput::audioId},
+    {"SubtitleID", 0, 0xFF, &DvdInput::subtitleId},
+    {"AudioChannels", 0, kDvdMaxAudioChannels, &DvdInput::audioChannels},
+    {"Deinterlace", 0, 1, nullptr},
+}};
+
+bool refuse(QString* reason, const QString& text) {
+  if (reason) *reason = text;
+  return false;
+}
+
+bool readNumber(const QString& text, int* value) {
+  // Plain decimal digits only: no sign, no spaces, no hexadecimal.
+  if (text.isEmpty() || text.size() > 9) return false;
+  for (const QChar c : text) {
+    if (c < u'0' || c > u'9') return false;
+  }
+  *value = text.toInt();
+  return true;
+}
+
+bool readFields(const QString& fields, DvdInput& input, QString* reason) {
+  std::array<bool, kKeys.size()> seen{};
+  for (const QString& pair : fields.split(u',')) {
+    const qsizetype equals = pair.indexOf(u'=');
+    if (equals <= 0) return refuse(reason, QStringLiteral("'%1' is not a Key=Value pair").arg(pair));
+    const QString key = pair.left(equals);
+    const QString valueText = pair.mid(equals + 1);
+    std::size_t k = 0;
+    while (k < kKeys.size() && key != QLatin1String(kKeys[k].name)) ++k;
+    if (k == kKeys.size()) return refuse(reason, QStringLiteral("unknown key '%1'").arg(key));
+    if (seen[k]) return refuse(reason, QStringLiteral("key '%1' is given twice").arg(key));
+    seen[k] = true;
+    int value = 0;
+    if (!readNumber(valueText, &value)) {
+      return refuse(reason, QStringLiteral("%1 '%2' is not a number").arg(key, valueText));
+    }
+    const KeyRule& rule = kKeys[k];
+    if (value < rule.minimum || value > rule.maximum) {
+      return refuse(reason, QStringLiteral("%1 %2 is out of range (%3 to %4)")
+                                .arg(key).arg(value).arg(rule.minimum).arg(rule.maximum));
+    }
+    if (rule.intField) {
+      input.*rule.intField = value;
+    } else {
+      input.deinterlace = value == 1;
+    }
+  }
+  for (std::size_t k = 0; k < kKeys.size(); ++k) {
+    if (!seen[k]) return refuse(reason, QStringLiteral("key '%1' is missing").arg(QLatin1String(kKeys[k].name)));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool isDvdInputText(const QString& text) { return text.startsWith(QLatin1String(kDvdInputPrefix)); }
+
+QString dvdInputText(const DvdInput& input) {
+  return QStringLiteral("%1%2|Title=%3,FromChapter=%4,ToChapter=%5,AudioID=%6,SubtitleID=%7,AudioChannels=%8,"
+                        "Deinterlace=%9")
+      .arg(QLatin1String(kDvdInputPrefix), input.source)
+      .arg(input.title)
+      .arg(input.fromChapter)
+      .arg(input.toChapter)
+      .arg(input.audioId)
+      .arg(input.subtitleId)
+      .arg(input.audioChannels)
+      .arg(input.deinterlace ? 1 : 0);
+}
+
+std::optional<DvdInput> parseDvdInputText(const QString& text, QString* reason) {
+  if (!isDvdInputText(text)) {
+    refuse(reason, QStringLiteral("the input does not begin with \"opendvd:\""));
+    return std::nullopt;
+  }
+  // A source path may itself hold "|"; the fields never do.
+  const QString rest = text.mid(qsizetype(sizeof kDvdInputPrefix) - 1);
+  const qsizetype bar = rest.lastIndexOf(u'|');
+  if (bar < 0) {
+    refuse(reason, QStringLiteral("the input has no \"|\" before its fields"));
+    return std::nullopt;
+  }
+  DvdInput input;
+  input.source = rest.left(bar);
+  if (input.source.isEmpty()) {
+    refuse(reason, QStringLiteral("the input names no DVD source"));
+    return std::nullopt;
+  }
+  if (!readFields(rest.mid(bar + 1), input, reason)) return std::nullopt;
+  if (input.fromChapter > input.toChapter) {
+    refuse(reason,
+           QStringLiteral("FromChapter %1 lies after ToChapter %2").arg(input.fromChapter).arg(input.toChapter));
+    return std::nullopt;
+  }
+  return input;
+}
+
+int demuxerStreamId(int dvdStreamId) {
+  return dvdStreamId >= 0xC0 && dvdStreamId <= 0xDF ? 0x100 + dvdStreamId : dvdStreamId;
+}
+
+DvdInput dvdInputOf(const TDVDItem& item, const QString& source, int fromChapter) {
+  DvdInput input;
+  input.source = source;
+  input.title = item.TitleNumber;
+  input.fromChapter = fromChapter;
+  input.toChapter = item.ToChapter;
+  input.audioId = item.AudioId;
+  input.subtitleId = item.SubtitleId;
+  input.audioChannels = item.AudioChannels;
+  input.deinterlace = item.Deinterlace;
+  return input;
+}
+
+QString dvdSourceOf(const TDVDItem& item, const QString& fallback) {
+  return item.DvdSource.isEmpty() ? fallback : item.DvdSource;
+}
+
+QString openWithChapterRetry(const TDVDItem& item, const QString& source,
+                             const std::function<bool(const QString& inputText)>& opens) {
+  for (int chapter = 1; chapter <= item.TitleInfo.ChapterCount; ++chapter) {
+    const QString text = dvdInputText(dvdInputOf(item, source, chapter));
+    if (opens(text)) return text;
+  }
+  return {};
+}
+
+}  // namespace ferrowind

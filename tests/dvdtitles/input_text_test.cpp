@@ -1,0 +1,129 @@
+#include "dvdtitles/DvdInputText.h"
+
+#include "sources/TDVDItem.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace ferrowind;
+
+const QString kExample = QStringLiteral(
+    "opendvd:D:\\|Title=2,FromChapter=1,ToChapter=12,AudioID=128,SubtitleID=0,AudioChannels=2,Deinterlace=0");
+
+TDVDItem titleItem(int chapterCount) {
+  TDVDItem item;
+  item.TitleNumber = 2;
+  item.TitleInfo.ChapterCount = chapterCount;
+  item.FromChapter = 1;
+  item.ToChapter = chapterCount;
+  item.AudioId = 0x80;
+  item.AudioChannels = 2;
+  return item;
+}
+
+TEST(DvdInputText, BuildsTheExampleInputOfATitle) {
+  TDVDItem item = titleItem(12);
+  item.TitleInfo.AudioStreamCount = 1;
+  item.TitleInfo.AudioStreams[0].StreamId = 0x80;
+  item.TitleInfo.AudioStreams[0].Channels = 6;
+  EXPECT_EQ(dvdInputText(dvdInputOf(item, "D:\\", 1)), kExample);
+}
+
+TEST(DvdInputText, ReadsBackWhatItWrites) {
+  const std::optional<DvdInput> parsed = parseDvdInputText(kExample, nullptr);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->source, "D:\\");
+  EXPECT_EQ(parsed->title, 2);
+  EXPECT_EQ(parsed->toChapter, 12);
+  EXPECT_EQ(parsed->audioId, 128);
+  EXPECT_FALSE(parsed->deinterlace);
+
+  const DvdInput input{"/media/my|disc/", 7, 3, 9, 0xC1, 0x21, 1, true};
+  const std::optional<DvdInput> again = parseDvdInputText(dvdInputText(input), nullptr);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, input);
+  // The keys may come in any order.
+  const auto shuffled = parseDvdInputText(
+      "opendvd:/d/|Deinterlace=1,AudioChannels=2,SubtitleID=33,AudioID=129,ToChapter=4,FromChapter=2,Title=3", nullptr);
+  ASSERT_TRUE(shuffled);
+  EXPECT_EQ(*shuffled, (DvdInput{"/d/", 3, 2, 4, 129, 33, 2, true}));
+}
+
+TEST(DvdInputText, RefusesBadTextsWithAReason) {
+  const QString fields = "Title=1,FromChapter=1,ToChapter=2,AudioID=128,SubtitleID=0,AudioChannels=2,Deinterlace=0";
+  struct Case {
+    QString text;
+    QString reasonPart;
+  };
+  const std::vector<Case> cases = {
+      {"/dev/sr0|" + fields, "opendvd:"},
+      {"opendvd:/dev/sr0", "\"|\""},
+      {"opendvd:|" + fields, "no DVD source"},
+      {"opendvd:/dev/sr0|1|1|1", "Key=Value"},
+      {"opendvd:/d|" + fields + ",Angle=1", "unknown key 'Angle'"},
+      {"opendvd:/d|" + fields + ",Title=1", "twice"},
+      {"opendvd:/d|Title=1,FromChapter=1,ToChapter=2,AudioID=128,SubtitleID=0,AudioChannels=2", "'Deinterlace' is missing"},
+      {"opendvd:/d|" + QString(fields).replace("Title=1", "Title=0"), "out of range"},
+      {"opendvd:/d|" + QString(fields).replace("Title=1", "Title=100"), "out of range"},
+      {"opendvd:/d|" + QString(fields).replace("Title=1", "Title=-1"), "not a number"},
+      {"opendvd:/d|" + QString(fields).replace("Title=1", "Title=0x1"), "not a number"},
+      {"opendvd:/d|" + QString(fields).replace("Title=1", "Title=99999999999999"), "not a number"},
+      {"opendvd:/d|" + QString(fields).replace("Title=1", "Title="), "not a number"},
+      {"opendvd:/d|" + QString(fields).replace("AudioID=128", "AudioID=256"), "out of range"},
+      {"opendvd:/d|" + QString(fields).replace("Deinterlace=0", "Deinterlace=2"), "out of range"},
+      {"opendvd:/d|" + QString(fields).replace("AudioChannels=2", "AudioChannels=9"), "out of range"},
+      {"opendvd:/d|" + QString(fields).replace("FromChapter=1", "FromChapter=3"), "after ToChapter"},
+      {"opendvd:/d|" + QString(fields).replace("FromChapter=1", "FromChapter=0"), "out of range"},
+  };
+  for (const Case& c : cases) {
+    QString reason;
+    EXPECT_FALSE(parseDvdInputText(c.text, &reason)) << c.text.toStdString();
+    EXPECT_TRUE(reason.contains(c.reasonPart)) << c.text.toStdString() << " gave: " << reason.toStdString();
+  }
+}
+
+TEST(DvdInputText, RetriesStartChaptersUntilOneOpens) {
+  const TDVDItem item = titleItem(4);
+  std::vector<int> tried;
+  const QString opened = openWithChapterRetry(item, "/dvd/", [&](const QString& text) {
+    const auto input = parseDvdInputText(text, nullptr);
+    EXPECT_TRUE(input);
+    EXPECT_EQ(input->toChapter, 4);
+    tried.push_back(input->fromChapter);
+    return input->fromChapter == 3;
+  });
+  EXPECT_EQ(tried, (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(opened.contains("FromChapter=3,"));
+
+  tried.clear();
+  EXPECT_TRUE(openWithChapterRetry(item, "/dvd/", [&](const QString&) {
+                tried.push_back(0);
+                return false;
+              }).isEmpty());
+  EXPECT_EQ(tried.size(), 4u);
+
+  bool called = false;
+  EXPECT_TRUE(openWithChapterRetry(titleItem(0), "/dvd/", [&](const QString&) { return called = true; }).isEmpty());
+  EXPECT_FALSE(called);
+}
+
+TEST(DvdInputText, TitleKeepsTheSourceItWasLoadedFrom) {
+  TDVDItem item = titleItem(3);
+  EXPECT_EQ(dvdSourceOf(item, "/dev/sr1"), "/dev/sr1");
+  item.DvdSource = "/discs/a/";
+  EXPECT_EQ(dvdSourceOf(item, "/dev/sr1"), "/discs/a/");
+}
+
+TEST(DvdInputText, DemuxerSeesMpegAudioByItsStartCode) {
+  EXPECT_EQ(demuxerStreamId(0x80), 0x80);
+  EXPECT_EQ(demuxerStreamId(0x88), 0x88);
+  EXPECT_EQ(demuxerStreamId(0xA0), 0xA0);
+  EXPECT_EQ(demuxerStreamId(0x21), 0x21);
+  EXPECT_EQ(demuxerStreamId(0xC0), 0x1C0);
+  EXPECT_EQ(demuxerStreamId(0xC7), 0x1C7);
+}
+
+}  // namespace
