@@ -123,8 +123,8 @@ TEST(DvdPlan, JoinedTitlesEachGetTheirOwnPipe) {
   EXPECT_TRUE(args.contains("pipe:4"));
   EXPECT_EQ(plan.feeds[0], (QStringList{first, second}));
   const QString graph = args[args.indexOf("-filter_complex") + 1];
-  EXPECT_TRUE(graph.startsWith("[0:v:0][0:i:0x20]overlay=eof_action=pass[dvd0s];[dvd0s]scale=720:576")) << graph.toStdString();
-  EXPECT_TRUE(graph.contains("[1:v:0]scale=720:576")) << graph.toStdString();
+  EXPECT_TRUE(graph.startsWith("[0:v:0][0:i:0x20]overlay=eof_action=pass[dvd0s];[dvd0s]scale=iw*sar:ih,setsar=1,scale=720:576")) << graph.toStdString();
+  EXPECT_TRUE(graph.contains("[1:v:0]scale=iw*sar:ih,setsar=1,scale=720:576")) << graph.toStdString();
   EXPECT_TRUE(graph.contains("[0:i:0x80]aresample=48000")) << graph.toStdString();
   EXPECT_TRUE(graph.contains("[1:i:0x1c0]aresample=48000")) << graph.toStdString();
 }
