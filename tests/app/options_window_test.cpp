@@ -105,6 +105,8 @@ TEST_F(OptionsWindow, TheBatchCountAndPriorityChosenInTheDialogReachARealRun) {
   ASSERT_EQ(workers.size(), 1);  // one conversion at a time
   // "Idle": the worker runs at niceness 19 (field 19 of /proc/PID/stat).
   EXPECT_EQ(testmedia::processStatFields(workers[0]).value(16), "19");
+  // Cancel takes clicks once the place has settled after the swap.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->placeJustChangedRole(); }, 5000));
   QTest::mouseClick(panel()->cancel_Button, Qt::LeftButton);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !panel()->encoder().IsWorking(); }, 10000));
 }
