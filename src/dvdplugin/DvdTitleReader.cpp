@@ -1,5 +1,7 @@
 #include "dvdplugin/DvdTitleReader.h"
 
+#include "common/PipeBytes.h"
+
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
 #include <dvdread/ifo_types.h>
@@ -118,29 +120,8 @@ void fillSubtitles(const vtsi_mat_t& mat, const pgc_t* pgc, TDVDTitleInfo& info)
   }
 }
 
-bool writeAll(int fd, const void* data, size_t size) {
-  const char* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= size_t(written);
-  }
-  return true;
-}
-
-std::string readToEnd(int fd) {
-  std::string bytes;
-  char buffer[65536];
-  while (true) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    bytes.append(buffer, size_t(got));
-  }
-  return bytes;
-}
+using pipebytes::readToEnd;
+using pipebytes::writeAll;
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include "dvdtitles/DvdInputText.h"
 
+#include "common/PipeBytes.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -97,29 +99,8 @@ LayoutStatus readLayout(dvd_reader_t* dvd, int titleNumber, int fromChapter, int
   return LayoutStatus::Ok;
 }
 
-bool writeAll(int fd, const void* data, size_t size) {
-  const char* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= size_t(written);
-  }
-  return true;
-}
-
-std::string readToEnd(int fd) {
-  std::string bytes;
-  char buffer[16384];
-  while (true) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    bytes.append(buffer, size_t(got));
-  }
-  return bytes;
-}
+using pipebytes::readToEnd;
+using pipebytes::writeAll;
 
 // readLayout in a child process; the header and cells come back on a pipe.
 bool readLayoutApart(dvd_reader_t* dvd, int title, int fromChapter, int toChapter, LayoutHeader& header,
