@@ -13,7 +13,6 @@ the speed, with the ratios against the H.264 profile. Goals: size <= 0.70, SSIM 
 profile's, speed >= 0.50.
 """
 import argparse
-import json
 import os
 import re
 import shutil
@@ -21,6 +20,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+from convert_speed import profile_index
 
 BASELINE = "HD 1080p H.264 Video (*.mp4)"
 PROFILES = [
@@ -41,14 +42,6 @@ def make_clip(path, seconds):
          "-f", "lavfi", "-i", f"sine=frequency=440:sample_rate=48000:duration={seconds}",
          "-t", str(seconds), "-c:v", "libx264", "-preset", "ultrafast", "-crf", "8",
          "-c:a", "pcm_s16le", path])
-
-
-def profile_index(cli, name):
-    catalogue = json.loads(subprocess.check_output([cli, "catalogue"]))
-    for index, profile in enumerate(catalogue):
-        if profile["Name"] == name:
-            return index
-    sys.exit(f"no profile named {name!r}")
 
 
 def ssim(output, source):

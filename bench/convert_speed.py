@@ -75,6 +75,11 @@ def builder_options(cli, clip, profile, out_dir, overrides=None):
     item = items[0]
     item.pop("Thumbnail", None)
     item.update(overrides or {})
+    return options_for_item(cli, item, out_dir)
+
+
+def options_for_item(cli, item, out_dir):
+    """What the options verb builds for one item record and an output folder."""
     with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
         json.dump(item, f)
         item_path = f.name

@@ -25,6 +25,8 @@ import sys
 import tempfile
 import time
 
+from convert_speed import options_for_item, profile_index
+
 REPEATS = 5
 
 
@@ -76,14 +78,6 @@ def make_disc(work, name, titles):
     return folder
 
 
-def profile_index(cli, name):
-    catalogue = json.loads(subprocess.check_output([cli, "catalogue"]))
-    for index, profile in enumerate(catalogue):
-        if profile["Name"] == name:
-            return index
-    sys.exit(f"no profile named {name!r}")
-
-
 def built_options(cli, folder, profile, out_dir):
     """The options the option builder writes for title 1 loaded from the folder."""
     items = json.loads(subprocess.check_output([cli, "dvd", folder, "--load", "--profile", str(profile)],
@@ -91,15 +85,7 @@ def built_options(cli, folder, profile, out_dir):
     item = items[0]
     item.pop("Thumbnail", None)
     item["SourcePath"] = "title1.vob"
-    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
-        json.dump(item, f)
-        item_path = f.name
-    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
-        json.dump({"EDIT1": out_dir}, f)
-        context_path = f.name
-    built = json.loads(subprocess.check_output([cli, "options", item_path, "--context", context_path]))
-    os.unlink(item_path)
-    os.unlink(context_path)
+    built = options_for_item(cli, item, out_dir)
     return item, built
 
 

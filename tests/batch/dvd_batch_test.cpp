@@ -12,6 +12,8 @@
 #include "profiles/FormatCatalogue.h"
 #include "support/TestMedia.h"
 
+#include "support/ShippedCatalogue.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -33,19 +35,8 @@ QCoreApplication* application() {
   return app;
 }
 
-const std::vector<TFormat>& shippedCatalogue() {
-  static const std::vector<TFormat> profiles =
-      loadCatalogue(QStringLiteral(FERROWIND_SOURCE_DIR "/data/format.dat")).profiles;
-  return profiles;
-}
-
-int profileByName(const QString& name) {
-  const auto& profiles = shippedCatalogue();
-  for (size_t i = 0; i < profiles.size(); ++i) {
-    if (profiles[i].Name == name) return int(i);
-  }
-  return -1;
-}
+using testcatalogue::shippedCatalogue;
+using testcatalogue::profileByName;
 
 // What ffprobe says of the first audio stream: "channels,language".
 QString audioStreamSummary(const QString& file) {

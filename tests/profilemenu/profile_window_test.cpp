@@ -14,6 +14,8 @@
 #include "support/TestApp.h"
 #include "support/TestMedia.h"
 
+#include "support/ShippedCatalogue.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,11 +33,7 @@ using namespace ferrowind;
 
 namespace {
 
-const std::vector<TFormat>& shippedCatalogue() {
-  static const std::vector<TFormat> profiles =
-      loadCatalogue(QStringLiteral(FERROWIND_SOURCE_DIR "/data/format.dat")).profiles;
-  return profiles;
-}
+using testcatalogue::shippedCatalogue;
 
 RecentSlots slotsOf(std::initializer_list<int> front) {
   RecentSlots recent;
