@@ -174,10 +174,18 @@ void TForm1::createParts() {
       [this](const TDVDItem& item) { return m_conversion->plannedOutputFile(item); });
   m_profileUi =
       new ProfileUi(ProfileParts{*this, *profileMenu, m_items, m_catalogue, m_currentProfile, *m_waitWindow});
+  m_optionWindow = new TForm_option([this] { return m_aboutWindow->ver->text(); }, this);
   m_conversion = new ConversionPanel(ConversionParts{*this, m_items, *EDIT1, close_timer, *m_waitWindow,
                                                      *m_profileUi->panel(), *profileMenu, *minimize_button,
-                                                     *close_button});
-  m_optionWindow = new TForm_option([this] { return m_aboutWindow->ver->text(); }, this);
+                                                     *close_button},
+                                     [this] {
+                                       RunSettings run;
+                                       run.batchCountPosition = m_optionWindow->batchCountPosition();
+                                       run.priority = static_cast<ThreadPriority>(m_optionWindow->priorityPosition());
+                                       run.playSound = m_optionWindow->soundOn();
+                                       run.soundFile = m_optionWindow->soundFile();
+                                       return run;
+                                     });
   // The workers stop before the items they convert go away.
   addTeardownStep([this] {
     if (m_conversion->encoder().IsWorking()) m_conversion->encoder().StopAll();
@@ -198,14 +206,6 @@ void TForm1::connectParts() {
   connect(m_optionWindow, &TForm_option::completionActionChosen, m_conversion, &ConversionPanel::setCompletionAction);
   connect(m_conversion, &ConversionPanel::completionActionChanged, m_optionWindow,
           &TForm_option::setCompletionActionPosition);
-  m_conversion->setRunChoices([this] {
-    RunSettings run;
-    run.batchCountPosition = m_optionWindow->batchCountPosition();
-    run.priority = static_cast<ThreadPriority>(m_optionWindow->priorityPosition());
-    run.playSound = m_optionWindow->soundOn();
-    run.soundFile = m_optionWindow->soundFile();
-    return run;
-  });
   // The check runs once the first show has ended, not inside it.
   connect(this, &TForm1::updateCheckDue, m_optionWindow, &TForm_option::runAutomaticCheck, Qt::QueuedConnection);
   connect(m_taskList, &TaskListController::playerStopRequested, m_preview, &PreviewPanel::Stop_ButtonClick);

@@ -35,7 +35,8 @@ const QString kTitle = QStringLiteral("Quillbeck Ferrowind");
 
 }  // namespace
 
-ConversionPanel::ConversionPanel(const ConversionParts& parts) : QObject(&parts.window), m_parts(parts) {
+ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runChoices)
+    : QObject(&parts.window), m_parts(parts), m_runChoices(std::move(runChoices)) {
   QWidget* form = &m_parts.window;
   m_runner = std::make_unique<BatchRunner>(m_parts.items, m_encoder, m_lookup);
   m_savedStates = std::make_unique<EnabledStates>();
@@ -108,7 +109,7 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts) : QObject(&parts.
     QMessageBox::warning(&m_parts.window, kTitle, boxText(text));
   });
   connect(m_runner.get(), &BatchRunner::taskFinished, this, [this](int, const QString&) {
-    const RunSettings choices = m_runChoices ? m_runChoices() : RunSettings{};
+    const RunSettings choices = m_runChoices();
     if (choices.playSound) m_sound.play(choices.soundFile);
   });
   connect(m_runner.get(), &BatchRunner::firstProgress, this, [this] {
@@ -132,8 +133,6 @@ void ConversionPanel::setCompletionAction(int position) {
   for (QAction* action : m_doneGroup->actions()) action->setChecked(action->data().toInt() == position);
   emit completionActionChanged(position);
 }
-
-void ConversionPanel::setRunChoices(std::function<RunSettings()> choices) { m_runChoices = std::move(choices); }
 
 BuildContext ConversionPanel::runContext() const {
   const ParameterPanel& parameters = m_parts.parameters;
@@ -163,7 +162,7 @@ void ConversionPanel::RUN_ButtonClick() {
   m_parts.profileMenu.closeMenu();
   emit runStarting();
   const BuildContext context = runContext();
-  const RunSettings run = m_runChoices ? m_runChoices() : RunSettings{};
+  const RunSettings run = m_runChoices();
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   RUN_Button->setEnabled(false);

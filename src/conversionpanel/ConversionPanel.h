@@ -51,7 +51,11 @@ struct ConversionParts {
 class ConversionPanel : public QObject {
   Q_OBJECT
  public:
-  explicit ConversionPanel(const ConversionParts& parts);
+  // Where each run reads the batch count, the priority and the sound: the
+  // options dialog's values.
+  using RunChoices = std::function<RunSettings()>;
+
+  ConversionPanel(const ConversionParts& parts, RunChoices runChoices);
   ~ConversionPanel() override;
 
   TVelButton* RUN_Button = nullptr;
@@ -68,8 +72,6 @@ class ConversionPanel : public QObject {
   QString plannedOutputFile(const TDVDItem& item) const;
   int completionAction() const { return m_completionAction; }
   void setCompletionAction(int position);
-  // Where runs read the options dialog's batch count, priority and sound.
-  void setRunChoices(std::function<RunSettings()> choices);
   BatchRunner& runner() { return *m_runner; }
   TFFEncoder& encoder() { return m_encoder; }
   CompletionSound& sound() { return m_sound; }
@@ -114,7 +116,7 @@ class ConversionPanel : public QObject {
   CompletionSound m_sound;
   QActionGroup* m_doneGroup = nullptr;
   QElapsedTimer m_roleChanged;
-  std::function<RunSettings()> m_runChoices;
+  RunChoices m_runChoices;
   int m_completionAction = 2;
   bool m_merge = false;
 };
