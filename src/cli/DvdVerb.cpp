@@ -2,10 +2,10 @@
 #include "cli/CliVerbs.h"
 
 #include "cli/DvdItems.h"
+#include "cli/ProfileArgument.h"
 #include "common/ProgramFolder.h"
 #include "media/dvd/DVDPlugIn.h"
 #include "profiles/FormatCatalogue.h"
-#include "settings/AppSettings.h"
 #include "sources/ItemJson.h"
 
 #include <QJsonArray>
@@ -66,19 +66,13 @@ int printLoadedItems(const QString& source, bool mainMovie, const QString& profi
   CatalogueLoadResult catalogue = loadCatalogue(cataloguePath);
   if (!catalogue.ok) return fail(cataloguePath + QStringLiteral(": ") + catalogue.error);
   const int profileCount = int(catalogue.profiles.size());
-  int profileIndex = settings::defaultProfile(profileCount);
-  if (!profileText.isEmpty()) {
-    bool ok = false;
-    profileIndex = profileText.toInt(&ok);
-    if (!ok || profileIndex < 0 || profileIndex >= profileCount) {
-      return fail(QStringLiteral("--profile must be a profile index from 0 to %1").arg(profileCount - 1));
-    }
-  }
+  const std::optional<int> profileIndex = cli::profileFromArgument(profileText, profileCount);
+  if (!profileIndex) return fail(cli::profileArgumentError(profileCount));
   av_log_set_level(AV_LOG_QUIET);
   ItemList items;
   QString error;
   if (!cli::loadDvdItems(source, mainMovie ? DvdLoadMode::MainMovie : DvdLoadMode::AllMovies, catalogue.profiles,
-                    profileIndex, items, &error)) {
+                    *profileIndex, items, &error)) {
     return fail(error);
   }
   QJsonArray array;

@@ -1,7 +1,7 @@
 #include "cli/CliVerbs.h"
+#include "cli/ProfileArgument.h"
 #include "common/ProgramFolder.h"
 #include "profiles/FormatCatalogue.h"
-#include "settings/AppSettings.h"
 #include "addvideo/AddVideoFiles.h"
 #include "sources/ItemJson.h"
 
@@ -38,21 +38,13 @@ int runProbeVerb(const QStringList& args) {
   CatalogueLoadResult catalogue = loadCatalogue(cataloguePath);
   if (!catalogue.ok) return fail(cataloguePath + QStringLiteral(": ") + catalogue.error);
   const int profileCount = int(catalogue.profiles.size());
-  int profileIndex = 0;
-  if (profileText.isEmpty()) {
-    profileIndex = settings::defaultProfile(profileCount);
-  } else {
-    bool ok = false;
-    profileIndex = profileText.toInt(&ok);
-    if (!ok || profileIndex < 0 || profileIndex >= profileCount) {
-      return fail(QStringLiteral("--profile must be a profile index from 0 to %1").arg(profileCount - 1));
-    }
-  }
+  const std::optional<int> profileIndex = cli::profileFromArgument(profileText, profileCount);
+  if (!profileIndex) return fail(cli::profileArgumentError(profileCount));
 
   // The libraries' own chatter would mix with the skipped-file lines.
   av_log_set_level(AV_LOG_QUIET);
   ItemList items;
-  const AddFilesResult result = addVideoFiles(items, files, catalogue.profiles, profileIndex, {}, Thumbnail::Skip);
+  const AddFilesResult result = addVideoFiles(items, files, catalogue.profiles, *profileIndex, {}, Thumbnail::Skip);
   for (const SkippedFile& skipped : result.skipped) {
     QString line = QStringLiteral("ferrowind-cli: skipped %1: %2").arg(skipped.path, fileSkipText(skipped.reason));
     if (!skipped.detail.isEmpty()) line += QStringLiteral(" (") + skipped.detail + QStringLiteral(")");

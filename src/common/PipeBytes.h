@@ -1,13 +1,18 @@
 #pragma once
 
 #include <errno.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <fcntl.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
-// Whole writes and reads on a pipe, retried across signals: how a forked
-// child hands its result back to its parent.
+// Work that may crash on damaged input (libdvdread on bad IFO files) runs in a
+// forked child that hands its answer back over a pipe, so that a fault costs
+// the answer, not the program.
 namespace ferrowind::pipebytes {
 
 inline bool writeAll(int fd, const void* data, std::size_t size) {
@@ -32,6 +37,36 @@ inline std::string readToEnd(int fd) {
     if (got <= 0) break;
     bytes.append(buffer, std::size_t(got));
   }
+  return bytes;
+}
+
+// Runs `work(fd)` in a forked child without a core file; the child writes its
+// answer to fd and reports success by returning true. Returns what it wrote,
+// or nothing when it could not start, failed or died.
+template <class Work>
+std::optional<std::string> runApart(Work&& work) {
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child < 0) {
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    return std::nullopt;
+  }
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);  // damaged input leaves no core file behind
+    _exit(work(pipeEnds[1]) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string bytes = readToEnd(pipeEnds[0]);
+  close(pipeEnds[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return std::nullopt;
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return bytes;
 }
 

@@ -9,15 +9,14 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <strings.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -120,7 +119,6 @@ void fillSubtitles(const vtsi_mat_t& mat, const pgc_t* pgc, TDVDTitleInfo& info)
   }
 }
 
-using pipebytes::readToEnd;
 using pipebytes::writeAll;
 
 }  // namespace
@@ -208,37 +206,17 @@ std::vector<TitleEntry> readTitles(dvd_reader_s* dvd) {
 
 std::vector<TitleEntry> readTitlesApart(dvd_reader_s* dvd) {
   static_assert(std::is_trivially_copyable_v<TitleEntry>);
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
-  const pid_t child = fork();
-  if (child < 0) {
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    return {};
-  }
-  if (child == 0) {
-    close(pipeEnds[0]);
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);  // a damaged disc leaves no core file behind
+  const std::optional<std::string> bytes = pipebytes::runApart([dvd](int fd) {
     const std::vector<TitleEntry> titles = readTitles(dvd);
     const uint32_t count = uint32_t(titles.size());
-    const bool sent = writeAll(pipeEnds[1], &count, sizeof count) &&
-                      writeAll(pipeEnds[1], titles.data(), titles.size() * sizeof(TitleEntry));
-    _exit(sent ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  const std::string bytes = readToEnd(pipeEnds[0]);
-  close(pipeEnds[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return {};
-  }
+    return writeAll(fd, &count, sizeof count) && writeAll(fd, titles.data(), titles.size() * sizeof(TitleEntry));
+  });
   uint32_t count = 0;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.size() < sizeof count) return {};
-  std::memcpy(&count, bytes.data(), sizeof count);
-  if (bytes.size() != sizeof count + size_t(count) * sizeof(TitleEntry)) return {};
+  if (!bytes || bytes->size() < sizeof count) return {};
+  std::memcpy(&count, bytes->data(), sizeof count);
+  if (bytes->size() != sizeof count + size_t(count) * sizeof(TitleEntry)) return {};
   std::vector<TitleEntry> titles(count);
-  std::memcpy(titles.data(), bytes.data() + sizeof count, size_t(count) * sizeof(TitleEntry));
+  std::memcpy(titles.data(), bytes->data() + sizeof count, size_t(count) * sizeof(TitleEntry));
   return titles;
 }
 

@@ -95,8 +95,7 @@ class ConversionWindow : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(s_ok);
-    QDir out(s_dir->path() + "/OutputVideo");
-    for (const QString& f : out.entryList(QDir::Files | QDir::Hidden)) out.remove(f);
+    mainwindowtest::emptyFolder(s_dir->path() + "/OutputVideo");
     setPowerControl(&m_power);
     ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(s_dir->path(), m_form));
   }
@@ -118,8 +117,7 @@ class ConversionWindow : public ::testing::Test {
   }
 
   void add(const QStringList& paths) {
-    m_form->taskList()->chooseFiles = [paths] { return paths; };
-    QTest::mouseClick(m_form->ADD_Button, Qt::LeftButton);
+    mainwindowtest::addThroughButton(*m_form, paths);
     ASSERT_EQ(m_form->items().count(), paths.size());
   }
 

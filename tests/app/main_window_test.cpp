@@ -71,10 +71,7 @@ class MainWindowParts : public ::testing::Test {
   }
 
   static QString clip(const QString& name) { return s_dir->path() + "/" + name; }
-  void addThroughButton(const QStringList& paths) {
-    m_form->taskList()->chooseFiles = [paths] { return paths; };
-    QTest::mouseClick(m_form->ADD_Button, Qt::LeftButton);
-  }
+  void addThroughButton(const QStringList& paths) { mainwindowtest::addThroughButton(*m_form, paths); }
   ParameterPanel& panel() { return *m_form->profileUi()->panel(); }
   QWidget* convert() { return m_form->conversion()->RUN_Button; }
   TaskListView* view() { return m_form->taskList()->view(); }

@@ -54,8 +54,7 @@ class OptionsWindow : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(s_ok);
-    QDir out(s_dir->path() + "/OutputVideo");
-    for (const QString& f : out.entryList(QDir::Files | QDir::Hidden)) out.remove(f);
+    mainwindowtest::emptyFolder(s_dir->path() + "/OutputVideo");
     ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(s_dir->path(), m_form));
   }
   void TearDown() override {
@@ -66,8 +65,7 @@ class OptionsWindow : public ::testing::Test {
   ConversionPanel* panel() { return m_form->conversion(); }
   TForm_option& options() { return m_form->optionWindow(); }
   void add(const QStringList& paths) {
-    m_form->taskList()->chooseFiles = [paths] { return paths; };
-    QTest::mouseClick(m_form->ADD_Button, Qt::LeftButton);
+    mainwindowtest::addThroughButton(*m_form, paths);
     ASSERT_EQ(m_form->items().count(), paths.size());
   }
 

@@ -13,12 +13,11 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace ferrowind {
@@ -99,44 +98,23 @@ LayoutStatus readLayout(dvd_reader_t* dvd, int titleNumber, int fromChapter, int
   return LayoutStatus::Ok;
 }
 
-using pipebytes::readToEnd;
 using pipebytes::writeAll;
 
 // readLayout in a child process; the header and cells come back on a pipe.
 bool readLayoutApart(dvd_reader_t* dvd, int title, int fromChapter, int toChapter, LayoutHeader& header,
                      std::vector<DvdCell>& cells) {
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
-  const pid_t child = fork();
-  if (child < 0) {
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    return false;
-  }
-  if (child == 0) {
-    close(pipeEnds[0]);
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
+  const std::optional<std::string> bytes = pipebytes::runApart([&](int fd) {
     LayoutHeader found;
     std::vector<DvdCell> foundCells;
     found.status = readLayout(dvd, title, fromChapter, toChapter, found, foundCells);
     found.cellCount = uint32_t(foundCells.size());
-    const bool sent = writeAll(pipeEnds[1], &found, sizeof found) &&
-                      writeAll(pipeEnds[1], foundCells.data(), foundCells.size() * sizeof(DvdCell));
-    _exit(sent ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  const std::string bytes = readToEnd(pipeEnds[0]);
-  close(pipeEnds[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.size() < sizeof header) return false;
-  std::memcpy(&header, bytes.data(), sizeof header);
-  if (bytes.size() != sizeof header + size_t(header.cellCount) * sizeof(DvdCell)) return false;
+    return writeAll(fd, &found, sizeof found) && writeAll(fd, foundCells.data(), foundCells.size() * sizeof(DvdCell));
+  });
+  if (!bytes || bytes->size() < sizeof header) return false;
+  std::memcpy(&header, bytes->data(), sizeof header);
+  if (bytes->size() != sizeof header + size_t(header.cellCount) * sizeof(DvdCell)) return false;
   cells.resize(header.cellCount);
-  std::memcpy(cells.data(), bytes.data() + sizeof header, size_t(header.cellCount) * sizeof(DvdCell));
+  std::memcpy(cells.data(), bytes->data() + sizeof header, size_t(header.cellCount) * sizeof(DvdCell));
   return true;
 }
 
