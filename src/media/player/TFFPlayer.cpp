@@ -172,7 +172,12 @@ void TFFPlayer::Seek(int64_t positionMicros, SeekFlags flags, bool wait) {
   const QByteArray seconds = secondsText(std::max<int64_t>(0, positionMicros));
   const char* mode = flags == SeekFlags::Plain ? "absolute+keyframes" : "absolute+exact";
   const char* command[] = {"seek", seconds.constData(), mode, nullptr};
+  // A restart still queued from an earlier seek or from opening must not end
+  // this one: take what is queued now, and count only a restart that follows
+  // a seek event of this command.
+  drainEvents();
   ++m_seeksPending;
+  m_seekStarted = false;
   if (mpv_command(m_handle, command) < 0) {
     --m_seeksPending;
     return;
@@ -399,6 +404,7 @@ void TFFPlayer::handleEvent(const mpv_event& event) {
       const bool wasOpen = m_open;
       m_open = false;
       m_seeksPending = 0;
+      m_seekStarted = false;
       m_stepping = false;
       if (!wasOpen) {
         if (failed) m_loadFailed = true;
@@ -407,8 +413,15 @@ void TFFPlayer::handleEvent(const mpv_event& event) {
       setState(TPlayState::psStop);
       return;
     }
+    case MPV_EVENT_SEEK:
+      if (m_seeksPending > 0) m_seekStarted = true;
+      return;
     case MPV_EVENT_PLAYBACK_RESTART:
-      if (m_seeksPending > 0) --m_seeksPending;
+      // Seeks queued while one runs are merged into one restart at the last.
+      if (m_seekStarted) {
+        m_seeksPending = 0;
+        m_seekStarted = false;
+      }
       return;
     case MPV_EVENT_PROPERTY_CHANGE: {
       const auto* property = static_cast<const mpv_event_property*>(event.data);

@@ -147,6 +147,7 @@ class TFFPlayer : public QObject {
   bool m_loadFailed = false;
   bool m_endReported = false;
   int m_seeksPending = 0;
+  bool m_seekStarted = false;
   uint64_t m_loadGeneration = 0;
   int64_t m_positionMicros = 0;
   int m_volume = 80;
