@@ -8,7 +8,12 @@
 #include "controls/TVelButton.h"
 #include "controls/WindowDragger.h"
 #include "conversionpanel/ConversionPanel.h"
+#include "dvdtitles/DvdInputText.h"
+#include "dvdwindows/DvdLoadController.h"
+#include "dvdwindows/StreamChoiceControls.h"
 #include "media/dvd/DVDPlugIn.h"
+#include "media/dvd/OpticalDrives.h"
+#include "media/player/DvdPlayerInput.h"
 #include "media/player/PlayerEngine.h"
 #include "media/transcode/MediaLoader.h"
 #include "options/TForm_option.h"
@@ -92,7 +97,7 @@ void TForm1::createFrameControls() {
     button->move(at);
     return button;
   };
-  std::array<TVelButton**, 7> toolSlots{&DVD_Button, &DVDSource_Button, &ADD_Button, &Clear_button,
+  std::array<TVelButton**, 7> toolSlots{&DVD_Button, &select_Button, &ADD_Button, &Clear_button,
                                         &Edit_button, &Option_Button, &Info_Button};
   for (std::size_t i = 0; i < layout::kToolButtons.size(); ++i) {
     const layout::ToolButtonPlace& place = layout::kToolButtons[i];
@@ -161,16 +166,19 @@ void TForm1::createParts() {
   // The menu comes before the list, which leaves it enabled while files are
   // added; it raises itself over the list when it opens.
   auto* profileMenu = new ProfileMenu(this);
+  m_dvdLoad = new DvdLoadController(DvdLoadParts{*this, m_items, m_catalogue, m_currentProfile, *m_waitWindow,
+                                                 *profileMenu, *DVD_Button, *select_Button});
   // The preview comes before the list, whose empty-list picture covers it.
   m_preview = new PreviewPanel(PreviewParts{*this, *m_waitWindow, m_items, profileMenu},
-                               // No DVD title has an input here yet, so none opens.
-                               [](const TDVDItem&, int) { return QString(); });
+                               [this](const TDVDItem& title) { return dvdSourceOf(title, m_dvdLoad->sourcePath()); });
+  m_preview->player().setInputOpener(media::dvdTitleInputOpener());
   m_taskList = new TaskListController(
       TaskListParts{*this, m_items, m_catalogue, m_currentProfile, *ADD_Button, *Clear_button, *Edit_button,
                     *LOGO_panel, *m_waitWindow, *profileMenu},
       [this] { return m_conversion->runner().isRunning(); },
-      // This window loads no DVD titles, so no title has an input to preview.
-      [](const TDVDItem&) { return QString(); },
+      [this](const TDVDItem& title) {
+        return dvdInputText(dvdInputOf(title, dvdSourceOf(title, m_dvdLoad->sourcePath()), title.FromChapter));
+      },
       [this](const TDVDItem& item) { return m_conversion->plannedOutputFile(item); });
   m_profileUi =
       new ProfileUi(ProfileParts{*this, *profileMenu, m_items, m_catalogue, m_currentProfile, *m_waitWindow});
@@ -186,6 +194,7 @@ void TForm1::createParts() {
                                        run.soundFile = m_optionWindow->soundFile();
                                        return run;
                                      });
+  m_streamChoices = new StreamChoiceControls(this, m_items);
   // The workers stop before the items they convert go away.
   addTeardownStep([this] {
     if (m_conversion->encoder().IsWorking()) m_conversion->encoder().StopAll();
@@ -209,11 +218,37 @@ void TForm1::connectParts() {
   // The check runs once the first show has ended, not inside it.
   connect(this, &TForm1::updateCheckDue, m_optionWindow, &TForm_option::runAutomaticCheck, Qt::QueuedConnection);
   connect(m_taskList, &TaskListController::playerStopRequested, m_preview, &PreviewPanel::Stop_ButtonClick);
-  connect(m_taskList, &TaskListController::rowChosen, m_preview, [this] {
-    const PreviewSource& source = m_taskList->preview();
-    m_preview->setSource(source.PendingSource, source.storedLengthMicros, source.totalTimeText);
+  connect(m_taskList, &TaskListController::rowChosen, this, [this] {
+    showCurrentSourceInPreview();
+    if (const TDVDItem* row = m_items.current()) m_streamChoices->followRow(*row, m_items.dvdMode());
+  });
+  connect(m_taskList, &TaskListController::filesAdded, this, [this] {
+    showCurrentSourceInPreview();
+    if (const TDVDItem* row = m_items.current()) m_streamChoices->showFileChoices(*row);
+  });
+  connect(m_taskList, &TaskListController::listEmptied, m_streamChoices, &StreamChoiceControls::clearChoices);
+
+  connect(m_dvdLoad, &DvdLoadController::listReplacing, this, [this] {
+    m_preview->Stop_ButtonClick();
+    m_taskList->repaint();
+  });
+  connect(m_dvdLoad, &DvdLoadController::loadedNothing, m_taskList, &TaskListController::showEmptyList);
+  connect(m_dvdLoad, &DvdLoadController::titlesLoaded, this, [this] {
+    m_taskList->showLoadedTitles();
+    showCurrentSourceInPreview();
+    m_profileUi->filesAdded();
+    m_streamChoices->showLoadedTitleChoices(*m_items.at(0));
+  });
+  connect(m_streamChoices, &StreamChoiceControls::choiceChanged, this, [this](bool reopenPreview) {
+    m_taskList->repaint();
+    if (reopenPreview) m_preview->reopenPreview();
   });
   connect(m_conversion, &ConversionPanel::runStarting, m_preview, &PreviewPanel::Stop_ButtonClick);
+}
+
+void TForm1::showCurrentSourceInPreview() {
+  const PreviewSource& source = m_taskList->preview();
+  m_preview->setSource(source.PendingSource, source.storedLengthMicros, source.totalTimeText);
 }
 
 StartupFailure TForm1::FormCreate() {
@@ -227,6 +262,7 @@ StartupFailure TForm1::FormCreate() {
   if (!media::loadFfmpeg(dataFolder)) return StartupFailure::FfmpegLibraries;
   if (!media::loadPlayerEngine()) return StartupFailure::PlayerEngine;
   if (!dvdPlugIn().load(dataFolder)) return StartupFailure::DvdPlugIn;
+  m_dvdLoad->buildSourceMenu(opticalDrives());
 
   m_items.setDvdMode(false);
 

@@ -27,6 +27,8 @@ class ProfileUi;
 class ConversionPanel;
 class TForm_option;
 class PreviewPanel;
+class DvdLoadController;
+class StreamChoiceControls;
 
 // Why start-up failed: the number shown in "Initialization failed, please
 // reinstall! Code=...".
@@ -71,6 +73,10 @@ class TForm1 : public QWidget {
   TForm_option& optionWindow() const { return *m_optionWindow; }
   // The Display panel, the play controls and the snapshot controls.
   PreviewPanel* preview() const { return m_preview; }
+  // The DVD button, the DVD source menu and loading a DVD's titles.
+  DvdLoadController* dvdLoad() const { return m_dvdLoad; }
+  // The subtitle, audio language and deinterlace choices of the current row.
+  StreamChoiceControls* streamChoices() const { return m_streamChoices; }
   bool isExpanded() const;
 
   // Work for the destructor, run in the order added while the items still
@@ -82,7 +88,7 @@ class TForm1 : public QWidget {
   QLabel* MAIN_BACK2 = nullptr;
   // Top row of image buttons.
   TVelButton* DVD_Button = nullptr;
-  TVelButton* DVDSource_Button = nullptr;
+  TVelButton* select_Button = nullptr;
   TVelButton* ADD_Button = nullptr;
   TVelButton* Clear_button = nullptr;
   TVelButton* Edit_button = nullptr;
@@ -124,6 +130,8 @@ class TForm1 : public QWidget {
   void createInfoMenu();
   void createParts();
   void connectParts();
+  // The preview takes the current row's source from the task list.
+  void showCurrentSourceInPreview();
   void FormShow();
   void centreOnScreen();
   void Expand_ButtonClick();
@@ -144,6 +152,8 @@ class TForm1 : public QWidget {
   ConversionPanel* m_conversion = nullptr;
   TForm_option* m_optionWindow = nullptr;
   PreviewPanel* m_preview = nullptr;
+  DvdLoadController* m_dvdLoad = nullptr;
+  StreamChoiceControls* m_streamChoices = nullptr;
   std::vector<TFormat> m_catalogue;
   int m_currentProfile = 0;
   bool m_firstShow = true;

@@ -1,6 +1,7 @@
 // ferrowind-cli snapshot SOURCE --at SECONDS [--aspect 4:3|16:9] OUT.jpg|OUT.bmp
 #include "cli/CliVerbs.h"
 #include "media/player/AudioSetup.h"
+#include "media/player/DvdPlayerInput.h"
 #include "media/player/SnapshotFile.h"
 #include "media/player/TFFPlayer.h"
 #include "playback/SnapshotRules.h"
@@ -71,6 +72,7 @@ int runSnapshotVerb(const QStringList& args) {
   media::setAudioOutputOverride("null");
   TFFPlayer player(TFFPlayer::VideoOutput::None);
   if (!player.isReady()) return cli::fail(QStringLiteral("the player engine cannot start"));
+  player.setInputOpener(media::dvdTitleInputOpener());
   const auto atMicros = int64_t(std::llround(parsed->atSeconds * 1000000.0));
   player.setStartTime(atMicros);
   if (!player.Open(parsed->source, true)) return cli::fail(QStringLiteral("cannot open %1").arg(parsed->source));

@@ -25,14 +25,3 @@ bool positionReportMovesBar(const SeekState& state, bool leftButtonHeldOnBar) {
 }
 
 }  // namespace ferrowind
-
-namespace ferrowind {
-
-int openWithChapterRetry(int chapterCount, const std::function<bool(int startChapter)>& open) {
-  for (int chapter = 1; chapter <= chapterCount; ++chapter) {
-    if (open(chapter)) return chapter;
-  }
-  return 0;
-}
-
-}  // namespace ferrowind

@@ -35,13 +35,3 @@ struct SeekState {
 bool positionReportMovesBar(const SeekState& state, bool leftButtonHeldOnBar);
 
 }  // namespace ferrowind
-
-#include <functional>
-
-namespace ferrowind {
-
-// Tries start chapters 1 ... chapterCount in turn and returns the first that
-// opens; 0 when none does (always for a title without chapters).
-int openWithChapterRetry(int chapterCount, const std::function<bool(int startChapter)>& open);
-
-}  // namespace ferrowind

@@ -4,6 +4,7 @@
 #include "controls/BusyState.h"
 #include "controls/TForm_wait.h"
 #include "controls/TVelButton.h"
+#include "dvdtitles/DvdInputText.h"
 #include "preview/PlayerDisplay.h"
 #include "preview/PreviewArt.h"
 #include "preview/PreviewLayout.h"
@@ -24,8 +25,8 @@ const QString kOpenDvdError = QStringLiteral("Open DVD Error! Code=003");
 const QString kApplicationTitle = QStringLiteral("Quillbeck Ferrowind");
 }  // namespace
 
-PreviewPanel::PreviewPanel(const PreviewParts& parts, DvdChapterInput dvdChapterInput)
-    : QObject(&parts.window), m_parts(parts), m_dvdChapterInput(std::move(dvdChapterInput)),
+PreviewPanel::PreviewPanel(const PreviewParts& parts, DvdTitleSource dvdTitleSource)
+    : QObject(&parts.window), m_parts(parts), m_dvdTitleSource(std::move(dvdTitleSource)),
       // Without OpenGL nothing can take the render API's frames: the player
       // then plays without a picture.
       m_player(std::make_unique<TFFPlayer>(openGlAvailable() ? TFFPlayer::VideoOutput::Panel
@@ -175,13 +176,13 @@ void PreviewPanel::Play_ButtonClick() {
 }
 
 bool PreviewPanel::openDvdTitle(const TDVDItem& title, std::optional<int64_t> startMicros) {
-  return openWithChapterRetry(title.TitleInfo.ChapterCount, [&](int chapter) {
-           const QString input = m_dvdChapterInput ? m_dvdChapterInput(title, chapter) : QString();
-           if (input.isEmpty()) return false;
-           m_pendingSource = input;
-           if (startMicros) m_player->setStartTime(*startMicros);
-           return m_player->Open(input);
-         }) > 0;
+  const QString source = m_dvdTitleSource ? m_dvdTitleSource(title) : QString();
+  if (source.isEmpty()) return false;
+  return !openWithChapterRetry(title, source, [&](const QString& input) {
+            m_pendingSource = input;
+            if (startMicros) m_player->setStartTime(*startMicros);
+            return m_player->Open(input);
+          }).isEmpty();
 }
 
 bool PreviewPanel::reopenPreview() {

@@ -35,9 +35,8 @@ struct PreviewParts {
   const QWidget* profileMenu = nullptr;
 };
 
-// The "opendvd:" input of a title from a start chapter; empty when the title
-// cannot be read.
-using DvdChapterInput = std::function<QString(const TDVDItem& title, int startChapter)>;
+// The DVD source a title opens from; empty when there is none.
+using DvdTitleSource = std::function<QString(const TDVDItem& title)>;
 
 // The main window's preview: the Display panel, Play, Pause and Stop, the
 // position bar with its seek rules, the volume bar and mute, and the snapshot
@@ -45,7 +44,7 @@ using DvdChapterInput = std::function<QString(const TDVDItem& title, int startCh
 class PreviewPanel : public QObject {
   Q_OBJECT
  public:
-  PreviewPanel(const PreviewParts& parts, DvdChapterInput dvdChapterInput);
+  PreviewPanel(const PreviewParts& parts, DvdTitleSource dvdTitleSource);
   ~PreviewPanel() override;
 
   TFFPlayer& player() { return *m_player; }
@@ -102,7 +101,7 @@ class PreviewPanel : public QObject {
   bool openDvdTitle(const TDVDItem& title, std::optional<int64_t> startMicros);
 
   PreviewParts m_parts;
-  DvdChapterInput m_dvdChapterInput;
+  DvdTitleSource m_dvdTitleSource;
   std::unique_ptr<TFFPlayer> m_player;
   SnapshotControls* m_snapshots = nullptr;
   SeekState m_seek;

@@ -1,11 +1,10 @@
 #include "profilemenu/ParameterPanel.h"
 
-#include "skin/Palette.h"
+#include "controls/SkinCombo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QWidget>
 
@@ -26,24 +25,6 @@ constexpr int kLabel2 = 230, kCombo2 = 280, kMiddle = 80;
 constexpr int kLabel3 = 366, kCombo3 = 416, kRate = 100;
 constexpr int kCheck = 526;
 constexpr int kLabel4 = 584, kCombo4 = 660, kNarrow = 104;
-
-// A combo of the skin: the style sheet gives the box, the arrow is drawn here.
-class SkinCombo : public QComboBox {
- public:
-  using QComboBox::QComboBox;
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    QComboBox::paintEvent(event);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(isEnabled() ? palette::kAccent : palette::kDisabled);
-    const QPointF tip(width() - 9.5, height() / 2.0 + 2.5);
-    const QPointF points[] = {tip + QPointF(-4, -5), tip + QPointF(4, -5), tip};
-    p.drawPolygon(points, 3);
-  }
-};
 
 void replaceEntries(QComboBox* combo, const ComboFill& fill) {
   combo->clear();

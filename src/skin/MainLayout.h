@@ -25,7 +25,7 @@ struct ToolButtonPlace {
 // The top row of image buttons, all 62 high at y = 31.
 inline const std::array<ToolButtonPlace, 7> kToolButtons{{
     {"DVD_Button", "Load DVD", ToolIcon::Disc, QRect(9, 31, 127, 62)},
-    {"DVDSource_Button", "", ToolIcon::DropArrow, QRect(136, 31, 37, 62)},
+    {"select_Button", "", ToolIcon::DropArrow, QRect(136, 31, 37, 62)},
     {"ADD_Button", "Add Video", ToolIcon::AddVideo, QRect(173, 31, 158, 62)},
     {"Clear_button", "Clear", ToolIcon::Clear, QRect(331, 31, 143, 62)},
     {"Edit_button", "Edit", ToolIcon::Edit, QRect(474, 31, 109, 62)},

@@ -224,6 +224,30 @@ void TaskListController::afterAdding() {
   if (m_strip->isVisible() && m_strip->isEnabled()) m_strip->setFocus();
 }
 
+void TaskListController::showLoadedTitles() {
+  ItemList& items = m_parts.items;
+  if (items.isEmpty()) return;
+  m_skippedNotice->hide();
+  setLogoVisible(false);
+  items.setCurrentRow(0);
+  repaint();
+  const TDVDItem* first = items.at(0);
+  m_preview.PendingSource = m_dvdTitleInput(*first);
+  m_preview.playEnabled = true;
+  m_preview.pauseVisible = false;
+  m_preview.totalTimeText = first->DurationText;
+  m_preview.storedLengthMicros = first->DurationMicros;
+  emit totalTimeChanged(m_preview.totalTimeText);
+  emit playerStopRequested();
+  setListControlsEnabled(true);
+}
+
+void TaskListController::showEmptyList() {
+  emit playerStopRequested();
+  listBecameEmpty();
+  repaint();
+}
+
 void TaskListController::setListControlsEnabled(bool enabled) {
   m_parts.clearButton.setEnabled(enabled);
   m_parts.editButton.setEnabled(enabled);

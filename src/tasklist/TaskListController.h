@@ -82,6 +82,11 @@ class TaskListController : public QObject {
   void deleteCurrentRow();
   void setAllChecked(bool checked);
   void repaint();
+  // A DVD's titles replaced the list: row 0 becomes current and the preview
+  // takes its title, as after adding files.
+  void showLoadedTitles();
+  // The list was emptied from outside (a DVD load that listed nothing).
+  void showEmptyList();
 
   // The eleven filter entries of the file dialog and the one it opens on.
   static QStringList fileDialogFilters();

@@ -167,7 +167,7 @@ TEST(MainWindow, TopRowButtonsSitAtTheirPlaces) {
     QRect geometry;
   };
   const Place places[] = {
-      {form.DVD_Button, QRect(9, 31, 127, 62)},      {form.DVDSource_Button, QRect(136, 31, 37, 62)},
+      {form.DVD_Button, QRect(9, 31, 127, 62)},      {form.select_Button, QRect(136, 31, 37, 62)},
       {form.ADD_Button, QRect(173, 31, 158, 62)},    {form.Clear_button, QRect(331, 31, 143, 62)},
       {form.Edit_button, QRect(474, 31, 109, 62)},   {form.Option_Button, QRect(583, 31, 141, 62)},
       {form.Info_Button, QRect(829, 31, 38, 62)},    {form.minimize_button, QRect(780, 1, 32, 20)},

@@ -97,20 +97,3 @@ TEST(PlayStates, EachStateChangesTheControlsItsRowNames) {
   EXPECT_FALSE(end.resetPositionBar);
 }
 
-TEST(ChapterRetry, KeepsTheFirstStartChapterThatOpensAndNeverTriesATitleWithoutChapters) {
-  std::vector<int> tried;
-  auto opensFrom = [&tried](int first) {
-    return [&tried, first](int chapter) {
-      tried.push_back(chapter);
-      return chapter >= first;
-    };
-  };
-  EXPECT_EQ(openWithChapterRetry(5, opensFrom(3)), 3);
-  EXPECT_EQ(tried, (std::vector<int>{1, 2, 3}));
-  tried.clear();
-  EXPECT_EQ(openWithChapterRetry(2, opensFrom(3)), 0);
-  EXPECT_EQ(tried, (std::vector<int>{1, 2}));
-  tried.clear();
-  EXPECT_EQ(openWithChapterRetry(0, opensFrom(1)), 0);
-  EXPECT_TRUE(tried.empty());
-}

@@ -4,6 +4,7 @@
 #include "common/TimeText.h"
 #include "controls/TForm_wait.h"
 #include "controls/TVelButton.h"
+#include "dvdtitles/DvdInputText.h"
 #include "media/player/AudioSetup.h"
 #include "media/player/TFFPlayer.h"
 #include "preview/PlayerDisplay.h"
@@ -60,10 +61,7 @@ class PreviewTest : public ::testing::Test {
     m_wait = std::make_unique<TForm_wait>();
     m_wait->setMainWindow(m_window.get());
     m_panel = new PreviewPanel(PreviewParts{*m_window, *m_wait, m_items},
-                               [this](const TDVDItem& title, int chapter) {
-                                 m_triedChapters.push_back(chapter);
-                                 return FileInputOpener::input(title.SourcePath, chapter);
-                               });
+                               [](const TDVDItem& title) { return title.SourcePath; });
     m_panel->player().setInputOpener(m_dvdFiles.opener());
     m_window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
@@ -98,7 +96,7 @@ class PreviewTest : public ::testing::Test {
     item.TitleInfo.TitleSeconds = seconds;
     m_items.setCurrentRow(m_items.count() - 1);
     const int64_t length = int64_t(seconds * kSecond);
-    m_panel->setSource(FileInputOpener::input(path, 1), length, formatTimeText(length));
+    m_panel->setSource(dvdInputText(dvdInputOf(item, path, 1)), length, formatTimeText(length));
   }
 
   void clickPlay() { QTest::mouseClick(m_panel->Play_Button, Qt::LeftButton); }
@@ -119,7 +117,6 @@ class PreviewTest : public ::testing::Test {
   std::unique_ptr<TForm_wait> m_wait;
   PreviewPanel* m_panel = nullptr;
   FileInputOpener m_dvdFiles;
-  std::vector<int> m_triedChapters;
 };
 
 }  // namespace previewtest

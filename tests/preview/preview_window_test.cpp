@@ -266,8 +266,8 @@ TEST_F(PreviewTest, DvdTitleOpensFromTheFirstChapterThatOpens) {
   chooseTitle(clip, 1, 2, 4, 4.0);
   testapp::BoxAnswerer boxes;
   ASSERT_NO_FATAL_FAILURE(playAndWaitForPicture());
-  EXPECT_EQ(m_triedChapters, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(m_panel->pendingSource(), FileInputOpener::input(clip, 3));
+  EXPECT_EQ(m_dvdFiles.triedChapters(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(m_panel->pendingSource(), dvdInputText(dvdInputOf(*m_items.current(), clip, 3)));
   EXPECT_EQ(player().startTime(), std::optional<int64_t>(0)) << "titles start at 0";
   EXPECT_TRUE(boxes.boxes.isEmpty());
 }
@@ -276,13 +276,13 @@ TEST_F(PreviewTest, DvdTitleWithNoChapterThatOpensSaysSo) {
   *m_dvdFiles.firstGoodChapter = 3;
   const QString clip = playermedia::clip("clip4s.mp4");
   for (int chapters : {2, 0}) {
-    m_triedChapters.clear();
+    m_dvdFiles.clearTried();
     chooseTitle(clip, 1, 1, chapters, 4.0);
     testapp::BoxAnswerer boxes;
     clickPlay();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes.isEmpty(); }, 5000));
     EXPECT_EQ(boxes.titlesAndTexts(), QStringList{"Quillbeck Ferrowind|Open DVD Error! Code=003"});
-    EXPECT_EQ(int(m_triedChapters.size()), chapters);
+    EXPECT_EQ(int(m_dvdFiles.triedChapters().size()), chapters);
     EXPECT_FALSE(player().isOpen());
     EXPECT_TRUE(m_panel->Play_Button->isEnabled());
     EXPECT_FALSE(m_wait->isVisible());
@@ -322,7 +322,7 @@ TEST_F(PreviewTest, ClosingTheWindowWhilePlayingEndsCleanly) {
   // Again with a DVD title open.
   m_window = std::make_unique<QWidget>();
   auto* panel = new PreviewPanel(PreviewParts{*m_window, *m_wait, m_items},
-                                 [](const TDVDItem& title, int chapter) { return FileInputOpener::input(title.SourcePath, chapter); });
+                                 [](const TDVDItem& title) { return title.SourcePath; });
   panel->player().setInputOpener(m_dvdFiles.opener());
   m_window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
