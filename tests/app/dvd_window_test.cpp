@@ -145,6 +145,14 @@ TEST_F(DvdWindow, LoadingListsEveryTitleChecksTheLongestAndMakesTheFirstReadyToP
                                            "AudioChannels=2,Deinterlace=0");
   EXPECT_EQ(preview().Label7->text(), "00:00:04");
   EXPECT_EQ(preview().storedLengthMicros(), 4000000);
+
+  // For a person to look at: the expanded window with the titles listed.
+  const QString folder = qEnvironmentVariable("FERROWIND_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) {
+    QTest::mouseClick(m_form->Expand_Button, Qt::LeftButton);
+    QDir().mkpath(folder);
+    m_form->grab().save(folder + "/dvd_titles.png");
+  }
 }
 
 TEST_F(DvdWindow, MainMovieListsOnlyTheLongestTitle) {
