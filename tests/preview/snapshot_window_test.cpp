@@ -3,8 +3,10 @@
 #include "PreviewFixture.h"
 
 #include "controls/DesktopServices.h"
+#include "media/player/DvdPlayerInput.h"
 #include "media/probe/TFFDecoder.h"
 #include "settings/AppSettings.h"
+#include "support/SampleDisc.h"
 
 #include <QAction>
 #include <QDir>
@@ -143,6 +145,54 @@ TEST_F(SnapshotTest, DvdTitleFramesAreSavedAtTheirDisplayAspect) {
     snap();
     EXPECT_TRUE(m_dialog.name.startsWith("Title7(")) << "titles are named by their number";
     EXPECT_EQ(QImage(file).size(), QSize(c.width, 576)) << c.aspectCode;
+    QTest::mouseClick(m_panel->Stop_Button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player().isOpen(); }, 5000));
+  }
+}
+
+TEST_F(SnapshotTest, TitlesOfARealDiscAreSavedAtTheirDisplayAspect) {
+  REQUIRE_SAMPLE_DISC(disc);
+  player().setInputOpener(media::dvdTitleInputOpener());
+  struct Case {
+    int title;
+    int aspectCode;
+    int chapters;
+    double seconds;
+    int width;
+  };
+  // Title 1 is PAL 4:3 with four chapters, title 2 PAL 16:9 with two.
+  for (const Case& c : {Case{1, 0, 4, 4.0, 768}, Case{2, 1, 2, 2.0, 1024}}) {
+    SCOPED_TRACE(c.title);
+    m_items.setDvdMode(true);
+    TDVDItem& item = m_items.addNew();
+    item.SourcePath = disc->folder + "/";
+    item.TitleNumber = c.title;
+    item.TitleInfo.AspectCode = c.aspectCode;
+    item.TitleInfo.ChapterCount = c.chapters;
+    item.TitleInfo.TitleSeconds = c.seconds;
+    item.ToChapter = c.chapters;
+    item.AudioId = 0x80;
+    item.AudioChannels = 2;
+    m_items.setCurrentRow(m_items.count() - 1);
+    const auto length = int64_t(c.seconds * kSecond);
+    m_panel->setSource(dvdInputText(dvdInputOf(item, item.SourcePath, 1)), length, formatTimeText(length));
+
+    ASSERT_NO_FATAL_FAILURE(playAndWaitForPicture());
+    EXPECT_TRUE(player().currentInput().startsWith("opendvd:" + item.SourcePath + QString("|Title=%1,").arg(c.title)));
+    QTest::mouseClick(m_panel->Pause_Button, Qt::LeftButton);
+    const QString file = m_out.filePath(QString("title%1.bmp").arg(c.title));
+    m_dialog.answer = SnapshotTarget{file, SnapshotType::Bmp};
+    snap();
+    const QImage saved(file);
+    EXPECT_EQ(saved.size(), QSize(c.width, 576));
+    // The title's picture, not a blank frame.
+    int distinct = 0;
+    QRgb previous = saved.pixel(0, 288);
+    for (int x = 1; x < saved.width(); ++x) {
+      if (saved.pixel(x, 288) != previous) ++distinct;
+      previous = saved.pixel(x, 288);
+    }
+    EXPECT_GT(distinct, 10);
     QTest::mouseClick(m_panel->Stop_Button, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !player().isOpen(); }, 5000));
   }
