@@ -4,7 +4,9 @@
 #include "dvdtitles/DvdInputText.h"
 #include "dvdtitles/DvdLanguage.h"
 #include "media/probe/OldFilmClip.h"
+#include "media/dvd/DvdTitleStream.h"
 #include "media/probe/TFFDecoder.h"
+#include "media/transcode/EncoderLibav.h"
 #include "media/transcode/TFFEncoder.h"
 
 namespace ferrowind {
@@ -31,15 +33,21 @@ std::optional<KnownInput> knownInputOf(const TDVDItem& item) {
 
 bool isDvdTitleItem(const TDVDItem& item) { return item.TitleNumber > 0; }
 
-void openTitleInput(TDVDItem& item) {
-  if (item.TitleInfo.ChapterCount < 1) return;
+std::optional<KnownInput> openTitleInput(TDVDItem& item) {
+  if (item.TitleInfo.ChapterCount < 1) return std::nullopt;
   QString lastTried;
-  const QString opened = openWithChapterRetry(item, item.DvdSource, [&lastTried](const QString& text) {
+  std::optional<SourceFacts> facts;
+  const QString opened = openWithChapterRetry(item, item.DvdSource, [&](const QString& text) {
     lastTried = text;
     TFFDecoder decoder;
-    return decoder.open(text) && decoder.decodeNextPicture();
+    if (!decoder.open(text) || !decoder.decodeNextPicture()) return false;
+    facts = sourceFactsOf(decoder.facts());
+    return true;
   });
   item.SourcePath = opened.isEmpty() ? lastTried : opened;
+  const std::optional<FileIdentity> identity = dvdSourceIdentity(item.DvdSource);
+  if (opened.isEmpty() || !facts || !identity) return std::nullopt;
+  return KnownInput{*identity, *facts};
 }
 
 BatchRunner::BatchRunner(ItemList& items, TFFEncoder& encoder, const EncoderLookup& lookup, QObject* parent)
@@ -82,11 +90,12 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
   m_encoder.ClearTasks();
 
   int lastChecked = -1;
+  m_openedTitles.assign(size_t(m_items.count()), std::nullopt);
   for (int row = 0; row < m_items.count(); ++row) {
     TDVDItem& item = *m_items.at(row);
     if (!item.Checked) continue;
     lastChecked = row;
-    if (isDvdTitleItem(item)) openTitleInput(item);
+    if (isDvdTitleItem(item)) m_openedTitles[size_t(row)] = openTitleInput(item);
   }
   ThreadDemand demand;
   bool anyOldFilm = false;
@@ -129,10 +138,16 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
   return tasks;
 }
 
+std::optional<KnownInput> BatchRunner::knownInputOfRow(int row) const {
+  const TDVDItem& item = *m_items.at(row);
+  if (!isDvdTitleItem(item)) return knownInputOf(item);
+  return size_t(row) < m_openedTitles.size() ? m_openedTitles[size_t(row)] : std::nullopt;
+}
+
 void BatchRunner::queueItem(int row, const TInputOptions& input, const TOutputOptions& output, bool) {
   TDVDItem& item = *m_items.at(row);
   m_state.batchTotalMicros += item.TrimEnd - item.TrimStart;
-  const int task = m_encoder.AddTask(input, knownInputOf(item));
+  const int task = m_encoder.AddTask(input, knownInputOfRow(row));
   if (task < 0) {
     emit message(titleOpenErrorText(m_encoder.LastError()));
     return;
@@ -154,13 +169,13 @@ void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOu
   m_state.batchTotalMicros += item.TrimEnd - item.TrimStart;
   bool created = false;
   if (m_encoder.TaskCount() == 0) {
-    m_state.joinTask = m_encoder.AddTask(input, knownInputOf(item));
+    m_state.joinTask = m_encoder.AddTask(input, knownInputOfRow(row));
     if (m_state.joinTask < 0) {
       emit message(titleOpenErrorText(m_encoder.LastError()));
       return;
     }
     created = true;
-  } else if (m_encoder.AddInput(m_state.joinTask, input, knownInputOf(item)) < 0) {
+  } else if (m_encoder.AddInput(m_state.joinTask, input, knownInputOfRow(row)) < 0) {
     emit message(titleOpenErrorText(m_encoder.LastError()));
     return;
   }

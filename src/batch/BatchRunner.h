@@ -87,6 +87,9 @@ class BatchRunner : public QObject {
   // Each row's effect values, copied before the tasks start: the task threads
   // read these, never the items.
   std::vector<EffectSettings> m_effectsByTask;
+  // The probe of each checked title's input that opened, by row.
+  std::vector<std::optional<KnownInput>> m_openedTitles;
+  std::optional<KnownInput> knownInputOfRow(int row) const;
 };
 
 // The context with what a merge takes from its first checked row: that row's
@@ -100,8 +103,10 @@ bool isDvdTitleItem(const TDVDItem& item);
 
 // Opens a DVD title with the chapter retry (the prober opens it and decodes a
 // picture) and stores the input that opened, else the last one tried, as its
-// SourcePath. A title without chapters is left as it is.
-void openTitleInput(TDVDItem& item);
+// SourcePath. A title without chapters is left as it is. What the prober found
+// of the input that opened comes back for the transcoder, which then need not
+// open the title again; none when nothing opened or the source has no identity.
+std::optional<KnownInput> openTitleInput(TDVDItem& item);
 
 // What the item's probe found of its source, for the transcoder to trust while
 // the file is unchanged; none when the item holds no probe of a file.

@@ -6,6 +6,8 @@
 #include "dvdload/DvdTitleLoader.h"
 #include "dvdtitles/DvdStreamChoices.h"
 #include "media/dvd/DVDPlugIn.h"
+#include "media/dvd/DvdTitleStream.h"
+#include "media/transcode/EncoderLibav.h"
 #include "media/probe/TFFDecoder.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
 #include "media/transcode/TFFEncoder.h"
@@ -15,6 +17,7 @@
 #include "support/ShippedCatalogue.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -99,6 +102,24 @@ class DvdBatchTest : public ::testing::Test {
     return record;
   }
 
+  // Converts one input as one task and returns the total its progress named.
+  int64_t totalOfOneRun(const QString& input, const KnownInput& known, const QString& output) {
+    m_encoder.ClearTasks();
+    if (m_encoder.AddTask(TInputOptions{input, {}}, known) != 0) return -1;
+    if (m_encoder.SetOutput(0, TOutputOptions{output, " -c:v libx264 -preset ultrafast -c:a aac"}) < 0) return -1;
+    int64_t total = -1;
+    QEventLoop loop;
+    const auto progress = QObject::connect(&m_encoder, &TFFEncoder::OnProgress,
+                                           [&](const ProgressInfo& info) { total = info.TotalMicros; });
+    const auto end = QObject::connect(&m_encoder, &TFFEncoder::OnTerminate, [&](const TerminateInfo&) { loop.quit(); });
+    m_encoder.StartTask(1);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(progress);
+    QObject::disconnect(end);
+    return total;
+  }
+
   static double secondsOf(const QString& file) {
     TFFDecoder decoder;
     if (!decoder.open(file)) return -1;
@@ -167,3 +188,41 @@ TEST_F(DvdBatchTest, TitlesMergeIntoOneFile) {
 }
 
 }  // namespace
+
+// The runner's own open of a title is the last: what the prober found of the
+// input that opened goes to the transcoder with the identity of the disc, and
+// a disc that changed since is opened again.
+TEST_F(DvdBatchTest, TheTitleThatOpenedIsHandedToTheTranscoderWithTheDiscsIdentity) {
+  REQUIRE_SAMPLE_DISC(disc);
+  QTemporaryDir dir;
+  const QString copy = dir.path() + "/dvd";
+  ASSERT_TRUE(dvdfixture::copyTree(disc->folder, copy));
+  const QString source = copy + "/";
+  EXPECT_EQ(dvdSourceIdentity(disc->iso), fileIdentityOf(disc->iso));
+  EXPECT_EQ(dvdSourceIdentity(source), fileIdentityOf(copy + "/VIDEO_TS/VIDEO_TS.IFO"));
+  EXPECT_EQ(dvdSourceIdentity(copy + "/VIDEO_TS"), fileIdentityOf(copy + "/VIDEO_TS/VIDEO_TS.IFO"));
+  EXPECT_FALSE(dvdSourceIdentity(dir.path() + "/none/").has_value());
+
+  load(source);
+  ASSERT_EQ(m_items.count(), 3);
+  TDVDItem& title = *m_items.at(0);
+  chooseAudio(title, 2);
+  const std::optional<KnownInput> known = openTitleInput(title);
+  ASSERT_TRUE(known.has_value());
+  EXPECT_EQ(known->identity, fileIdentityOf(copy + "/VIDEO_TS/VIDEO_TS.IFO"));
+  TFFDecoder decoder;
+  ASSERT_TRUE(decoder.open(title.SourcePath));
+  EXPECT_EQ(known->facts, sourceFactsOf(decoder.facts()));
+  EXPECT_EQ(known->facts.channels, 6) << "the chosen stream's own channels";
+
+  // Handed facts with another length show in the task's total: the title was
+  // not opened again. Once the disc changed, it is.
+  KnownInput handed = *known;
+  handed.facts.durationMicros = 1500000;
+  EXPECT_EQ(totalOfOneRun(title.SourcePath, handed, m_dir.filePath("out/handed.mp4")), 1500000);
+  QFile ifo(copy + "/VIDEO_TS/VIDEO_TS.IFO");
+  ASSERT_TRUE(ifo.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(ifo.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+  ifo.close();
+  EXPECT_NEAR(double(totalOfOneRun(title.SourcePath, handed, m_dir.filePath("out/reopened.mp4"))), 4e6, 3e5);
+}

@@ -183,6 +183,15 @@ QString dvdReaderPath(const QString& source) {
   return path;
 }
 
+std::optional<FileIdentity> dvdSourceIdentity(const QString& source) {
+  const QString path = dvdReaderPath(source);
+  if (!QFileInfo(path).isDir()) return fileIdentityOf(path);
+  for (const char* name : {"/VIDEO_TS/VIDEO_TS.IFO", "/VIDEO_TS/video_ts.ifo"}) {
+    if (std::optional<FileIdentity> identity = fileIdentityOf(path + QLatin1String(name))) return identity;
+  }
+  return std::nullopt;
+}
+
 bool readDvdTitleLayout(const QString& source, int title, int fromChapter, int toChapter, DvdTitleLayout* layout,
                         QString* reason) {
   const ReaderHandle dvd = openReader(source, reason);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "common/FileIdentity.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ferrowind {
@@ -31,6 +34,11 @@ inline constexpr int kDvdBlockBytes = 2048;
 // VIDEO_TS folder or with a trailing "/" named as the folder that holds
 // VIDEO_TS; drive devices and ISO images pass unchanged.
 QString dvdReaderPath(const QString& source);
+
+// What tells one state of a DVD source from another, for trusting a probe of
+// its titles made moments before: an ISO image's own identity, a folder's
+// VIDEO_TS.IFO; none for a drive device or a source that is not there.
+std::optional<FileIdentity> dvdSourceIdentity(const QString& source);
 
 // The cells of a title's chapters from `fromChapter` to `toChapter`, read from
 // the disc's IFO files in a child process (libdvdread frees memory twice on

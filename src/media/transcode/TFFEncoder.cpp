@@ -3,6 +3,7 @@
 #include "conversion/OutputName.h"
 
 #include "dvdtitles/DvdInputText.h"
+#include "media/dvd/DvdTitleStream.h"
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/EncoderTaskRun.h"
 #include "media/transcode/EncoderWorker.h"
@@ -56,21 +57,21 @@ bool probeInput(const TInputOptions& input, const std::optional<KnownInput>& kno
     return false;
   }
   result->options = input;
-  if (known && fileIdentityOf(input.FileName) == known->identity) {
+  const std::optional<DvdInput> dvd = parseDvdInputText(input.FileName, nullptr);
+  const std::optional<FileIdentity> identity = dvd ? dvdSourceIdentity(dvd->source) : fileIdentityOf(input.FileName);
+  if (known && identity == known->identity) {
     result->facts = encoderInputFacts(known->facts, input.Options);
-    return true;
-  }
-  TFFDecoder decoder;
-  if (!decoder.open(input.FileName)) {
-    *errorText = QStringLiteral("Cannot open \"%1\": %2").arg(input.FileName, decoder.lastError());
-    return false;
-  }
-  result->facts = encoderInputFacts(sourceFactsOf(decoder.facts()), input.Options);
-  // A DVD title's sound reaches the worker down-mixed to the channels chosen.
-  if (const std::optional<DvdInput> dvd = parseDvdInputText(input.FileName, nullptr)) {
-    if (dvd->audioChannels > 0 && result->facts.channels > dvd->audioChannels) {
-      result->facts.channels = dvd->audioChannels;
+  } else {
+    TFFDecoder decoder;
+    if (!decoder.open(input.FileName)) {
+      *errorText = QStringLiteral("Cannot open \"%1\": %2").arg(input.FileName, decoder.lastError());
+      return false;
     }
+    result->facts = encoderInputFacts(sourceFactsOf(decoder.facts()), input.Options);
+  }
+  // A DVD title's sound reaches the worker down-mixed to the channels chosen.
+  if (dvd && dvd->audioChannels > 0 && result->facts.channels > dvd->audioChannels) {
+    result->facts.channels = dvd->audioChannels;
   }
   return true;
 }
