@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 
 using namespace ferrowind;
@@ -152,6 +153,10 @@ TEST_F(DvdWindow, LoadingListsEveryTitleChecksTheLongestAndMakesTheFirstReadyToP
     QTest::mouseClick(m_form->Expand_Button, Qt::LeftButton);
     QDir().mkpath(folder);
     m_form->grab().save(folder + "/dvd_titles.png");
+    QTest::mouseClick(m_form->select_Button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dvd().PopupMenu1));
+    dvd().PopupMenu1->grab().save(folder + "/dvd_source_menu.png");
+    dvd().PopupMenu1->close();
   }
 }
 
