@@ -201,3 +201,58 @@ TEST(EncoderLibav, KnowsWhichEncodersTakeYuv420p) {
   EXPECT_FALSE(encoderTakesYuv420p({"-c:v", "png"}, "a.mkv"));
   EXPECT_FALSE(encoderTakesYuv420p({"-c:v", "copy"}, "a.mkv"));
 }
+
+// The source's own filters (an HDR picture's tone map) run on the decoded
+// picture before everything else: before the -vf chain, and on the decoding
+// side of a hooked task, so that the effects see the mapped picture. A joined
+// task leaves them out.
+TEST(EncoderPlan, SourceFiltersRunFirstOnTheDecodedPicture) {
+  const QString sourceFilters = "zscale=t=linear,format=yuv420p";
+  struct Case {
+    const char* name;
+    QString options;
+    bool inputHook, outputHook;
+    QStringList plainWorker, decodeWorker, encodeWorkerVf;
+  };
+  const QStringList in = {"-i", "file:/in/a.mp4"};
+  const QStringList raw = {"-r", "25", "-f", "rawvideo", "-pix_fmt", "bgr24", "pipe:1"};
+  const Case cases[] = {
+      {"plain, no chain", " -c:v libx264", false, false,
+       kGlobal + kProgress + in + QStringList{"-c:v", "libx264", "-vf", sourceFilters, "file:/out/t.mp4"}, {}, {}},
+      {"plain, before the chain", " -c:v libx264 -vf \"scale=160:120\"", false, false,
+       kGlobal + kProgress + in +
+           QStringList{"-c:v", "libx264", "-vf", sourceFilters + ",scale=160:120", "file:/out/t.mp4"},
+       {}, {}},
+      {"output hook: all in the decoder", " -c:v libx264 -vf \"scale=160:120\"", false, true, {},
+       kGlobal + in + QStringList{"-map", "0:v:0", "-vf", sourceFilters + ",scale=160:120"} + raw, {}},
+      {"input hook: mapped in the decoder, scaled after the effects", " -c:v libx264 -vf \"scale=640:480\"", true,
+       false, {}, kGlobal + in + QStringList{"-map", "0:v:0", "-vf", sourceFilters} + raw, {"-vf", "scale=640:480"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TOutputOptions out = output(c.options, c.inputHook, c.outputHook);
+    out.FileName = "/out/new.mp4";
+    out.SourceFilters = sourceFilters;
+    const EncoderTaskPlan plan = planEncoderTask({clip("/in/a.mp4", "")}, out, "/out/t.mp4", libavPlanServices());
+    ASSERT_TRUE(plan.errorText.isEmpty()) << plan.errorText.toStdString();
+    if (!c.plainWorker.isEmpty()) {
+      ASSERT_EQ(plan.workers.size(), 1u);
+      EXPECT_EQ(plan.workers[0], c.plainWorker);
+      continue;
+    }
+    ASSERT_EQ(plan.workers.size(), 2u);
+    EXPECT_EQ(plan.workers[0], c.decodeWorker);
+    const QStringList& encode = plan.workers[1];
+    const qsizetype vf = encode.indexOf("-vf");
+    EXPECT_EQ(vf < 0 ? QStringList() : encode.mid(vf, 2), c.encodeWorkerVf);
+    EXPECT_FALSE(encode.join(' ').contains("zscale"));
+  }
+
+  // A joined task fits its inputs into one frame and leaves the filters out.
+  TOutputOptions joined = output(" -c:v libx264", false, false, true);
+  joined.SourceFilters = sourceFilters;
+  const EncoderTaskPlan plan = planEncoderTask({clip("/in/a.mp4", ""), clip("/in/b.mp4", "")}, joined, "/out/t.mp4",
+                                               libavPlanServices());
+  ASSERT_EQ(plan.workers.size(), 1u);
+  EXPECT_FALSE(plan.workers[0].join(' ').contains("zscale"));
+}
