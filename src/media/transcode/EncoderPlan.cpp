@@ -64,7 +64,7 @@ bool appendInput(QStringList& args, QStringList& feeds, const EncoderInput& inpu
   // timestamps and lose its pictures. The start is applied on the output side,
   // as is the part of a start that is decoded rather than sought.
   const int64_t decodedStart = decodedStartMicros(input);
-  if (decodedStart > 0) {
+  if (dvd || decodedStart > 0) {
     const int64_t sought = inputStartMicros(input) - decodedStart;
     takeOptionValue(words, {"-ss"});
     if (sought > 0) words << "-ss" << secondsText(sought);

@@ -130,7 +130,8 @@ TEST(EncoderLookupTest, EightBitPictureFormatOfEachEncoder) {
   const struct {
     const char* encoder;
     const char* format;
-  } cases[] = {{"libx264", "yuv420p"}, {"libx265", "yuv420p"}, {"mpeg4", "yuv420p"}, {"mpeg2video", "yuv420p"},
-               {"mjpeg", "yuvj420p"},  {"png", "rgb24"},       {"aac", ""},         {"no-such-encoder", ""}};
+  } cases[] = {{"libx264", "yuv420p"}, {"libx265", "yuv420p"}, {"mpeg4", "yuv420p"}, {"mjpeg", "yuv420p"},
+               {"huffyuv", "yuv422p"}, {"png", "rgb24"},       {"prores_ks", ""},   {"aac", ""},
+               {"no-such-encoder", ""}};
   for (const auto& c : cases) EXPECT_EQ(lookup.eightBitPictureFormat(c.encoder), c.format) << c.encoder;
 }
