@@ -94,6 +94,7 @@ bool PictureReader::open(int streamIndex, double frameRate, int rotationDegrees,
     return false;
   }
   m_streamIndex = streamIndex;
+  m_keyPicturesIndexed = avformat_index_get_entries_count(stream) > 0;
   m_frameRate = frameRate;
   m_rotationDegrees = rotationDegrees;
   m_timeBase = stream->time_base;
@@ -208,7 +209,10 @@ bool PictureReader::seek(int64_t positionMicros, QString* error) {
   if (!m_demuxer.context() || !m_decoder) return false;
   m_demuxer.startCall();
   positionMicros = std::max<int64_t>(positionMicros, 0);
-  if (!seekFrom(positionMicros, error)) return false;
+  // Near the start of an input without a key index, reading from its start
+  // costs less than a search that may land between key pictures.
+  const bool nearStart = !m_keyPicturesIndexed && positionMicros < kFirstSeekBackMicros;
+  if (!seekFrom(nearStart ? -kFirstSeekBackMicros : positionMicros, error)) return false;
   m_skipBeforeMicros = positionMicros;
   return true;
 }

@@ -59,6 +59,7 @@ class PictureReader {
   int m_streamIndex = -1;
   double m_frameRate = 0;
   int m_rotationDegrees = 0;
+  bool m_keyPicturesIndexed = false;
   AVCodecContext* m_decoder = nullptr;
   AVPacket* m_packet = nullptr;
   AVFrame* m_decoded = nullptr;
