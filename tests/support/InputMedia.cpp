@@ -90,9 +90,6 @@ QString clip(const QString& name) {
     if (name == "offset-mpeg2.ts") {
       return transportStream(partial, {"-c:v", "mpeg2video", "-g", "12", "-q:v", "3", "-c:a", "mp2"});
     }
-    if (name == "offset-h264.mp4") {
-      return testmedia::runFfmpeg({"-i", clip("offset-h264.ts"), "-c", "copy", "-f", "mp4", partial});
-    }
     if (name == "stored.mp4") {
       return testmedia::runFfmpeg({"-f", "lavfi", "-i", kPattern, "-t", "1", "-c:v", "libx264", "-pix_fmt",
                                    "yuv420p", "-f", "mp4", partial});

@@ -11,7 +11,6 @@
 //                      than the one before (wrapping).
 //   "offset-mpeg2.ts"  the same picture as MPEG-2 with a key picture every
 //                      12, MP2 sound
-//   "offset-h264.mp4"  the picture of "offset-h264.ts" in MP4, starting at 0
 //   "stored.mp4"       1 s, 320 x 240, 25 fps H.264 test pattern, no sound
 //   "turned-90.mp4", "turned-180.mp4", "turned-270.mp4"
 //                      "stored.mp4" with a display matrix that shows it
