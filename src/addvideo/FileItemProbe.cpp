@@ -76,8 +76,11 @@ FileProbeResult probeFileItem(const QString& path, const TFormat* profile, int p
         fitOnBlack(grabPicture(decoder), kFileThumbnailWidth, kFileThumbnailHeight, ResampleFilter::Bell);
   }
   if (profile) applyProfileToNewItem(*item, *profile, profileIndex);
+  // The upright size: a picture stored turned is shown and converted upright.
   item->SourceWidth = facts.width;
   item->SourceHeight = facts.height;
+  item->SourcePicture = StoredPicture{facts.rotationDegrees, facts.bitDepth, facts.colorTransfer};
+  item->SourceSeekLandsAnywhere = facts.videoStreamIndex >= 0 && !facts.keyPicturesIndexed;
   item->TitleInfo.VideoWidth = facts.width;
   item->TitleInfo.VideoHeight = facts.height;
   item->TitleInfo.AspectCode = 999;

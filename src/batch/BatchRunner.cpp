@@ -28,6 +28,7 @@ std::optional<KnownInput> knownInputOf(const TDVDItem& item) {
   facts.sampleRate = int(item.SourceSampleRate);
   facts.channels = item.SourceChannels;
   facts.durationMicros = item.DurationMicros;
+  facts.seekLandsAnywhere = item.SourceSeekLandsAnywhere;
   return KnownInput{*item.SourceIdentity, facts};
 }
 

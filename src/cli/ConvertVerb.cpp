@@ -78,6 +78,7 @@ bool applyOverrides(TDVDItem& item, const QStringList& assignments, QString* err
   // The item's JSON holds no stream tables; TitleInfo cannot be set anyway.
   updated.TitleInfo = item.TitleInfo;
   updated.DvdSource = item.DvdSource;
+  updated.SourcePicture = item.SourcePicture;
   item = std::move(updated);
   // A title's stream choices follow the list positions chosen.
   if (item.TitleNumber > 0) {

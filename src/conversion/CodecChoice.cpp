@@ -5,6 +5,7 @@
 #include "conversion/ContainerRules.h"
 #include "conversion/EncoderNames.h"
 #include "conversion/FrameGeometry.h"
+#include "conversion/StoredPictureWork.h"
 
 #include <algorithm>
 
@@ -85,7 +86,9 @@ StreamCodecs chooseStreamCodecs(const TDVDItem& item, const EncoderLookup& looku
   // An applied crop changes the picture as much as an effect does.
   const FrameSize source{item.SourceWidth, item.SourceHeight};
   const CropEdges crop{item.CropLeft, item.CropRight, item.CropTop, item.CropBottom};
+  // A picture stored turned, deeper than 8 bits or in HDR is converted.
   if (!item.hasAnyEffect() && !cropCutsPicture(item.CropEnabled, crop, source) &&
+      storedAsShown(item.SourcePicture) &&
       (item.VideoBitrate == -1 || item.VideoBitrate == item.SourceBitrate) &&
       (item.FrameRate < 0 || item.FrameRate == item.SourceFrameRate) &&
       item.OutputWidth == item.SourceWidth && item.OutputHeight == item.SourceHeight) {

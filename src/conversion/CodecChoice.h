@@ -31,7 +31,7 @@ StreamCodecs containerDefaults(const QString& suffix, const EncoderLookup& looku
 // container's default. Video is copied only when nothing changes the picture
 // (effects, crop, rate, frame rate, size) and the source's codec is what the
 // container would encode anyway, or the container is the source's own and no
-// encoder is asked. Audio likewise, whatever the effects.
+// encoder is asked; never a picture stored turned, deeper than 8 bits or in HDR. Audio likewise, whatever the effects.
 StreamCodecs chooseStreamCodecs(const TDVDItem& item, const EncoderLookup& lookup);
 
 // With VBR checked, the VBR combo's level in the video encoder's own quality

@@ -15,6 +15,10 @@ public:
   // output format guessed from the file name; empty when any step finds nothing.
   virtual QString defaultEncoder(const QString& fileName, StreamKind kind) const = 0;
   virtual bool hasEncoder(const QString& name) const = 0;
+  // The 8-bit picture format the encoder of that short name writes: yuv420p
+  // when it takes it, else its own 8-bit 4:2:0 form (yuvj420p), else its first
+  // 8-bit form; empty when the encoder is unknown or has none.
+  virtual QString eightBitPictureFormat(const QString& encoder) const = 0;
 };
 
 }  // namespace ferrowind

@@ -7,6 +7,7 @@
 #include "conversion/FrameGeometry.h"
 #include "conversion/NormChoice.h"
 #include "conversion/OutputName.h"
+#include "conversion/StoredPictureWork.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -154,9 +155,15 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   if (rule.hevcTag && encoder.video == QLatin1String("libx265")) {
     words << QStringLiteral("-tag:v ") + QLatin1String(rule.hevcTag);
   }
+  // A deep or HDR picture is written with 8 bits, as the profiles' devices play it.
+  const bool convertsPicture = hasVideo && encoder.video != QLatin1String("copy");
   if (hasVideo) {
     const QString engine = encoder.video.isEmpty() ? containerDefaults(suffix, lookup).video : encoder.video;
     words.insert(videoRateAt, videoRateWord(item, context, engine));
+    if (convertsPicture && needsEightBitOutput(item.SourcePicture)) {
+      const QString eightBit = lookup.eightBitPictureFormat(engine);
+      if (!eightBit.isEmpty()) words << QStringLiteral("-pix_fmt ") + eightBit;
+    }
   }
 
   // Crop, bars, scale and the display aspect.
@@ -196,6 +203,7 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   output.FileName = freeOutputName(output.NameFolder, output.NameBase, output.NameSuffix);
   output.Join = context.Merge;
   output.JoinFrame = joinFrame;
+  if (convertsPicture && !context.Merge) output.SourceFilters = toneMapChain(item.SourcePicture);
 
   // Duration and subtitles.
   words << QStringLiteral("-t ") + numberToText((item.TrimEnd - item.TrimStart) / 1000000.0);

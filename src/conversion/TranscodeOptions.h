@@ -24,6 +24,10 @@ struct TOutputOptions {
   // The frame every joined input is fitted into, keeping its display aspect
   // with black bars; unset: the first input's frame.
   FrameSize JoinFrame{};
+  // Filters that make the decoded source picture a plain SDR one (the tone
+  // map of an HDR source), run before everything else: before the -vf chain
+  // and before the effects. Empty for none; not applied to joined inputs.
+  QString SourceFilters{};
   // What FileName was made of (folder with its slash, base, suffix), so that
   // the name can be chosen again when a file took it before the task started.
   // Empty when the caller named the file itself.

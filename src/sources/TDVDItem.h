@@ -10,6 +10,15 @@
 
 namespace ferrowind {
 
+// How a file stores its picture, where that differs from an upright 8-bit
+// SDR picture; zero and empty when it does not.
+struct StoredPicture {
+  int RotationDegrees = 0;  // clockwise turn that shows it upright: 0, 90, 180 or 270
+  int BitDepth = 0;         // bits per sample, 0 when unknown
+  QString Transfer;         // libav's name of the stated transfer ("smpte2084"), empty when unstated
+  bool operator==(const StoredPicture& other) const = default;
+};
+
 // One row of the task list: a video file or one DVD title. Created with every
 // field zero or empty; the code that adds the source fills it.
 struct TDVDItem {
@@ -93,6 +102,12 @@ struct TDVDItem {
   // that choosing another source affects the next load only. Not part of the
   // record either.
   QString DvdSource;
+  // How the file stores its picture, as its probe found it; SourceWidth and
+  // SourceHeight are already the upright size. Not part of the record either.
+  StoredPicture SourcePicture;
+  // A seek in the file may land between key pictures: it has no index of
+  // them (transport and program streams). Not part of the record either.
+  bool SourceSeekLandsAnywhere = false;
 
   bool hasAnyEffect() const { return !Effects.valuesAllZero(); }
 };

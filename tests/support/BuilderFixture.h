@@ -55,6 +55,10 @@ public:
     return defaults.value({fileName.mid(dot), int(kind)});
   }
   bool hasEncoder(const QString& name) const override { return encoders.contains(name); }
+  // Every encoder it knows takes yuv420p.
+  QString eightBitPictureFormat(const QString& name) const override {
+    return encoders.contains(name) ? QStringLiteral("yuv420p") : QString();
+  }
 };
 
 }  // namespace buildertest

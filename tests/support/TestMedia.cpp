@@ -1,7 +1,9 @@
 #include "TestMedia.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <signal.h>
@@ -55,6 +57,21 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   return file.write(bytes) == bytes.size();
+}
+
+QString fixtureFile(const QString& name, const std::function<bool(const QString& path)>& make) {
+  const QString folder = QStringLiteral(MEDIA_FIXTURE_DIR);
+  const QString target = folder + "/" + name;
+  if (QFileInfo::exists(target)) return target;
+  QDir().mkpath(folder);
+  const QString partial =
+      QStringLiteral("%1/partial-%2-%3").arg(folder).arg(QCoreApplication::applicationPid()).arg(name);
+  if (!make(partial)) {
+    QFile::remove(partial);
+    return QString();
+  }
+  if (!QFile::rename(partial, target)) QFile::remove(partial);
+  return QFileInfo::exists(target) ? target : QString();
 }
 
 QStringList processStatFields(qint64 pid) {

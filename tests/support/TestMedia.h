@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <ostream>
 
 // Readable QString values in GoogleTest failure messages.
@@ -38,5 +39,11 @@ bool processGone(qint64 pid);
 
 // Writes bytes to a file, creating it.
 bool writeFile(const QString& path, const QByteArray& bytes);
+
+// The fixture file `name` in the build tree's fixture folder, made once by
+// `make` (which writes the path it is given) and reused by every later test
+// and suite. Made under a private name and renamed, so that suites running at
+// the same time never see half a file. Empty when it could not be made.
+QString fixtureFile(const QString& name, const std::function<bool(const QString& path)>& make);
 
 }  // namespace testmedia

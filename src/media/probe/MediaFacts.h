@@ -16,8 +16,11 @@ struct MediaFacts {
   int videoStreamIndex = -1;   // the default video stream
   int audioStreamIndex = -1;   // the default audio stream
   QString videoCodec;          // decoder name, lower case
-  int width = 0;
+  int width = 0;               // the picture as shown: a rotated stream's upright size
   int height = 0;
+  int rotationDegrees = 0;     // clockwise turn that shows the stored picture upright: 0, 90, 180 or 270
+  int bitDepth = 0;            // bits per sample of the decoded picture, 0 when unknown
+  QString colorTransfer;       // libav's name of a stated transfer ("smpte2084"), empty when unstated
   double frameRate = 0;
   double displayAspect = 0;    // stream 0's display aspect ratio, 0 when unknown
   int64_t videoBitRate = 0;
@@ -26,6 +29,10 @@ struct MediaFacts {
   int channels = 0;
   int64_t audioBitRate = 0;
   int64_t videoFrameCount = 0; // as the container states it, 0 when unknown
+  // The container lists where the key pictures of the video are (MP4, AVI,
+  // Matroska), so a seek lands on one. Without such an index (transport and
+  // program streams) a seek searches timestamps and may land between them.
+  bool keyPicturesIndexed = false;
 };
 
 }  // namespace ferrowind

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/display.h>
 #include <libavutil/mathematics.h>
+#include <libavutil/pixdesc.h>
 }
 
 namespace ferrowind {
@@ -23,6 +27,19 @@ double rationalValue(AVRational value) {
 double streamFrameRate(const AVStream* stream) {
   const double average = rationalValue(stream->avg_frame_rate);
   return average > 0 ? average : rationalValue(stream->r_frame_rate);
+}
+
+bool turnedSideways(int rotationDegrees) { return rotationDegrees == 90 || rotationDegrees == 270; }
+
+int pictureBitDepth(const AVCodecParameters* parameters) {
+  const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(AVPixelFormat(parameters->format));
+  return descriptor && descriptor->nb_components > 0 ? descriptor->comp[0].depth : 0;
+}
+
+QString statedTransfer(const AVCodecParameters* parameters) {
+  if (parameters->color_trc == AVCOL_TRC_UNSPECIFIED || parameters->color_trc == AVCOL_TRC_RESERVED0) return {};
+  const char* name = av_color_transfer_name(parameters->color_trc);
+  return name ? QString::fromLatin1(name) : QString();
 }
 
 StreamSummary::Kind summaryKind(AVMediaType type) {
@@ -76,11 +93,16 @@ MediaFacts readMediaFacts(AVFormatContext* format) {
   if (facts.videoStreamIndex >= 0) {
     const AVStream* stream = format->streams[facts.videoStreamIndex];
     facts.videoCodec = codecName(stream->codecpar);
+    facts.rotationDegrees = streamRotationDegrees(stream);
     facts.width = std::max(stream->codecpar->width, 0);
     facts.height = std::max(stream->codecpar->height, 0);
+    if (turnedSideways(facts.rotationDegrees)) std::swap(facts.width, facts.height);
+    facts.bitDepth = pictureBitDepth(stream->codecpar);
+    facts.colorTransfer = statedTransfer(stream->codecpar);
     facts.frameRate = streamFrameRate(stream);
     facts.videoBitRate = std::max<int64_t>(stream->codecpar->bit_rate, 0);
     facts.videoFrameCount = std::max<int64_t>(stream->nb_frames, 0);
+    facts.keyPicturesIndexed = avformat_index_get_entries_count(stream) > 0;
   }
   if (facts.audioStreamIndex >= 0) useAudioStream(format, facts.audioStreamIndex, facts);
   if (format->nb_streams > 0) facts.displayAspect = streamDisplayAspect(format, 0);
@@ -96,7 +118,24 @@ double streamDisplayAspect(AVFormatContext* format, int streamIndex) {
   if (width <= 0 || height <= 0) return 0;
   const AVRational sar = av_guess_sample_aspect_ratio(format, stream, nullptr);
   const double pixelAspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
-  return pixelAspect * width / height;
+  const double storedAspect = pixelAspect * width / height;
+  return turnedSideways(streamRotationDegrees(stream)) ? 1.0 / storedAspect : storedAspect;
+}
+
+int streamRotationDegrees(const AVStream* stream) {
+  size_t size = 0;
+  const uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+  if (!data || size < 9 * sizeof(int32_t)) return 0;
+  const double counterclockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(data));
+  if (std::isnan(counterclockwise)) return 0;
+  // Read as the ffmpeg tool reads it when it turns the picture upright, so
+  // that the sizes we expect are the sizes its workers deliver.
+  double clockwise = -std::round(counterclockwise);
+  clockwise -= 360 * std::floor(clockwise / 360 + 0.9 / 360);
+  for (const int turn : {90, 180, 270}) {
+    if (std::fabs(clockwise - turn) < 1.0) return turn;
+  }
+  return 0;
 }
 
 void useAudioStream(const AVFormatContext* format, int streamIndex, MediaFacts& facts) {
@@ -106,18 +145,6 @@ void useAudioStream(const AVFormatContext* format, int streamIndex, MediaFacts& 
   facts.sampleRate = std::max(parameters->sample_rate, 0);
   facts.channels = std::max(parameters->ch_layout.nb_channels, 0);
   facts.audioBitRate = std::max<int64_t>(parameters->bit_rate, 0);
-}
-
-bool indexPointsPastEnd(const AVFormatContext* format, int64_t fileSizeBytes) {
-  if (fileSizeBytes <= 0) return false;
-  for (unsigned i = 0; i < format->nb_streams; ++i) {
-    AVStream* stream = format->streams[i];
-    const int count = avformat_index_get_entries_count(stream);
-    if (count <= 0) continue;
-    const AVIndexEntry* last = avformat_index_get_entry(stream, count - 1);
-    if (last && last->pos >= 0 && last->pos + last->size > fileSizeBytes) return true;
-  }
-  return false;
 }
 
 int64_t scanDurationMicros(Demuxer& demuxer, const MediaFacts& facts) {
@@ -177,6 +204,7 @@ QString infoTextOf(const AVFormatContext* format, const MediaFacts& facts, const
     summary.codec = codecName(stream->codecpar);
     summary.width = stream->codecpar->width;
     summary.height = stream->codecpar->height;
+    if (turnedSideways(streamRotationDegrees(stream))) std::swap(summary.width, summary.height);
     summary.frameRate = streamFrameRate(stream);
     summary.sampleRate = stream->codecpar->sample_rate;
     summary.channels = stream->codecpar->ch_layout.nb_channels;

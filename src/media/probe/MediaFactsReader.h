@@ -19,15 +19,17 @@ QString codecName(const AVCodecParameters* parameters);
 // the container or the streams state, 0 when none does.
 MediaFacts readMediaFacts(AVFormatContext* format);
 
-// The display aspect ratio of a video stream; 0 when unknown or not video.
+// The display aspect ratio of a video stream's upright picture; 0 when unknown
+// or not video.
 double streamDisplayAspect(AVFormatContext* format, int streamIndex);
+
+// The clockwise turn, in degrees, that shows the stream's stored picture
+// upright, from its display matrix: 0, 90, 180 or 270. Other angles count as
+// 0: the picture keeps its stored size.
+int streamRotationDegrees(const AVStream* stream);
 
 // Makes the audio stream of that index the default one and takes its facts.
 void useAudioStream(const AVFormatContext* format, int streamIndex, MediaFacts& facts);
-
-// A container whose index was read at open (MP4's moov) but whose media data
-// is cut short would promise pictures that never come.
-bool indexPointsPastEnd(const AVFormatContext* format, int64_t fileSizeBytes);
 
 // Reads a short input without a stated length to its end: the span its
 // packets cover, a picture without a duration counting one frame. A single

@@ -11,6 +11,38 @@ extern "C" {
 }
 
 namespace ferrowind {
+namespace {
+
+// How far before the asked position a seek that missed a key picture starts
+// again; each further miss doubles it.
+constexpr int64_t kFirstSeekBackMicros = 1000000;
+
+// Turns a scaled picture clockwise into the target; the source holds the
+// target's rows as columns for a quarter turn.
+void turnInto(const uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, int clockwiseDegrees,
+              const BitmapView& target) {
+  const int pixel = target.bytesPerPixel;
+  for (int y = 0; y < target.height; ++y) {
+    uint8_t* out = target.bits + int64_t(y) * target.stride;
+    for (int x = 0; x < target.width; ++x, out += pixel) {
+      int sx = x;
+      int sy = y;
+      if (clockwiseDegrees == 90) {
+        sx = y;
+        sy = sourceHeight - 1 - x;
+      } else if (clockwiseDegrees == 180) {
+        sx = sourceWidth - 1 - x;
+        sy = sourceHeight - 1 - y;
+      } else if (clockwiseDegrees == 270) {
+        sx = sourceWidth - 1 - y;
+        sy = x;
+      }
+      std::memcpy(out, source + int64_t(sy) * sourceStride + int64_t(sx) * pixel, size_t(pixel));
+    }
+  }
+}
+
+}  // namespace
 
 PictureReader::~PictureReader() { close(); }
 
@@ -25,10 +57,11 @@ void PictureReader::close() {
   m_streamIndex = -1;
   m_havePicture = m_draining = m_ended = false;
   m_skipBeforeMicros.reset();
+  m_seekStartMicros.reset();
   m_pictureMicros = 0;
 }
 
-bool PictureReader::open(int streamIndex, double frameRate, QString* error) {
+bool PictureReader::open(int streamIndex, double frameRate, int rotationDegrees, QString* error) {
   close();
   const AVFormatContext* format = m_demuxer.context();
   const AVStream* stream = format->streams[streamIndex];
@@ -61,7 +94,9 @@ bool PictureReader::open(int streamIndex, double frameRate, QString* error) {
     return false;
   }
   m_streamIndex = streamIndex;
+  m_keyPicturesIndexed = avformat_index_get_entries_count(stream) > 0;
   m_frameRate = frameRate;
+  m_rotationDegrees = rotationDegrees;
   m_timeBase = stream->time_base;
   if (stream->start_time != AV_NOPTS_VALUE) {
     m_startTs = stream->start_time;
@@ -73,9 +108,15 @@ bool PictureReader::open(int streamIndex, double frameRate, QString* error) {
   return true;
 }
 
-int PictureReader::width() const { return m_havePicture ? m_picture->width : 0; }
+int PictureReader::width() const {
+  if (!m_havePicture) return 0;
+  return sideways() ? m_picture->height : m_picture->width;
+}
 
-int PictureReader::height() const { return m_havePicture ? m_picture->height : 0; }
+int PictureReader::height() const {
+  if (!m_havePicture) return 0;
+  return sideways() ? m_picture->width : m_picture->height;
+}
 
 int64_t PictureReader::framePositionMicros(const AVFrame* frame) const {
   int64_t ts = frame->best_effort_timestamp;
@@ -115,8 +156,7 @@ int PictureReader::takeReadyPicture() {
 }
 
 bool PictureReader::decodeNext() {
-  AVFormatContext* format = m_demuxer.context();
-  if (!format || !m_decoder || m_ended) return false;
+  if (!m_demuxer.context() || !m_decoder || m_ended) return false;
   m_demuxer.startCall();
   int readFailures = 0;
   for (;;) {
@@ -126,6 +166,7 @@ bool PictureReader::decodeNext() {
       m_ended = true;
       return false;
     }
+    AVFormatContext* format = m_demuxer.context();
     const int status = av_read_frame(format, m_packet);
     if (status < 0) {
       const bool atInputEnd = status == AVERROR_EOF || status == AVERROR_EXIT ||
@@ -138,6 +179,25 @@ bool PictureReader::decodeNext() {
     }
     readFailures = 0;
     if (m_packet->stream_index == m_streamIndex) {
+      if (m_seekStartMicros) {
+        const int64_t startMicros = *m_seekStartMicros;
+        m_seekStartMicros.reset();
+        if (!(m_packet->flags & AV_PKT_FLAG_KEY)) {
+          // The seek landed between key pictures, where the decoder has
+          // nothing to start from: start further back, at last from before
+          // the first packet.
+          av_packet_unref(m_packet);
+          const int64_t target = m_skipBeforeMicros.value_or(startMicros);
+          const int64_t back = std::max(kFirstSeekBackMicros, 2 * (target - startMicros));
+          QString error;
+          if (!seekFrom(target - back > 0 ? target - back : -kFirstSeekBackMicros, &error)) {
+            m_ended = true;
+            return false;
+          }
+          m_skipBeforeMicros = target;
+          continue;
+        }
+      }
       // A packet the decoder refuses is skipped; the pictures after it still come.
       avcodec_send_packet(m_decoder, m_packet);
     }
@@ -149,17 +209,35 @@ bool PictureReader::seek(int64_t positionMicros, QString* error) {
   if (!m_demuxer.context() || !m_decoder) return false;
   m_demuxer.startCall();
   positionMicros = std::max<int64_t>(positionMicros, 0);
-  const int64_t target = m_startTs + av_rescale_q(positionMicros, kMicrosBase, m_timeBase);
-  if (av_seek_frame(m_demuxer.context(), m_streamIndex, target, AVSEEK_FLAG_BACKWARD) < 0 &&
-      !m_demuxer.open(error)) {
-    return false;
+  // Near the start of an input without a key index, reading from its start
+  // costs less than a search that may land between key pictures.
+  const bool nearStart = !m_keyPicturesIndexed && positionMicros < kFirstSeekBackMicros;
+  if (!seekFrom(nearStart ? -kFirstSeekBackMicros : positionMicros, error)) return false;
+  m_skipBeforeMicros = positionMicros;
+  return true;
+}
+
+// Seeks to the last key picture at or before startMicros, as the demuxer
+// knows it; a negative start (before the first packet) reads from the start
+// of the input. An input that cannot seek is opened again and read from its start.
+bool PictureReader::seekFrom(int64_t startMicros, QString* error) {
+  const int64_t target = m_startTs + av_rescale_q(startMicros, kMicrosBase, m_timeBase);
+  bool fromStart = startMicros < 0;
+  if (av_seek_frame(m_demuxer.context(), m_streamIndex, target, AVSEEK_FLAG_BACKWARD) < 0) {
+    if (!m_demuxer.open(error)) return false;
+    fromStart = true;
   }
   avcodec_flush_buffers(m_decoder);
   av_frame_unref(m_picture);
   m_havePicture = false;
   m_draining = false;
   m_ended = false;
-  m_skipBeforeMicros = positionMicros;
+  // From the very start there is nowhere further back to go.
+  if (fromStart) {
+    m_seekStartMicros.reset();
+  } else {
+    m_seekStartMicros = startMicros;
+  }
   return true;
 }
 
@@ -169,16 +247,18 @@ bool PictureReader::copyInto(const BitmapView& target) {
   const int64_t rowBytes = int64_t(target.width) * target.bytesPerPixel;
   if (target.stride < rowBytes) return false;
   const AVPixelFormat targetFormat = target.bytesPerPixel == 3 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGR0;
+  // The stored picture is scaled to the target turned back, then turned upright.
+  const int scaledWidth = sideways() ? target.height : target.width;
+  const int scaledHeight = sideways() ? target.width : target.height;
   m_scaler = sws_getCachedContext(m_scaler, m_picture->width, m_picture->height, AVPixelFormat(m_picture->format),
-                                  target.width, target.height, targetFormat, SWS_BILINEAR, nullptr, nullptr,
-                                  nullptr);
+                                  scaledWidth, scaledHeight, targetFormat, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!m_scaler) return false;
   // The scaler may write a little past the last pixel of a row, so it paints
   // into a padded frame of ours and only whole rows reach the caller's buffer.
-  if (m_scaled->width != target.width || m_scaled->height != target.height || m_scaled->format != targetFormat) {
+  if (m_scaled->width != scaledWidth || m_scaled->height != scaledHeight || m_scaled->format != targetFormat) {
     av_frame_unref(m_scaled);
-    m_scaled->width = target.width;
-    m_scaled->height = target.height;
+    m_scaled->width = scaledWidth;
+    m_scaled->height = scaledHeight;
     m_scaled->format = targetFormat;
     if (av_frame_get_buffer(m_scaled, 0) < 0) {
       av_frame_unref(m_scaled);
@@ -187,7 +267,11 @@ bool PictureReader::copyInto(const BitmapView& target) {
   }
   const int rows = sws_scale(m_scaler, m_picture->data, m_picture->linesize, 0, m_picture->height, m_scaled->data,
                              m_scaled->linesize);
-  if (rows != target.height) return false;
+  if (rows != scaledHeight) return false;
+  if (m_rotationDegrees != 0) {
+    turnInto(m_scaled->data[0], m_scaled->linesize[0], scaledWidth, scaledHeight, m_rotationDegrees, target);
+    return true;
+  }
   for (int y = 0; y < target.height; ++y) {
     std::memcpy(target.bits + int64_t(y) * target.stride, m_scaled->data[0] + int64_t(y) * m_scaled->linesize[0],
                 size_t(rowBytes));

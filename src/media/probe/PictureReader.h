@@ -26,32 +26,40 @@ class PictureReader {
   PictureReader& operator=(const PictureReader&) = delete;
 
   // Opens the decoder of the stream of the open demuxer; false with *error.
-  // frameRate steps the position of pictures that carry no timestamp.
-  bool open(int streamIndex, double frameRate, QString* error);
+  // frameRate steps the position of pictures that carry no timestamp;
+  // rotationDegrees (0, 90, 180, 270, clockwise) turns every picture upright.
+  bool open(int streamIndex, double frameRate, int rotationDegrees, QString* error);
   void close();
   bool isOpen() const { return m_decoder != nullptr; }
 
   // Seeks so that the next decoded picture is the one at or after the
   // position; an input that cannot seek is opened again and read from its
   // start. False with *error when reopening fails, leaving the demuxer closed.
+  // Inputs without an index (transport streams) may land between key
+  // pictures; the seek then starts further back until it lands on one.
   bool seek(int64_t positionMicros, QString* error);
   // True when a picture came out; false at the end of the input or on an error.
   bool decodeNext();
   bool atEnd() const { return m_ended; }
   int64_t positionMicros() const { return m_pictureMicros; }
+  // The current picture's upright size.
   int width() const;
   int height() const;
-  // Scales the current picture into the target's size and pixel layout (BGR
-  // 24-bit or BGRX 32-bit). False when there is no picture.
+  // Scales the current picture, upright, into the target's size and pixel
+  // layout (BGR 24-bit or BGRX 32-bit). False when there is no picture.
   bool copyInto(const BitmapView& target);
 
  private:
   int64_t framePositionMicros(const AVFrame* frame) const;
   int takeReadyPicture();
+  bool seekFrom(int64_t startMicros, QString* error);
+  bool sideways() const { return m_rotationDegrees == 90 || m_rotationDegrees == 270; }
 
   Demuxer& m_demuxer;
   int m_streamIndex = -1;
   double m_frameRate = 0;
+  int m_rotationDegrees = 0;
+  bool m_keyPicturesIndexed = false;
   AVCodecContext* m_decoder = nullptr;
   AVPacket* m_packet = nullptr;
   AVFrame* m_decoded = nullptr;
@@ -65,6 +73,9 @@ class PictureReader {
   bool m_draining = false;
   bool m_ended = false;
   std::optional<int64_t> m_skipBeforeMicros;
+  // Where the last seek started looking, while its first packet of the stream
+  // is not yet read.
+  std::optional<int64_t> m_seekStartMicros;
   int64_t m_pictureMicros = 0;
 };
 

@@ -75,15 +75,13 @@ struct TFFDecoder::Impl {
         facts.audioBitRate = 0;
       }
     }
-    if (indexPointsPastEnd(demuxer.context(), facts.fileSizeBytes)) {
-      return fail(QStringLiteral("'%1' is truncated: its index points past the end of the file")
-                      .arg(demuxer.inputName()));
-    }
+    // A file cut short keeps the length its index states; whether it is
+    // usable is for its pictures to tell.
     if (facts.durationMicros <= 0) facts.durationMicros = scanDurationMicros(demuxer, facts);
     // An input is usable when its video or, failing that, its sound can be decoded.
     bool decodable = false;
     if (facts.videoStreamIndex >= 0) {
-      decodable = pictures.open(facts.videoStreamIndex, facts.frameRate, &error);
+      decodable = pictures.open(facts.videoStreamIndex, facts.frameRate, facts.rotationDegrees, &error);
       if (!decodable && facts.audioStreamIndex < 0) return fail(error);
     }
     if (!decodable && facts.audioStreamIndex >= 0) {

@@ -46,6 +46,7 @@ class TFFDecoder {
   bool atEnd() const;
   // Presentation time of the last decoded picture, microseconds from the start.
   int64_t picturePositionMicros() const;
+  // Pictures come upright: a stream stored turned is turned back.
   int pictureWidth() const;
   int pictureHeight() const;
   // Scales the last decoded picture into the target's size and pixel layout

@@ -134,6 +134,7 @@ SourceFacts sourceFactsOf(const MediaFacts& facts) {
   result.sampleRate = facts.sampleRate;
   result.channels = facts.channels;
   result.durationMicros = facts.durationMicros;
+  result.seekLandsAnywhere = result.hasVideo && !facts.keyPicturesIndexed;
   return result;
 }
 
@@ -152,6 +153,7 @@ EncoderInputFacts encoderInputFacts(const SourceFacts& facts, const QString& inp
   result.sampleRate = facts.sampleRate;
   result.channels = facts.channels;
   result.durationMicros = facts.durationMicros;
+  result.seekLandsAnywhere = facts.seekLandsAnywhere;
   return result;
 }
 

@@ -48,6 +48,9 @@ std::optional<DvdInput> dvdInputOf(const EncoderInput& input) {
 
 QString hexId(int id) { return QStringLiteral("0x%1").arg(id, 0, 16); }
 
+int64_t inputStartMicros(const EncoderInput& input);
+int64_t decodedStartMicros(const EncoderInput& input);
+
 // The input's own words and its "-i" pair; `audioOnly` keeps the demuxer from
 // handing over pictures nobody reads. A DVD title is read from the next feed
 // descriptor of the worker as a program stream.
@@ -58,8 +61,14 @@ bool appendInput(QStringList& args, QStringList& feeds, const EncoderInput& inpu
   QStringList words = splitOptionWords(input.options.Options);
   const std::optional<DvdInput> dvd = dvdInputOf(input);
   // A pipe cannot seek: the worker's input-side start would shift the title's
-  // timestamps and lose its pictures. The start is applied on the output side.
-  if (dvd) takeOptionValue(words, {"-ss"});
+  // timestamps and lose its pictures. The start is applied on the output side,
+  // as is the part of a start that is decoded rather than sought.
+  const int64_t decodedStart = decodedStartMicros(input);
+  if (dvd || decodedStart > 0) {
+    const int64_t sought = inputStartMicros(input) - decodedStart;
+    takeOptionValue(words, {"-ss"});
+    if (sought > 0) words << "-ss" << secondsText(sought);
+  }
   args << words;
   if (audioOnly) args << "-vn" << "-sn" << "-dn";
   if (dvd) {
@@ -74,16 +83,23 @@ bool appendInput(QStringList& args, QStringList& feeds, const EncoderInput& inpu
   return true;
 }
 
-// Where a DVD title's conversion starts, microseconds from its beginning; 0
-// for other inputs, which seek themselves.
-int64_t dvdStartMicros(const EncoderInput& input) {
-  if (!isDvdInputText(input.options.FileName)) return 0;
+// The input's start (its -ss word), microseconds; 0 when it has none.
+int64_t inputStartMicros(const EncoderInput& input) {
   return std::max<int64_t>(0, parseTimeMicros(optionValue(splitOptionWords(input.options.Options), {"-ss"})));
 }
 
-// Filters that drop what lies before a DVD title's start, ending in ",".
-QString dvdTrimFilter(const EncoderInput& input, bool audio) {
-  const int64_t start = dvdStartMicros(input);
+// How much of the input's start is dropped after decoding instead of sought:
+// a DVD title's whole start, and, for an input whose seeks may land between
+// key pictures, the lead that the worker decodes before reaching the start.
+int64_t decodedStartMicros(const EncoderInput& input) {
+  const int64_t start = inputStartMicros(input);
+  if (isDvdInputText(input.options.FileName)) return start;
+  return input.facts.seekLandsAnywhere ? std::min(start, kSeekLeadMicros) : 0;
+}
+
+// Filters that drop what is decoded before the input's start, ending in ",".
+QString startTrimFilter(const EncoderInput& input, bool audio) {
+  const int64_t start = decodedStartMicros(input);
   if (start <= 0) return {};
   return audio ? QStringLiteral("atrim=start=%1,asetpts=PTS-STARTPTS,").arg(secondsText(start))
                : QStringLiteral("trim=start=%1,setpts=PTS-STARTPTS,").arg(secondsText(start));
@@ -143,6 +159,12 @@ void appendDeliveredChannels(QStringList& outWords, const EncoderInput& input) {
   const std::optional<DvdInput> dvd = dvdInputOf(input);
   if (!dvd || dvd->audioChannels <= 0 || outWords.contains(QStringLiteral("-ac"))) return;
   outWords << "-ac" << QString::number(dvd->audioChannels);
+}
+
+// Two filter chains run one after the other.
+QString chainedFilters(const QString& first, const QString& second) {
+  if (first.isEmpty()) return second;
+  return second.isEmpty() ? first : first + u',' + second;
 }
 
 RawFrameFormat frameOf(const EncoderInputFacts& facts) {
@@ -253,7 +275,7 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
         // worker has already turned rotated pictures upright.
         parts << QStringLiteral("%1%2scale=iw*sar:ih,setsar=1,scale=%3:%4:force_original_aspect_ratio=decrease,"
                                 "pad=%3:%4:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=%5%6")
-                     .arg(source.pad, dvdTrimFilter(inputs[i], false)).arg(frame.width).arg(frame.height)
+                     .arg(source.pad, startTrimFilter(inputs[i], false)).arg(frame.width).arg(frame.height)
                      .arg(rate, label);
       } else {
         parts << QStringLiteral("color=c=black:s=%1:r=%2:d=%3,setsar=1%4").arg(size, rate, seconds, label);
@@ -264,7 +286,7 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
       const QString label = QStringLiteral("[a%1]").arg(i);
       if (facts.hasAudio) {
         parts << QStringLiteral("[%1]%2aresample=%3,aformat=channel_layouts=%4%5")
-                     .arg(audioSpecifierOf(inputs[i], number), dvdTrimFilter(inputs[i], true))
+                     .arg(audioSpecifierOf(inputs[i], number), startTrimFilter(inputs[i], true))
                      .arg(sampleRate).arg(layout, label);
       } else {
         parts << QStringLiteral("anullsrc=r=%1:cl=%2,atrim=duration=%3%4").arg(sampleRate).arg(layout, seconds, label);
@@ -328,8 +350,14 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
                                                    : length;
   }
 
+  // The source's own filters come first, on the decoded picture.
+  const QString sourceFilters = join ? QString() : output.SourceFilters;
   const bool dvd = anyDvdInput(inputs);
   if (plan.hook == HookSide::None) {
+    if (!sourceFilters.isEmpty()) {
+      const QString chain = takeOptionValue(outWords, kVideoFilterNames);
+      outWords << "-vf" << chainedFilters(sourceFilters, chain);
+    }
     QStringList args = workerGlobalWords() + progressWords();
     QStringList feeds;
     for (const EncoderInput& input : inputs) {
@@ -352,7 +380,9 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
         args << "-map" << audioSpecifierOf(title, 0);
         appendDeliveredChannels(outWords, title);
       }
-      if (dvdStartMicros(title) > 0) args << "-ss" << secondsText(dvdStartMicros(title));
+    }
+    if (!join && decodedStartMicros(inputs.front()) > 0) {
+      args << "-ss" << secondsText(decodedStartMicros(inputs.front()));
     }
     if (join) {
       const QString chain = takeOptionValue(outWords, kVideoFilterNames);
@@ -395,16 +425,20 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
   if (join) {
     decode << "-filter_complex" << joinGraph(inputs, 0, true, false, chain, sourceFrame).graph << "-map" << "[v]";
   } else if (!videoSourceOf(inputs.front(), 0).prelude.isEmpty()) {
-    decode << "-filter_complex" << videoGraphOf(inputs.front(), 0, chain) << "-map" << "[v]";
+    decode << "-filter_complex" << videoGraphOf(inputs.front(), 0, chainedFilters(sourceFilters, chain)) << "-map"
+           << "[v]";
     const QString length = optionValue(outWords, {"-t"});
     if (!length.isEmpty()) decode << "-t" << length;
   } else {
     decode << "-map" << "0:v:0";
-    if (!chain.isEmpty()) decode << "-vf" << chain;
+    const QString decodeChain = chainedFilters(sourceFilters, chain);
+    if (!decodeChain.isEmpty()) decode << "-vf" << decodeChain;
     const QString length = optionValue(outWords, {"-t"});
     if (!length.isEmpty()) decode << "-t" << length;
   }
-  if (!join && dvdStartMicros(inputs.front()) > 0) decode << "-ss" << secondsText(dvdStartMicros(inputs.front()));
+  if (!join && decodedStartMicros(inputs.front()) > 0) {
+    decode << "-ss" << secondsText(decodedStartMicros(inputs.front()));
+  }
   decode << rawOutputWords(plan.frame);
 
   QStringList encode = workerGlobalWords() + progressWords() + rawInputWords(plan.frame);
@@ -418,17 +452,17 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
   if (outputHasAudio) {
     if (join) {
       encode << "-filter_complex" << joinGraph(inputs, 1, false, true, {}, sourceFrame).graph << "-map" << "[a]";
-    } else if (dvd) {
-      const QString trim = dvdTrimFilter(inputs.front(), true);
-      if (trim.isEmpty()) {
-        encode << "-map" << audioSpecifierOf(inputs.front(), 1);
-      } else {
+    } else {
+      const QString trim = startTrimFilter(inputs.front(), true);
+      if (!trim.isEmpty()) {
         encode << "-filter_complex" << QStringLiteral("[%1]%2anull[a]").arg(audioSpecifierOf(inputs.front(), 1), trim)
                << "-map" << "[a]";
+      } else if (dvd) {
+        encode << "-map" << audioSpecifierOf(inputs.front(), 1);
+      } else {
+        encode << "-map" << "1:a:0?";
       }
-      appendDeliveredChannels(outWords, inputs.front());
-    } else {
-      encode << "-map" << "1:a:0?";
+      if (dvd) appendDeliveredChannels(outWords, inputs.front());
     }
   }
   encode << outWords;

@@ -20,7 +20,16 @@ struct EncoderInputFacts {
   int sampleRate = 0;
   int channels = 0;
   int64_t durationMicros = 0;
+  // A seek in the input may land between key pictures, where decoding cannot
+  // start: the worker seeks well before the input's start and drops what
+  // lies before it after decoding.
+  bool seekLandsAnywhere = false;
 };
+
+// How far before an input's start the worker seeks when its seeks may land
+// between key pictures: longer than the key picture distance of common
+// encoders (250 pictures at 25 fps).
+inline constexpr int64_t kSeekLeadMicros = 15 * 1000000LL;
 
 struct EncoderInput {
   TInputOptions options;

@@ -9,6 +9,7 @@ class FfmpegEncoderLookup final : public EncoderLookup {
 public:
   QString defaultEncoder(const QString& fileName, StreamKind kind) const override;
   bool hasEncoder(const QString& name) const override;
+  QString eightBitPictureFormat(const QString& encoder) const override;
 };
 
 }  // namespace ferrowind

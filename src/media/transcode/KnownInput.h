@@ -17,6 +17,8 @@ struct SourceFacts {
   int sampleRate = 0;
   int channels = 0;
   int64_t durationMicros = 0;
+  // A seek in the input may land between key pictures (no index of them).
+  bool seekLandsAnywhere = false;
   bool operator==(const SourceFacts& other) const = default;
 };
 

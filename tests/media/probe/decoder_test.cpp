@@ -43,10 +43,6 @@ QStringList fixtureRecipe(const QString& name, const QString& output) {
   if (name == "one.avi") return {"-f", "lavfi", "-i", pattern, "-frames:v", "1", "-c:v", "mpeg4", output};
   if (name == "elementary.h264") return {"-f", "lavfi", "-i", pattern, "-t", "1", "-c:v", "libx264", output};
   if (name == "raw.y4m") return {"-f", "lavfi", "-i", pattern, "-t", "1", "-pix_fmt", "yuv420p", output};
-  if (name == "faststart.mp4") {
-    return {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-g", "12", "-t", "2", "-movflags",
-            "+faststart", output};
-  }
   if (name == "mpeg2.ts") {
     return {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-c:v", "mpeg2video", "-g", "10", "-t", "2",
             output};
@@ -317,8 +313,6 @@ TEST_F(DecoderTest, CopiesThePictureInto24And32BitTargetsWithinTheirRows) {
 
 TEST_F(DecoderTest, BrokenInputsFailToOpenWithAClearMessage) {
   const QByteArray mp4 = readAll(path("clip25.mp4"));
-  const QByteArray faststart = readAll(path("faststart.mp4"));
-  ASSERT_FALSE(faststart.isEmpty());
   const int moovAt = mp4.lastIndexOf("moov") - 4;
   ASSERT_GT(moovAt, mp4.size() / 2) << "ffmpeg writes the index last by default";
 
@@ -335,7 +329,6 @@ TEST_F(DecoderTest, BrokenInputsFailToOpenWithAClearMessage) {
       {"text.mp4", QByteArray("This is a text file, not a movie.\nSecond line.\n").repeated(20), true, "Cannot"},
       {"half.mp4", mp4.left(mp4.size() / 2), true, "Cannot open"},
       {"no-moov.mp4", mp4.left(moovAt), true, "Cannot open"},
-      {"half-faststart.mp4", faststart.left(faststart.size() / 2), true, "truncated"},
       {"random.avi", QByteArray("RIFF\x10\x00\x00\x00" "AVI LIST", 16) + QByteArray(3000, '\x7f'), true,
        "holds no audio or video stream"},
       {"missing.mp4", QByteArray(), false, "File not found"},

@@ -201,3 +201,121 @@ TEST(EncoderLibav, KnowsWhichEncodersTakeYuv420p) {
   EXPECT_FALSE(encoderTakesYuv420p({"-c:v", "png"}, "a.mkv"));
   EXPECT_FALSE(encoderTakesYuv420p({"-c:v", "copy"}, "a.mkv"));
 }
+
+// The source's own filters (an HDR picture's tone map) run on the decoded
+// picture before everything else: before the -vf chain, and on the decoding
+// side of a hooked task, so that the effects see the mapped picture. A joined
+// task leaves them out.
+TEST(EncoderPlan, SourceFiltersRunFirstOnTheDecodedPicture) {
+  const QString sourceFilters = "zscale=t=linear,format=yuv420p";
+  struct Case {
+    const char* name;
+    QString options;
+    bool inputHook, outputHook;
+    QStringList plainWorker, decodeWorker, encodeWorkerVf;
+  };
+  const QStringList in = {"-i", "file:/in/a.mp4"};
+  const QStringList raw = {"-r", "25", "-f", "rawvideo", "-pix_fmt", "bgr24", "pipe:1"};
+  const Case cases[] = {
+      {"plain, no chain", " -c:v libx264", false, false,
+       kGlobal + kProgress + in + QStringList{"-c:v", "libx264", "-vf", sourceFilters, "file:/out/t.mp4"}, {}, {}},
+      {"plain, before the chain", " -c:v libx264 -vf \"scale=160:120\"", false, false,
+       kGlobal + kProgress + in +
+           QStringList{"-c:v", "libx264", "-vf", sourceFilters + ",scale=160:120", "file:/out/t.mp4"},
+       {}, {}},
+      {"output hook: all in the decoder", " -c:v libx264 -vf \"scale=160:120\"", false, true, {},
+       kGlobal + in + QStringList{"-map", "0:v:0", "-vf", sourceFilters + ",scale=160:120"} + raw, {}},
+      {"input hook: mapped in the decoder, scaled after the effects", " -c:v libx264 -vf \"scale=640:480\"", true,
+       false, {}, kGlobal + in + QStringList{"-map", "0:v:0", "-vf", sourceFilters} + raw, {"-vf", "scale=640:480"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TOutputOptions out = output(c.options, c.inputHook, c.outputHook);
+    out.FileName = "/out/new.mp4";
+    out.SourceFilters = sourceFilters;
+    const EncoderTaskPlan plan = planEncoderTask({clip("/in/a.mp4", "")}, out, "/out/t.mp4", libavPlanServices());
+    ASSERT_TRUE(plan.errorText.isEmpty()) << plan.errorText.toStdString();
+    if (!c.plainWorker.isEmpty()) {
+      ASSERT_EQ(plan.workers.size(), 1u);
+      EXPECT_EQ(plan.workers[0], c.plainWorker);
+      continue;
+    }
+    ASSERT_EQ(plan.workers.size(), 2u);
+    EXPECT_EQ(plan.workers[0], c.decodeWorker);
+    const QStringList& encode = plan.workers[1];
+    const qsizetype vf = encode.indexOf("-vf");
+    EXPECT_EQ(vf < 0 ? QStringList() : encode.mid(vf, 2), c.encodeWorkerVf);
+    EXPECT_FALSE(encode.join(' ').contains("zscale"));
+  }
+
+  // A joined task fits its inputs into one frame and leaves the filters out.
+  TOutputOptions joined = output(" -c:v libx264", false, false, true);
+  joined.SourceFilters = sourceFilters;
+  const EncoderTaskPlan plan = planEncoderTask({clip("/in/a.mp4", ""), clip("/in/b.mp4", "")}, joined, "/out/t.mp4",
+                                               libavPlanServices());
+  ASSERT_EQ(plan.workers.size(), 1u);
+  EXPECT_FALSE(plan.workers[0].join(' ').contains("zscale"));
+}
+
+// An input whose seeks may land between key pictures is sought a lead before
+// its start and decoded from there; what lies before the start is dropped
+// after decoding, on every path the picture and the sound take. Other inputs
+// keep their own seek.
+TEST(EncoderPlan, AnInputWithoutAKeyIndexIsDecodedUpToItsStart) {
+  const auto transport = [](const QString& options) {
+    EncoderInput input = clip("/in/a.ts", options);
+    input.facts.seekLandsAnywhere = true;
+    return input;
+  };
+  const QStringList raw = {"-r", "25", "-f", "rawvideo", "-pix_fmt", "bgr24", "pipe:1"};
+  struct Case {
+    const char* name;
+    EncoderInput input;
+    TOutputOptions out;
+    std::vector<QStringList> workers;
+  };
+  const Case cases[] = {
+      {"a start within the lead", transport(" -ss 3"), output(" -c:v libx264 -t 2"),
+       {kGlobal + kProgress +
+        QStringList{"-i", "file:/in/a.ts", "-ss", "3.000000", "-c:v", "libx264", "-t", "2", "file:/t.mp4"}}},
+      {"a start past the lead", transport(" -ss 20"), output(" -c:v libx264 -t 2"),
+       {kGlobal + kProgress +
+        QStringList{"-ss", "5.000000", "-i", "file:/in/a.ts", "-ss", "15.000000", "-c:v", "libx264", "-t", "2",
+                    "file:/t.mp4"}}},
+      {"no start", transport(""), output(" -c:v libx264"),
+       {kGlobal + kProgress + QStringList{"-i", "file:/in/a.ts", "-c:v", "libx264", "file:/t.mp4"}}},
+      {"an indexed input seeks itself", clip("/in/a.mp4", " -ss 20"), output(" -c:v libx264 -t 2"),
+       {kGlobal + kProgress +
+        QStringList{"-ss", "20", "-i", "file:/in/a.mp4", "-c:v", "libx264", "-t", "2", "file:/t.mp4"}}},
+      {"hooked: the decoder drops, the sound is trimmed", transport(" -ss 20"),
+       output(" -c:v libx264 -t 2", false, true),
+       {kGlobal + QStringList{"-ss", "5.000000", "-i", "file:/in/a.ts", "-map", "0:v:0", "-t", "2", "-ss",
+                              "15.000000"} +
+            raw,
+        kGlobal + kProgress +
+            QStringList{"-f", "rawvideo", "-pixel_format", "bgr24", "-video_size", "320x240", "-framerate", "25",
+                        "-i", "pipe:0", "-ss", "5.000000", "-vn", "-sn", "-dn", "-i", "file:/in/a.ts", "-map",
+                        "0:v:0", "-filter_complex", "[1:a:0]atrim=start=15.000000,asetpts=PTS-STARTPTS,anull[a]",
+                        "-map", "[a]", "-c:v", "libx264", "-t", "2", "-pix_fmt", "yuv420p", "file:/t.mp4"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EncoderTaskPlan plan = planEncoderTask({c.input}, c.out, "/t.mp4", libavPlanServices());
+    ASSERT_TRUE(plan.errorText.isEmpty()) << plan.errorText.toStdString();
+    EXPECT_EQ(plan.workers, c.workers);
+  }
+
+  // Joined, each input drops its own lead in the graph.
+  const EncoderTaskPlan joined = planEncoderTask({transport(" -ss 20"), clip("/in/b.mp4", " -ss 1")},
+                                                 output(" -c:v libx264", false, false, true), "/t.mp4",
+                                                 libavPlanServices());
+  ASSERT_EQ(joined.workers.size(), 1u);
+  const QStringList& words = joined.workers[0];
+  EXPECT_EQ(words.mid(words.indexOf("file:/in/a.ts") - 3, 4),
+            (QStringList{"-ss", "5.000000", "-i", "file:/in/a.ts"}));
+  EXPECT_EQ(words.mid(words.indexOf("file:/in/b.mp4") - 3, 4), (QStringList{"-ss", "1", "-i", "file:/in/b.mp4"}));
+  const QString graph = optionValue(words, {"-filter_complex"});
+  EXPECT_TRUE(graph.contains("[0:v:0]trim=start=15.000000,setpts=PTS-STARTPTS,")) << graph.toStdString();
+  EXPECT_TRUE(graph.contains("[0:a:0]atrim=start=15.000000,asetpts=PTS-STARTPTS,")) << graph.toStdString();
+  EXPECT_FALSE(graph.contains("[1:v:0]trim")) << graph.toStdString();
+}
