@@ -27,11 +27,12 @@ class ProfileUi;
 class ConversionPanel;
 class TForm_option;
 class PreviewPanel;
+class TForm_EDIT;
 
 // Why start-up failed: the number shown in "Initialization failed, please
 // reinstall! Code=...".
-enum class StartupFailure { None, DvdPlugIn, FfmpegLibraries, PlayerEngine, Catalogue };
-QString startupFailureCode(StartupFailure failure);   // "001", "002", "002-1", "003"
+enum class StartupFailure { None, DvdPlugIn, FfmpegLibraries, PlayerEngine, Catalogue, EditorEngine, OldFilmClip };
+QString startupFailureCode(StartupFailure failure);   // "001", "002", "002-1", "003", "004", "005"
 QString startupFailureMessage(StartupFailure failure);
 
 // The main window. It owns the source items, the profile catalogue and the
@@ -71,6 +72,8 @@ class TForm1 : public QWidget {
   TForm_option& optionWindow() const { return *m_optionWindow; }
   // The Display panel, the play controls and the snapshot controls.
   PreviewPanel* preview() const { return m_preview; }
+  // The clip editor the Edit button and the list's "Edit" entry open.
+  TForm_EDIT& editWindow() const { return *m_editWindow; }
   bool isExpanded() const;
 
   // Work for the destructor, run in the order added while the items still
@@ -138,6 +141,7 @@ class TForm1 : public QWidget {
 
   std::unique_ptr<TForm_wait> m_waitWindow;
   std::unique_ptr<TForm_about> m_aboutWindow;
+  std::unique_ptr<TForm_EDIT> m_editWindow;
   ItemList m_items;
   TaskListController* m_taskList = nullptr;
   ProfileUi* m_profileUi = nullptr;

@@ -1,0 +1,50 @@
+#include "editor/PicturePane.h"
+
+#include <QPainter>
+
+namespace ferrowind {
+
+PicturePane::PicturePane(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PicturePane::setPicture(const Frame24& frame) {
+  m_seeking = false;
+  if (frame.isEmpty()) {
+    m_image = QImage();
+  } else {
+    m_image = QImage(frame.bits(), frame.width(), frame.height(), frame.stride(), QImage::Format_BGR888).copy();
+  }
+  update();
+}
+
+PictureRect PicturePane::pictureRect() const {
+  if (m_image.isNull()) return PictureRect{0, 0, width(), height()};
+  return pictureRectInPane(m_image.width(), m_image.height(), width(), height());
+}
+
+void PicturePane::showSeekingText() {
+  m_seeking = true;
+  repaint();
+}
+
+void PicturePane::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+  if (!m_image.isNull()) {
+    const PictureRect at = pictureRect();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(at.left, at.top, at.width(), at.height()), m_image);
+  }
+  if (m_seeking) {
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(0, 255, 0));
+    const QFontMetrics metrics(font);
+    const int left = width() / 2 - metrics.horizontalAdvance(kSeekingText) / 2;
+    painter.drawText(QPoint(left, height() / 2 + metrics.ascent()), kSeekingText);
+  }
+}
+
+}  // namespace ferrowind
