@@ -139,8 +139,9 @@ struct Converted {
   int height = 0;
   int64_t durationMicros = 0;
   int frames = 0;
-  double worstMatch = 0;     // largest mean difference to the expected frame
-  double bestPlain = 1e9;    // smallest mean difference to the frame without effects
+  double worstMatch = 0;       // largest mean difference to the expected frame
+  double bestPlain = 1e9;      // smallest mean difference to the frame with the flip alone
+  double bestUncropped = 1e9;  // smallest mean difference to the uncropped frame with the look
 };
 
 double meanDifference(const Frame24& a, const Frame24& b) {
@@ -166,19 +167,34 @@ Converted readBack(const QString& output, const QString& source, const TDVDItem&
     Frame24 got(converted.pictureWidth(), converted.pictureHeight());
     converted.copyPicture(got.view());
     if (!original.seek(item.TrimStart + converted.picturePositionMicros()) || !original.decodeNextPicture()) break;
-    Frame24 plain(original.pictureWidth(), original.pictureHeight());
-    original.copyPicture(plain.view());
+    Frame24 whole(original.pictureWidth(), original.pictureHeight());
+    original.copyPicture(whole.view());
+    Frame24 plain = whole;
     if (cropped) {
       Frame24 part(item.CropRight - item.CropLeft, item.CropBottom - item.CropTop);
       for (int y = 0; y < part.height(); ++y)
-        std::memcpy(part.row(y), plain.pixel(item.CropLeft, y + item.CropTop), size_t(part.width()) * 3);
+        std::memcpy(part.row(y), whole.pixel(item.CropLeft, y + item.CropTop), size_t(part.width()) * 3);
       plain = part;
     }
-    Frame24 expected = plain;
-    EffectRenderer renderer;
-    renderer.renderInPlace(settings, expected.view());
-    result.worstMatch = std::max(result.worstMatch, meanDifference(got, expected));
-    result.bestPlain = std::min(result.bestPlain, meanDifference(got, plain));
+    // The output keeps the source's frame size: the crop is scaled up to it
+    // before the effect hook sees it.
+    if (plain.width() != got.width() || plain.height() != got.height()) {
+      Frame24 scaled(got.width(), got.height());
+      plain.scaleBilinearInto(scaled);
+      plain = scaled;
+    }
+    auto look = [](const Frame24& frame, const EffectSettings& chosen) {
+      Frame24 copy = frame;
+      EffectRenderer renderer;
+      renderer.renderInPlace(chosen, copy.view());
+      return copy;
+    };
+    EffectSettings flipOnly;
+    flipOnly.FlipVertical = settings.FlipVertical;
+    flipOnly.FlipHorizontal = settings.FlipHorizontal;
+    result.worstMatch = std::max(result.worstMatch, meanDifference(got, look(plain, settings)));
+    result.bestPlain = std::min(result.bestPlain, meanDifference(got, look(plain, flipOnly)));
+    if (cropped) result.bestUncropped = std::min(result.bestUncropped, meanDifference(got, look(whole, settings)));
     ++result.frames;
   }
   return result;
@@ -243,11 +259,12 @@ TEST_F(EditorWiring, TwoItemsEditedInTheEditorConvertToTheirOwnSpanCropAndLook) 
 
   EffectSettings firstLook{first.Effects, false, true};
   const Converted a = readBack(first.WrittenFile, clip, first, firstLook);
-  EXPECT_EQ(a.width, 160);
-  EXPECT_EQ(a.height, 120);
+  EXPECT_EQ(a.width, 320);
+  EXPECT_EQ(a.height, 240);
   EXPECT_NEAR(double(a.durationMicros), 2000000.0, 80000.0);
   EXPECT_GE(a.frames, 48);
   EXPECT_LT(a.worstMatch, 6.0);
+  EXPECT_GT(a.bestUncropped, 20.0);  // the crop is there too
   EXPECT_GT(a.bestPlain, 20.0);  // the look is there, not the plain picture
 
   EffectSettings secondLook{second.Effects, false, true};
@@ -257,6 +274,7 @@ TEST_F(EditorWiring, TwoItemsEditedInTheEditorConvertToTheirOwnSpanCropAndLook) 
   EXPECT_NEAR(double(b.durationMicros), 2000000.0, 80000.0);
   EXPECT_GE(b.frames, 48);
   EXPECT_LT(b.worstMatch, 6.0);
+
   EXPECT_GT(b.bestPlain, 20.0);
 }
 
