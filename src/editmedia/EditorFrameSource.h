@@ -25,8 +25,14 @@ class EditorFrameSource : public TickSource {
   void close() { m_decoder.close(); }
   bool usable() const;
 
-  // Seeks to the position and decodes the first picture at or after it into
-  // the working frame. False when no picture comes out.
+  // Seeks and decodes the first picture at or after the position. An input
+  // whose seek lands later than that (a DVD title's program stream seeks by
+  // bytes) is sought again further back and read forward to it. False when
+  // no picture comes out.
+  bool decodeAt(int64_t positionMicros);
+  // The picture landed on lies a frame or more past the position.
+  bool landedLate(int64_t positionMicros) const;
+  // decodeAt, then the picture into the working frame.
   bool showAt(int64_t positionMicros);
   bool seek(int64_t positionMicros) { return m_decoder.seek(positionMicros); }
 
@@ -44,7 +50,10 @@ class EditorFrameSource : public TickSource {
   const TFFDecoder& decoder() const { return m_decoder; }
 
  private:
+  bool readForwardTo(int64_t positionMicros);
+
   TFFDecoder m_decoder;
+  QString m_inputName;
   Frame24 m_working;
 };
 

@@ -641,9 +641,8 @@ void TForm_EDIT::Timer_SEEKTimer() {
   ++m_seekTicks;
   const TimeLine line(m_lengthMicros);
   const bool decoded = m_source.decodeNext();
-  if (!decoded || !line.closeEnough(m_source.positionMicros(), m_seekTarget)) {
-    m_source.seek(m_seekTarget);
-    m_source.decodeNext();
+  if (!decoded || !line.closeEnough(m_source.positionMicros(), m_seekTarget) || m_source.landedLate(m_seekTarget)) {
+    m_source.decodeAt(m_seekTarget);
   }
   m_seekDone = true;
 }
