@@ -83,7 +83,9 @@ void playbackCase(const char* name, const QString& path, const EffectValues& loo
   QElapsedTimer clock;
   clock.start();
   editor.form.Play_ButtonClick();
-  QTest::qWaitFor([&] { return !editor.form.playing() || clock.elapsed() >= seconds * 1000; }, seconds * 1000 + 1000);
+  const bool ended = QTest::qWaitFor([&] { return !editor.form.playing() || clock.elapsed() >= seconds * 1000; },
+                                     seconds * 1000 + 1000);
+  if (!ended) std::printf("%s: the wait for the playing time ran out\n", name);
   const double elapsedMs = double(clock.elapsed());
   editor.form.pause_buttonClick();
   const double ticksDue = elapsedMs / TForm_EDIT::kTickMs;
@@ -117,12 +119,11 @@ void tickParts(const char* name, const QString& path, const EffectValues& look) 
     renderPreview(renderer, settings, source.workingFrame(), item, edited);
     chain.push_back(clock.nsecsElapsed() / 1e6);
     clock.start();
-    // Both panes: the source picture and the edited one, each made a picture
-    // and scaled to fit with nearest-neighbour.
+    // Both panes: the source picture and the edited one, each scaled to fit
+    // with nearest-neighbour as the panes take them.
     for (const Frame24* frame : {&source.workingFrame(), static_cast<const Frame24*>(&edited)}) {
-      const QImage image =
-          QImage(frame->bits(), frame->width(), frame->height(), frame->stride(), QImage::Format_BGR888).copy();
-      const QImage fitted = image.scaled(365, 227, Qt::KeepAspectRatio, Qt::FastTransformation);
+      const QImage view(frame->bits(), frame->width(), frame->height(), frame->stride(), QImage::Format_BGR888);
+      const QImage fitted = view.scaled(365, 227, Qt::KeepAspectRatio, Qt::FastTransformation);
       if (fitted.isNull()) return;
     }
     scale.push_back(clock.nsecsElapsed() / 1e6);
@@ -165,7 +166,8 @@ int main(int argc, char** argv) {
   const QString hd = folder.filePath("hd720.mp4");
   const QString fullHd = folder.filePath("hd1080.mp4");
   const QString seekClip = folder.filePath("seek720.mp4");
-  if (!makeClip(hd, 1280, 720, seconds + 4, 60) || !makeClip(fullHd, 1920, 1080, seconds + 4, 60) ||
+  // Playback takes two frames a tick: a clip of 2 x seconds plays for `seconds`.
+  if (!makeClip(hd, 1280, 720, 2 * seconds + 4, 60) || !makeClip(fullHd, 1920, 1080, 2 * seconds + 4, 60) ||
       !makeClip(seekClip, 1280, 720, 60, 60)) {
     std::printf("could not make the clips with the ffmpeg tool\n");
     return 1;

@@ -12,15 +12,19 @@ void PicturePane::setPicture(const Frame24& frame) {
   m_seeking = false;
   if (frame.isEmpty()) {
     m_image = QImage();
+    m_frameSize = QSize();
   } else {
-    m_image = QImage(frame.bits(), frame.width(), frame.height(), frame.stride(), QImage::Format_BGR888).copy();
+    m_frameSize = QSize(frame.width(), frame.height());
+    const PictureRect at = pictureRect();
+    const QImage view(frame.bits(), frame.width(), frame.height(), frame.stride(), QImage::Format_BGR888);
+    m_image = view.scaled(at.width(), at.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
   }
   update();
 }
 
 PictureRect PicturePane::pictureRect() const {
-  if (m_image.isNull()) return PictureRect{0, 0, width(), height()};
-  return pictureRectInPane(m_image.width(), m_image.height(), width(), height());
+  if (m_frameSize.isEmpty()) return PictureRect{0, 0, width(), height()};
+  return pictureRectInPane(m_frameSize.width(), m_frameSize.height(), width(), height());
 }
 
 void PicturePane::showSeekingText() {
@@ -33,8 +37,7 @@ void PicturePane::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), Qt::black);
   if (!m_image.isNull()) {
     const PictureRect at = pictureRect();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(at.left, at.top, at.width(), at.height()), m_image);
+    painter.drawImage(QPoint(at.left, at.top), m_image);
   }
   if (m_seeking) {
     QFont font = painter.font();

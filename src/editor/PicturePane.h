@@ -16,7 +16,10 @@ class PicturePane : public QWidget {
  public:
   explicit PicturePane(QWidget* parent = nullptr);
 
+  // Takes the frame scaled to fit the pane (nearest-neighbour) at once, so
+  // that painting only copies pixels.
   void setPicture(const Frame24& frame);
+  // The picture as shown, at the pane's scale.
   const QImage& picture() const { return m_image; }
   bool hasPicture() const { return !m_image.isNull(); }
   // Where the picture lies in the pane; the whole pane without a picture.
@@ -32,6 +35,7 @@ class PicturePane : public QWidget {
 
  private:
   QImage m_image;
+  QSize m_frameSize;
   bool m_seeking = false;
 };
 
