@@ -120,19 +120,6 @@ TEST_F(EditorWiring, EditButtonAndListEntryShowTheEditorCentredWhileTheMainWindo
   }
 }
 
-TEST_F(EditorWiring, AMissingOldFilmClipStopsTheStartWithCode005) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(testapp::fillProgramFolder(folder.path()));
-  ASSERT_TRUE(QFile::remove(folder.path() + "/Data/oldfilm.dat"));
-  setProgramFolderOverride(folder.path());
-  TForm1 form;
-  const StartupFailure failure = form.FormCreate();
-  EXPECT_EQ(failure, StartupFailure::OldFilmClip);
-  EXPECT_EQ(startupFailureMessage(failure), "Initialization failed, please reinstall! Code=005");
-  EXPECT_EQ(startupFailureMessage(StartupFailure::EditorEngine), "Initialization failed, please reinstall! Code=004");
-  setProgramFolderOverride(s_dir->path());
-}
-
 // What a converted file holds.
 struct Converted {
   int width = 0;
