@@ -11,10 +11,12 @@
 #include "dvdtitles/DvdInputText.h"
 #include "dvdwindows/DvdLoadController.h"
 #include "dvdwindows/StreamChoiceControls.h"
+#include "editor/TForm_EDIT.h"
 #include "media/dvd/DVDPlugIn.h"
 #include "media/dvd/OpticalDrives.h"
 #include "media/player/DvdPlayerInput.h"
 #include "media/player/PlayerEngine.h"
+#include "media/probe/OldFilmClip.h"
 #include "media/transcode/MediaLoader.h"
 #include "options/TForm_option.h"
 #include "preview/PreviewPanel.h"
@@ -50,6 +52,8 @@ QString startupFailureCode(StartupFailure failure) {
     case StartupFailure::FfmpegLibraries: return QStringLiteral("002");
     case StartupFailure::PlayerEngine: return QStringLiteral("002-1");
     case StartupFailure::Catalogue: return QStringLiteral("003");
+    case StartupFailure::EditorEngine: return QStringLiteral("004");
+    case StartupFailure::OldFilmClip: return QStringLiteral("005");
     case StartupFailure::None: break;
   }
   return QString();
@@ -67,6 +71,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   m_waitWindow = std::make_unique<TForm_wait>();
   m_waitWindow->setMainWindow(this);
   m_aboutWindow = std::make_unique<TForm_about>();
+  m_editWindow = std::make_unique<TForm_EDIT>(m_items, *m_waitWindow);
   createFrameControls();
   createInfoMenu();
   createParts();
@@ -192,6 +197,8 @@ void TForm1::createParts() {
                                        run.priority = static_cast<ThreadPriority>(m_optionWindow->priorityPosition());
                                        run.playSound = m_optionWindow->soundOn();
                                        run.soundFile = m_optionWindow->soundFile();
+                                       run.flipVertical = m_editWindow->flipVertical();
+                                       run.flipHorizontal = m_editWindow->flipHorizontal();
                                        return run;
                                      });
   m_streamChoices = new StreamChoiceControls(this, m_items);
@@ -244,6 +251,8 @@ void TForm1::connectParts() {
     if (reopenPreview) m_preview->reopenPreview();
   });
   connect(m_conversion, &ConversionPanel::runStarting, m_preview, &PreviewPanel::Stop_ButtonClick);
+  connect(m_taskList, &TaskListController::clipEditorRequested, m_editWindow.get(), &TForm_EDIT::runModal);
+  connect(m_editWindow.get(), &TForm_EDIT::currentRowSwitched, m_taskList, &TaskListController::chooseRow);
 }
 
 void TForm1::showCurrentSourceInPreview() {
@@ -274,6 +283,12 @@ StartupFailure TForm1::FormCreate() {
   m_currentProfile = settings::defaultProfile(int(m_catalogue.size()));
   m_profileUi->showCurrentProfile();
   EDIT1->setText(settings::outputDir());
+
+  switch (m_editWindow->FormCreate(dataFolder, OldFilmClip::defaultPath())) {
+    case EditorFailure::MediaEngine: return StartupFailure::EditorEngine;
+    case EditorFailure::OldFilmClip: return StartupFailure::OldFilmClip;
+    case EditorFailure::None: break;
+  }
   return StartupFailure::None;
 }
 

@@ -29,11 +29,12 @@ class TForm_option;
 class PreviewPanel;
 class DvdLoadController;
 class StreamChoiceControls;
+class TForm_EDIT;
 
 // Why start-up failed: the number shown in "Initialization failed, please
 // reinstall! Code=...".
-enum class StartupFailure { None, DvdPlugIn, FfmpegLibraries, PlayerEngine, Catalogue };
-QString startupFailureCode(StartupFailure failure);   // "001", "002", "002-1", "003"
+enum class StartupFailure { None, DvdPlugIn, FfmpegLibraries, PlayerEngine, Catalogue, EditorEngine, OldFilmClip };
+QString startupFailureCode(StartupFailure failure);   // "001", "002", "002-1", "003", "004", "005"
 QString startupFailureMessage(StartupFailure failure);
 
 // The main window. It owns the source items, the profile catalogue and the
@@ -77,6 +78,8 @@ class TForm1 : public QWidget {
   DvdLoadController* dvdLoad() const { return m_dvdLoad; }
   // The subtitle, audio language and deinterlace choices of the current row.
   StreamChoiceControls* streamChoices() const { return m_streamChoices; }
+  // The clip editor the Edit button and the list's "Edit" entry open.
+  TForm_EDIT& editWindow() const { return *m_editWindow; }
   bool isExpanded() const;
 
   // Work for the destructor, run in the order added while the items still
@@ -146,6 +149,7 @@ class TForm1 : public QWidget {
 
   std::unique_ptr<TForm_wait> m_waitWindow;
   std::unique_ptr<TForm_about> m_aboutWindow;
+  std::unique_ptr<TForm_EDIT> m_editWindow;
   ItemList m_items;
   TaskListController* m_taskList = nullptr;
   ProfileUi* m_profileUi = nullptr;

@@ -29,22 +29,24 @@ struct EffectValueInfo {
   int minValue;
   int maxValue;
   int EffectValues::*field;
+  const char* caption;  // what the editor's tab and label call it
 };
 
-// The effects table: every value's name, range and field, in record order.
+// The effects table: every value's name, range, field and caption, in record
+// order.
 inline constexpr std::array<EffectValueInfo, 12> kEffectValues{{
-    {"Brightness", -255, 255, &EffectValues::Brightness},
-    {"Mosaic", 0, 30, &EffectValues::Mosaic},
-    {"Contrast", -255, 255, &EffectValues::Contrast},
-    {"Saturation", -255, 255, &EffectValues::Saturation},
-    {"Blur", 0, 10, &EffectValues::Blur},
-    {"Sharpen", 0, 10, &EffectValues::Sharpen},
-    {"Emboss", 0, 10, &EffectValues::Emboss},
-    {"Noise", 0, 255, &EffectValues::Noise},
-    {"OldFilm", 0, 30, &EffectValues::OldFilm},
-    {"Red", -255, 255, &EffectValues::Red},
-    {"Green", -255, 255, &EffectValues::Green},
-    {"Blue", -255, 255, &EffectValues::Blue},
+    {"Brightness", -255, 255, &EffectValues::Brightness, "Brightness"},
+    {"Mosaic", 0, 30, &EffectValues::Mosaic, "Mosaic"},
+    {"Contrast", -255, 255, &EffectValues::Contrast, "Contrast"},
+    {"Saturation", -255, 255, &EffectValues::Saturation, "Saturation"},
+    {"Blur", 0, 10, &EffectValues::Blur, "Blur"},
+    {"Sharpen", 0, 10, &EffectValues::Sharpen, "Sharpen"},
+    {"Emboss", 0, 10, &EffectValues::Emboss, "Emboss"},
+    {"Noise", 0, 255, &EffectValues::Noise, "Noise"},
+    {"OldFilm", 0, 30, &EffectValues::OldFilm, "Old Film"},
+    {"Red", -255, 255, &EffectValues::Red, "Red"},
+    {"Green", -255, 255, &EffectValues::Green, "Green"},
+    {"Blue", -255, 255, &EffectValues::Blue, "Blue"},
 }};
 
 namespace detail {

@@ -80,6 +80,9 @@ class TaskListController : public QObject {
   void Clear_buttonClick();
   void Edit_buttonClick();
   void deleteCurrentRow();
+  // Makes the row current as a press on it does: the preview takes its
+  // source and the list repaints.
+  void chooseRow(int row);
   void setAllChecked(bool checked);
   void repaint();
   // A DVD's titles replaced the list: row 0 becomes current and the preview
@@ -116,7 +119,6 @@ class TaskListController : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void chooseRow(int row);
   // Delete, Space, Ctrl+A and the arrows on the list; true when handled.
   bool handleListKey(const QKeyEvent& key);
   void afterAdding();

@@ -62,6 +62,16 @@ TEST(Startup, EachMissingPieceEndsStartUpWithItsCode) {
   ASSERT_TRUE(testmedia::writeFile(dir.filePath("Se001.ini"), "[ProFiles]\nDefault=100000\n"));
   {
     TForm1 form;
+    EXPECT_EQ(form.FormCreate(), StartupFailure::OldFilmClip);  // no Data/oldfilm.dat
+  }
+  ASSERT_TRUE(testmedia::writeFile(dir.filePath("Data/oldfilm.dat"), QByteArray(2048, 'x')));
+  {
+    TForm1 form;
+    EXPECT_EQ(form.FormCreate(), StartupFailure::OldFilmClip);  // no clip in it
+  }
+  ASSERT_TRUE(copyFile(kAppDir + "/Data/oldfilm.dat", dir.filePath("Data/oldfilm.dat")));
+  {
+    TForm1 form;
     EXPECT_EQ(form.FormCreate(), StartupFailure::None);
     EXPECT_GT(form.catalogue().size(), 50u);
     EXPECT_EQ(form.currentProfile(), 0);  // stored index outside the catalogue
@@ -73,6 +83,10 @@ TEST(Startup, EachMissingPieceEndsStartUpWithItsCode) {
             "Initialization failed, please reinstall! Code=002-1");
   EXPECT_EQ(startupFailureMessage(StartupFailure::DvdPlugIn),
             "Initialization failed, please reinstall! Code=001");
+  EXPECT_EQ(startupFailureMessage(StartupFailure::OldFilmClip),
+            "Initialization failed, please reinstall! Code=005");
+  EXPECT_EQ(startupFailureMessage(StartupFailure::EditorEngine),
+            "Initialization failed, please reinstall! Code=004");
   setProgramFolderOverride(QString());
 }
 
@@ -83,6 +97,7 @@ TEST(Startup, FirstShowCountsTheStartDayOnceAndCentres) {
   ASSERT_TRUE(QDir(dir.path()).mkdir("Data"));
   ASSERT_TRUE(copyFile(kAppDir + "/Data/libdvddec.so", dir.filePath("Data/libdvddec.so")));
   ASSERT_TRUE(copyFile(kAppDir + "/format.dat", dir.filePath("format.dat")));
+  ASSERT_TRUE(copyFile(kAppDir + "/Data/oldfilm.dat", dir.filePath("Data/oldfilm.dat")));
   // The due check asks the update server, and says nothing when there is no update.
   const testhttps::TestCertificate certificate = testhttps::makeCertificate(dir.path(), "server");
   ASSERT_TRUE(certificate.ok);
@@ -170,6 +185,7 @@ TEST(Startup, TheRealProgramRunsOnceAndASecondStartExitsSilently) {
   ASSERT_TRUE(copyFile(kAppDir + "/ferrowind", dir.filePath("ferrowind")));
   QFile(dir.filePath("ferrowind")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   ASSERT_TRUE(copyFile(kAppDir + "/Data/libdvddec.so", dir.filePath("Data/libdvddec.so")));
+  ASSERT_TRUE(copyFile(kAppDir + "/Data/oldfilm.dat", dir.filePath("Data/oldfilm.dat")));
   ASSERT_TRUE(copyFile(kAppDir + "/format.dat", dir.filePath("format.dat")));
   QTemporaryDir runtime;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

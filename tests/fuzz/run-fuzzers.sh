@@ -25,7 +25,8 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
 cmake --build "$build" --target fuzzers
 
 targets=${FUZZ_TARGETS:-"fuzz_settings_ini fuzz_format_catalogue fuzz_option_words fuzz_worker_progress
-  fuzz_item_json fuzz_context_json fuzz_uninstall_list fuzz_update_manifest fuzz_dvd_input_text fuzz_dvd_titles"}
+  fuzz_item_json fuzz_context_json fuzz_uninstall_list fuzz_update_manifest fuzz_dvd_input_text fuzz_dvd_titles
+  fuzz_time_field"}
 
 # The DVD target's seeds are the sample disc's IFO files, each behind the byte
 # that picks which file of the disc it replaces.

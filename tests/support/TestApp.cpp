@@ -27,7 +27,8 @@ bool fillProgramFolder(const QString& root) {
   QDir(root).mkpath("OutputVideo");
   const bool plugIn = QFile::copy(appDir + "/Data/libdvddec.so", root + "/Data/libdvddec.so");
   const bool catalogue = QFile::copy(appDir + "/format.dat", root + "/format.dat");
-  return plugIn && catalogue;
+  const bool oldFilm = QFile::copy(appDir + "/Data/oldfilm.dat", root + "/Data/oldfilm.dat");
+  return plugIn && catalogue && oldFilm;
 }
 
 BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer) {

@@ -17,8 +17,8 @@ namespace testapp {
 // suite calls this, so the object is made once however the tests are ordered.
 QApplication& application();
 
-// Makes Data/ and OutputVideo/ under `root` and copies the DVD plug-in and the
-// catalogue from the built program folder. Returns false when a copy failed.
+// Makes Data/ and OutputVideo/ under `root` and copies the DVD plug-in, the
+// old-film clip and the catalogue from the built program folder. Returns false when a copy failed.
 bool fillProgramFolder(const QString& root);
 
 // A message box seen while a BoxAnswerer was alive.

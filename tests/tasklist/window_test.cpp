@@ -1,5 +1,6 @@
 #include "addvideo/FileItemProbe.h"
 #include "app/TForm1.h"
+#include "editor/TForm_EDIT.h"
 #include "common/ProgramFolder.h"
 #include "controls/TForm_wait.h"
 #include "controls/TVelButton.h"
@@ -25,6 +26,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
+
+#include <functional>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -576,26 +579,37 @@ TEST_F(TaskListWindow, SignalsTellTheOtherControlsWhatTheListDid) {
   EXPECT_EQ(added.count(), 1);
 }
 
-TEST_F(TaskListWindow, EditDoesNothingWithoutAnEditorAndHidesTheWindowWhileOneRuns) {
+// The main window's editor runs while the window is hidden, from the button
+// and from the list's entry; Convert is possible afterwards.
+TEST_F(TaskListWindow, EditHidesTheWindowWhileTheEditorRunsAndEnablesConvertAfter) {
   addThroughButton({clip("alpha.mp4")});
   QWidget* convert = m_form->conversion()->RUN_Button;
-  convert->setEnabled(false);
-  QTest::mouseClick(m_form->Edit_button, Qt::LeftButton);
-  list()->menuEntry("Edit")->trigger();
-  EXPECT_TRUE(m_form->isVisible());
-  EXPECT_FALSE(convert->isEnabled());
-
   int editorRuns = 0;
   bool windowShownDuringEdit = true;
   QObject::connect(list(), &TaskListController::clipEditorRequested, [&] {
     ++editorRuns;
     windowShownDuringEdit = m_form->isVisible();
   });
-  QTest::mouseClick(m_form->Edit_button, Qt::LeftButton);
-  EXPECT_EQ(editorRuns, 1);
-  EXPECT_FALSE(windowShownDuringEdit);
-  EXPECT_TRUE(m_form->isVisible());
-  EXPECT_TRUE(convert->isEnabled());
+  const std::function<void()> openings[] = {
+      [&] { QTest::mouseClick(m_form->Edit_button, Qt::LeftButton); },
+      [&] { list()->menuEntry("Edit")->trigger(); },
+  };
+  for (const auto& open : openings) {
+    convert->setEnabled(false);
+    windowShownDuringEdit = true;
+    TForm_EDIT& editor = m_form->editWindow();
+    QTimer::singleShot(0, [&] {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return editor.activated(); }, 20000));
+      editor.close();
+    });
+    const int runsBefore = editorRuns;
+    open();
+    EXPECT_EQ(editorRuns, runsBefore + 1);
+    EXPECT_FALSE(windowShownDuringEdit);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(m_form->isVisible());
+    EXPECT_TRUE(convert->isEnabled());
+  }
 }
 
 TEST_F(TaskListWindow, WhileFilesAreAddedTheProfileMenuAloneStaysEnabled) {

@@ -1,0 +1,47 @@
+#include "clipedit/EditSession.h"
+
+#include "common/Rounding.h"
+#include "sources/TDVDItem.h"
+
+namespace ferrowind {
+
+WorkingTrim trimOf(const TDVDItem& item) { return WorkingTrim{item.TrimStart, item.TrimEnd}; }
+
+int64_t editorLengthOf(const TDVDItem& item, bool dvdMode) {
+  if (dvdMode) return roundToInt64(item.TitleInfo.TitleSeconds * 1000000.0);
+  return item.DurationMicros;
+}
+
+void resetTrim(TDVDItem& item, int64_t lengthMicros) {
+  item.TrimStart = 0;
+  item.TrimEnd = lengthMicros;
+}
+
+bool updateCrop(TDVDItem& item, CropFields& shownFields, const BandRect& band, const PictureRect& picture,
+                const CropScales& scales, int frameWidth, int frameHeight) {
+  const CropFields fields = cropOfBand(band, picture, scales);
+  if (fields == shownFields) return false;
+  shownFields = fields;
+  storeCrop(item, fields, frameWidth, frameHeight, scales, band);
+  return true;
+}
+
+void renderPreview(EffectRenderer& renderer, const EffectSettings& settings, const Frame24& workingFrame,
+                   const TDVDItem& item, Frame24& edited) {
+  if (item.CropEnabled) {
+    CropFields fields;
+    fields.left = item.CropSavedLeft;
+    fields.top = item.CropSavedTop;
+    fields.right = item.CropSavedRight;
+    fields.bottom = item.CropSavedBottom;
+    Frame24 cropped = cropFrame(workingFrame, fields);
+    renderer.renderInto(settings, cropped.view(), edited);
+    return;
+  }
+  // The chain reads its frame and writes only `edited`.
+  const BitmapView frame{const_cast<uint8_t*>(workingFrame.bits()), workingFrame.width(), workingFrame.height(),
+                         workingFrame.stride(), 3};
+  renderer.renderInto(settings, frame, edited);
+}
+
+}  // namespace ferrowind

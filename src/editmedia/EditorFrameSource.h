@@ -1,0 +1,60 @@
+#pragma once
+
+#include "clipedit/PlaybackTick.h"
+#include "effects/Frame24.h"
+#include "media/probe/TFFDecoder.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace ferrowind {
+
+struct TDVDItem;
+
+// The clip editor's frames: an item's source through the prober, decoded at
+// a position or in turn, each picture taken as a 24-bit BGR working frame at
+// the source's picture size.
+class EditorFrameSource : public TickSource {
+ public:
+  // Opens the item's source: a file's SourcePath, or a DVD title through its
+  // "opendvd:" input with the chapter retry (the first start chapter whose
+  // input opens with a picture stream). True when the source has a video
+  // stream; `openedInput` gets the input that opened.
+  bool open(const TDVDItem& item, bool dvdMode, QString* openedInput = nullptr);
+  bool openInput(const QString& inputName);
+  void close() { m_decoder.close(); }
+  bool usable() const;
+
+  // Seeks and decodes the first picture at or after the position. An input
+  // whose seek lands later than that (a DVD title's program stream seeks by
+  // bytes) is sought again further back and read forward to it. False when
+  // no picture comes out.
+  bool decodeAt(int64_t positionMicros);
+  // The picture landed on lies a frame or more past the position.
+  bool landedLate(int64_t positionMicros) const;
+  // decodeAt, then the picture into the working frame.
+  bool showAt(int64_t positionMicros);
+  bool seek(int64_t positionMicros) { return m_decoder.seek(positionMicros); }
+
+  // TickSource
+  bool decodeNext() override { return m_decoder.decodeNextPicture(); }
+  bool atEnd() const override { return !m_decoder.isOpen() || m_decoder.atEnd(); }
+  int64_t positionMicros() const override { return m_decoder.picturePositionMicros(); }
+  void keepPicture() override { takePicture(); }
+
+  // The last decoded picture into the working frame; false without one.
+  bool takePicture();
+  const Frame24& workingFrame() const { return m_working; }
+
+  TFFDecoder& decoder() { return m_decoder; }
+  const TFFDecoder& decoder() const { return m_decoder; }
+
+ private:
+  bool readForwardTo(int64_t positionMicros);
+
+  TFFDecoder m_decoder;
+  QString m_inputName;
+  Frame24 m_working;
+};
+
+}  // namespace ferrowind
