@@ -7,12 +7,14 @@
 #include "conversionpanel/ConversionPanel.h"
 #include "media/probe/TFFDecoder.h"
 #include "media/transcode/TFFEncoder.h"
+#include "options/TForm_option.h"
 #include "tasklist/SkippedFilesNotice.h"
 #include "tasklist/TaskListController.h"
 #include "support/HostileMedia.h"
 #include "support/TestApp.h"
 #include "support/TestMedia.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +53,8 @@ class HostileWindow : public ::testing::Test {
     ASSERT_FALSE(m_good.isEmpty());
     ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(m_dir.path(), m_form));
     panel()->setCompletionAction(0);
+    // One conversion at a time, so that a fault hits one known task.
+    m_form->optionWindow().ComboBox2->setCurrentIndex(1);
     QObject::connect(&panel()->runner(), &BatchRunner::runEnded, m_form.get(), [this] { ++m_runEnds; });
   }
   void TearDown() override {
@@ -238,7 +242,9 @@ TEST_F(HostileWindow, AKilledWorkerIsToldAndTheNextFileConverts) {
   }));
   ASSERT_FALSE(killed.isEmpty());
   const QString told = boxTexts(answerer).join("\n");
-  EXPECT_TRUE(told.contains("first.mp4")) << told.toStdString();
+  // The failure box names the output the task was writing.
+  EXPECT_TRUE(told.contains(m_form->items().at(0)->OutputBaseName)) << told.toStdString();
+  EXPECT_EQ(answerer.boxes.size(), 1) << told.toStdString();
   EXPECT_NE(m_form->items().at(0)->ProgressPercent, 100);
   EXPECT_EQ(m_form->items().at(1)->ProgressPercent, 100) << told.toStdString();
   ASSERT_NO_FATAL_FAILURE(expectCleanEnd({}, {{"good", 4000000}}));
@@ -275,7 +281,8 @@ TEST_F(HostileWindow, AnOutputFolderThatFillsUpIsToldAndLeavesNoPart) {
   const QStringList sentinels = putSentinels();
   convertAndWait();
   const QString told = boxTexts(answerer).join("\n");
-  EXPECT_TRUE(told.contains("big.mp4")) << told.toStdString();
+  EXPECT_TRUE(told.contains(m_form->items().at(0)->OutputBaseName)) << told.toStdString();
+  EXPECT_EQ(answerer.boxes.size(), 1) << told.toStdString();
   EXPECT_NE(m_form->items().at(0)->ProgressPercent, 100);
   EXPECT_EQ(m_form->items().at(1)->ProgressPercent, 100) << told.toStdString();
   expectCleanEnd(sentinels, {{"good", 4000000}});

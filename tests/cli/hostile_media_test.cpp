@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -48,6 +49,15 @@ int mp4Profile() {
 // The name the output of `file` as the list's item number `row` (from 0)
 // would take in a free folder.
 QString outputName(const QString& file, int row) { return outputBaseNameFor(file, row) + ".mp4"; }
+
+// What the program told, without its progress lines.
+QString toldLines(const QString& err) {
+  QStringList told;
+  for (const QString& line : err.split(QRegularExpression("[\r\n]"), Qt::SkipEmptyParts)) {
+    if (!line.trimmed().startsWith("task ")) told << line.trimmed();
+  }
+  return told.join(" / ");
+}
 
 QByteArray bytesOf(const QString& path) {
   QFile file(path);
@@ -140,14 +150,14 @@ class HostileCli : public ::testing::Test {
     ASSERT_FALSE(m_good.isEmpty());
   }
 
-  // A fresh output folder holding a sentinel under each of these output names.
-  QString outputFolder(const QString& name, const QStringList& sentinels) {
-    const QString out = m_dir.filePath(name);
-    EXPECT_TRUE(QDir().mkpath(out));
+  // Makes the output folder `out` holding a sentinel under each of these
+  // output names; false when it could not.
+  static bool makeOutputFolder(const QString& out, const QStringList& sentinels) {
+    if (!QDir().mkpath(out)) return false;
     for (const QString& sentinel : sentinels) {
-      EXPECT_TRUE(testmedia::writeFile(out + "/" + sentinel, hostilemedia::sentinelBytes()));
+      if (!testmedia::writeFile(out + "/" + sentinel, hostilemedia::sentinelBytes())) return false;
     }
-    return out;
+    return true;
   }
 
   QTemporaryDir m_dir;
@@ -167,7 +177,8 @@ TEST_F(HostileCli, EachHostileInputIsToldOrConvertedAndTheGoodClipBesideItConver
     ASSERT_FALSE(hostile.isEmpty());
     const QString hostileBase = QFileInfo(hostile).completeBaseName();
     const QStringList sentinels = {outputName(hostile, 0), outputName(good, 0), outputName(good, 1)};
-    const QString out = outputFolder(scratch + "/out", sentinels);
+    const QString out = scratch + "/out";
+    ASSERT_TRUE(makeOutputFolder(out, sentinels));
 
     const CliRun run = convert({hostile, good}, out);
     const bool hostileConverted = run.outputs.size() == 2;
@@ -195,7 +206,7 @@ TEST_F(HostileCli, EachHostileInputIsToldOrConvertedAndTheGoodClipBesideItConver
     if (input.outcome == Outcome::Converts) durations.insert(hostileBase, 4000000);
     expectCleanEnd(run, scratch, out, sentinels, durations);
     std::printf("[ hostile ] %s | exit %d | %s | left: %s\n", input.label, run.exitCode,
-                run.err.trimmed().split('\n').filter("failed").join(" / ").toUtf8().constData(),
+                toldLines(run.err).toUtf8().constData(),
                 QDir(out).entryList(QDir::Files | QDir::Hidden).join(", ").toUtf8().constData());
   }
 }
@@ -222,7 +233,8 @@ TEST_F(HostileCli, AFileGoneOrReplacedBeforeItsTurnIsToldAndTheRunEnds) {
     ASSERT_TRUE(QFile::copy(longClip, first));
     ASSERT_TRUE(QFile::copy(m_good, victim));
     const QStringList sentinels = {outputName(victim, 1)};
-    const QString out = outputFolder(scratch + "/out", sentinels);
+    const QString out = scratch + "/out";
+    ASSERT_TRUE(makeOutputFolder(out, sentinels));
     bool changed = false;
     const CliRun run = convert({first, victim}, out, [&](qint64) { changed = c.change(victim); });
     ASSERT_TRUE(changed);
@@ -230,7 +242,7 @@ TEST_F(HostileCli, AFileGoneOrReplacedBeforeItsTurnIsToldAndTheRunEnds) {
     ASSERT_EQ(run.outputs.size(), 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(victim)) << run.err.toStdString();
     expectCleanEnd(run, scratch, out, sentinels, {{"first", 10000000}});
-    std::printf("[ hostile ] %s | exit %d | %s\n", c.label, run.exitCode, run.err.trimmed().toUtf8().constData());
+    std::printf("[ hostile ] %s | exit %d | %s\n", c.label, run.exitCode, toldLines(run.err).toUtf8().constData());
   }
 }
 
@@ -241,7 +253,8 @@ TEST_F(HostileCli, AKilledWorkerFailsItsTaskAndTheNextConverts) {
   ASSERT_TRUE(testmedia::makeClip(first, 30, 640, 480, 25, true));
   const QString good = scratch + "/good.mp4";
   ASSERT_TRUE(QFile::copy(m_good, good));
-  const QString out = outputFolder(scratch + "/out", {});
+  const QString out = scratch + "/out";
+  ASSERT_TRUE(makeOutputFolder(out, {}));
   QList<qint64> killed;
   const CliRun run = convert({first, good}, out, [&](qint64 cli) {
     killed = testmedia::childProcessesOf(cli);
@@ -253,7 +266,7 @@ TEST_F(HostileCli, AKilledWorkerFailsItsTaskAndTheNextConverts) {
   EXPECT_TRUE(run.err.contains("signal 9")) << run.err.toStdString();
   ASSERT_EQ(run.outputs.size(), 1) << run.err.toStdString();
   expectCleanEnd(run, scratch, out, {}, {{"good", 4000000}});
-  std::printf("[ hostile ] worker killed | exit %d | %s\n", run.exitCode, run.err.trimmed().toUtf8().constData());
+  std::printf("[ hostile ] worker killed | exit %d | %s\n", run.exitCode, toldLines(run.err).toUtf8().constData());
 }
 
 TEST_F(HostileCli, AnOutputFolderThatIsNotWritableIsToldAndLeftAsItWas) {
@@ -263,7 +276,8 @@ TEST_F(HostileCli, AnOutputFolderThatIsNotWritableIsToldAndLeftAsItWas) {
   const QString good = scratch + "/good.mp4";
   ASSERT_TRUE(QFile::copy(m_good, good));
   const QStringList sentinels = {outputName(good, 0)};
-  const QString out = outputFolder(scratch + "/out", sentinels);
+  const QString out = scratch + "/out";
+  ASSERT_TRUE(makeOutputFolder(out, sentinels));
   ASSERT_TRUE(QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner));
   const CliRun run = convert({good}, out);
   QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -272,7 +286,7 @@ TEST_F(HostileCli, AnOutputFolderThatIsNotWritableIsToldAndLeftAsItWas) {
   EXPECT_TRUE(run.err.contains(good)) << run.err.toStdString();
   expectCleanEnd(run, scratch, out, sentinels, {});
   std::printf("[ hostile ] output folder not writable | exit %d | %s\n", run.exitCode,
-              run.err.trimmed().toUtf8().constData());
+              toldLines(run.err).toUtf8().constData());
 }
 
 // The output folder fills up while the worker writes: a small tmpfs where
@@ -303,7 +317,7 @@ TEST_F(HostileCli, AnOutputFolderThatFillsUpFailsTheTaskAndLeavesNoPart) {
   EXPECT_TRUE(run.err.contains("failed " + big + ": ")) << run.err.toStdString();
   expectCleanEnd(run, scratch, out, sentinels, {{"good", 4000000}});
   std::printf("[ hostile ] output folder fills up (%s) | exit %d | %s\n", mounted ? "tmpfs" : "RLIMIT_FSIZE",
-              run.exitCode, run.err.trimmed().toUtf8().constData());
+              run.exitCode, toldLines(run.err).toUtf8().constData());
   if (mounted) hostilemedia::unmountFolder(out);
 }
 

@@ -57,10 +57,14 @@ QList<Input> inputs() {
        Outcome::Either},
       {"MP4 without its index",
        [](const QString& folder, const QString& good) {
+         // The whole "moov" box goes: renamed, the demuxer would still find it.
          QByteArray bytes = readAll(good);
-         const qsizetype at = bytes.indexOf("moov");
-         if (at < 4) return QString();
-         bytes.replace(at, 4, "free");
+         const qsizetype type = bytes.indexOf("moov");
+         if (type < 4) return QString();
+         const auto* size = reinterpret_cast<const uchar*>(bytes.constData() + type - 4);
+         const qsizetype boxBytes = (qsizetype(size[0]) << 24) | (size[1] << 16) | (size[2] << 8) | size[3];
+         if (boxBytes < 8 || type - 4 + boxBytes > bytes.size()) return QString();
+         bytes.remove(type - 4, boxBytes);
          return written(folder + "/no index.mp4", bytes);
        },
        Outcome::Refused},
