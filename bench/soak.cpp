@@ -86,8 +86,8 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs) {
 
 // Prints the rounds of a phase and returns whether any figure grew over its
 // second half.
-bool report(const char* phase, const std::vector<Sample>& rounds) {
-  std::printf("\n%s\nround  rss_kib  descriptors  children\n", phase);
+bool report(const QString& phase, const std::vector<Sample>& rounds) {
+  std::printf("\n%s\nround  rss_kib  descriptors  children\n", phase.toUtf8().constData());
   for (size_t i = 0; i < rounds.size(); ++i) {
     std::printf("%5zu  %7lld  %11d  %8d\n", i + 1, rounds[i].rssKiB, rounds[i].descriptors, rounds[i].children);
   }
@@ -179,8 +179,11 @@ int main(int argc, char** argv) {
     QTest::qWait(delayMs);
     waitFor([&] { return form.conversion()->cancel_Button->isVisible() || ended > before; }, 30000);
     waitFor([&] { return !form.conversion()->placeJustChangedRole(); }, 5000);
+    const int workers = int(form.conversion()->encoder().WorkerProcessIds().size());
     if (ended == before) QTest::mouseClick(form.conversion()->cancel_Button, Qt::LeftButton);
     if (!waitFor([&] { return ended > before; }, 60000)) std::fprintf(stderr, "round %d: the run did not end\n", round + 1);
+    int finished = 0;
+    for (const auto& item : form.items()) finished += item->ProgressPercent == 100;
     // The workers of a cancelled run are reaped by the time it ends.
     QTest::mouseClick(form.Clear_button, Qt::LeftButton);
     for (const QString& name : QDir(root + "/OutputVideo").entryList(QDir::Files | QDir::Hidden)) {
@@ -188,11 +191,13 @@ int main(int argc, char** argv) {
     }
     QApplication::processEvents();
     cancelSamples.push_back(sample());
-    std::fprintf(stderr, "cancel round %d: cancelled after %d ms\n", round + 1, delayMs);
+    std::fprintf(stderr, "cancel round %d: cancelled after %d ms with %d workers running, %d of %d files converted\n",
+                 round + 1, delayMs, workers, finished, batch);
   }
 
-  const bool addGrew = report("Add 200 files and clear", addSamples);
-  const bool cancelGrew = cancelSamples.empty() ? false : report("Batch of short conversions cancelled", cancelSamples);
+  const bool addGrew = report(QStringLiteral("Add %1 files and clear").arg(files), addSamples);
+  const bool cancelGrew =
+      !cancelSamples.empty() && report(QStringLiteral("Batch of %1 short conversions cancelled").arg(batch), cancelSamples);
   setProgramFolderOverride(QString());
   return addGrew || cancelGrew ? 1 : 0;
 }

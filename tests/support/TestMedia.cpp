@@ -1,12 +1,11 @@
 #include "TestMedia.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <linux/capability.h>
 #include <signal.h>
