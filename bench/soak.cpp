@@ -174,8 +174,8 @@ int main(int argc, char** argv) {
     waitFor([&] { return !form.conversion()->placeJustChangedRole(); }, 5000);
     const int before = ended;
     QTest::mouseClick(form.conversion()->RUN_Button, Qt::LeftButton);
-    // Cancel at a random moment of the first few seconds, once Cancel shows.
-    const int delayMs = int(random.bounded(3000));
+    // Cancel at a random moment of the first ten seconds, once Cancel shows.
+    const int delayMs = int(random.bounded(10000));
     QTest::qWait(delayMs);
     waitFor([&] { return form.conversion()->cancel_Button->isVisible() || ended > before; }, 30000);
     waitFor([&] { return !form.conversion()->placeJustChangedRole(); }, 5000);
