@@ -80,16 +80,14 @@ bool readFields(const QString& fields, DvdInput& input, QString* reason) {
 bool isDvdInputText(const QString& text) { return text.startsWith(QLatin1String(kDvdInputPrefix)); }
 
 QString dvdInputText(const DvdInput& input) {
+  // One substitution for every field: a chain of arg() calls would take a
+  // "%2" inside the source for a place of its own.
   return QStringLiteral("%1%2|Title=%3,FromChapter=%4,ToChapter=%5,AudioID=%6,SubtitleID=%7,AudioChannels=%8,"
                         "Deinterlace=%9")
-      .arg(QLatin1String(kDvdInputPrefix), input.source)
-      .arg(input.title)
-      .arg(input.fromChapter)
-      .arg(input.toChapter)
-      .arg(input.audioId)
-      .arg(input.subtitleId)
-      .arg(input.audioChannels)
-      .arg(input.deinterlace ? 1 : 0);
+      .arg(QLatin1String(kDvdInputPrefix), input.source, QString::number(input.title),
+           QString::number(input.fromChapter), QString::number(input.toChapter), QString::number(input.audioId),
+           QString::number(input.subtitleId), QString::number(input.audioChannels),
+           QLatin1String(input.deinterlace ? "1" : "0"));
 }
 
 std::optional<DvdInput> parseDvdInputText(const QString& text, QString* reason) {

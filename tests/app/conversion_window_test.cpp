@@ -1,6 +1,7 @@
 #include "controls/DesktopServices.h"
 #include "MainWindowFixture.h"
 #include "app/TForm1.h"
+#include "batch/BatchRunner.h"
 #include "controls/TVelButton.h"
 #include "common/ProgramFolder.h"
 #include "conversionpanel/ConversionPanel.h"
@@ -22,7 +23,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -127,16 +127,27 @@ class ConversionWindow : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->placeJustChangedRole(); }, 5000));
   }
 
+  // The ends of runs, counted once the panel has handled them: connected after
+  // the panel's own handler, the count rises when that one (and the boxes it
+  // asked) has returned.
+  const int* watchRunEnds() {
+    if (!m_watchingRunEnds) {
+      QObject::connect(&panel()->runner(), &BatchRunner::runEnded, m_form.get(), [this] { ++m_runEnds; });
+      m_watchingRunEnds = true;
+    }
+    m_runEnds = 0;
+    return &m_runEnds;
+  }
+
   // Clicks Convert and waits until the run has ended and its boxes are answered.
   void convertAndWait(int timeoutMs = 60000) {
     waitForPlaceToSettle();
+    const int* ends = watchRunEnds();
     QTest::mouseClick(panel()->RUN_Button, Qt::LeftButton);
-    QElapsedTimer clock;
-    clock.start();
-    while ((panel()->runner().isRunning() || panel()->encoder().IsWorking()) && clock.elapsed() < timeoutMs) {
-      QTest::qWait(50);
-    }
-    QTest::qWait(300);
+    // A click that started nothing has shown its box and returned.
+    if (!panel()->runner().isRunning() && *ends == 0) return;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *ends > 0; }, timeoutMs)) << "the run did not end";
+    EXPECT_FALSE(panel()->encoder().IsWorking());
   }
 
   static QTemporaryDir* s_dir;
@@ -144,6 +155,8 @@ class ConversionWindow : public ::testing::Test {
   RecordingDesktop m_desktop;
   RecordingPower m_power;
   std::unique_ptr<TForm1> m_form;
+  int m_runEnds = 0;
+  bool m_watchingRunEnds = false;
 };
 
 QTemporaryDir* ConversionWindow::s_dir = nullptr;
@@ -185,17 +198,18 @@ TEST_F(ConversionWindow, CancelResetsRowsAndRunsNoCompletionAction) {
   add({clip("long.avi")});
   panel()->setCompletionAction(5);
   BoxAnswerer answerer(QMessageBox::Ok);
+  const int* ends = watchRunEnds();
   QTest::mouseClick(panel()->RUN_Button, Qt::LeftButton);
-  QElapsedTimer clock;
-  clock.start();
-  while (!panel()->cancel_Button->isVisible() && clock.elapsed() < 30000) QTest::qWait(20);
-  ASSERT_TRUE(panel()->cancel_Button->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->cancel_Button->isVisible(); }, 30000));
   EXPECT_FALSE(panel()->RUN_Button->isVisible());
   EXPECT_FALSE(m_form->ADD_Button->isEnabled());
+  const QList<int64_t> workers = panel()->encoder().WorkerProcessIds();
+  EXPECT_FALSE(workers.isEmpty());
   waitForPlaceToSettle();
   QTest::mouseClick(panel()->cancel_Button, Qt::LeftButton);
-  QTest::qWait(500);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return *ends > 0; }, 10000));
   EXPECT_FALSE(panel()->encoder().IsWorking());
+  for (int64_t pid : workers) EXPECT_TRUE(testmedia::processGone(pid)) << pid;
   EXPECT_EQ(m_form->items().at(0)->ProgressPercent, 0);
   EXPECT_TRUE(m_power.requests.isEmpty());
   EXPECT_TRUE(answerer.titlesAndTexts().isEmpty());
@@ -225,14 +239,12 @@ TEST_F(ConversionWindow, MergeTipShowsOnceAndMergeMakesOneFile) {
   BoxAnswerer answerer(QMessageBox::Ok);
   panel()->setCompletionAction(0);
   QTest::mouseClick(panel()->Join_check, Qt::LeftButton);
-  QTest::qWait(200);
   EXPECT_TRUE(panel()->mergeSetting());
   ASSERT_EQ(answerer.titlesAndTexts().size(), 1);
   EXPECT_TRUE(answerer.titlesAndTexts()[0].contains("Merge into one file")) << answerer.titlesAndTexts()[0].toStdString();
   EXPECT_TRUE(settings::mergeTipShown());
   QTest::mouseClick(panel()->Join_check, Qt::LeftButton);
   QTest::mouseClick(panel()->Join_check, Qt::LeftButton);
-  QTest::qWait(200);
   EXPECT_EQ(answerer.titlesAndTexts().size(), 1);
   convertAndWait();
   const QStringList outputs = QDir(s_dir->path() + "/OutputVideo").entryList(QDir::Files);

@@ -284,7 +284,11 @@ TEST(MainWindow, AboutIsModalCentredAndOpensItsLinks) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
   bool checked = false;
-  QTimer::singleShot(50, [&] {
+  // Acts once the about window is the modal one, however long it takes to come up.
+  QTimer whenShown;
+  QObject::connect(&whenShown, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget() != &about || !about.isVisible()) return;
+    whenShown.stop();
     EXPECT_TRUE(about.isVisible());
     EXPECT_TRUE(about.isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), &about);
@@ -298,6 +302,7 @@ TEST(MainWindow, AboutIsModalCentredAndOpensItsLinks) {
     checked = true;
     QTest::mouseClick(about.close_button, Qt::LeftButton);
   });
+  whenShown.start(5);
   QTest::mouseClick(form.Info_Button, Qt::LeftButton);
   QTest::mouseClick(form.Info_Menu, Qt::LeftButton, {}, form.Info_Menu->actionGeometry(form.About1).center());
   EXPECT_TRUE(checked);

@@ -12,6 +12,7 @@
 #include "addvideo/AddVideoFiles.h"
 #include "support/TestMedia.h"
 
+#include "support/ContainerEncoders.h"
 #include "support/ShippedCatalogue.h"
 
 #include <QCoreApplication>
@@ -186,11 +187,17 @@ TEST_F(RunnerTest, CancelResetsUnfinishedRowsAndLeavesNoWorker) {
   BatchRunner runner(m_items, m_encoder, m_lookup);
   RunSettings settings;
   settings.batchCountPosition = 2;
-  const RunRecord record = run(runner, context(), settings, [&] { runner.cancel(); });
+  QList<int64_t> workers;
+  const RunRecord record = run(runner, context(), settings, [&] {
+    workers = m_encoder.WorkerProcessIds();
+    runner.cancel();
+  });
   ASSERT_TRUE(record.ended);
   EXPECT_TRUE(record.cancelled);
   EXPECT_TRUE(record.outputs.isEmpty());
   EXPECT_TRUE(record.failures.isEmpty());
+  ASSERT_FALSE(workers.isEmpty());
+  for (int64_t pid : workers) EXPECT_TRUE(testmedia::processGone(pid)) << pid;
   EXPECT_TRUE(m_encoder.WorkerProcessIds().isEmpty());
   EXPECT_FALSE(m_encoder.IsWorking());
   for (const auto& item : m_items) {
@@ -434,6 +441,17 @@ TEST_P(ProfileConversion, ConvertsAShortClip) {
   }
   EXPECT_GE(facts.audioStreamIndex, 0) << profile.Name.toStdString();
   EXPECT_NEAR(double(facts.durationMicros), 2000000.0, 200000.0) << profile.Name.toStdString();
+  // The streams are coded as the profile's encoders, after the container's
+  // rules, make them: a fallback to another encoder or to a copy fails.
+  const containerencoders::Engines engines = containerencoders::enginesOf(profile);
+  const auto codecNameOf = [](const QString& engine) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(engine.toUtf8().constData());
+    return codec ? QString::fromUtf8(avcodec_get_name(codec->id)) : "no encoder " + engine;
+  };
+  if (!audioOnly) {
+    EXPECT_EQ(facts.videoCodec, codecNameOf(engines.video)) << profile.Name.toStdString();
+  }
+  EXPECT_EQ(facts.audioCodec, codecNameOf(engines.audio)) << profile.Name.toStdString();
 }
 
 std::vector<int> allProfiles() {

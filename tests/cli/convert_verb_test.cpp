@@ -163,8 +163,9 @@ TEST(ConvertVerb, WorkersDieWithAKilledProgram) {
   ::kill(pid_t(cliPid), SIGKILL);
   cli.waitForFinished();
   timer.restart();
-  while (!testmedia::processGone(workers[0]) && timer.elapsed() < 5000) QThread::msleep(20);
-  EXPECT_TRUE(testmedia::processGone(workers[0])) << workers[0];
+  // The worker is an orphan now; reaping it is its adopter's business.
+  while (!testmedia::processEnded(workers[0]) && timer.elapsed() < 5000) QThread::msleep(20);
+  EXPECT_TRUE(testmedia::processEnded(workers[0])) << workers[0];
 }
 
 }  // namespace

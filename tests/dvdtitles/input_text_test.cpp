@@ -52,6 +52,20 @@ TEST(DvdInputText, ReadsBackWhatItWrites) {
   EXPECT_EQ(*shuffled, (DvdInput{"/d/", 3, 2, 4, 129, 33, 2, true}));
 }
 
+// A source holding "%" and a digit must come back as it went in, whatever
+// the numbers after it.
+TEST(DvdInputText, SourcesWithPercentSignsReadBackUnchanged) {
+  for (const char* source : {"/dev/sr%2", "/media/100%1 disc/", "/films/%9%8%7/", "/iso/%%3.iso", "/d/%/"}) {
+    SCOPED_TRACE(source);
+    const DvdInput input{QString::fromUtf8(source), 2, 1, 12, 128, 0, 2, false};
+    const QString text = dvdInputText(input);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("opendvd:") + source + "|Title=2,")) << text.toStdString();
+    const std::optional<DvdInput> again = parseDvdInputText(text, nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, input);
+  }
+}
+
 TEST(DvdInputText, RefusesBadTextsWithAReason) {
   const QString fields = "Title=1,FromChapter=1,ToChapter=2,AudioID=128,SubtitleID=0,AudioChannels=2,Deinterlace=0";
   struct Case {

@@ -8,7 +8,9 @@
 #
 #   tests/fuzz/run-fuzzers.sh [SECONDS]
 #
-# FUZZ_TARGETS="fuzz_a fuzz_b" runs only those targets.
+# FUZZ_TARGETS="fuzz_a fuzz_b" runs only those targets. FUZZ_TIMEOUT (10
+# unless given) is the wall-clock seconds one input may take before it counts
+# as a hang; raise it on a machine busy with other work.
 set -eu
 
 seconds=${1:-600}
@@ -62,7 +64,7 @@ for target in $targets; do
   rm -rf "$findings"
   mkdir -p "$corpus" "$findings"
   echo "== $target: $seconds s (log: $log)"
-  set -- -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$findings/"
+  set -- -timeout="${FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 -artifact_prefix="$findings/"
   ASAN_OPTIONS=$asan_options
   restart=0
   case "$target" in

@@ -223,15 +223,10 @@ TEST_F(ProfileWindow, TheHdPageShowsSixteenTilesThatCanBeToldApart) {
 
 TEST_F(ProfileWindow, AnEmptyListShowsTheMessageAndNoMenu) {
   createWindow(0);
-  QString shownText;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    shownText = box->text();
-    box->accept();
-  });
+  testapp::BoxAnswerer answerer;
   QTest::mouseClick(m_ui->bar(), Qt::LeftButton, {}, QPoint(100, 10));
-  EXPECT_EQ(shownText, "Please click \"Load DVD or Load Video\" to start.");
+  ASSERT_EQ(answerer.boxes.size(), 1);
+  EXPECT_EQ(answerer.boxes[0].text, "Please click \"Load DVD or Load Video\" to start.");
   EXPECT_FALSE(m_ui->menu()->isVisible());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -160,11 +161,26 @@ TEST_F(SettingsTest, AValueCannotAddLinesToTheFile) {
 }
 
 TEST_F(SettingsTest, AnUnwritableFolderFailsTheWriteAndKeepsTheFile) {
-  ASSERT_TRUE(testmedia::writeFile(iniPath(), "[Setup]\nSound=0\n"));
+  ASSERT_TRUE(testmedia::withoutPermissionOverride());
+  const QByteArray before = "[Setup]\r\nSound=0\r\nOutputDir=/videos/\r\n";
+  ASSERT_TRUE(testmedia::writeFile(iniPath(), before));
+  // The file itself stays writable: only a write in place could change it.
+  ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
+  const bool written = settings::setPlaySound(true);
+  const bool outputWritten = settings::setOutputDir("/elsewhere/");
+  const QStringList left = QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(outputWritten);
+  EXPECT_EQ(iniBytes(), before);
+  EXPECT_EQ(left, QStringList{"Se001.ini"});
+  EXPECT_FALSE(settings::playSound());
+  EXPECT_EQ(settings::outputDir(), "/videos/");
+
+  // A missing program folder fails the same way.
   setProgramFolderOverride(folder() + "missing-folder");
   EXPECT_FALSE(settings::setPlaySound(true));
-  setProgramFolderOverride(folder());
-  EXPECT_FALSE(settings::playSound());
+  EXPECT_FALSE(QFileInfo::exists(folder() + "missing-folder"));
 }
 
 TEST(IniText, SetValueAddsSectionsAndKeys) {

@@ -1,12 +1,17 @@
 #include "TestMedia.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -37,8 +42,10 @@ bool runFfmpeg(const QStringList& args, QString* errorText) {
   return rc == 0;
 }
 
-bool makeClip(const QString& path, double seconds, int width, int height, double fps,
-              bool withAudio, const QStringList& extraOutputArgs) {
+namespace {
+
+bool encodeClip(const QString& path, double seconds, int width, int height, double fps, bool withAudio,
+                const QStringList& extraOutputArgs) {
   const QString duration = QString::number(seconds, 'f', 3);
   QStringList args{"-f", "lavfi", "-i",
                    QString("testsrc=size=%1x%2:rate=%3:duration=%4")
@@ -51,6 +58,24 @@ bool makeClip(const QString& path, double seconds, int width, int height, double
   args += extraOutputArgs;
   args += {"-t", duration, path};
   return runFfmpeg(args);
+}
+
+}  // namespace
+
+bool makeClip(const QString& path, double seconds, int width, int height, double fps,
+              bool withAudio, const QStringList& extraOutputArgs) {
+  const QString suffix = QFileInfo(path).suffix();
+  QCryptographicHash recipe(QCryptographicHash::Sha1);
+  recipe.addData(QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                     .arg(seconds, 0, 'f', 3).arg(width).arg(height).arg(fps, 0, 'f', 3)
+                     .arg(int(withAudio)).arg(extraOutputArgs.join(QChar(0x1f)), suffix)
+                     .toUtf8());
+  const QString cached = fixtureFile(
+      QStringLiteral("clip-%1.%2").arg(QString::fromLatin1(recipe.result().toHex()), suffix),
+      [&](const QString& partial) { return encodeClip(partial, seconds, width, height, fps, withAudio, extraOutputArgs); });
+  if (cached.isEmpty()) return false;
+  QFile::remove(path);
+  return QFile::copy(cached, path);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
@@ -94,10 +119,28 @@ QList<qint64> childProcessesOf(qint64 parent) {
   return children;
 }
 
-bool processGone(qint64 pid) {
-  if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return true;
+bool processGone(qint64 pid) { return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH; }
+
+bool processEnded(qint64 pid) {
+  if (processGone(pid)) return true;
   const QStringList fields = processStatFields(pid);
   return fields.isEmpty() || fields[0] == QLatin1String("Z") || fields[0] == QLatin1String("X");
+}
+
+bool withoutPermissionOverride() {
+  if (::geteuid() != 0) return true;
+  for (int power : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+    if (::prctl(PR_CAPBSET_DROP, power, 0, 0, 0) != 0 && errno != EINVAL) return false;
+  }
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  for (int power : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+    data[power / 32].effective &= ~(1u << (power % 32));
+    data[power / 32].permitted &= ~(1u << (power % 32));
+    data[power / 32].inheritable &= ~(1u << (power % 32));
+  }
+  return ::syscall(SYS_capset, &header, data) == 0;
 }
 
 }  // namespace testmedia

@@ -19,6 +19,7 @@ bool runFfmpeg(const QStringList& args, QString* errorText = nullptr);
 
 // A clip of `seconds` seconds, WxH test pattern at `fps`, with a 440 Hz
 // stereo tone unless `withAudio` is false. The container follows the suffix.
+// Each distinct clip is encoded once per build tree and copied to `path`.
 bool makeClip(const QString& path, double seconds, int width = 320, int height = 240,
               double fps = 25, bool withAudio = true, const QStringList& extraOutputArgs = {});
 
@@ -33,9 +34,19 @@ QStringList processStatFields(qint64 pid);
 // The processes whose parent is `parent`.
 QList<qint64> childProcessesOf(qint64 parent);
 
-// True when the process is gone, or dead and waiting to be reaped by whoever
-// adopted it.
+// True when there is no such process any more. A zombie is not gone: its
+// parent has not reaped it.
 bool processGone(qint64 pid);
+
+// True when the process has ended, reaped or not. For an orphan, whose reaping
+// is its adopter's business, not the program's.
+bool processEnded(qint64 pid);
+
+// Drops, for the rest of this process and its children, the powers that let
+// root read and write past file permissions, so that unreadable files and
+// read-only folders are what they are for an ordinary user. Returns false
+// when they could not be dropped.
+bool withoutPermissionOverride();
 
 // Writes bytes to a file, creating it.
 bool writeFile(const QString& path, const QByteArray& bytes);

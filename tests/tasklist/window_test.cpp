@@ -280,18 +280,12 @@ TEST_F(TaskListWindow, TheRealQuestionBoxAnsweredNoKeepsTheTitles) {
     dialogShown = true;
     return QStringList();
   };
-  QString caption;
-  QString text;
-  QTimer::singleShot(50, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    caption = box->windowTitle();
-    text = box->text();
-    box->button(QMessageBox::No)->click();
-  });
+  testapp::BoxAnswerer answerer(QMessageBox::No);
   QTest::mouseClick(m_form->ADD_Button, Qt::LeftButton);
-  EXPECT_EQ(caption, "Tip");
-  EXPECT_EQ(text, "If you want load video, you must remove current DVD title.\nAre you sure remove current DVD title?");
+  ASSERT_EQ(answerer.boxes.size(), 1);
+  EXPECT_EQ(answerer.boxes[0].title, "Tip");
+  EXPECT_EQ(answerer.boxes[0].text,
+            "If you want load video, you must remove current DVD title.\nAre you sure remove current DVD title?");
   EXPECT_FALSE(dialogShown);
   EXPECT_TRUE(items().dvdMode());
   EXPECT_EQ(items().count(), 1);

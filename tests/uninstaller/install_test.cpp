@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 using namespace uninstalltest;
 
@@ -157,40 +158,37 @@ TEST_F(InstallStep, InstalledUninstallerLeavesNothingBehind) {
 }
 
 TEST_F(InstallStep, ProgramAsksUnderTheAskingNameOnly) {
-  // Under "Unin00000" the program waits on its question and removes nothing.
-  const QString folder = at("asking");
-  QDir().mkpath(folder);
-  ASSERT_TRUE(QFile::copy(kBuiltUninstaller, folder + "/Unin00000"));
-  const QString victim = folder + "/format.dat";
-  putFile(victim);
-  writeList(folder, {victim});
-
-  QProcess asking;
-  asking.setProcessEnvironment(m_env);
-  asking.start(folder + "/Unin00000", {});
-  ASSERT_TRUE(asking.waitForStarted());
-  // Longer than the start timer, the first pause and one file together.
-  QThread::msleep(2500);
-  const bool stillAsking = asking.state() == QProcess::Running;
-  asking.kill();
-  asking.waitForFinished();
+  // Two copies of one program, each with a file to remove: under "Unin00000"
+  // it waits on its question; under its own name it removes without asking.
+  struct Copy {
+    Copy(const QString& f, const QString& v) : folder(f), victim(v) {}
+    QString folder;
+    QString victim;
+    QProcess process;
+  };
+  Copy asking(at("asking"), at("asking/format.dat"));
+  Copy plain(at("plain"), at("plain/format.dat"));
+  for (auto [copy, name] : {std::pair{&asking, "Unin00000"}, std::pair{&plain, "ferrowind-uninstall"}}) {
+    QDir().mkpath(copy->folder);
+    ASSERT_TRUE(QFile::copy(kBuiltUninstaller, copy->folder + "/" + name));
+    putFile(copy->victim);
+    writeList(copy->folder, {copy->victim});
+    copy->process.setProcessEnvironment(m_env);
+    copy->process.start(copy->folder + "/" + name, {});
+    ASSERT_TRUE(copy->process.waitForStarted());
+  }
+  // The asking copy started first: once the plain one has passed its start
+  // timer and removed its file, the asking one would have too.
+  const bool plainRemoved = waitUntil([&] { return !QFileInfo::exists(plain.victim); }, 15000);
+  const bool stillAsking = asking.process.state() == QProcess::Running;
+  const bool askingKept = QFileInfo::exists(asking.victim);
+  for (Copy* copy : {&asking, &plain}) {
+    copy->process.kill();
+    copy->process.waitForFinished();
+  }
+  EXPECT_TRUE(plainRemoved);
   EXPECT_TRUE(stillAsking);
-  EXPECT_TRUE(QFileInfo::exists(victim));
-
-  // The same program under its own name removes without asking.
-  const QString plain = at("plain");
-  QDir().mkpath(plain);
-  ASSERT_TRUE(QFile::copy(kBuiltUninstaller, plain + "/ferrowind-uninstall"));
-  const QString plainVictim = plain + "/format.dat";
-  putFile(plainVictim);
-  writeList(plain, {plainVictim});
-  QProcess removing;
-  removing.setProcessEnvironment(m_env);
-  removing.start(plain + "/ferrowind-uninstall", {});
-  ASSERT_TRUE(removing.waitForStarted());
-  EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(plainVictim); }, 15000));
-  removing.kill();
-  removing.waitForFinished();
+  EXPECT_TRUE(askingKept);
 }
 
 TEST_F(InstallStep, RefusesUnsafeTargets) {

@@ -3,6 +3,7 @@
 #include "conversion/EncoderNames.h"
 #include "profiles/FormatCatalogue.h"
 #include "profiles/ProfileLists.h"
+#include "support/ContainerEncoders.h"
 #include "support/TestMedia.h"
 
 extern "C" {
@@ -38,37 +39,12 @@ const AVCodec* findEncoder(const QString& listName, AVMediaType type) {
   return avcodec_find_encoder_by_name(encoderFor(listName, type).toUtf8().constData());
 }
 
-// Suffixes the option builder handles itself (container table), with the
-// muxer each one ends up in and the encoders it keeps as asked (space-separated;
-// empty: any). Anything else the container replaces by its own.
-struct ContainerRule {
-  const char* muxer;
-  const char* forcedVideo;
-  const char* forcedAudio;
-};
-const std::map<QString, ContainerRule>& containerTable() {
-  static const std::map<QString, ContainerRule> table = {
-      {".flv", {"flv", "", ""}},           {".swf", {"swf", "", ""}},
-      {".ogg", {"ogg", "libtheora", "libvorbis"}},
-      {".psp", {"psp", "mpeg4", "aac"}},   {".ipod", {"ipod", "mpeg4", "aac"}},
-      {".mp4", {"mp4", "", "aac"}},        {".m4v", {"ipod", "", "aac"}},
-      {".mov", {"mov", "", ""}},           {".rm10", {"rm", "rv10", ""}},
-      {".rm", {"rm", "rv20", ""}},
-      {".webm", {"webm", "libvpx libvpx-vp9 libsvtav1", "libvorbis libopus"}},
-      {".wmv", {"asf", "wmv2", "wmav2"}},
-      {".mkv", {"matroska", "libx264 libx265 libsvtav1 libvpx-vp9", ""}},
-      {".wma", {"asf", "", "wmav2"}},      {".3gp", {"3gp", "", ""}},
-      {".3g2", {"3g2", "", ""}},           {".dv", {"dv", "", ""}},
-      {".vcd", {"vcd", "", ""}},           {".svcd", {"svcd", "", ""}},
-      {".dvd", {"dvd", "", ""}},           {".vob", {"dvd", "", ""}},
-  };
-  return table;
-}
-
+// The muxer a suffix's output is written with, by the builder's container rules.
 const AVOutputFormat* muxerFor(const QString& extension) {
-  const auto it = containerTable().find(extension);
-  if (it != containerTable().end()) return av_guess_format(it->second.muxer, nullptr, nullptr);
-  return av_guess_format(nullptr, ("x" + extension).toUtf8().constData(), nullptr);
+  QString fileName;
+  const QString muxer = containerencoders::muxerNameOf(extension, &fileName);
+  if (!muxer.isEmpty()) return av_guess_format(muxer.toUtf8().constData(), nullptr, nullptr);
+  return av_guess_format(nullptr, fileName.toUtf8().constData(), nullptr);
 }
 
 QString channelsText(int count) {
@@ -171,14 +147,13 @@ TEST(ShippedCatalogue, EveryEncoderNameExistsAndSuitsItsContainer) {
     SCOPED_TRACE(f.Name.toStdString());
     const AVOutputFormat* muxer = muxerFor(f.Extension);
     ASSERT_NE(muxer, nullptr) << f.Extension.toStdString();
-    const auto rule = containerTable().find(f.Extension);
     const struct {
       QString list;
       AVMediaType type;
-      const char* forced;
+      QStringList carried;
     } kinds[] = {
-        {f.VideoEncoderList, AVMEDIA_TYPE_VIDEO, rule == containerTable().end() ? "" : rule->second.forcedVideo},
-        {f.AudioEncoderList, AVMEDIA_TYPE_AUDIO, rule == containerTable().end() ? "" : rule->second.forcedAudio},
+        {f.VideoEncoderList, AVMEDIA_TYPE_VIDEO, containerencoders::videoEnginesOf(f.Extension)},
+        {f.AudioEncoderList, AVMEDIA_TYPE_AUDIO, containerencoders::audioEnginesOf(f.Extension)},
     };
     for (const auto& kind : kinds) {
       for (const QString& name : splitProfileList(kind.list)) {
@@ -186,8 +161,8 @@ TEST(ShippedCatalogue, EveryEncoderNameExistsAndSuitsItsContainer) {
         ASSERT_NE(encoder, nullptr) << name.toStdString() << " -> " << encoderFor(name, kind.type).toStdString();
         EXPECT_EQ(encoder->type, kind.type) << name.toStdString();
         // A list must not offer what the container rules replace anyway.
-        if (*kind.forced) {
-          EXPECT_TRUE(QString::fromLatin1(kind.forced).split(' ').contains(QString::fromLatin1(encoder->name)))
+        if (!kind.carried.isEmpty()) {
+          EXPECT_TRUE(kind.carried.contains(QString::fromLatin1(encoder->name)))
               << name.toStdString() << " -> " << encoder->name;
         }
         EXPECT_NE(avformat_query_codec(muxer, encoder->id, FF_COMPLIANCE_NORMAL), 0)
