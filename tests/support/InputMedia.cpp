@@ -99,15 +99,15 @@ QString clip(const QString& name) {
       return testmedia::runFfmpeg({"-i", clip("stored.mp4"), "-c", "copy", "-metadata:s:v:0",
                                    QStringLiteral("rotate=%1").arg((360 - turn) % 360), "-f", "mp4", partial});
     }
-    if (name == "faststart.mp4") {
+    if (name == "faststart-6s.mp4") {
       return testmedia::runFfmpeg({"-f", "lavfi", "-i", kPattern, "-t", "6", "-c:v", "libx264", "-pix_fmt",
                                    "yuv420p", "-g", "25", "-movflags", "+faststart", "-f", "mp4", partial});
     }
     if (name == "cut-30.mp4") {
-      return cutOf("faststart.mp4", [](const QByteArray& bytes) { return bytes.size() * 3 / 10; }, partial);
+      return cutOf("faststart-6s.mp4", [](const QByteArray& bytes) { return bytes.size() * 3 / 10; }, partial);
     }
     if (name == "cut-before-picture.mp4") {
-      return cutOf("faststart.mp4", [](const QByteArray& bytes) {
+      return cutOf("faststart-6s.mp4", [](const QByteArray& bytes) {
         const qsizetype data = bytes.indexOf("mdat");
         return data < 0 ? qsizetype(0) : data + 4 + 16;
       }, partial);

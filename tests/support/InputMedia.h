@@ -15,11 +15,11 @@
 //   "turned-90.mp4", "turned-180.mp4", "turned-270.mp4"
 //                      "stored.mp4" with a display matrix that shows it
 //                      turned that many degrees clockwise
-//   "faststart.mp4"    6 s, 320 x 240, 25 fps, a key picture every second, no
+//   "faststart-6s.mp4"    6 s, 320 x 240, 25 fps, a key picture every second, no
 //                      sound, its index at the front
-//   "cut-30.mp4"       the first 30 % of "faststart.mp4": a whole index, the
+//   "cut-30.mp4"       the first 30 % of "faststart-6s.mp4": a whole index, the
 //                      data of its first seconds
-//   "cut-before-picture.mp4"  "faststart.mp4" cut 16 bytes into its data
+//   "cut-before-picture.mp4"  "faststart-6s.mp4" cut 16 bytes into its data
 //   "hevc10.mp4"       1 s, 320 x 240, 25 fps HEVC Main 10, no sound
 //   "hevc10-pq.mp4"    the same, flagged BT.2020 with the PQ transfer
 // Returns the path; an empty text when the clip could not be made.
