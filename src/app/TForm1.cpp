@@ -244,7 +244,7 @@ void TForm1::connectParts() {
     m_taskList->showLoadedTitles();
     showCurrentSourceInPreview();
     m_profileUi->filesAdded();
-    m_streamChoices->showLoadedTitleChoices(*m_items.at(0));
+    m_streamChoices->followRow(*m_items.at(0), true);
   });
   connect(m_streamChoices, &StreamChoiceControls::choiceChanged, this, [this](bool reopenPreview) {
     m_taskList->repaint();

@@ -78,14 +78,6 @@ void StreamChoiceControls::showFileChoices(const TDVDItem& row) {
   m_filling = false;
 }
 
-void StreamChoiceControls::showLoadedTitleChoices(const TDVDItem& first) {
-  m_filling = true;
-  fillTitleLists(first, 0, 1);
-  Deinterlace_check->setChecked(first.Deinterlace);
-  setEnabledAll(true, true, true);
-  m_filling = false;
-}
-
 void StreamChoiceControls::followRow(const TDVDItem& row, bool dvdMode) {
   if (!dvdMode) {
     showFileChoices(row);

@@ -31,10 +31,9 @@ class StreamChoiceControls : public QObject {
   // Files were added: "Keep original" and "Disable" with the row's choice, the
   // audio list emptied and disabled, the deinterlace box disabled.
   void showFileChoices(const TDVDItem& row);
-  // Titles were loaded: every control enabled, the lists filled from the
-  // first title with subtitle entry 0 and audio entry 1.
-  void showLoadedTitleChoices(const TDVDItem& first);
-  // A row became current: the controls take its streams and choices.
+  // A row became current, or titles were loaded (a loaded title starts on
+  // subtitle entry 0 and audio entry 1): the controls take its streams and
+  // choices.
   void followRow(const TDVDItem& row, bool dvdMode);
   // The list was emptied: nothing to choose.
   void clearChoices();

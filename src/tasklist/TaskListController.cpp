@@ -205,37 +205,29 @@ void TaskListController::addFiles(const QStringList& paths) {
 
 void TaskListController::afterAdding() {
   ItemList& items = m_parts.items;
-  setLogoVisible(false);
-  items.setCurrentRow(0);
   TDVDItem* first = items.at(0);
   first->Checked = true;
-  repaint();
-
-  m_preview.PendingSource = first->SourcePath;
-  m_preview.playEnabled = true;
-  m_preview.pauseVisible = false;
-  m_preview.totalTimeText = formatTimeText(first->DurationMicros);
-  m_preview.storedLengthMicros = first->DurationMicros;
-  emit totalTimeChanged(m_preview.totalTimeText);
-  emit playerStopRequested();
-
-  setListControlsEnabled(true);
+  showFirstRow(first->SourcePath);
   emit filesAdded();
   if (m_strip->isVisible() && m_strip->isEnabled()) m_strip->setFocus();
 }
 
 void TaskListController::showLoadedTitles() {
-  ItemList& items = m_parts.items;
-  if (items.isEmpty()) return;
+  if (m_parts.items.isEmpty()) return;
   m_skippedNotice->hide();
+  showFirstRow(m_dvdTitleInput(*m_parts.items.at(0)));
+}
+
+void TaskListController::showFirstRow(const QString& pendingSource) {
+  ItemList& items = m_parts.items;
   setLogoVisible(false);
   items.setCurrentRow(0);
   repaint();
   const TDVDItem* first = items.at(0);
-  m_preview.PendingSource = m_dvdTitleInput(*first);
+  m_preview.PendingSource = pendingSource;
   m_preview.playEnabled = true;
   m_preview.pauseVisible = false;
-  m_preview.totalTimeText = first->DurationText;
+  m_preview.totalTimeText = formatTimeText(first->DurationMicros);
   m_preview.storedLengthMicros = first->DurationMicros;
   emit totalTimeChanged(m_preview.totalTimeText);
   emit playerStopRequested();

@@ -122,6 +122,9 @@ class TaskListController : public QObject {
   // Delete, Space, Ctrl+A and the arrows on the list; true when handled.
   bool handleListKey(const QKeyEvent& key);
   void afterAdding();
+  // Row 0 becomes current with this source for the preview, and the list's
+  // controls are enabled: the end of adding files or loading titles.
+  void showFirstRow(const QString& pendingSource);
   void listBecameEmpty();
   void setListControlsEnabled(bool enabled);
   void setLogoVisible(bool visible);
