@@ -6,6 +6,7 @@
 #include "media/probe/OldFilmClip.h"
 #include "media/dvd/DvdTitleStream.h"
 #include "media/probe/TFFDecoder.h"
+#include "media/probe/TitleFactsMemo.h"
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/TFFEncoder.h"
 
@@ -40,8 +41,13 @@ std::optional<KnownInput> openTitleInput(TDVDItem& item) {
   std::optional<SourceFacts> facts;
   const QString opened = openWithChapterRetry(item, item.DvdSource, [&](const QString& text) {
     lastTried = text;
+    if (std::optional<MediaFacts> known = titleFactsMemo().recall(text)) {
+      facts = sourceFactsOf(*known);
+      return true;
+    }
     TFFDecoder decoder;
     if (!decoder.open(text) || !decoder.decodeNextPicture()) return false;
+    titleFactsMemo().remember(text, decoder.facts());
     facts = sourceFactsOf(decoder.facts());
     return true;
   });

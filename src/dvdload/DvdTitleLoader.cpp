@@ -3,6 +3,7 @@
 #include "dvdtitles/DvdInputText.h"
 #include "media/dvd/DVDPlugIn.h"
 #include "media/probe/TFFDecoder.h"
+#include "media/probe/TitleFactsMemo.h"
 
 #include <QElapsedTimer>
 
@@ -23,7 +24,11 @@ void probeTitleItem(TDVDItem& item, const QString& source, int* opens) {
   TFFDecoder decoder;
   for (int chapter = 1; chapter <= item.TitleInfo.ChapterCount; ++chapter) {
     if (opens) ++*opens;
-    if (decoder.open(titleProbeInputText(item, source, chapter)) && decoder.decodeNextPicture()) break;
+    const QString text = titleProbeInputText(item, source, chapter);
+    if (decoder.open(text) && decoder.decodeNextPicture()) {
+      titleFactsMemo().remember(text, decoder.facts());
+      break;
+    }
   }
   const MediaFacts& facts = decoder.facts();
   TitleProbeValues values;

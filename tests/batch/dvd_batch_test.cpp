@@ -9,6 +9,7 @@
 #include "media/dvd/DvdTitleStream.h"
 #include "media/transcode/EncoderLibav.h"
 #include "media/probe/TFFDecoder.h"
+#include "media/probe/TitleFactsMemo.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
 #include "media/transcode/TFFEncoder.h"
 #include "profiles/FormatCatalogue.h"
@@ -225,4 +226,40 @@ TEST_F(DvdBatchTest, TheTitleThatOpenedIsHandedToTheTranscoderWithTheDiscsIdenti
   ASSERT_TRUE(ifo.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
   ifo.close();
   EXPECT_NEAR(double(totalOfOneRun(title.SourcePath, handed, m_dir.filePath("out/reopened.mp4"))), 4e6, 3e5);
+}
+
+TEST_F(DvdBatchTest, ATitleJustLoadedIsNotOpenedAgainUntilItsAudioOrItsDiscChanges) {
+  REQUIRE_SAMPLE_DISC(disc);
+  QTemporaryDir dir;
+  const QString copy = dir.path() + "/dvd";
+  ASSERT_TRUE(dvdfixture::copyTree(disc->folder, copy));
+  titleFactsMemo().clear();
+  load(copy + "/");
+  ASSERT_EQ(m_items.count(), 3);
+  TDVDItem& title = *m_items.at(0);
+
+  // The subtitle drawn is the worker's business: the load's facts still hold.
+  chooseSubtitle(title, 2);
+  std::optional<KnownInput> known = openTitleInput(title);
+  ASSERT_TRUE(known.has_value());
+  EXPECT_EQ(titleFactsMemo().found(), 1);
+  TFFDecoder decoder;
+  ASSERT_TRUE(decoder.open(title.SourcePath));
+  EXPECT_EQ(known->facts, sourceFactsOf(decoder.facts()));
+
+  // Another audio stream has facts of its own.
+  chooseAudio(title, 2);
+  known = openTitleInput(title);
+  ASSERT_TRUE(known.has_value());
+  EXPECT_EQ(titleFactsMemo().found(), 1);
+  EXPECT_EQ(known->facts.channels, 6);
+
+  // A disc that changed since is opened again.
+  chooseAudio(title, 1);
+  QFile ifo(copy + "/VIDEO_TS/VIDEO_TS.IFO");
+  ASSERT_TRUE(ifo.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(ifo.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+  ifo.close();
+  ASSERT_TRUE(openTitleInput(title).has_value());
+  EXPECT_EQ(titleFactsMemo().found(), 1);
 }
