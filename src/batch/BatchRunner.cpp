@@ -1,6 +1,7 @@
 #include "batch/BatchRunner.h"
 
 #include "conversion/FrameGeometry.h"
+#include "conversion/StoredPictureWork.h"
 #include "dvdtitles/DvdInputText.h"
 #include "dvdtitles/DvdLanguage.h"
 #include "media/probe/OldFilmClip.h"
@@ -77,13 +78,16 @@ BatchRunner::~BatchRunner() {
 BuildContext withMergeLead(const BuildContext& context, const ItemList& items) {
   BuildContext result = context;
   if (!context.Merge) return result;
+  bool first = true;
   for (const auto& item : items) {
     if (!item->Checked) continue;
+    result.MergeEightBit = result.MergeEightBit || needsEightBitOutput(item->SourcePicture);
+    if (!first) continue;
+    first = false;
     const FrameSize picture{item->SourceWidth, item->SourceHeight};
     result.MergeFirstFrame =
         squarePixelFrame(picture, displayAspect(item->TitleInfo.AspectCode, item->SourceAspectText, picture));
     result.MergeFirstFrameRate = item->SourceFrameRate;
-    break;
   }
   return result;
 }

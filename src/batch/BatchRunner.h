@@ -92,8 +92,9 @@ class BatchRunner : public QObject {
   std::optional<KnownInput> knownInputOfRow(int row) const;
 };
 
-// The context with what a merge takes from its first checked row: that row's
-// frame with square pixels and its frame rate. Unchanged without a merge.
+// The context with what a merge takes from its first checked row (that row's
+// frame with square pixels and its frame rate) and from all of them (whether
+// any is deep or HDR, so the joined output is 8-bit). Unchanged without a merge.
 BuildContext withMergeLead(const BuildContext& context, const ItemList& items);
 
 EffectSettings effectSettingsOf(const TDVDItem& item, bool flipVertical, bool flipHorizontal);

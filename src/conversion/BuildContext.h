@@ -22,6 +22,9 @@ struct BuildContext {
   // a -target preset at "Auto" (its frame rate). Set by the batch runner.
   FrameSize MergeFirstFrame{};
   double MergeFirstFrameRate = 0;
+  // Some merged input is deep or HDR: the joined output is written with 8
+  // bits whichever row names it. Set by the batch runner.
+  bool MergeEightBit = false;
 };
 
 // The text the norm combo shows at a position.

@@ -97,6 +97,7 @@ TInputOptions buildInputOptions(const TDVDItem& item) {
     input.Options += QStringLiteral(" -vn");
   }
   input.Options += QStringLiteral(" -ss ") + numberToText(item.TrimStart / 1000000.0);
+  input.SourceFilters = toneMapChain(item.SourcePicture);
   return input;
 }
 
@@ -160,7 +161,8 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   if (hasVideo) {
     const QString engine = encoder.video.isEmpty() ? containerDefaults(suffix, lookup).video : encoder.video;
     words.insert(videoRateAt, videoRateWord(item, context, engine));
-    if (convertsPicture && needsEightBitOutput(item.SourcePicture)) {
+    const bool eightBit = needsEightBitOutput(item.SourcePicture) || (context.Merge && context.MergeEightBit);
+    if (convertsPicture && eightBit) {
       const QString eightBit = lookup.eightBitPictureFormat(engine);
       if (!eightBit.isEmpty()) words << QStringLiteral("-pix_fmt ") + eightBit;
     }

@@ -11,6 +11,10 @@ namespace ferrowind {
 struct TInputOptions {
   QString FileName;
   QString Options;
+  // Filters that make this input's decoded picture a plain SDR one (the tone
+  // map of an HDR source), for a joined output, where every input brings its
+  // own. A single output takes them from TOutputOptions::SourceFilters.
+  QString SourceFilters{};
 };
 
 // One output: file name, options, the two picture-hook switches (before or
@@ -26,7 +30,8 @@ struct TOutputOptions {
   FrameSize JoinFrame{};
   // Filters that make the decoded source picture a plain SDR one (the tone
   // map of an HDR source), run before everything else: before the -vf chain
-  // and before the effects. Empty for none; not applied to joined inputs.
+  // and before the effects. Empty for none; a joined output takes each
+  // input's own (TInputOptions::SourceFilters) instead.
   QString SourceFilters{};
   // What FileName was made of (folder with its slash, base, suffix), so that
   // the name can be chosen again when a file took it before the task started.

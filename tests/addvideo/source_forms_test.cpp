@@ -149,9 +149,10 @@ class SourceFormsTest : public ::testing::Test {
   }
 
   // Converts every checked item and waits for the run's end.
-  RunRecord convert() {
+  RunRecord convert(bool merge = false) {
     BuildContext context;
     context.OutputFolder = path("out");
+    context.Merge = merge;
     context.Processors = 2;
     BatchRunner runner(m_items, m_encoder, m_lookup);
     RunRecord record;
@@ -377,4 +378,24 @@ TEST_F(SourceFormsTest, DeepAndHdrSourcesBecomeEightBitSdr) {
       EXPECT_GT(std::abs(unmapped - expectedLevel), 0.1 * expectedLevel) << unmapped << " " << expectedLevel;
     }
   }
+}
+
+// In a merge each input brings its own tone map into the join, and the joined
+// output is 8-bit although the row that names it is an 8-bit SDR one.
+TEST_F(SourceFormsTest, AnHdrSourceInAMergeIsToneMappedAndTheJoinIsEightBit) {
+  const QString hdr = inputmedia::clip("hevc10-pq.mp4");
+  ASSERT_EQ(add({hdr, inputmedia::clip("stored.mp4")}, kDevice640).added, 2);
+  for (int row = 0; row < m_items.count(); ++row) m_items.at(row)->Checked = true;
+  const RunRecord record = convert(true);
+  ASSERT_EQ(record.outputs.size(), 1) << record.failures.join("; ").toStdString();
+  const QStringList form = videoForm(record.outputs.front()).split(' ');
+  EXPECT_TRUE(form.contains("yuv420p")) << form.join(' ').toStdString();
+  EXPECT_TRUE(form.contains("High")) << form.join(' ').toStdString();
+
+  const QString toneMap = toneMapChain(m_items.at(0)->SourcePicture);
+  ASSERT_FALSE(toneMap.isEmpty());
+  const double expectedLevel = inputmedia::meanLevel(inputmedia::toolPicture(hdr, 0.4, 640, 480, toneMap + ",scale=640:480"));
+  const double unmapped = inputmedia::meanLevel(inputmedia::toolPicture(hdr, 0.4, 640, 480, "scale=640:480"));
+  ASSERT_GT(std::abs(unmapped - expectedLevel), 0.1 * expectedLevel) << unmapped << " " << expectedLevel;
+  EXPECT_NEAR(inputmedia::meanLevel(pictureOf(record.outputs.front(), 400000).bgr), expectedLevel, 0.03 * expectedLevel);
 }

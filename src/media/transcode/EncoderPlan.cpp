@@ -105,6 +105,12 @@ QString startTrimFilter(const EncoderInput& input, bool audio) {
                : QStringLiteral("trim=start=%1,setpts=PTS-STARTPTS,").arg(secondsText(start));
 }
 
+// An input's own filters on its decoded picture, ending in ",": in a join,
+// where each input is fitted separately, each brings its own tone map.
+QString joinedSourceFilters(const EncoderInput& input) {
+  return input.options.SourceFilters.isEmpty() ? QString() : input.options.SourceFilters + u',';
+}
+
 // The picture of input `number` as a filter pad: a DVD title's deinterlaced
 // and subtitled picture comes out of a prelude of its own.
 struct VideoSource {
@@ -271,12 +277,13 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
       if (facts.hasVideo) {
         const VideoSource source = videoSourceOf(inputs[i], number);
         if (!source.prelude.isEmpty()) parts << source.prelude;
-        // Square pixels first, so that the fit keeps the display aspect; the
-        // worker has already turned rotated pictures upright.
+        // What lies before the start is dropped before the tone map spends
+        // work on it. Square pixels first, so that the fit keeps the display
+        // aspect; the worker has already turned rotated pictures upright.
         parts << QStringLiteral("%1%2scale=iw*sar:ih,setsar=1,scale=%3:%4:force_original_aspect_ratio=decrease,"
                                 "pad=%3:%4:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=%5%6")
-                     .arg(source.pad, startTrimFilter(inputs[i], false)).arg(frame.width).arg(frame.height)
-                     .arg(rate, label);
+                     .arg(source.pad, startTrimFilter(inputs[i], false) + joinedSourceFilters(inputs[i]))
+                     .arg(frame.width).arg(frame.height).arg(rate, label);
       } else {
         parts << QStringLiteral("color=c=black:s=%1:r=%2:d=%3,setsar=1%4").arg(size, rate, seconds, label);
       }
