@@ -647,42 +647,32 @@ void TForm_EDIT::Timer_SEEKTimer() {
   m_seekDone = true;
 }
 
-void TForm_EDIT::Edit1Change() {
-  if (m_suppressTimes) return;
-  TDVDItem* current = item();
-  if (!current) return;
-  const int64_t value = parseTimeField(Edit1->text());
-  if (!typedStartAccepted(value, m_trim.endMicros)) {
-    showTimeValid(Edit1, false);
-    return;
-  }
-  m_trim.startMicros = value;
-  current->TrimStart = value;
-  showTimeValid(Edit1, true);
-  const TimeLine line(m_lengthMicros);
-  VelButton_start->move(line.startMarkerLeft(value), kMarkerTop);
-  updateSpanBar();
-  showCut();
-  seekAndShow(value, true);
-}
+void TForm_EDIT::Edit1Change() { applyTypedTrimTime(TrimSide::Start); }
 
-void TForm_EDIT::Edit2Change() {
+void TForm_EDIT::Edit2Change() { applyTypedTrimTime(TrimSide::End); }
+
+void TForm_EDIT::applyTypedTrimTime(TrimSide side) {
   if (m_suppressTimes) return;
   TDVDItem* current = item();
   if (!current) return;
-  const int64_t value = parseTimeField(Edit2->text());
-  if (!typedEndAccepted(value, m_trim.startMicros, m_lengthMicros)) {
-    showTimeValid(Edit2, false);
-    return;
-  }
-  m_trim.endMicros = value;
-  current->TrimEnd = value;
-  showTimeValid(Edit2, true);
+  const bool start = side == TrimSide::Start;
+  QLineEdit* field = start ? Edit1 : Edit2;
+  const int64_t value = parseTimeField(field->text());
+  const bool accepted = start ? typedStartAccepted(value, m_trim.endMicros)
+                              : typedEndAccepted(value, m_trim.startMicros, m_lengthMicros);
+  showTimeValid(field, accepted);
+  if (!accepted) return;
   const TimeLine line(m_lengthMicros);
-  VelButoon_end->move(line.endMarkerLeft(value), kMarkerTop);
+  if (start) {
+    m_trim.startMicros = current->TrimStart = value;
+    VelButton_start->move(line.startMarkerLeft(value), kMarkerTop);
+  } else {
+    m_trim.endMicros = current->TrimEnd = value;
+    VelButoon_end->move(line.endMarkerLeft(value), kMarkerTop);
+  }
   updateSpanBar();
   showCut();
-  seekAndShow(value, false);
+  seekAndShow(value, start);
 }
 
 void TForm_EDIT::start_buttonClick() {

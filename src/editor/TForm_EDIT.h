@@ -171,6 +171,10 @@ class TForm_EDIT : public QDialog {
   void seekAndShow(int64_t target, bool afterStartMarker);
   void Edit1Change();
   void Edit2Change();
+  // A typed start or end time: taken when it reads and keeps the trim in
+  // order, shown invalid otherwise.
+  enum class TrimSide { Start, End };
+  void applyTypedTrimTime(TrimSide side);
   void start_buttonClick();
   void end_buttonClick();
   void markerDragged(bool startMarker, int globalX);
