@@ -40,6 +40,23 @@ def timed_once(fn):
     return time.monotonic() - start
 
 
+def fresh_folder(work, name):
+    """An empty folder of that name under work, emptied if it was there."""
+    path = os.path.join(work, name)
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
+
+
+def report(results):
+    """Prints each (label, figure, goal met) and gives the exit status: 1 when a goal is missed."""
+    print("\nresults")
+    width = max(len(label) for label, _, _ in results) if results else 0
+    for label, value, ok in results:
+        print(f"  {label:{width}s} {value:6.3f}  {'ok' if ok else 'MISSED'}")
+    return 0 if all(ok for _, _, ok in results) else 1
+
+
 def timed_rounds(*fns):
     """Runs the jobs in turn, REPEATS rounds: each round's times, job by job.
     Taking turns spreads the machine's own noise evenly over the contenders."""
@@ -120,10 +137,7 @@ def main():
     os.makedirs(work, exist_ok=True)
 
     def fresh(name):
-        path = os.path.join(work, name)
-        shutil.rmtree(path, ignore_errors=True)
-        os.makedirs(path)
-        return path
+        return fresh_folder(work, name)
 
     long_clip = os.path.join(work, f"clip{a.seconds}.mp4")
     make_clip(long_clip, a.seconds)
@@ -187,10 +201,7 @@ def main():
               f"  pixel formats {fmt_plain} / {fmt_hooked}")
         results.append(("hooked speed kept", kept, kept >= 0.75 and fmt_plain == fmt_hooked))
 
-    print("\nresults")
-    for label, value, ok in results:
-        print(f"  {label:40s} {value:6.3f}  {'ok' if ok else 'MISSED'}")
-    return 0 if all(ok for _, _, ok in results) else 1
+    return report(results)
 
 
 if __name__ == "__main__":

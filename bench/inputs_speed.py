@@ -20,7 +20,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import convert_speed  # noqa: E402
-from convert_speed import builder_options, plain_ffmpeg_args, profile_index, run, timed_rounds  # noqa: E402
+from convert_speed import builder_options, fresh_folder, report, plain_ffmpeg_args, profile_index, run, timed_rounds  # noqa: E402
 
 
 def ffmpeg(*args):
@@ -63,10 +63,7 @@ def main():
     os.makedirs(work, exist_ok=True)
 
     def fresh(name):
-        path = os.path.join(work, name)
-        shutil.rmtree(path, ignore_errors=True)
-        os.makedirs(path)
-        return path
+        return fresh_folder(work, name)
 
     results = []
 
@@ -104,10 +101,7 @@ def main():
               f"  paired median {paired:.3f}")
         results.append((f"picture test {label}: ts / mp4", paired, paired <= 1.5))
 
-    print("\nresults")
-    for label, value, ok in results:
-        print(f"  {label:52s} {value:6.3f}  {'ok' if ok else 'MISSED'}")
-    return 0 if all(ok for _, _, ok in results) else 1
+    return report(results)
 
 
 if __name__ == "__main__":
