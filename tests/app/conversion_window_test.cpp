@@ -14,6 +14,7 @@
 #include "sources/TaskListLayout.h"
 #include "tasklist/TaskListController.h"
 #include "tasklist/TaskListView.h"
+#include "support/ProgramFolderSuite.h"
 #include "support/TestApp.h"
 #include "support/TestMedia.h"
 #include "RecordingDesktop.h"
@@ -74,30 +75,24 @@ class EventCounter : public QObject {
   int m_count = 0;
 };
 
-class ConversionWindow : public ::testing::Test {
+class ConversionWindow : public testapp::ProgramFolderSuite<ConversionWindow> {
  protected:
   static void SetUpTestSuite() {
-    testapp::application();
-    s_dir = new QTemporaryDir;
-    const QString root = s_dir->path();
-    testapp::fillProgramFolder(root);
-    QDir(root).mkpath("clips");
-    QFile::copy(QStringLiteral(FERROWIND_SOURCE_DIR "/data/Complete.wav"), root + "/Complete.wav");
-    s_ok = testmedia::makeClip(clip("one.avi"), 1, 160, 120, 25, true, {"-c:v", "mpeg4"}) &&
-           testmedia::makeClip(clip("two.avi"), 1, 160, 120, 25, true, {"-c:v", "mpeg4"}) &&
-           testmedia::makeClip(clip("long.avi"), 40, 640, 480, 25, true, {"-c:v", "mpeg4", "-q:v", "12"});
+    makeFolder([](const QString& root) {
+      return QDir(root).mkpath("clips") &&
+             QFile::copy(QStringLiteral(FERROWIND_SOURCE_DIR "/data/Complete.wav"), root + "/Complete.wav") &&
+             testmedia::makeClip(clip("one.avi"), 1, 160, 120, 25, true, {"-c:v", "mpeg4"}) &&
+             testmedia::makeClip(clip("two.avi"), 1, 160, 120, 25, true, {"-c:v", "mpeg4"}) &&
+             testmedia::makeClip(clip("long.avi"), 40, 640, 480, 25, true, {"-c:v", "mpeg4", "-q:v", "12"});
+    });
   }
-  static void TearDownTestSuite() {
-    delete s_dir;
-    s_dir = nullptr;
-  }
-  static QString clip(const QString& name) { return s_dir->path() + "/clips/" + name; }
+  static QString clip(const QString& name) { return folder() + "/clips/" + name; }
 
   void SetUp() override {
-    ASSERT_TRUE(s_ok);
-    mainwindowtest::emptyFolder(s_dir->path() + "/OutputVideo");
+    ASSERT_TRUE(folderMade());
+    mainwindowtest::emptyFolder(folder() + "/OutputVideo");
     setPowerControl(&m_power);
-    ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(s_dir->path(), m_form));
+    ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(folder(), m_form));
   }
   void TearDown() override {
     m_form.reset();
@@ -150,8 +145,6 @@ class ConversionWindow : public ::testing::Test {
     EXPECT_FALSE(panel()->encoder().IsWorking());
   }
 
-  static QTemporaryDir* s_dir;
-  static bool s_ok;
   RecordingDesktop m_desktop;
   RecordingPower m_power;
   std::unique_ptr<TForm1> m_form;
@@ -159,8 +152,6 @@ class ConversionWindow : public ::testing::Test {
   bool m_watchingRunEnds = false;
 };
 
-QTemporaryDir* ConversionWindow::s_dir = nullptr;
-bool ConversionWindow::s_ok = false;
 
 TEST_F(ConversionWindow, ARunFillsTheRowsPlaysTheSoundAndAsksToOpenTheFolder) {
   add({clip("one.avi"), clip("two.avi")});
@@ -171,7 +162,7 @@ TEST_F(ConversionWindow, ARunFillsTheRowsPlaysTheSoundAndAsksToOpenTheFolder) {
   ASSERT_EQ(answerer.titlesAndTexts().size(), 1) << answerer.titlesAndTexts().join(" / ").toStdString();
   EXPECT_EQ(answerer.titlesAndTexts()[0], "Tip|2 tasks has been finished.\nDo you want to open output folder?");
   ASSERT_EQ(m_desktop.calls.size(), 1);
-  EXPECT_TRUE(m_desktop.calls[0].startsWith("show " + s_dir->path() + "/OutputVideo/")) << m_desktop.calls[0].toStdString();
+  EXPECT_TRUE(m_desktop.calls[0].startsWith("show " + folder() + "/OutputVideo/")) << m_desktop.calls[0].toStdString();
   EXPECT_EQ(panel()->sound().playCount(), 2);
   EXPECT_TRUE(panel()->RUN_Button->isVisible());
   EXPECT_TRUE(panel()->RUN_Button->isEnabled());
@@ -215,7 +206,7 @@ TEST_F(ConversionWindow, CancelResetsRowsAndRunsNoCompletionAction) {
   EXPECT_TRUE(answerer.titlesAndTexts().isEmpty());
   EXPECT_TRUE(panel()->RUN_Button->isVisible());
   EXPECT_TRUE(m_form->ADD_Button->isEnabled());
-  EXPECT_TRUE(QDir(s_dir->path() + "/OutputVideo").entryList(QDir::Files | QDir::Hidden).isEmpty());
+  EXPECT_TRUE(QDir(folder() + "/OutputVideo").entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(ConversionWindow, CompletionMenuChoosesTheActionAndRestartGoesToThePowerControl) {
@@ -247,7 +238,7 @@ TEST_F(ConversionWindow, MergeTipShowsOnceAndMergeMakesOneFile) {
   QTest::mouseClick(panel()->Join_check, Qt::LeftButton);
   EXPECT_EQ(answerer.titlesAndTexts().size(), 1);
   convertAndWait();
-  const QStringList outputs = QDir(s_dir->path() + "/OutputVideo").entryList(QDir::Files);
+  const QStringList outputs = QDir(folder() + "/OutputVideo").entryList(QDir::Files);
   ASSERT_EQ(outputs.size(), 1) << outputs.join(", ").toStdString();
   // Every merged row ends as the merge does and names the one file written.
   for (const auto& item : m_form->items()) {
@@ -350,7 +341,7 @@ TEST_F(ConversionWindow, ClosingDuringARunAsksAndNoKeepsItRunningYesStopsItAndLe
   }
   EXPECT_FALSE(panel()->runner().isRunning());
   EXPECT_FALSE(panel()->encoder().IsWorking());
-  EXPECT_TRUE(QDir(s_dir->path() + "/OutputVideo").entryList(QDir::Files | QDir::Hidden).isEmpty());
+  EXPECT_TRUE(QDir(folder() + "/OutputVideo").entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(ConversionWindow, ALateClickOnTheConvertPlaceStartsNothing) {
@@ -386,7 +377,7 @@ TEST_F(ConversionWindow, TheRowNamesTheFileThatIsWritten) {
   ASSERT_GE(ipod, 0);
   m_form->profileUi()->chooseProfile(ipod);
   const TDVDItem& item = *m_form->items().at(0);
-  const QString out = s_dir->path() + "/OutputVideo/";
+  const QString out = folder() + "/OutputVideo/";
   // Before the first run the row names the file Convert would write.
   const QString planned = listView()->outputFileShown(item);
   EXPECT_TRUE(planned.startsWith(out) && planned.endsWith("_ipod.mp4")) << planned.toStdString();

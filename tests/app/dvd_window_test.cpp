@@ -18,6 +18,7 @@
 #include "profilemenu/ProfileUi.h"
 #include "settings/AppSettings.h"
 #include "support/SampleDisc.h"
+#include "support/ProgramFolderSuite.h"
 #include "support/TestApp.h"
 #include "support/TestMedia.h"
 #include "tasklist/TaskListController.h"
@@ -52,26 +53,20 @@ QString streamSummary(const QString& file, const char* stream, const char* entri
   return out.trimmed();
 }
 
-class DvdWindow : public ::testing::Test {
+class DvdWindow : public testapp::ProgramFolderSuite<DvdWindow> {
  protected:
   static void SetUpTestSuite() {
-    testapp::application();
     media::setAudioOutputOverride("null");
-    s_dir = new QTemporaryDir;
-    const QString root = s_dir->path();
-    s_ok = testapp::fillProgramFolder(root) && QDir(root).mkpath("nodvd") &&
-           testmedia::makeClip(root + "/clip.mp4", 1.0, 160, 120, 25);
-  }
-  static void TearDownTestSuite() {
-    delete s_dir;
-    s_dir = nullptr;
+    makeFolder([](const QString& root) {
+      return QDir(root).mkpath("nodvd") && testmedia::makeClip(root + "/clip.mp4", 1.0, 160, 120, 25);
+    });
   }
   void SetUp() override {
-    ASSERT_TRUE(s_ok) << "fixture files could not be made";
+    ASSERT_TRUE(folderMade()) << "fixture files could not be made";
     REQUIRE_SAMPLE_DISC(disc);
     m_disc = disc;
-    mainwindowtest::emptyFolder(s_dir->path() + "/OutputVideo");
-    ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(s_dir->path(), m_form));
+    mainwindowtest::emptyFolder(folder() + "/OutputVideo");
+    ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(folder(), m_form));
     // The load-mode window is a prompt of its own, tested with its window.
     ASSERT_TRUE(settings::setLoadDvdTipDone(true));
     ASSERT_TRUE(settings::setLoadDvdAllMovies(true));
@@ -97,14 +92,10 @@ class DvdWindow : public ::testing::Test {
   }
   TDVDItem& row(int index) { return *m_form->items().at(index); }
 
-  static QTemporaryDir* s_dir;
-  static bool s_ok;
   const dvdfixture::DvdPaths* m_disc = nullptr;
   std::unique_ptr<TForm1> m_form;
 };
 
-QTemporaryDir* DvdWindow::s_dir = nullptr;
-bool DvdWindow::s_ok = false;
 
 }  // namespace
 
@@ -169,7 +160,7 @@ TEST_F(DvdWindow, MainMovieListsOnlyTheLongestTitle) {
 }
 
 TEST_F(DvdWindow, TheRemovalQuestionGuardsListedFilesAndAPlaceWithoutTitlesChangesNothing) {
-  mainwindowtest::addThroughButton(*m_form, {s_dir->path() + "/clip.mp4"});
+  mainwindowtest::addThroughButton(*m_form, {folder() + "/clip.mp4"});
   ASSERT_EQ(m_form->items().count(), 1);
   {
     testapp::BoxAnswerer no(QMessageBox::No);
@@ -178,7 +169,7 @@ TEST_F(DvdWindow, TheRemovalQuestionGuardsListedFilesAndAPlaceWithoutTitlesChang
     EXPECT_EQ(m_form->items().count(), 1);
     EXPECT_FALSE(m_form->items().dvdMode());
   }
-  chooseFolder(s_dir->path() + "/nodvd");
+  chooseFolder(folder() + "/nodvd");
   {
     testapp::BoxAnswerer yes(QMessageBox::Yes);
     loadDvd();
@@ -237,7 +228,7 @@ TEST_F(DvdWindow, StreamChoicesChangeTheCurrentTitleAndFollowTheRow) {
 
   // Files take the file choices: keep or drop the subtitles, nothing else.
   m_form->taskList()->confirmRemoveDvd = [] { return true; };
-  mainwindowtest::addThroughButton(*m_form, {s_dir->path() + "/clip.mp4"});
+  mainwindowtest::addThroughButton(*m_form, {folder() + "/clip.mp4"});
   ASSERT_EQ(m_form->items().count(), 1);
   EXPECT_EQ(entriesOf(streams().Subtitle_item), (QStringList{"Keep original", "Disable"}));
   EXPECT_TRUE(streams().Subtitle_item->isEnabled());
@@ -283,10 +274,10 @@ TEST_F(DvdWindow, ACheckedTitleConvertsWithItsChosenStreams) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return panel.runner().isRunning(); }, 10000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.runner().isRunning() && !panel.encoder().IsWorking(); }, 120000));
 
-  const QStringList outputs = QDir(s_dir->path() + "/OutputVideo").entryList(QDir::Files);
+  const QStringList outputs = QDir(folder() + "/OutputVideo").entryList(QDir::Files);
   ASSERT_EQ(outputs.size(), 1) << outputs.join(", ").toStdString();
   EXPECT_TRUE(outputs[0].startsWith("_Title1")) << outputs[0].toStdString();
-  const QString file = s_dir->path() + "/OutputVideo/" + outputs[0];
+  const QString file = folder() + "/OutputVideo/" + outputs[0];
   EXPECT_EQ(streamSummary(file, "a:0", "stream=channels:stream_tags=language"), "2,deu");
   const QString duration = streamSummary(file, "v:0", "format=duration");
   EXPECT_NEAR(duration.toDouble(), 4.0, 0.5) << duration.toStdString();

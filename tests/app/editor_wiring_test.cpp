@@ -15,6 +15,7 @@
 #include "profilemenu/ProfileUi.h"
 #include "support/PlayerMedia.h"
 #include "support/ShippedCatalogue.h"
+#include "support/ProgramFolderSuite.h"
 #include "support/TestApp.h"
 #include "tasklist/TaskListController.h"
 
@@ -42,21 +43,13 @@ using namespace ferrowind;
 
 namespace {
 
-class EditorWiring : public ::testing::Test {
+class EditorWiring : public testapp::ProgramFolderSuite<EditorWiring> {
  protected:
-  static void SetUpTestSuite() {
-    testapp::application();
-    s_dir = new QTemporaryDir;
-    s_ok = testapp::fillProgramFolder(s_dir->path());
-  }
-  static void TearDownTestSuite() {
-    delete s_dir;
-    s_dir = nullptr;
-  }
+  static void SetUpTestSuite() { makeFolder(); }
   void SetUp() override {
-    ASSERT_TRUE(s_ok);
-    mainwindowtest::emptyFolder(s_dir->path() + "/OutputVideo");
-    ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(s_dir->path(), m_form));
+    ASSERT_TRUE(folderMade());
+    mainwindowtest::emptyFolder(folder() + "/OutputVideo");
+    ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(folder(), m_form));
   }
   void TearDown() override {
     m_form.reset();
@@ -80,13 +73,9 @@ class EditorWiring : public ::testing::Test {
     EXPECT_FALSE(editor.isVisible());
   }
 
-  static QTemporaryDir* s_dir;
-  static bool s_ok;
   std::unique_ptr<TForm1> m_form;
 };
 
-QTemporaryDir* EditorWiring::s_dir = nullptr;
-bool EditorWiring::s_ok = false;
 
 TEST_F(EditorWiring, EditButtonAndListEntryShowTheEditorCentredWhileTheMainWindowHides) {
   mainwindowtest::addThroughButton(*m_form, {playermedia::clip("clip4s.mp4")});
@@ -189,7 +178,7 @@ Converted readBack(const QString& output, const QString& source, const TDVDItem&
 
 TEST_F(EditorWiring, TwoItemsEditedInTheEditorConvertToTheirOwnSpanCropAndLook) {
   const QString clip = playermedia::clip("clip4s.mp4");
-  const QString copy = s_dir->path() + "/second.mp4";
+  const QString copy = folder() + "/second.mp4";
   QFile::remove(copy);
   ASSERT_TRUE(QFile::copy(clip, copy));
   mainwindowtest::addThroughButton(*m_form, {clip, copy});

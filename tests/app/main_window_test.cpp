@@ -17,6 +17,7 @@
 #include "sources/TaskListLayout.h"
 #include "tasklist/TaskListController.h"
 #include "tasklist/TaskListView.h"
+#include "support/ProgramFolderSuite.h"
 #include "support/TestApp.h"
 #include "support/TestMedia.h"
 
@@ -45,32 +46,26 @@ void saveScreenshot(QWidget* window, const QString& name) {
 
 // One program folder with two clips for the suite, and a created, shown main
 // window for each test.
-class MainWindowParts : public ::testing::Test {
+class MainWindowParts : public testapp::ProgramFolderSuite<MainWindowParts> {
  protected:
   static void SetUpTestSuite() {
-    testapp::application();
-    s_dir = new QTemporaryDir;
-    const QString root = s_dir->path();
-    const QStringList codecs{"-c:v", "mpeg4", "-c:a", "aac"};
-    s_ok = testapp::fillProgramFolder(root) &&
-           testmedia::makeClip(root + "/one.mp4", 1.0, 160, 120, 25, true, codecs) &&
-           testmedia::makeClip(root + "/two.mp4", 1.0, 320, 240, 25, true, codecs);
-  }
-  static void TearDownTestSuite() {
-    delete s_dir;
-    s_dir = nullptr;
+    makeFolder([](const QString& root) {
+      const QStringList codecs{"-c:v", "mpeg4", "-c:a", "aac"};
+      return testmedia::makeClip(root + "/one.mp4", 1.0, 160, 120, 25, true, codecs) &&
+             testmedia::makeClip(root + "/two.mp4", 1.0, 320, 240, 25, true, codecs);
+    });
   }
 
   void SetUp() override {
-    ASSERT_TRUE(s_ok) << "fixture clips could not be made";
-    ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(s_dir->path(), m_form));
+    ASSERT_TRUE(folderMade()) << "fixture clips could not be made";
+    ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(folder(), m_form));
   }
   void TearDown() override {
     m_form.reset();
     setProgramFolderOverride(QString());
   }
 
-  static QString clip(const QString& name) { return s_dir->path() + "/" + name; }
+  static QString clip(const QString& name) { return folder() + "/" + name; }
   void addThroughButton(const QStringList& paths) { mainwindowtest::addThroughButton(*m_form, paths); }
   ParameterPanel& panel() { return *m_form->profileUi()->panel(); }
   QWidget* convert() { return m_form->conversion()->RUN_Button; }
@@ -87,17 +82,13 @@ class MainWindowParts : public ::testing::Test {
     combo->setCurrentIndex(combo->currentIndex() == 0 ? 1 : 0);
   }
 
-  static QTemporaryDir* s_dir;
-  static bool s_ok;
   std::unique_ptr<TForm1> m_form;
 };
 
-QTemporaryDir* MainWindowParts::s_dir = nullptr;
-bool MainWindowParts::s_ok = false;
 
 TEST_F(MainWindowParts, AddedFilesFillThePanelAndATileReachesEveryRow) {
   TForm1& form = *m_form;
-  const QString root = s_dir->path();
+  const QString root = folder();
   ProfileUi& ui = *form.profileUi();
   EXPECT_EQ(ui.bar()->geometry(), QRect(97, 404, 622, 21));
   EXPECT_EQ(ui.bar()->profileName(), form.catalogue()[0].Name);

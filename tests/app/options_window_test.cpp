@@ -8,6 +8,7 @@
 #include "controls/WindowShape.h"
 #include "conversionpanel/ConversionPanel.h"
 #include "options/TForm_option.h"
+#include "support/ProgramFolderSuite.h"
 #include "support/TestApp.h"
 #include "support/TestMedia.h"
 #include "tasklist/TaskListController.h"
@@ -34,28 +35,22 @@ using namespace ferrowind;
 
 namespace {
 
-class OptionsWindow : public ::testing::Test {
+class OptionsWindow : public testapp::ProgramFolderSuite<OptionsWindow> {
  protected:
   static void SetUpTestSuite() {
-    testapp::application();
-    s_dir = new QTemporaryDir;
-    const QString root = s_dir->path();
-    testapp::fillProgramFolder(root);
-    QDir(root).mkpath("clips");
-    s_ok = testmedia::makeClip(clip("a.avi"), 20, 320, 240, 25, true, {"-c:v", "mpeg4", "-q:v", "10"}) &&
-           testmedia::makeClip(clip("b.avi"), 20, 320, 240, 25, true, {"-c:v", "mpeg4", "-q:v", "10"}) &&
-           testmedia::makeClip(clip("short.avi"), 1, 160, 120, 25, true, {"-c:v", "mpeg4"});
+    makeFolder([](const QString& root) {
+      return QDir(root).mkpath("clips") &&
+             testmedia::makeClip(clip("a.avi"), 20, 320, 240, 25, true, {"-c:v", "mpeg4", "-q:v", "10"}) &&
+             testmedia::makeClip(clip("b.avi"), 20, 320, 240, 25, true, {"-c:v", "mpeg4", "-q:v", "10"}) &&
+             testmedia::makeClip(clip("short.avi"), 1, 160, 120, 25, true, {"-c:v", "mpeg4"});
+    });
   }
-  static void TearDownTestSuite() {
-    delete s_dir;
-    s_dir = nullptr;
-  }
-  static QString clip(const QString& name) { return s_dir->path() + "/clips/" + name; }
+  static QString clip(const QString& name) { return folder() + "/clips/" + name; }
 
   void SetUp() override {
-    ASSERT_TRUE(s_ok);
-    mainwindowtest::emptyFolder(s_dir->path() + "/OutputVideo");
-    ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(s_dir->path(), m_form));
+    ASSERT_TRUE(folderMade());
+    mainwindowtest::emptyFolder(folder() + "/OutputVideo");
+    ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(folder(), m_form));
   }
   void TearDown() override {
     m_form.reset();
@@ -69,14 +64,10 @@ class OptionsWindow : public ::testing::Test {
     ASSERT_EQ(m_form->items().count(), paths.size());
   }
 
-  static QTemporaryDir* s_dir;
-  static bool s_ok;
   RecordingDesktop m_desktop;
   std::unique_ptr<TForm1> m_form;
 };
 
-QTemporaryDir* OptionsWindow::s_dir = nullptr;
-bool OptionsWindow::s_ok = false;
 
 TEST_F(OptionsWindow, TheBatchCountAndPriorityChosenInTheDialogReachARealRun) {
   add({clip("a.avi"), clip("b.avi")});

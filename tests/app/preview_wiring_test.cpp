@@ -10,6 +10,7 @@
 #include "media/player/TFFPlayer.h"
 #include "preview/PreviewPanel.h"
 #include "preview/SkinTrackBar.h"
+#include "support/ProgramFolderSuite.h"
 #include "support/TestApp.h"
 #include "support/TestMedia.h"
 #include "tasklist/TaskListController.h"
@@ -22,23 +23,18 @@ using namespace ferrowind;
 
 namespace {
 
-class PreviewWiring : public ::testing::Test {
+class PreviewWiring : public testapp::ProgramFolderSuite<PreviewWiring> {
  protected:
   static void SetUpTestSuite() {
-    testapp::application();
     media::setAudioOutputOverride("null");
-    s_dir = new QTemporaryDir;
-    const QString root = s_dir->path();
-    s_ok = testapp::fillProgramFolder(root) && testmedia::makeClip(root + "/three.mp4", 3.0, 160, 120, 25) &&
-           testmedia::makeClip(root + "/five.mp4", 5.0, 160, 120, 25);
-  }
-  static void TearDownTestSuite() {
-    delete s_dir;
-    s_dir = nullptr;
+    makeFolder([](const QString& root) {
+      return testmedia::makeClip(root + "/three.mp4", 3.0, 160, 120, 25) &&
+             testmedia::makeClip(root + "/five.mp4", 5.0, 160, 120, 25);
+    });
   }
   void SetUp() override {
-    ASSERT_TRUE(s_ok) << "fixture clips could not be made";
-    ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(s_dir->path(), m_form));
+    ASSERT_TRUE(folderMade()) << "fixture clips could not be made";
+    ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(folder(), m_form));
     m_form->taskList()->addFiles({clip("three.mp4"), clip("five.mp4")});
     ASSERT_EQ(m_form->items().count(), 2);
   }
@@ -47,7 +43,7 @@ class PreviewWiring : public ::testing::Test {
     setProgramFolderOverride(QString());
   }
 
-  static QString clip(const QString& name) { return s_dir->path() + "/" + name; }
+  static QString clip(const QString& name) { return folder() + "/" + name; }
   PreviewPanel& preview() { return *m_form->preview(); }
   void pressRow(int row) {
     TaskListView* view = m_form->taskList()->view();
@@ -59,13 +55,9 @@ class PreviewWiring : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview().Pause_Button->isVisible(); }, 5000));
   }
 
-  static QTemporaryDir* s_dir;
-  static bool s_ok;
   std::unique_ptr<TForm1> m_form;
 };
 
-QTemporaryDir* PreviewWiring::s_dir = nullptr;
-bool PreviewWiring::s_ok = false;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "tasklist/FittedText.h"
 #include "tasklist/SkippedFilesNotice.h"
 #include "tasklist/TaskListView.h"
+#include "support/ProgramFolderSuite.h"
 #include "support/TestApp.h"
 #include "support/TestMedia.h"
 
@@ -44,30 +45,24 @@ namespace {
 
 // One program folder and one set of clips for the whole suite: making media
 // is the slow part.
-class TaskListWindow : public ::testing::Test {
+class TaskListWindow : public testapp::ProgramFolderSuite<TaskListWindow> {
  protected:
   static void SetUpTestSuite() {
-    testapp::application();
-    s_dir = new QTemporaryDir;
-    const QString root = s_dir->path();
-    testapp::fillProgramFolder(root);
-    QDir(root).mkpath("clips");
-    const QStringList codecs{"-c:v", "mpeg4", "-c:a", "aac"};
-    s_ok = testmedia::makeClip(clip("alpha.mp4"), 1.0, 160, 120, 25, true, codecs) &&
-           testmedia::makeClip(clip("beta.v2.mkv"), 1.0, 320, 180, 25, true, codecs) &&
-           testmedia::makeClip(clip("gamma.avi"), 1.0, 160, 120, 25, false, {"-c:v", "mpeg4"}) &&
-           testmedia::makeClip(clip("still.mp4"), 1.0, 160, 120, 25, false, {"-c:v", "mpeg4", "-frames:v", "1"}) &&
-           testmedia::writeFile(clip("broken.mp4"), QByteArray(4096, '\x5a'));
+    makeFolder([](const QString& root) {
+      const QStringList codecs{"-c:v", "mpeg4", "-c:a", "aac"};
+      return QDir(root).mkpath("clips") &&
+             testmedia::makeClip(clip("alpha.mp4"), 1.0, 160, 120, 25, true, codecs) &&
+             testmedia::makeClip(clip("beta.v2.mkv"), 1.0, 320, 180, 25, true, codecs) &&
+             testmedia::makeClip(clip("gamma.avi"), 1.0, 160, 120, 25, false, {"-c:v", "mpeg4"}) &&
+             testmedia::makeClip(clip("still.mp4"), 1.0, 160, 120, 25, false, {"-c:v", "mpeg4", "-frames:v", "1"}) &&
+             testmedia::writeFile(clip("broken.mp4"), QByteArray(4096, '\x5a'));
+    });
   }
-  static void TearDownTestSuite() {
-    delete s_dir;
-    s_dir = nullptr;
-  }
-  static QString clip(const QString& name) { return s_dir->path() + "/clips/" + name; }
+  static QString clip(const QString& name) { return folder() + "/clips/" + name; }
 
   void SetUp() override {
-    ASSERT_TRUE(s_ok) << "fixture clips could not be made";
-    setProgramFolderOverride(s_dir->path());
+    ASSERT_TRUE(folderMade()) << "fixture clips could not be made";
+    setProgramFolderOverride(folder());
     m_form = std::make_unique<TForm1>();
     ASSERT_EQ(m_form->FormCreate(), StartupFailure::None);
     m_form->show();
@@ -110,15 +105,11 @@ class TaskListWindow : public ::testing::Test {
 
   QPoint rowPoint(int row, int x, int yInRow) { return QPoint(x, row * tasklist::kRowHeight + yInRow); }
 
-  static QTemporaryDir* s_dir;
-  static bool s_ok;
   std::unique_ptr<TForm1> m_form;
   int m_dvdQuestions = 0;
   bool m_dvdAnswer = false;
 };
 
-QTemporaryDir* TaskListWindow::s_dir = nullptr;
-bool TaskListWindow::s_ok = false;
 
 TEST_F(TaskListWindow, AddingKeepsOrderNumbersNamesAndSkipsWhatCannotBeAdded) {
   EXPECT_FALSE(m_form->Clear_button->isEnabled());
@@ -529,7 +520,7 @@ TEST_F(TaskListWindow, TwoHundredFilesKeepTheWindowResponsive) {
   // timers keep firing while the batch runs.
   QStringList paths;
   for (int i = 0; i < 200; ++i) {
-    const QString path = s_dir->path() + QString("/clips/many_%1.mp4").arg(i);
+    const QString path = folder() + QString("/clips/many_%1.mp4").arg(i);
     if (!QFile::exists(path)) QFile::copy(clip("broken.mp4"), path);
     paths << path;
   }
