@@ -7,7 +7,8 @@
   convert  a PAL title of --seconds through ferrowind-cli convert --dvd (our reader feeding the worker)
            against the plain ffmpeg tool reading the title's VOB files directly, with the same output
            options and the same audio stream mapped; for the H.264 MP4 profile and the Xvid AVI profile.
-           Goal: ours / plain <= 1.05 (best of the rounds each).
+           Goal: ours / plain <= 1.05, the median of the rounds' paired ratios (the machine's noise
+           from one round to the next is larger than the gap); the best times' ratio is shown too.
   read     our reader delivering the title (its own time from opening the disc to the end) against
            cat reading the title's VOB files (the whole process), both from the page cache.
            Goal: reader speed >= 0.5 x cat's.
@@ -20,32 +21,16 @@ import json
 import os
 import shlex
 import shutil
+import statistics
 import subprocess
-import sys
 import tempfile
-import time
 
-from convert_speed import options_for_item, profile_index
-
-REPEATS = 5
+import convert_speed
+from convert_speed import best_of, options_for_item, profile_index, timed_rounds
 
 
 def run(args, **kw):
     return subprocess.run(args, check=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kw)
-
-
-def timed(fn):
-    start = time.monotonic()
-    fn()
-    return time.monotonic() - start
-
-
-def best_of(*fns):
-    best = [float("inf")] * len(fns)
-    for _ in range(REPEATS):
-        for i, fn in enumerate(fns):
-            best[i] = min(best[i], timed(fn))
-    return best
 
 
 def make_disc(work, name, titles):
@@ -106,7 +91,6 @@ def plain_ffmpeg_args(folder, item, built, output):
 
 
 def main():
-    global REPEATS
     parser = argparse.ArgumentParser()
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument("--app", default=os.path.join(here, "..", "build", "app"))
@@ -114,10 +98,10 @@ def main():
     parser.add_argument("--seconds", type=int, default=60)
     parser.add_argument("--titles", type=int, default=30)
     parser.add_argument("--work")
-    parser.add_argument("--repeats", type=int, default=REPEATS)
+    parser.add_argument("--repeats", type=int, default=5)
     parser.add_argument("--parts", default="convert,read,load")
     a = parser.parse_args()
-    REPEATS = max(1, a.repeats)
+    convert_speed.REPEATS = max(1, a.repeats)
     parts = set(a.parts.split(","))
     cli = os.path.abspath(os.path.join(a.app, "ferrowind-cli"))
     reader = os.path.abspath(os.path.join(a.bench, "bench_dvd_reader"))
@@ -144,10 +128,12 @@ def main():
                 os.makedirs(plain_dir)
                 run(plain_ffmpeg_args(folder, item, built, os.path.join(plain_dir, "plain" + suffix)))
 
-            t_ours, t_plain = best_of(ours, plain)
-            ratio = t_ours / t_plain
-            print(f"convert {name}: ours {t_ours:.2f} s, plain ffmpeg {t_plain:.2f} s, "
-                  f"ratio {ratio:.3f} (goal <= 1.05) {'ok' if ratio <= 1.05 else 'MISSED'}")
+            rounds = timed_rounds(ours, plain)
+            t_ours, t_plain = min(r[0] for r in rounds), min(r[1] for r in rounds)
+            paired = statistics.median(r[0] / r[1] for r in rounds)
+            print(f"convert {name}: ours best {t_ours:.2f} s, plain ffmpeg best {t_plain:.2f} s "
+                  f"(ratio {t_ours / t_plain:.3f}); paired ratios {' '.join(f'{r[0] / r[1]:.3f}' for r in rounds)}, "
+                  f"median {paired:.3f} (goal <= 1.05) {'ok' if paired <= 1.05 else 'MISSED'}")
 
     if "read" in parts:
         vobs = vob_files(folder)
