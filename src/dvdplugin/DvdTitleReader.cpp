@@ -216,7 +216,8 @@ std::vector<TitleEntry> readTitlesApart(dvd_reader_s* dvd) {
   std::memcpy(&count, bytes->data(), sizeof count);
   if (bytes->size() != sizeof count + size_t(count) * sizeof(TitleEntry)) return {};
   std::vector<TitleEntry> titles(count);
-  std::memcpy(titles.data(), bytes->data() + sizeof count, size_t(count) * sizeof(TitleEntry));
+  // An empty vector's data() may be null, which memcpy must not be given.
+  if (count > 0) std::memcpy(titles.data(), bytes->data() + sizeof count, size_t(count) * sizeof(TitleEntry));
   return titles;
 }
 

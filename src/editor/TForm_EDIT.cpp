@@ -529,12 +529,14 @@ bool TForm_EDIT::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == VelButton_start || watched == VelButoon_end) {
     const bool startMarker = watched == VelButton_start;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only a mouse event may be taken as one: the markers see paint and
+    // other events too.
+    const auto pointerX = [event] { return int(static_cast<QMouseEvent*>(event)->globalPosition().x()); };
     if (type == QEvent::MouseButtonPress) {
       m_dragging = true;
-      m_lastPointerX = int(mouse->globalPosition().x());
+      m_lastPointerX = pointerX();
     } else if (type == QEvent::MouseMove && m_dragging) {
-      markerDragged(startMarker, int(mouse->globalPosition().x()));
+      markerDragged(startMarker, pointerX());
     } else if (type == QEvent::MouseButtonRelease && m_dragging) {
       m_dragging = false;
       markerReleased(startMarker);

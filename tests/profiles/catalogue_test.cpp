@@ -263,7 +263,7 @@ TEST(Catalogue, MalformedInputFailsWithAClearError) {
       {"header with six values", catalogueText(replaced(" category=", " x=\"y\" category=")), "holds 6"},
       {"header with an open quote", catalogueText(replaced("category=\"1\">", "category=\"1\"> \"")),
        "quote open"},
-      {"binary junk", QByteArray("\x00\xff\x01\n\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\xff\xfe", 28),
+      {"binary junk", QByteArray("\x00\xff\x01\n\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\xff\xfe", 22),
        "line 2: a profile header"},
   };
   for (const auto& c : cases) {

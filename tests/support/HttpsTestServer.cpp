@@ -5,6 +5,8 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 
+#include <memory>
+
 namespace testhttps {
 
 TestCertificate makeCertificate(const QString& folder, const QString& name) {
@@ -61,8 +63,9 @@ void HttpsTestServer::setRoute(const QString& path, Route route) { m_routes.inse
 
 void HttpsTestServer::serve(QSslSocket* socket) {
   socket->setParent(this);
-  auto* buffer = new QByteArray;
-  connect(socket, &QObject::destroyed, this, [buffer] { delete buffer; });
+  // The request read so far lives as long as the connection that reads it,
+  // whichever of the socket and the server goes first.
+  auto buffer = std::make_shared<QByteArray>();
   connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
   connect(socket, &QSslSocket::readyRead, this, [this, socket, buffer] {
     buffer->append(socket->readAll());

@@ -114,7 +114,10 @@ bool readLayoutApart(dvd_reader_t* dvd, int title, int fromChapter, int toChapte
   std::memcpy(&header, bytes->data(), sizeof header);
   if (bytes->size() != sizeof header + size_t(header.cellCount) * sizeof(DvdCell)) return false;
   cells.resize(header.cellCount);
-  std::memcpy(cells.data(), bytes->data() + sizeof header, size_t(header.cellCount) * sizeof(DvdCell));
+  // An empty vector's data() may be null, which memcpy must not be given.
+  if (header.cellCount > 0) {
+    std::memcpy(cells.data(), bytes->data() + sizeof header, size_t(header.cellCount) * sizeof(DvdCell));
+  }
   return true;
 }
 
