@@ -34,7 +34,12 @@ class VideoSurface : public QOpenGLWidget {
     connect(&player, &TFFPlayer::rendererReleaseWanted, this, &VideoSurface::releaseRenderer, Qt::DirectConnection);
     connect(this, &QOpenGLWidget::frameSwapped, this, &VideoSurface::swapped);
   }
-  ~VideoSurface() override { releaseRenderer(); }
+  ~VideoSurface() override {
+    releaseRenderer();
+    // The base class destroys the context after this object has stopped being
+    // a VideoSurface: the context's last signal must not reach our slot.
+    if (QOpenGLContext* gl = context()) disconnect(gl, nullptr, this, nullptr);
+  }
 
   void releaseRenderer() {
     if (!m_player || !m_player->hasRenderer()) return;
