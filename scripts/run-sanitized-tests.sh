@@ -13,4 +13,4 @@ export XDG_RUNTIME_DIR
 export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan-suppressions.txt:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-asan --output-on-failure --timeout 900
+ctest --test-dir build-asan -j"$(nproc)" --output-on-failure --timeout 900
