@@ -12,10 +12,6 @@
 #include <QJsonDocument>
 #include <QVariant>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 namespace {
 
 using ferrowind::cli::fail;
@@ -68,7 +64,6 @@ int printLoadedItems(const QString& source, bool mainMovie, const QString& profi
   const int profileCount = int(catalogue.profiles.size());
   const std::optional<int> profileIndex = cli::profileFromArgument(profileText, profileCount);
   if (!profileIndex) return fail(cli::profileArgumentError(profileCount));
-  av_log_set_level(AV_LOG_QUIET);
   ItemList items;
   QString error;
   if (!cli::loadDvdItems(source, mainMovie ? DvdLoadMode::MainMovie : DvdLoadMode::AllMovies, catalogue.profiles,

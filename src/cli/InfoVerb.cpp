@@ -4,10 +4,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 namespace {
 
 QJsonObject factsToJson(const ferrowind::MediaFacts& facts) {
@@ -36,8 +32,6 @@ QJsonObject factsToJson(const ferrowind::MediaFacts& facts) {
 int runInfoVerb(const QStringList& args) {
   using namespace ferrowind::cli;
   if (args.size() != 1) return fail(QStringLiteral("usage: info FILE"));
-  // The libraries' own chatter would break the one-line error contract.
-  av_log_set_level(AV_LOG_QUIET);
   ferrowind::TFFDecoder decoder;
   if (!decoder.open(args.first())) return fail(decoder.lastError());
   const QJsonObject result{{"infoText", decoder.infoText()}, {"facts", factsToJson(decoder.facts())}};

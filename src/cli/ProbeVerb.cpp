@@ -8,10 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 namespace {
 
 using namespace ferrowind;
@@ -41,8 +37,6 @@ int runProbeVerb(const QStringList& args) {
   const std::optional<int> profileIndex = cli::profileFromArgument(profileText, profileCount);
   if (!profileIndex) return fail(cli::profileArgumentError(profileCount));
 
-  // The libraries' own chatter would mix with the skipped-file lines.
-  av_log_set_level(AV_LOG_QUIET);
   ItemList items;
   const AddFilesResult result = addVideoFiles(items, files, catalogue.profiles, *profileIndex, {}, Thumbnail::Skip);
   for (const SkippedFile& skipped : result.skipped) {

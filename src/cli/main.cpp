@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <map>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 namespace ferrowind::cli {
 namespace {
 
@@ -56,6 +60,9 @@ int main(int argc, char** argv) {
   using namespace ferrowind::cli;
   QCoreApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
+  // Every verb says what went wrong in its own lines; the media libraries'
+  // own log lines ("moov atom not found") would mix with them.
+  av_log_set_level(AV_LOG_QUIET);
   QStringList args = app.arguments();
   args.removeFirst();
   if (args.isEmpty()) return printUsage();

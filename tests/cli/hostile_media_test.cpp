@@ -199,6 +199,9 @@ TEST_F(HostileCli, EachHostileInputIsToldOrConvertedAndTheGoodClipBesideItConver
         }
         break;
     }
+    // Only the program's own lines: none of the media libraries' log lines.
+    EXPECT_FALSE(run.err.contains(QRegularExpression(QStringLiteral("\\[[^\\]]+ @ 0x[0-9a-f]+\\]"))))
+        << run.err.toStdString();
     // The good clip after it converted whatever came before.
     ASSERT_FALSE(run.outputs.isEmpty()) << run.err.toStdString();
     EXPECT_TRUE(QFileInfo(run.outputs.last()).fileName().startsWith("good")) << run.outputs.last().toStdString();
