@@ -7,8 +7,11 @@
 #include <fcntl.h>
 
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 // Work that may crash on damaged input (libdvdread on bad IFO files) runs in a
 // forked child that hands its answer back over a pipe, so that a fault costs
@@ -38,6 +41,21 @@ inline std::string readToEnd(int fd) {
     bytes.append(buffer, std::size_t(got));
   }
   return bytes;
+}
+
+// Reads back what a child wrote as a header followed by countOf(header)
+// records; false unless the bytes hold exactly that.
+template <class Header, class Record, class CountOf>
+bool readHeaderAndRecords(const std::string& bytes, Header& header, std::vector<Record>& records, CountOf countOf) {
+  static_assert(std::is_trivially_copyable_v<Header> && std::is_trivially_copyable_v<Record>);
+  if (bytes.size() < sizeof header) return false;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  const std::size_t count = countOf(header);
+  if (bytes.size() != sizeof header + count * sizeof(Record)) return false;
+  records.resize(count);
+  // An empty vector's data() may be null, which memcpy must not be given.
+  if (count > 0) std::memcpy(records.data(), bytes.data() + sizeof header, count * sizeof(Record));
+  return true;
 }
 
 // Runs `work(fd)` in a forked child without a core file; the child writes its

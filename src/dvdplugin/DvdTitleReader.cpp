@@ -212,12 +212,8 @@ std::vector<TitleEntry> readTitlesApart(dvd_reader_s* dvd) {
     return writeAll(fd, &count, sizeof count) && writeAll(fd, titles.data(), titles.size() * sizeof(TitleEntry));
   });
   uint32_t count = 0;
-  if (!bytes || bytes->size() < sizeof count) return {};
-  std::memcpy(&count, bytes->data(), sizeof count);
-  if (bytes->size() != sizeof count + size_t(count) * sizeof(TitleEntry)) return {};
-  std::vector<TitleEntry> titles(count);
-  // An empty vector's data() may be null, which memcpy must not be given.
-  if (count > 0) std::memcpy(titles.data(), bytes->data() + sizeof count, size_t(count) * sizeof(TitleEntry));
+  std::vector<TitleEntry> titles;
+  if (!bytes || !pipebytes::readHeaderAndRecords(*bytes, count, titles, [](uint32_t n) { return size_t(n); })) return {};
   return titles;
 }
 

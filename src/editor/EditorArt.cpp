@@ -84,27 +84,17 @@ QPixmap modeButtonFrames(const QString& caption) {
 QPixmap modeFrame(const QPixmap& frames, ModeFrame frame) { return frames.copy(int(frame) * 99, 0, 99, 46); }
 
 QPixmap flipGlyph(bool vertical) {
+  // A bar with an arrow out of each side; the vertical glyph is the
+  // horizontal one mirrored across the diagonal.
+  static constexpr QLineF kHorizontal[] = {{10, 3, 10, 17}, {2, 10, 8, 10},  {5, 7, 2, 10},  {5, 13, 2, 10},
+                                           {12, 10, 18, 10}, {15, 7, 18, 10}, {15, 13, 18, 10}};
   QPixmap glyph(20, 20);
   glyph.fill(Qt::transparent);
   QPainter p(&glyph);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(palette::kText, 1.5));
-  if (vertical) {
-    p.drawLine(QPointF(3, 10), QPointF(17, 10));
-    p.drawLine(QPointF(10, 2), QPointF(10, 8));
-    p.drawLine(QPointF(7, 5), QPointF(10, 2));
-    p.drawLine(QPointF(13, 5), QPointF(10, 2));
-    p.drawLine(QPointF(10, 12), QPointF(10, 18));
-    p.drawLine(QPointF(7, 15), QPointF(10, 18));
-    p.drawLine(QPointF(13, 15), QPointF(10, 18));
-  } else {
-    p.drawLine(QPointF(10, 3), QPointF(10, 17));
-    p.drawLine(QPointF(2, 10), QPointF(8, 10));
-    p.drawLine(QPointF(5, 7), QPointF(2, 10));
-    p.drawLine(QPointF(5, 13), QPointF(2, 10));
-    p.drawLine(QPointF(12, 10), QPointF(18, 10));
-    p.drawLine(QPointF(15, 7), QPointF(18, 10));
-    p.drawLine(QPointF(15, 13), QPointF(18, 10));
+  for (const QLineF& line : kHorizontal) {
+    p.drawLine(vertical ? QLineF(line.y1(), line.x1(), line.y2(), line.x2()) : line);
   }
   return glyph;
 }

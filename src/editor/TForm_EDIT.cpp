@@ -371,20 +371,21 @@ void TForm_EDIT::FormActivate() {
   loadTrim();
   bsSkinScrollBox2->refresh();
   setTrimButtonsEnabled(false);
-  if (showMessageIfTooShort(m_lengthMicros)) return;
-  bool usable = false;
-  {
-    BusyState busy(this, &m_waitWindow);
-    usable = openCurrentSource();
-  }
-  if (!usable) {
-    QMessageBox::warning(this, kApplicationTitle, kLoadFailedText);
-    return;
-  }
+  if (showMessageIfTooShort(m_lengthMicros) || !openWithBusyLook([this] { return openCurrentSource(); })) return;
   showFrameAtStart();
   if (OldFilmFrameSource* clip = m_renderer.oldFilmClip()) clip->seekToStart();
   placeCropBand(true);
   renderPreview();
+}
+
+bool TForm_EDIT::openWithBusyLook(const std::function<bool()>& open) {
+  bool usable = false;
+  {
+    BusyState busy(this, &m_waitWindow);
+    usable = open();
+  }
+  if (!usable) QMessageBox::warning(this, kApplicationTitle, kLoadFailedText);
+  return usable;
 }
 
 bool TForm_EDIT::openCurrentSource() {
@@ -795,16 +796,7 @@ void TForm_EDIT::VelButton3Click() {
   resetTrim(*current, m_lengthMicros);
   loadTrim();
   setTrimButtonsEnabled(false);
-  if (showMessageIfTooShort(m_lengthMicros)) return;
-  bool usable = false;
-  {
-    BusyState busy(this, &m_waitWindow);
-    usable = openCurrentSource();
-  }
-  if (!usable) {
-    QMessageBox::warning(this, kApplicationTitle, kLoadFailedText);
-    return;
-  }
+  if (showMessageIfTooShort(m_lengthMicros) || !openWithBusyLook([this] { return openCurrentSource(); })) return;
   if (m_source.showAt(shownStartMicros(m_trim.startMicros))) putWorkingFrame();
   placeCropBand(false);
   renderPreview();
@@ -830,16 +822,11 @@ void TForm_EDIT::stripPressedAt(int x) {
     return;
   }
   m_editedRow = row;
-  bool usable = false;
-  {
-    BusyState busy(this, &m_waitWindow);
+  const bool usable = openWithBusyLook([&] {
     stopPlayback();
-    usable = m_source.open(*next, m_items.dvdMode()) && m_source.decodeNext();
-  }
-  if (!usable) {
-    QMessageBox::warning(this, kApplicationTitle, kLoadFailedText);
-    return;
-  }
+    return m_source.open(*next, m_items.dvdMode()) && m_source.decodeNext();
+  });
+  if (!usable) return;
   m_lengthMicros = length;
   EFFECT_PAGE->setValues(next->Effects);
   loadTrim();

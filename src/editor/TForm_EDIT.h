@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -154,6 +155,9 @@ class TForm_EDIT : public QDialog {
   void FormActivate();
   TDVDItem* item();
   bool openCurrentSource();
+  // Runs `open` with the busy look; says so and returns false when the
+  // source cannot be opened.
+  bool openWithBusyLook(const std::function<bool()>& open);
   void showFrameAtStart();
   void putWorkingFrame();
   void loadTrim();

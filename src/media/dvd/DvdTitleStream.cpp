@@ -110,15 +110,8 @@ bool readLayoutApart(dvd_reader_t* dvd, int title, int fromChapter, int toChapte
     found.cellCount = uint32_t(foundCells.size());
     return writeAll(fd, &found, sizeof found) && writeAll(fd, foundCells.data(), foundCells.size() * sizeof(DvdCell));
   });
-  if (!bytes || bytes->size() < sizeof header) return false;
-  std::memcpy(&header, bytes->data(), sizeof header);
-  if (bytes->size() != sizeof header + size_t(header.cellCount) * sizeof(DvdCell)) return false;
-  cells.resize(header.cellCount);
-  // An empty vector's data() may be null, which memcpy must not be given.
-  if (header.cellCount > 0) {
-    std::memcpy(cells.data(), bytes->data() + sizeof header, size_t(header.cellCount) * sizeof(DvdCell));
-  }
-  return true;
+  return bytes && pipebytes::readHeaderAndRecords(*bytes, header, cells,
+                                                  [](const LayoutHeader& h) { return size_t(h.cellCount); });
 }
 
 bool refuse(QString* reason, const QString& text) {
