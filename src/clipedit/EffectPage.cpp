@@ -40,9 +40,9 @@ std::array<EffectTab, kEffectTabCount> buildTabs() {
   std::array<EffectTab, kEffectTabCount> tabs;
   for (int i = 0; i < kEffectTabCount; ++i) {
     const TabControls& controls = kTabControls[i];
-    const EffectValueInfo& info = kEffectValues[size_t(valueIndexOf(controls.valueName))];
     EffectTab& tab = tabs[size_t(i)];
     tab.valueIndex = valueIndexOf(controls.valueName);
+    const EffectValueInfo& info = kEffectValues[size_t(tab.valueIndex)];
     tab.tabName = QString::fromLatin1(info.caption);
     tab.label = tab.tabName + QChar(0xFF1A);
     tab.minValue = info.minValue;
