@@ -1,7 +1,7 @@
 #include "cli/CliVerbs.h"
 #include "cli/DvdItems.h"
 #include "dvdtitles/DvdStreamChoices.h"
-#include "common/ProgramFolder.h"
+#include "common/ProgramLayout.h"
 #include "batch/BatchRunner.h"
 #include "conversion/ItemJsonIo.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
@@ -167,10 +167,9 @@ int runConvertVerb(const QStringList& args) {
   const bool dvd = !dvdSource.isEmpty();
   if (files.isEmpty() == !dvd || profile < 0 || (!dvd && (mainMovie || !titles.isEmpty()))) return cli::fail(usage);
 
-  const QString dataFolder = programFolder() + QStringLiteral("Data");
   QString error;
-  if (!media::locateFfmpeg(dataFolder, &error)) return cli::fail(error);
-  CatalogueLoadResult catalogue = loadCatalogue(programFolder() + QStringLiteral("format.dat"));
+  if (!media::locateFfmpeg(pluginFolder(), &error)) return cli::fail(error);
+  CatalogueLoadResult catalogue = loadCatalogue(dataFolder() + QStringLiteral("format.dat"));
   if (!catalogue.ok) return cli::fail(catalogue.error);
   if (profile >= int(catalogue.profiles.size())) {
     return cli::fail(QStringLiteral("there is no profile %1 (the catalogue has %2)").arg(profile).arg(catalogue.profiles.size()));

@@ -1,6 +1,6 @@
 #include "cli/CliVerbs.h"
 #include "cli/ProfileArgument.h"
-#include "common/ProgramFolder.h"
+#include "common/ProgramLayout.h"
 #include "profiles/FormatCatalogue.h"
 #include "addvideo/AddVideoFiles.h"
 #include "sources/ItemJson.h"
@@ -18,7 +18,7 @@ using namespace ferrowind::cli;
 // named on stderr; the status is 1 when files were given but none was added.
 int runProbeVerb(const QStringList& args) {
   QStringList files;
-  QString cataloguePath = programFolder() + QStringLiteral("format.dat");
+  QString cataloguePath = dataFolder() + QStringLiteral("format.dat");
   QString profileText;
   for (int i = 0; i < args.size(); ++i) {
     const QString& word = args[i];

@@ -1,5 +1,6 @@
 #include "cli/CliVerbs.h"
 #include "common/ProgramFolder.h"
+#include "common/ProgramLayout.h"
 #include "common/ProgramVersion.h"
 #include "settings/AppSettings.h"
 #include "update/UpdateTexts.h"
@@ -27,6 +28,7 @@ int runUpdateVerb(const QStringList& args) {
     }
   }
   if (!check) return cli::fail(usage);
+  if (isSystemInstall()) return cli::fail(QStringLiteral("this installation is updated by the system's package manager"));
   if (address.isEmpty()) address = settings::updateUrl();
 
   const QString current = QString::fromLatin1(kProgramVersion);

@@ -1,4 +1,5 @@
 #include "cli/CliVerbs.h"
+#include "settings/AppSettings.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
   // Every verb says what went wrong in its own lines; the media libraries'
   // own log lines ("moov atom not found") would mix with them.
   av_log_set_level(AV_LOG_QUIET);
+  // A settings file that cannot be read or saved is told once, with its place.
+  ferrowind::settings::setProblemHandler([](const ferrowind::settings::SettingsProblem& problem) {
+    printErr(QStringLiteral("ferrowind-cli: %1\n").arg(ferrowind::settings::problemText(problem)));
+  });
   QStringList args = app.arguments();
   args.removeFirst();
   if (args.isEmpty()) return printUsage();
