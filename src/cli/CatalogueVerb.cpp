@@ -5,9 +5,10 @@
 
 namespace {
 
-int runCatalogueVerb(const QStringList& args) {
+int runCatalogueVerb(const ferrowind::cli::ParsedOptions& options) {
   using namespace ferrowind;
-  if (args.size() > 1) return cli::fail(QStringLiteral("usage: catalogue [FORMAT.dat]"));
+  const QStringList& args = options.operands;
+  if (args.size() > 1) return cli::fail(cli::usageLines(QStringLiteral("catalogue")));
   const QString path = args.isEmpty() ? dataFolder() + QStringLiteral("format.dat") : args.front();
   const CatalogueLoadResult catalogue = loadCatalogue(path);
   if (!catalogue.ok) return cli::fail(catalogue.error);
@@ -17,4 +18,4 @@ int runCatalogueVerb(const QStringList& args) {
 
 }  // namespace
 
-static ferrowind::cli::VerbRegistration kCatalogue("catalogue", "catalogue [FORMAT.dat]", &runCatalogueVerb);
+static ferrowind::cli::VerbRegistration kCatalogue("catalogue", &runCatalogueVerb);

@@ -112,10 +112,7 @@ QString convertSummaryText(int finished, int tasks, int failed, int leftOut) {
 }
 
 int runConvertVerb(const QStringList& args) {
-  const QString usage = QStringLiteral(
-      "usage: convert FILE... --profile N [--output DIR] [--batch N] [--merge] [--set Field=Value ...]\n"
-      "       convert --dvd SOURCE [--main-movie] [--title N ...] --profile N [--output DIR] [--batch N] [--merge] "
-      "[--set Field=Value ...]");
+  const QString usage = cli::usageLines(QStringLiteral("convert"));
   QStringList files;
   QString dvdSource;
   bool mainMovie = false;
@@ -281,8 +278,4 @@ int runConvertVerb(const QStringList& args) {
 
 }  // namespace
 
-static ferrowind::cli::VerbRegistration kConvert(
-    "convert",
-    "convert FILE... | --dvd SOURCE [--main-movie] [--title N ...]; --profile N [--output DIR] [--batch N] [--merge] "
-    "[--set Field=Value ...]",
-    &runConvertVerb);
+static ferrowind::cli::VerbRegistration kConvert("convert", &runConvertVerb);

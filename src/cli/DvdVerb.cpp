@@ -53,8 +53,6 @@ QString titleJson(int titleNumber, const TDVDTitleInfo& info) {
            QString::number(info.ChapterCount));
 }
 
-const char kUsage[] = "dvd SOURCE [--load [--main-movie] [--profile N]]";
-
 // The items loading the DVD builds, as a JSON array by field name.
 int printLoadedItems(const QString& source, bool mainMovie, const QString& profileText) {
   using namespace ferrowind;
@@ -90,13 +88,13 @@ int runDvdVerb(const QStringList& args) {
     } else if (word == QLatin1String("--profile") && i + 1 < args.size()) {
       profileText = args[++i];
     } else if (word.startsWith(QLatin1String("--")) || !source.isEmpty()) {
-      return fail(QStringLiteral("usage: %1").arg(QLatin1String(kUsage)));
+      return fail(ferrowind::cli::usageLines(QStringLiteral("dvd")));
     } else {
       source = word;
     }
   }
   if (source.isEmpty() || (!load && (mainMovie || !profileText.isEmpty()))) {
-    return fail(QStringLiteral("usage: %1").arg(QLatin1String(kUsage)));
+    return fail(ferrowind::cli::usageLines(QStringLiteral("dvd")));
   }
   if (load) return printLoadedItems(source, mainMovie, profileText);
   const QString libraryFolder = ferrowind::pluginFolder();
@@ -123,4 +121,4 @@ int runDvdVerb(const QStringList& args) {
 
 }  // namespace
 
-static ferrowind::cli::VerbRegistration kDvd("dvd", kUsage, &runDvdVerb);
+static ferrowind::cli::VerbRegistration kDvd("dvd", &runDvdVerb);
