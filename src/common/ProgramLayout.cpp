@@ -58,6 +58,10 @@ QString dataFolder() { return programLayout().dataFolder; }
 QString pluginFolder() { return programLayout().pluginFolder; }
 bool isSystemInstall() { return programLayout().kind == InstallKind::System; }
 
+QString desktopEntryId() {
+  return isSystemInstall() ? QStringLiteral(FERROWIND_APP_ID) : QStringLiteral("QuillbeckFerrowind");
+}
+
 QString userConfigHome() {
   const QString fromEnvironment = absoluteXdgVariable("XDG_CONFIG_HOME");
   return fromEnvironment.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : fromEnvironment;

@@ -29,6 +29,9 @@ ProgramLayout programLayout();
 QString dataFolder();
 QString pluginFolder();
 bool isSystemInstall();
+// The id of the desktop entry that starts this program: the package's, or
+// the one scripts/install.sh writes for a program folder.
+QString desktopEntryId();
 
 // Folders of the user's session (XDG base and user directories), read anew
 // at each call. An unset or relative XDG variable counts as absent.

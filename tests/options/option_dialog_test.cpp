@@ -246,6 +246,15 @@ TEST(Screenshots, OptionDialogAndUpdateWindow) {
   update.Gauge1->setValue(34);
   update.Label3->setText("34 %");
   update.grab().save(out + "update.png");
+  // As a system installation shows it.
+  ASSERT_TRUE(QDir().mkpath(dir.path() + "/usr/bin") && QDir().mkpath(dir.path() + "/usr/share/ferrowind"));
+  setProgramFolderOverride(dir.path() + "/usr/bin");
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
+  TForm_option packaged([] { return QStringLiteral("6.1"); });
+  packaged.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&packaged));
+  packaged.grab().save(out + "options_packaged.png");
+  qunsetenv("XDG_CONFIG_HOME");
   setProgramFolderOverride(QString());
 }
 
