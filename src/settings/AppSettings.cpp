@@ -32,9 +32,10 @@ ProblemReports& problemReports() {
 void tell(SettingsProblem::Kind kind, const QString& path, const QString& reason) {
   ProblemReports& reports = problemReports();
   bool& told = kind == SettingsProblem::Kind::CannotSave ? reports.saveTold : reports.readTold;
-  if (told) return;
+  // Before anyone listens (early reads at start) nothing counts as told.
+  if (told || !reports.handler) return;
   told = true;
-  if (reports.handler) reports.handler(SettingsProblem{kind, path, reason});
+  reports.handler(SettingsProblem{kind, path, reason});
 }
 
 // A writable program folder keeps its own files; anything else is kept in
@@ -46,7 +47,7 @@ bool keptInProgramFolder(const ProgramLayout& layout) {
 // The file to read, after telling once when it exists but cannot be read.
 IniFile reader() {
   IniFile file = settingsFile();
-  if (!problemReports().readTold) {
+  if (problemReports().handler && !problemReports().readTold) {
     QString why;
     if (!file.readable(&why)) tell(SettingsProblem::Kind::CannotRead, file.path(), why);
   }

@@ -23,7 +23,8 @@ for tool in apt-get dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstr
   command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps.sh installs it)"
 done
 
-exec 9>/run/lock/ferrowind-package-test.lock
+# One lock for the whole machine, whatever TMPDIR a run has.
+exec 9>/tmp/ferrowind-package-test.lock
 flock -w 900 9 || fail "another run of this test held the lock for 15 minutes"
 
 installed() { dpkg-query -W -f='${Status}' ferrowind 2>/dev/null | grep -q "install ok installed"; }
@@ -82,6 +83,23 @@ case "$dvd_out" in
   *"no DVD found"*) ;;
   *) fail "ferrowind-cli dvd: $dvd_out" ;;
 esac
+
+# The window starts from the installed layout (catalogue, plug-in, player) as
+# the user: its first showing writes the start day into the user's settings.
+settings="$home/.config/ferrowind/Se001.ini"
+install -d -m 0700 -o "$user" "$work/runtime"
+runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+  XDG_RUNTIME_DIR="$work/runtime" ferrowind >"$work/window.log" 2>&1 &
+window=$!
+for _ in $(seq 1 300); do
+  grep -q '^Date=' "$settings" 2>/dev/null && break
+  kill -0 "$window" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$window" 2>/dev/null || true
+wait "$window" 2>/dev/null || true
+grep -q '^Date=' "$settings" 2>/dev/null || { cat "$work/window.log" >&2; fail "the installed window did not start for $user"; }
+[ -d "$home/Videos/Ferrowind" ] || fail "the window made no output folder in the user's video folder"
 
 ffmpeg -v error -f lavfi -i testsrc=size=320x240:rate=25:duration=3 -f lavfi -i sine=frequency=440:duration=3 \
   -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest "$home/clip.mp4"
