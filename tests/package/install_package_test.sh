@@ -31,7 +31,8 @@ installed() { dpkg-query -W -f='${Status}' ferrowind 2>/dev/null | grep -q "inst
 installed && skip "a ferrowind package is installed on this machine; this test would replace it"
 [ ! -e /usr/bin/ferrowind-cli ] || skip "/usr/bin/ferrowind-cli exists outside any package"
 
-work=$(mktemp -d)
+# Directly under /tmp, so that the test user can reach it whatever TMPDIR is.
+work=$(mktemp -d /tmp/ferrowind-package-test.XXXXXX)
 user=ferrowind-pkgtest
 own_user=0
 cleanup() {
