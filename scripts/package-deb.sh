@@ -61,6 +61,8 @@ chmod 0755 "$stage"/usr/bin/*
 elf_files=()
 while IFS= read -r -d '' file; do elf_files+=("$file"); done \
   < <(find "$stage/usr/bin" "$stage/usr/lib" -type f -print0)
+# What the compiler notes in every object is of no use to the package's users.
+strip --remove-section=.comment --remove-section=.note "${elf_files[@]}"
 # dpkg-shlibdeps reads a source package's control file; a minimal one will do.
 shlibs_dir=$(mktemp -d)
 trap 'rm -rf -- "$shlibs_dir"' EXIT
