@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs the Debian packages Ferrowind needs to build, run and test, but
-# only those that are missing (so a ready machine needs no network or root).
+# Installs the Debian packages Ferrowind needs to build, run, test and
+# package (scripts/package-deb.sh), but only those that are missing (so a
+# ready machine needs no network or root).
 set -eu
 
 PACKAGES="cmake ninja-build g++ pkg-config ccache
@@ -9,7 +10,8 @@ libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libswresample-dev 
 ffmpeg libmpv-dev libdvdread-dev libdvdnav-dev
 googletest libgtest-dev libbenchmark-dev
 xvfb xauth libgl1-mesa-dri libglx-mesa0 dvdauthor genisoimage lsdvd
-openssl ca-certificates"
+openssl ca-certificates
+dpkg-dev lintian desktop-file-utils appstream"
 
 missing=""
 for package in $PACKAGES; do

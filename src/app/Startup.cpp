@@ -1,12 +1,15 @@
 #include "app/Startup.h"
 
+#include "common/ProgramLayout.h"
 #include "skin/AppLook.h"
+#include "skin/SkinArt.h"
 
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
 #include "app/TLOGO_FLASH.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -20,6 +23,10 @@ int runProgram(QApplication& app) {
 
   QApplication::setApplicationDisplayName(QStringLiteral("Quillbeck Ferrowind"));
   QApplication::setApplicationName(QStringLiteral("Quillbeck Ferrowind"));
+  // The desktop matches the window to its menu entry (the package's, or the
+  // one scripts/install.sh writes) and shows the program's icon.
+  QGuiApplication::setDesktopFileName(desktopEntryId());
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(skin::programIcon(256))));
   std::setlocale(LC_NUMERIC, "C");
   skin::applyApplicationLook(app);
 

@@ -2,7 +2,7 @@
 
 #include "app/ProductLinks.h"
 #include "app/TForm_about.h"
-#include "common/ProgramFolder.h"
+#include "common/ProgramLayout.h"
 #include "controls/DesktopOpen.h"
 #include "controls/TForm_wait.h"
 #include "controls/TVelButton.h"
@@ -267,15 +267,15 @@ StartupFailure TForm1::FormCreate() {
   LOGO_panel->show();
   applyRoundedRegion(this);
 
-  const QString dataFolder = programFolder() + QStringLiteral("Data");
-  if (!media::loadFfmpeg(dataFolder)) return StartupFailure::FfmpegLibraries;
+  const QString libraryFolder = pluginFolder();
+  if (!media::loadFfmpeg(libraryFolder)) return StartupFailure::FfmpegLibraries;
   if (!media::loadPlayerEngine()) return StartupFailure::PlayerEngine;
-  if (!dvdPlugIn().load(dataFolder)) return StartupFailure::DvdPlugIn;
+  if (!dvdPlugIn().load(libraryFolder)) return StartupFailure::DvdPlugIn;
   m_dvdLoad->buildSourceMenu(opticalDrives());
 
   m_items.setDvdMode(false);
 
-  CatalogueLoadResult catalogue = loadCatalogue(programFolder() + QStringLiteral("format.dat"));
+  CatalogueLoadResult catalogue = loadCatalogue(dataFolder() + QStringLiteral("format.dat"));
   if (!catalogue.ok) return StartupFailure::Catalogue;
   m_catalogue = std::move(catalogue.profiles);
   m_profileUi->buildMenu();
@@ -284,7 +284,7 @@ StartupFailure TForm1::FormCreate() {
   m_profileUi->showCurrentProfile();
   EDIT1->setText(settings::outputDir());
 
-  switch (m_editWindow->FormCreate(dataFolder, OldFilmClip::defaultPath())) {
+  switch (m_editWindow->FormCreate(libraryFolder, OldFilmClip::defaultPath())) {
     case EditorFailure::MediaEngine: return StartupFailure::EditorEngine;
     case EditorFailure::OldFilmClip: return StartupFailure::OldFilmClip;
     case EditorFailure::None: break;
@@ -362,7 +362,7 @@ void TForm1::Option_ButtonClick() {
 
 void TForm1::Info_ButtonClick() { Info_Menu->popup(Info_Button->mapToGlobal(layout::kInfoMenuOffset)); }
 
-void TForm1::HelpContent1Click() { openFileOrSay(this, programFolder() + links::kHelpFileName); }
+void TForm1::HelpContent1Click() { openFileOrSay(this, dataFolder() + links::kHelpFileName); }
 
 void TForm1::EmailSupport1Click() { openUrlOrSay(this, QUrl(QStringLiteral("mailto:") + links::kSupportAddress)); }
 

@@ -1,14 +1,15 @@
 #include "cli/CliVerbs.h"
-#include "common/ProgramFolder.h"
+#include "common/ProgramLayout.h"
 #include "profiles/CatalogueJson.h"
 #include "profiles/FormatCatalogue.h"
 
 namespace {
 
-int runCatalogueVerb(const QStringList& args) {
+int runCatalogueVerb(const ferrowind::cli::ParsedOptions& options) {
   using namespace ferrowind;
-  if (args.size() > 1) return cli::fail(QStringLiteral("usage: catalogue [FORMAT.dat]"));
-  const QString path = args.isEmpty() ? programFolder() + QStringLiteral("format.dat") : args.front();
+  const QStringList& args = options.operands;
+  if (args.size() > 1) return cli::fail(cli::usageLines(QStringLiteral("catalogue")));
+  const QString path = args.isEmpty() ? dataFolder() + QStringLiteral("format.dat") : args.front();
   const CatalogueLoadResult catalogue = loadCatalogue(path);
   if (!catalogue.ok) return cli::fail(catalogue.error);
   cli::printOut(QString::fromUtf8(catalogueToJson(catalogue.profiles)));
@@ -17,4 +18,4 @@ int runCatalogueVerb(const QStringList& args) {
 
 }  // namespace
 
-static ferrowind::cli::VerbRegistration kCatalogue("catalogue", "catalogue [FORMAT.dat]", &runCatalogueVerb);
+static ferrowind::cli::VerbRegistration kCatalogue("catalogue", &runCatalogueVerb);

@@ -1,7 +1,7 @@
 #include "cli/CliVerbs.h"
 #include "cli/DvdItems.h"
 #include "dvdtitles/DvdStreamChoices.h"
-#include "common/ProgramFolder.h"
+#include "common/ProgramLayout.h"
 #include "batch/BatchRunner.h"
 #include "conversion/ItemJsonIo.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
@@ -112,10 +112,7 @@ QString convertSummaryText(int finished, int tasks, int failed, int leftOut) {
 }
 
 int runConvertVerb(const QStringList& args) {
-  const QString usage = QStringLiteral(
-      "usage: convert FILE... --profile N [--output DIR] [--batch N] [--merge] [--set Field=Value ...]\n"
-      "       convert --dvd SOURCE [--main-movie] [--title N ...] --profile N [--output DIR] [--batch N] [--merge] "
-      "[--set Field=Value ...]");
+  const QString usage = cli::usageLines(QStringLiteral("convert"));
   QStringList files;
   QString dvdSource;
   bool mainMovie = false;
@@ -167,10 +164,9 @@ int runConvertVerb(const QStringList& args) {
   const bool dvd = !dvdSource.isEmpty();
   if (files.isEmpty() == !dvd || profile < 0 || (!dvd && (mainMovie || !titles.isEmpty()))) return cli::fail(usage);
 
-  const QString dataFolder = programFolder() + QStringLiteral("Data");
   QString error;
-  if (!media::locateFfmpeg(dataFolder, &error)) return cli::fail(error);
-  CatalogueLoadResult catalogue = loadCatalogue(programFolder() + QStringLiteral("format.dat"));
+  if (!media::locateFfmpeg(pluginFolder(), &error)) return cli::fail(error);
+  CatalogueLoadResult catalogue = loadCatalogue(dataFolder() + QStringLiteral("format.dat"));
   if (!catalogue.ok) return cli::fail(catalogue.error);
   if (profile >= int(catalogue.profiles.size())) {
     return cli::fail(QStringLiteral("there is no profile %1 (the catalogue has %2)").arg(profile).arg(catalogue.profiles.size()));
@@ -282,8 +278,4 @@ int runConvertVerb(const QStringList& args) {
 
 }  // namespace
 
-static ferrowind::cli::VerbRegistration kConvert(
-    "convert",
-    "convert FILE... | --dvd SOURCE [--main-movie] [--title N ...]; --profile N [--output DIR] [--batch N] [--merge] "
-    "[--set Field=Value ...]",
-    &runConvertVerb);
+static ferrowind::cli::VerbRegistration kConvert("convert", &runConvertVerb);

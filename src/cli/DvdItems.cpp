@@ -1,6 +1,6 @@
 #include "cli/DvdItems.h"
 
-#include "common/ProgramFolder.h"
+#include "common/ProgramLayout.h"
 #include "dvdload/DvdTitleLoader.h"
 #include "dvdload/VolumeLabel.h"
 #include "media/dvd/DVDPlugIn.h"
@@ -9,10 +9,10 @@ namespace ferrowind::cli {
 
 bool loadDvdItems(const QString& source, DvdLoadMode mode, const std::vector<TFormat>& profiles, int profileIndex,
                   ItemList& items, QString* error) {
-  const QString dataFolder = programFolder() + QStringLiteral("Data/");
+  const QString libraryFolder = pluginFolder();
   DVDPlugIn& plugIn = dvdPlugIn();
-  if (!plugIn.load(dataFolder)) {
-    *error = QStringLiteral("the DVD plug-in library could not be loaded from %1").arg(dataFolder);
+  if (!plugIn.load(libraryFolder)) {
+    *error = QStringLiteral("the DVD plug-in library could not be loaded from %1").arg(libraryFolder);
     return false;
   }
   const int titleCount = plugIn.enumTitles(source);

@@ -3,7 +3,7 @@
 
 #include "cli/DvdItems.h"
 #include "cli/ProfileArgument.h"
-#include "common/ProgramFolder.h"
+#include "common/ProgramLayout.h"
 #include "media/dvd/DVDPlugIn.h"
 #include "profiles/FormatCatalogue.h"
 #include "sources/ItemJson.h"
@@ -53,12 +53,10 @@ QString titleJson(int titleNumber, const TDVDTitleInfo& info) {
            QString::number(info.ChapterCount));
 }
 
-const char kUsage[] = "dvd SOURCE [--load [--main-movie] [--profile N]]";
-
 // The items loading the DVD builds, as a JSON array by field name.
 int printLoadedItems(const QString& source, bool mainMovie, const QString& profileText) {
   using namespace ferrowind;
-  const QString cataloguePath = programFolder() + QStringLiteral("format.dat");
+  const QString cataloguePath = dataFolder() + QStringLiteral("format.dat");
   CatalogueLoadResult catalogue = loadCatalogue(cataloguePath);
   if (!catalogue.ok) return fail(cataloguePath + QStringLiteral(": ") + catalogue.error);
   const int profileCount = int(catalogue.profiles.size());
@@ -90,19 +88,19 @@ int runDvdVerb(const QStringList& args) {
     } else if (word == QLatin1String("--profile") && i + 1 < args.size()) {
       profileText = args[++i];
     } else if (word.startsWith(QLatin1String("--")) || !source.isEmpty()) {
-      return fail(QStringLiteral("usage: %1").arg(QLatin1String(kUsage)));
+      return fail(ferrowind::cli::usageLines(QStringLiteral("dvd")));
     } else {
       source = word;
     }
   }
   if (source.isEmpty() || (!load && (mainMovie || !profileText.isEmpty()))) {
-    return fail(QStringLiteral("usage: %1").arg(QLatin1String(kUsage)));
+    return fail(ferrowind::cli::usageLines(QStringLiteral("dvd")));
   }
   if (load) return printLoadedItems(source, mainMovie, profileText);
-  const QString dataFolder = ferrowind::programFolder() + QStringLiteral("Data/");
+  const QString libraryFolder = ferrowind::pluginFolder();
   ferrowind::DVDPlugIn& plugIn = ferrowind::dvdPlugIn();
-  if (!plugIn.load(dataFolder))
-    return fail(QStringLiteral("the DVD plug-in library could not be loaded from %1").arg(dataFolder));
+  if (!plugIn.load(libraryFolder))
+    return fail(QStringLiteral("the DVD plug-in library could not be loaded from %1").arg(libraryFolder));
 
   const int titleCount = plugIn.enumTitles(source);
   if (titleCount < 1) return fail(QStringLiteral("no DVD found at %1").arg(source));
@@ -123,4 +121,4 @@ int runDvdVerb(const QStringList& args) {
 
 }  // namespace
 
-static ferrowind::cli::VerbRegistration kDvd("dvd", kUsage, &runDvdVerb);
+static ferrowind::cli::VerbRegistration kDvd("dvd", &runDvdVerb);

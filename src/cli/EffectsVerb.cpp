@@ -14,26 +14,19 @@ namespace {
 using namespace ferrowind;
 using ferrowind::cli::fail;
 
-int runEffectsVerb(const QStringList& args) {
+int runEffectsVerb(const cli::ParsedOptions& options) {
   QStringList files;
   EffectSettings settings;
   std::optional<quint64> seed;
-  QString clipPath = OldFilmClip::defaultPath();
-  for (int i = 0; i < args.size(); ++i) {
-    const QString& arg = args[i];
-    if (arg == QLatin1String("--seed") || arg == QLatin1String("--oldfilm")) {
-      if (i + 1 >= args.size()) return fail(QStringLiteral("%1 needs a value").arg(arg));
-      const QString value = args[++i];
-      if (arg == QLatin1String("--oldfilm")) {
-        clipPath = value;
-        continue;
-      }
-      bool ok = false;
-      seed = value.toULongLong(&ok);
-      if (!ok) return fail(QStringLiteral("--seed needs a non-negative integer, got \"%1\"").arg(value));
-    } else if (arg.startsWith(QLatin1String("--"))) {
-      return fail(QStringLiteral("unknown option \"%1\"").arg(arg));
-    } else if (arg.contains(QLatin1Char('='))) {
+  const QString clipPath = options.has("--oldfilm") ? options.value("--oldfilm") : OldFilmClip::defaultPath();
+  if (options.has("--seed")) {
+    const QString value = options.value("--seed");
+    bool ok = false;
+    seed = value.toULongLong(&ok);
+    if (!ok) return fail(QStringLiteral("--seed needs a non-negative integer, got \"%1\"").arg(value));
+  }
+  for (const QString& arg : options.operands) {
+    if (arg.contains(QLatin1Char('='))) {
       const QString error = applyEffectSetting(settings, arg);
       if (!error.isEmpty()) return fail(error);
     } else {
@@ -67,6 +60,4 @@ int runEffectsVerb(const QStringList& args) {
 
 }  // namespace
 
-static ferrowind::cli::VerbRegistration kEffects("effects",
-                                                 "effects IN OUT [--seed N] [--oldfilm CLIP] [NAME=VALUE ...]",
-                                                 &runEffectsVerb);
+static ferrowind::cli::VerbRegistration kEffects("effects", &runEffectsVerb);

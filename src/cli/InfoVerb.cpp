@@ -29,9 +29,10 @@ QJsonObject factsToJson(const ferrowind::MediaFacts& facts) {
   };
 }
 
-int runInfoVerb(const QStringList& args) {
+int runInfoVerb(const ferrowind::cli::ParsedOptions& options) {
   using namespace ferrowind::cli;
-  if (args.size() != 1) return fail(QStringLiteral("usage: info FILE"));
+  const QStringList& args = options.operands;
+  if (args.size() != 1) return fail(usageLines(QStringLiteral("info")));
   ferrowind::TFFDecoder decoder;
   if (!decoder.open(args.first())) return fail(decoder.lastError());
   const QJsonObject result{{"infoText", decoder.infoText()}, {"facts", factsToJson(decoder.facts())}};
@@ -39,6 +40,6 @@ int runInfoVerb(const QStringList& args) {
   return 0;
 }
 
-static ferrowind::cli::VerbRegistration kInfo("info", "info FILE", &runInfoVerb);
+static ferrowind::cli::VerbRegistration kInfo("info", &runInfoVerb);
 
 }  // namespace

@@ -36,21 +36,11 @@ bool readJsonObject(const QString& path, QJsonObject* object, QString* error) {
 // Prints what converting the item would get: the input and output records, the
 // item as the builder leaves it and the thread demand. A dry run: the output
 // name skips the files that exist now, and nothing is written anywhere.
-int runOptionsVerb(const QStringList& args) {
+int runOptionsVerb(const ferrowind::cli::ParsedOptions& options) {
   using namespace ferrowind;
-  const QString usage = QStringLiteral("usage: options ITEM.json [--context CONTEXT.json]");
-  QString itemPath;
-  QString contextPath;
-  for (int i = 0; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--context") && i + 1 < args.size() && contextPath.isEmpty()) {
-      contextPath = args[++i];
-    } else if (itemPath.isEmpty() && args[i] != QLatin1String("--context")) {
-      itemPath = args[i];
-    } else {
-      return cli::fail(usage);
-    }
-  }
-  if (itemPath.isEmpty()) return cli::fail(usage);
+  if (options.operands.size() != 1) return cli::fail(cli::usageLines(QStringLiteral("options")));
+  const QString itemPath = options.operands.front();
+  const QString contextPath = options.value("--context");
 
   QString error;
   QJsonObject itemJson;
@@ -89,5 +79,4 @@ int runOptionsVerb(const QStringList& args) {
 
 }  // namespace
 
-static ferrowind::cli::VerbRegistration kOptions("options", "options ITEM.json [--context CONTEXT.json]",
-                                                 &runOptionsVerb);
+static ferrowind::cli::VerbRegistration kOptions("options", &runOptionsVerb);

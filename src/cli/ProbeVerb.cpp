@@ -1,6 +1,6 @@
 #include "cli/CliVerbs.h"
 #include "cli/ProfileArgument.h"
-#include "common/ProgramFolder.h"
+#include "common/ProgramLayout.h"
 #include "profiles/FormatCatalogue.h"
 #include "addvideo/AddVideoFiles.h"
 #include "sources/ItemJson.h"
@@ -16,20 +16,12 @@ using namespace ferrowind::cli;
 // probe FILE... [--catalogue FORMAT.dat] [--profile N]: the items that adding
 // these files to an empty list builds, as a JSON array. Skipped files are
 // named on stderr; the status is 1 when files were given but none was added.
-int runProbeVerb(const QStringList& args) {
-  QStringList files;
-  QString cataloguePath = programFolder() + QStringLiteral("format.dat");
-  QString profileText;
-  for (int i = 0; i < args.size(); ++i) {
-    const QString& word = args[i];
-    if (word == QLatin1String("--catalogue") || word == QLatin1String("--profile")) {
-      if (i + 1 >= args.size()) return fail(word + QStringLiteral(" needs a value"));
-      (word == QLatin1String("--catalogue") ? cataloguePath : profileText) = args[++i];
-    } else {
-      files << word;
-    }
-  }
-  if (files.isEmpty()) return fail(QStringLiteral("usage: probe FILE... [--catalogue FORMAT.dat] [--profile N]"));
+int runProbeVerb(const ParsedOptions& options) {
+  const QStringList& files = options.operands;
+  const QString cataloguePath =
+      options.has("--catalogue") ? options.value("--catalogue") : dataFolder() + QStringLiteral("format.dat");
+  const QString profileText = options.value("--profile");
+  if (files.isEmpty()) return fail(usageLines(QStringLiteral("probe")));
 
   CatalogueLoadResult catalogue = loadCatalogue(cataloguePath);
   if (!catalogue.ok) return fail(cataloguePath + QStringLiteral(": ") + catalogue.error);
@@ -50,7 +42,6 @@ int runProbeVerb(const QStringList& args) {
   return result.added > 0 ? 0 : 1;
 }
 
-static ferrowind::cli::VerbRegistration kProbe("probe", "probe FILE... [--catalogue FORMAT.dat] [--profile N]",
-                                               &runProbeVerb);
+static ferrowind::cli::VerbRegistration kProbe("probe", &runProbeVerb);
 
 }  // namespace

@@ -22,38 +22,31 @@ struct SnapshotArgs {
   QString aspectText = QStringLiteral("Unknown");
 };
 
-std::optional<SnapshotArgs> parseArgs(const QStringList& args, QString* error) {
+std::optional<SnapshotArgs> parseArgs(const cli::ParsedOptions& options, QString* error) {
   SnapshotArgs parsed;
-  QStringList positional;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString& word = args[i];
-    if (word == QLatin1String("--at") || word == QLatin1String("--aspect")) {
-      if (i + 1 >= args.size()) {
-        *error = word + QStringLiteral(" needs a value");
-        return std::nullopt;
-      }
-      const QString value = args[++i];
-      if (word == QLatin1String("--at")) {
-        bool ok = false;
-        parsed.atSeconds = value.toDouble(&ok);
-        if (!ok || !std::isfinite(parsed.atSeconds) || parsed.atSeconds < 0) {
-          *error = QStringLiteral("--at takes seconds from the start, not \"%1\"").arg(value);
-          return std::nullopt;
-        }
-      } else if (value == QLatin1String("4:3")) {
-        parsed.aspectText = snapshotAspectText(true, 0);
-      } else if (value == QLatin1String("16:9")) {
-        parsed.aspectText = snapshotAspectText(true, 1);
-      } else {
-        *error = QStringLiteral("--aspect takes 4:3 or 16:9, not \"%1\"").arg(value);
-        return std::nullopt;
-      }
+  const QStringList& positional = options.operands;
+  if (options.has("--at")) {
+    const QString value = options.value("--at");
+    bool ok = false;
+    parsed.atSeconds = value.toDouble(&ok);
+    if (!ok || !std::isfinite(parsed.atSeconds) || parsed.atSeconds < 0) {
+      *error = QStringLiteral("--at takes seconds from the start, not \"%1\"").arg(value);
+      return std::nullopt;
+    }
+  }
+  if (options.has("--aspect")) {
+    const QString value = options.value("--aspect");
+    if (value == QLatin1String("4:3")) {
+      parsed.aspectText = snapshotAspectText(true, 0);
+    } else if (value == QLatin1String("16:9")) {
+      parsed.aspectText = snapshotAspectText(true, 1);
     } else {
-      positional << word;
+      *error = QStringLiteral("--aspect takes 4:3 or 16:9, not \"%1\"").arg(value);
+      return std::nullopt;
     }
   }
   if (positional.size() != 2 || parsed.atSeconds < 0) {
-    *error = QStringLiteral("usage: snapshot SOURCE --at SECONDS [--aspect 4:3|16:9] OUT.jpg|OUT.bmp");
+    *error = cli::usageLines(QStringLiteral("snapshot"));
     return std::nullopt;
   }
   parsed.source = positional[0];
@@ -61,9 +54,9 @@ std::optional<SnapshotArgs> parseArgs(const QStringList& args, QString* error) {
   return parsed;
 }
 
-int runSnapshotVerb(const QStringList& args) {
+int runSnapshotVerb(const cli::ParsedOptions& options) {
   QString error;
-  const std::optional<SnapshotArgs> parsed = parseArgs(args, &error);
+  const std::optional<SnapshotArgs> parsed = parseArgs(options, &error);
   if (!parsed) return cli::fail(error);
   const bool dvdInput = parsed->source.startsWith(QLatin1String("opendvd:"), Qt::CaseInsensitive);
   if (!dvdInput && !QFileInfo(parsed->source).isFile()) {
@@ -89,6 +82,4 @@ int runSnapshotVerb(const QStringList& args) {
 
 }  // namespace
 
-static ferrowind::cli::VerbRegistration kSnapshot("snapshot",
-                                                  "snapshot SOURCE --at SECONDS [--aspect 4:3|16:9] OUT.jpg|OUT.bmp",
-                                                  &runSnapshotVerb);
+static ferrowind::cli::VerbRegistration kSnapshot("snapshot", &runSnapshotVerb);

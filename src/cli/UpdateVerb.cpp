@@ -1,5 +1,6 @@
 #include "cli/CliVerbs.h"
 #include "common/ProgramFolder.h"
+#include "common/ProgramLayout.h"
 #include "common/ProgramVersion.h"
 #include "settings/AppSettings.h"
 #include "update/UpdateTexts.h"
@@ -12,21 +13,11 @@ namespace {
 // Runs the program's update check and prints what it found as JSON; nothing
 // is downloaded or opened. A check that could not be completed also says so
 // on stderr with the program's message and ends with status 1.
-int runUpdateVerb(const QStringList& args) {
+int runUpdateVerb(const ferrowind::cli::ParsedOptions& options) {
   using namespace ferrowind;
-  const QString usage = QStringLiteral("usage: update --check [--url URL]");
-  bool check = false;
-  QString address;
-  for (int i = 0; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--check") && !check) {
-      check = true;
-    } else if (args[i] == QLatin1String("--url") && i + 1 < args.size() && address.isEmpty()) {
-      address = args[++i];
-    } else {
-      return cli::fail(usage);
-    }
-  }
-  if (!check) return cli::fail(usage);
+  if (!options.has("--check") || !options.operands.isEmpty()) return cli::fail(cli::usageLines(QStringLiteral("update")));
+  QString address = options.value("--url");
+  if (isSystemInstall()) return cli::fail(QStringLiteral("this installation is updated by the system's package manager"));
   if (address.isEmpty()) address = settings::updateUrl();
 
   const QString current = QString::fromLatin1(kProgramVersion);
@@ -49,4 +40,4 @@ int runUpdateVerb(const QStringList& args) {
 
 }  // namespace
 
-static ferrowind::cli::VerbRegistration kUpdate("update", "update --check [--url URL]", &runUpdateVerb);
+static ferrowind::cli::VerbRegistration kUpdate("update", &runUpdateVerb);

@@ -3,7 +3,7 @@
 #include "controls/WindowDragger.h"
 #include "controls/WindowShape.h"
 #include "skin/SkinArt.h"
-#include "common/ProgramFolder.h"
+#include "common/ProgramLayout.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -27,7 +27,7 @@ TForm_wait::TForm_wait(QWidget* parent) : QDialog(parent) {
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(11, 54, 331, 10);
   Image1->setScaledContents(true);
-  m_movie = new QMovie(programFolder() + QStringLiteral("Load.gif"), QByteArray(), this);
+  m_movie = new QMovie(dataFolder() + QStringLiteral("Load.gif"), QByteArray(), this);
   m_movie->setCacheMode(QMovie::CacheAll);
   if (m_movie->isValid()) {
     m_movie->jumpToFrame(0);

@@ -1,8 +1,9 @@
 #include "options/TForm_option.h"
 
-#include "common/ProgramFolder.h"
+#include "common/ProgramLayout.h"
 #include "controls/WindowShape.h"
 #include "options/DialogStyle.h"
+#include "options/SettingsProblemNotice.h"
 #include "options/UpdateFlow.h"
 #include "settings/AppSettings.h"
 #include "skin/SkinArt.h"
@@ -48,7 +49,7 @@ Widget* named(Widget* widget, const char* name, const QRect& geometry) {
 
 }  // namespace
 
-QString defaultSoundFile() { return programFolder() + QStringLiteral("Complete.wav"); }
+QString defaultSoundFile() { return dataFolder() + QStringLiteral("Complete.wav"); }
 
 TForm_option::TForm_option(std::function<QString()> versionText, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_option"));
@@ -58,6 +59,8 @@ TForm_option::TForm_option(std::function<QString()> versionText, QWidget* parent
   setStyleSheet(dialogStyleSheet());
   setFont(skin::skinFont(12, false));
   createControls();
+  // The dialog owns the settings in the window, so it also tells when they cannot be kept.
+  installSettingsProblemNotice(parent ? parent : this);
   m_updateFlow = new UpdateFlow(*this, std::move(versionText));
   chooseSoundFile = [this] {
     const QString start = QFileInfo(Edit3->text()).absolutePath();
@@ -120,6 +123,11 @@ void TForm_option::createControls() {
   ComboBox3->addItems({QStringLiteral("Every Day"), QStringLiteral("Every Week"), QStringLiteral("Every Month")});
   Button_now = named(new QPushButton(QStringLiteral("Check Now"), GroupBox_update), "Button_now",
                      QRect(12, 52, 110, 24));
+  Label_packageUpdates = makeLabel(GroupBox_update, "Label_packageUpdates",
+                                   QStringLiteral("Updates come from your system's package manager."),
+                                   QRect(132, 54, 276, 20), 10);
+  Label_packageUpdates->setStyleSheet(QStringLiteral("color:#9AA7B8;"));
+  Label_packageUpdates->hide();
 
   ComboBox1 = named(new QComboBox(this), "ComboBox1", QRect(8, 362, 10, 10));
   ComboBox1->addItems({QStringLiteral("No Action"), QStringLiteral("Exit"), QStringLiteral("Open Destination Folder"),
@@ -152,12 +160,16 @@ void TForm_option::createControls() {
 // Filling the controls from Se001.ini writes nothing back.
 void TForm_option::readSettings() {
   m_reading = true;
+  m_packageUpdates = isSystemInstall();
   setPriorityPosition(settings::threadMode());
   ComboBox2->setCurrentIndex(settings::batchCount());
   Edit3->setText(settings::soundFile());
   Sound_complete->setChecked(settings::playSound());
-  update_check->setChecked(settings::checkForUpdates());
+  update_check->setChecked(!m_packageUpdates && settings::checkForUpdates());
   ComboBox3->setCurrentIndex(settings::updateFrequency());
+  update_check->setEnabled(!m_packageUpdates);
+  Button_now->setEnabled(!m_packageUpdates);
+  Label_packageUpdates->setVisible(m_packageUpdates);
   Sound_completeClick();
   update_checkClick();
   m_reading = false;
@@ -177,7 +189,9 @@ void TForm_option::setPriorityPosition(int position) {
 
 void TForm_option::setCompletionActionPosition(int position) { ComboBox1->setCurrentIndex(position); }
 
-void TForm_option::runAutomaticCheck() { m_updateFlow->check(); }
+void TForm_option::runAutomaticCheck() {
+  if (!m_packageUpdates) m_updateFlow->check();
+}
 
 int TForm_option::showCentred() {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -238,7 +252,7 @@ void TForm_option::RESETALL_BUTTONClick() {
   ComboBox2->setCurrentIndex(0);
   setPriorityPosition(kNormalPriority);
   Sound_complete->setChecked(true);
-  update_check->setChecked(true);
+  update_check->setChecked(!m_packageUpdates);
   ComboBox3->setCurrentIndex(kEveryWeek);
 }
 
@@ -259,6 +273,8 @@ void TForm_option::reject() {
   QDialog::reject();
 }
 
-void TForm_option::Button_nowClick() { m_updateFlow->check(); }
+void TForm_option::Button_nowClick() {
+  if (!m_packageUpdates) m_updateFlow->check();
+}
 
 }  // namespace ferrowind

@@ -45,6 +45,8 @@ class TForm_option : public QDialog {
   QCheckBox* update_check = nullptr;
   QComboBox* ComboBox3 = nullptr;
   QPushButton* Button_now = nullptr;
+  // Shown in place of the check's controls when the package manager updates the program.
+  QLabel* Label_packageUpdates = nullptr;
   QComboBox* ComboBox1 = nullptr;
   QPushButton* RESETALL_BUTTON = nullptr;
   QPushButton* OK_BUTTON = nullptr;
@@ -113,9 +115,11 @@ class TForm_option : public QDialog {
   UpdateFlow* m_updateFlow = nullptr;
   Remembered m_remembered;
   bool m_reading = false;
+  // A system installation is updated by its package manager, never by the check.
+  bool m_packageUpdates = false;
 };
 
-// Sound file default: Complete.wav in the program folder.
+// Sound file default: Complete.wav among the program's data.
 QString defaultSoundFile();
 
 }  // namespace ferrowind

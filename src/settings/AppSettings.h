@@ -4,10 +4,12 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace ferrowind {
 
 // The keys of Se001.ini with their defaults. Nothing is cached: each call
-// opens the file beside the executable, so every change is visible at once.
+// opens the file, so every change is visible at once.
 namespace settings {
 
 inline constexpr int kRecentSlotCount = 16;
@@ -15,12 +17,41 @@ inline constexpr int kEmptyRecentSlot = -1;
 // The update manifest address a build uses when Se001.ini names none.
 extern const char* const kDefaultUpdateUrl;
 
-// Se001.ini in the program folder (computed anew each time).
+// Where Se001.ini lives, computed anew each time: beside the executable in a
+// program folder that can be written; otherwise (a system installation, a
+// read-only program folder) in $XDG_CONFIG_HOME/ferrowind/, where the program
+// folder's own file, when there is one, is read until the first save.
+struct SettingsLocation {
+  QString path;
+  QString seedPath;
+  bool inConfigHome = false;
+};
+SettingsLocation settingsLocation();
 QString settingsPath();
 IniFile settingsFile();
 
 // "<program folder>/<name>/" when that folder exists now, else the program folder.
 QString folderDefault(const QString& folderName);
+// The default output and snapshot folders: OutputVideo/ and OutputPicture/ of
+// a writable program folder as above; otherwise "Ferrowind" in the user's
+// video and picture folders, made when first asked for.
+QString defaultOutputDir();
+QString defaultSnapDir();
+
+// A settings file that cannot be saved or read is told to the user once per
+// session (the window and the command line each install a handler); the
+// values asked for meanwhile are the defaults, and changes are lost.
+struct SettingsProblem {
+  enum class Kind { CannotSave, CannotRead };
+  Kind kind = Kind::CannotSave;
+  QString path;
+  QString reason;
+};
+using SettingsProblemHandler = std::function<void(const SettingsProblem&)>;
+// Installs the handler and starts a new session: each kind is told once again.
+void setProblemHandler(SettingsProblemHandler handler);
+// The sentence the user reads.
+QString problemText(const SettingsProblem& problem);
 
 // Setup
 QString outputDir();

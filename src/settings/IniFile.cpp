@@ -2,6 +2,7 @@
 #include "common/BoundedRead.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
 
@@ -172,10 +173,31 @@ bool parseInteger(const QByteArray& text, int* value) {
 
 }  // namespace ini
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+IniFile::IniFile(QString path, QString seedPath) : m_path(std::move(path)), m_seedPath(std::move(seedPath)) {}
+
+QString IniFile::sourcePath() const {
+  if (m_seedPath.isEmpty() || QFileInfo::exists(m_path)) return m_path;
+  return m_seedPath;
+}
+
+bool IniFile::readable(QString* why) const {
+  const QString source = sourcePath();
+  const QFileInfo info(source);
+  if (!info.exists()) return true;
+  if (info.size() > kMaxFileBytes) {
+    *why = QStringLiteral("the file has %1 bytes, more than a settings file may have").arg(info.size());
+    return false;
+  }
+  QFile file(source);
+  if (!file.open(QIODevice::ReadOnly)) {
+    *why = file.errorString();
+    return false;
+  }
+  return true;
+}
 
 QByteArray IniFile::storedValue(const QString& section, const QString& key) const {
-  return ini::findValue(readWholeFile(m_path), section.toUtf8(), key.toUtf8());
+  return ini::findValue(readWholeFile(sourcePath()), section.toUtf8(), key.toUtf8());
 }
 
 QString IniFile::readString(const QString& section, const QString& key,
@@ -201,18 +223,34 @@ bool IniFile::hasKey(const QString& section, const QString& key) const {
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
-  QFile existing(m_path);
-  if (existing.exists() && existing.size() > kMaxFileBytes) return false;
-  const QByteArray content = readWholeFile(m_path);
-  if (existing.exists() && content.isEmpty() && existing.size() > 0) return false;  // unreadable
+  m_error.clear();
+  const QString source = sourcePath();
+  QFile existing(source);
+  if (existing.exists() && existing.size() > kMaxFileBytes) {
+    m_error = QStringLiteral("the file has %1 bytes, more than a settings file may have").arg(existing.size());
+    return false;
+  }
+  const QByteArray content = readWholeFile(source);
+  if (existing.exists() && content.isEmpty() && existing.size() > 0) {
+    m_error = QStringLiteral("the file cannot be read");
+    return false;
+  }
   const QByteArray updated = ini::setValue(content, section.toUtf8(), key.toUtf8(), value.toUtf8());
   QSaveFile file(m_path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly)) {
+    m_error = file.errorString();
+    return false;
+  }
   if (file.write(updated) != updated.size()) {
+    m_error = file.errorString();
     file.cancelWriting();
     return false;
   }
-  return file.commit();
+  if (!file.commit()) {
+    m_error = file.errorString();
+    return false;
+  }
+  return true;
 }
 
 bool IniFile::writeInteger(const QString& section, const QString& key, int value) {

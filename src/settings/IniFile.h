@@ -9,11 +9,19 @@ namespace ferrowind {
 // written anywhere is seen by the next read everywhere. Section and key names
 // match without regard to case. A missing, unreadable or damaged file reads as
 // one without keys; lines that are not understood are kept as they are.
+//
+// A seed file stands in for the file while it does not exist yet: reads come
+// from the seed, and the first write starts from the seed's content.
 class IniFile {
  public:
-  explicit IniFile(QString path);
+  explicit IniFile(QString path, QString seedPath = QString());
 
   const QString& path() const { return m_path; }
+  // Why the last write failed, for the user.
+  const QString& lastError() const { return m_error; }
+  // False, with the reason, when the file (or the seed standing in for it)
+  // exists but cannot be read, so that every read gives its default.
+  bool readable(QString* why) const;
 
   QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
   // Signed decimal 32-bit; anything else gives the default.
@@ -34,8 +42,12 @@ class IniFile {
  private:
   // The key's raw value read from the file now; null when absent.
   QByteArray storedValue(const QString& section, const QString& key) const;
+  // The file reads come from: the file itself, or the seed while it is missing.
+  QString sourcePath() const;
 
   QString m_path;
+  QString m_seedPath;
+  QString m_error;
 };
 
 // The pure text transformations behind IniFile, for testing and reuse.

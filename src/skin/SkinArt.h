@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -19,6 +20,9 @@ namespace ferrowind::skin {
 QFont skinFont(int pixelSize, bool bold);
 // The program's mark: a rounded teal tile with a play arrow, filling `area`.
 void drawProgramMark(QPainter& p, const QRectF& area);
+// The program's icon: the mark on a transparent square of `size` pixels, with
+// the margin desktop icons keep.
+QImage programIcon(int size);
 QColor disabledCaptionColor();
 
 QPixmap splashPicture(const QSize& size);

@@ -23,6 +23,15 @@ void drawProgramMark(QPainter& p, const QRectF& area) {
   p.fillPath(arrow, palette::kText);
 }
 
+QImage programIcon(int size) {
+  QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+  icon.fill(Qt::transparent);
+  QPainter p(&icon);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal margin = size >= 32 ? size / 16.0 : 0.5;
+  drawProgramMark(p, QRectF(margin, margin, size - 2 * margin, size - 2 * margin));
+  return icon;
+}
 
 QFont skinFont(int pixelSize, bool bold) {
   QFont font(QStringLiteral("DejaVu Sans"));

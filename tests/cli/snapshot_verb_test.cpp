@@ -78,7 +78,6 @@ TEST(SnapshotVerb, BadRequestsFailWithOneLineAndNoFile) {
       {"snapshot", clip, "--at", "-1", out},
       {"snapshot", clip, "--at", "abc", out},
       {"snapshot", clip, "--at", "1", "--aspect", "5:4", out},
-      {"snapshot", clip, "--at"},
       {"snapshot", dir.filePath("missing.mp4"), "--at", "1", out},
       {"snapshot", playermedia::clip("garbage.mp4"), "--at", "1", out},
       {"snapshot", "opendvd:/nonexistent/VIDEO_TS|1", "--at", "1", out},
@@ -91,5 +90,11 @@ TEST(SnapshotVerb, BadRequestsFailWithOneLineAndNoFile) {
     EXPECT_TRUE(stderrText.startsWith("ferrowind-cli: ")) << stderrText.toStdString();
     EXPECT_EQ(stderrText.count('\n'), 1) << stderrText.toStdString();
   }
+  // A missing value is a usage mistake, told the same way.
+  QString stdoutText, stderrText;
+  EXPECT_EQ(testmedia::runProgram(kCli, {"snapshot", clip, "--at"}, &stdoutText, &stderrText), 2);
+  EXPECT_TRUE(stdoutText.isEmpty());
+  EXPECT_TRUE(stderrText.startsWith("ferrowind-cli: --at needs a value")) << stderrText.toStdString();
+  EXPECT_EQ(stderrText.count('\n'), 1) << stderrText.toStdString();
   EXPECT_FALSE(QFile::exists(out));
 }

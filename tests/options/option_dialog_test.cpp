@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,6 +116,51 @@ TEST_F(OptionDialog, UncheckingTheSoundGreysItsFileOutAndStoresZero) {
   EXPECT_EQ(QString::fromLatin1(TForm_option::kSoundFileFilter), "Wave File *.wav (*.wav)");
 }
 
+TEST_F(OptionDialog, ASystemInstallationLeavesUpdatesToThePackageManager) {
+  const QString prefix = m_folder + "usr/";
+  ASSERT_TRUE(QDir().mkpath(prefix + "bin") && QDir().mkpath(prefix + "share/ferrowind"));
+  setProgramFolderOverride(prefix + "bin");
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder + "config"));
+  ASSERT_NO_FATAL_FAILURE(open());
+  TForm_option& d = *m_dialog;
+  EXPECT_FALSE(d.automaticCheckOn());
+  EXPECT_FALSE(d.update_check->isEnabled());
+  EXPECT_FALSE(d.ComboBox3->isEnabled());
+  EXPECT_FALSE(d.Button_now->isEnabled());
+  ASSERT_TRUE(d.Label_packageUpdates->isVisible());
+  EXPECT_EQ(d.Label_packageUpdates->text(), "Updates come from your system's package manager.");
+  EXPECT_EQ(d.soundFile(), prefix + "share/ferrowind/Complete.wav");
+  // Default does not turn the check back on.
+  QTest::mouseClick(d.RESETALL_BUTTON, Qt::LeftButton);
+  EXPECT_FALSE(d.automaticCheckOn());
+  // Changes are kept in the user's config folder.
+  QTest::mouseClick(d.priorityButtons[0], Qt::LeftButton);
+  EXPECT_EQ(IniFile(m_folder + "config/ferrowind/Se001.ini").readString("Setup", "ThreadMode", ""), "0");
+  qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(OptionDialog, SettingsThatCannotBeSavedAreToldOnceWithTheFileTried) {
+  ASSERT_TRUE(testmedia::withoutPermissionOverride());
+  const QString ini = m_folder + "Se001.ini";
+  ASSERT_TRUE(testmedia::writeFile(ini, "[Setup]\nThreadMode=1\n"));
+  ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner));
+  ASSERT_NO_FATAL_FAILURE(open());
+  testapp::BoxAnswerer answerer;
+  TForm_option& d = *m_dialog;
+  QTest::mouseClick(d.priorityButtons[4], Qt::LeftButton);
+  d.ComboBox2->setCurrentIndex(6);
+  QTest::mouseClick(d.Sound_complete, Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !answerer.boxes.isEmpty(); }, 5000));
+  // Later failures of the same session say nothing more.
+  QTest::qWait(300);
+  QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_EQ(answerer.boxes.size(), 1);
+  EXPECT_EQ(answerer.boxes[0].title, "Tips");
+  EXPECT_TRUE(answerer.boxes[0].text.startsWith("The settings cannot be saved to " + ini))
+      << answerer.boxes[0].text.toStdString();
+  EXPECT_EQ(stored("ThreadMode"), "1");
+}
+
 TEST_F(OptionDialog, DefaultThenCancelBringsBackWhatTheDialogShowedExceptTheBatchCount) {
   ASSERT_TRUE(testmedia::writeFile(m_folder + "Se001.ini",
                                    "[Setup]\nThreadMode=1\nBatchCount=5\nSound=0\nSoundFile=/music/bell.wav\n"
@@ -199,6 +246,15 @@ TEST(Screenshots, OptionDialogAndUpdateWindow) {
   update.Gauge1->setValue(34);
   update.Label3->setText("34 %");
   update.grab().save(out + "update.png");
+  // As a system installation shows it.
+  ASSERT_TRUE(QDir().mkpath(dir.path() + "/usr/bin") && QDir().mkpath(dir.path() + "/usr/share/ferrowind"));
+  setProgramFolderOverride(dir.path() + "/usr/bin");
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
+  TForm_option packaged([] { return QStringLiteral("6.1"); });
+  packaged.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&packaged));
+  packaged.grab().save(out + "options_packaged.png");
+  qunsetenv("XDG_CONFIG_HOME");
   setProgramFolderOverride(QString());
 }
 

@@ -17,12 +17,23 @@ namespace {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_dir.isValid());
+    ASSERT_TRUE(m_dir.isValid() && m_home.isValid());
     setProgramFolderOverride(m_dir.path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home() + "config"));
+    qputenv("XDG_VIDEOS_DIR", QFile::encodeName(home() + "Videos"));
+    qputenv("XDG_PICTURES_DIR", QFile::encodeName(home() + "Pictures"));
+    settings::setProblemHandler([this](const settings::SettingsProblem& problem) { m_problems << problem; });
   }
-  void TearDown() override { setProgramFolderOverride(QString()); }
+  void TearDown() override {
+    setProgramFolderOverride(QString());
+    settings::setProblemHandler({});
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_VIDEOS_DIR", "XDG_PICTURES_DIR"}) qunsetenv(name);
+  }
 
   QString folder() const { return m_dir.path() + "/"; }
+  // The user's own folders, apart from the program folder.
+  QString home() const { return m_home.path() + "/"; }
+  QString userIniPath() const { return home() + "config/ferrowind/Se001.ini"; }
   QString iniPath() const { return folder() + "Se001.ini"; }
   QByteArray iniBytes() const {
     QFile f(iniPath());
@@ -30,6 +41,8 @@ class SettingsTest : public ::testing::Test {
   }
 
   QTemporaryDir m_dir;
+  QTemporaryDir m_home;
+  QList<settings::SettingsProblem> m_problems;
 };
 
 TEST_F(SettingsTest, MissingFileGivesEveryDefaultAndWritesNothing) {
@@ -160,27 +173,97 @@ TEST_F(SettingsTest, AValueCannotAddLinesToTheFile) {
   EXPECT_EQ(settings::outputDir(), "/a[ProFiles]Default=5");
 }
 
-TEST_F(SettingsTest, AnUnwritableFolderFailsTheWriteAndKeepsTheFile) {
+TEST_F(SettingsTest, AReadOnlyProgramFolderKeepsTheSettingsInTheUsersConfigFolder) {
   ASSERT_TRUE(testmedia::withoutPermissionOverride());
-  const QByteArray before = "[Setup]\r\nSound=0\r\nOutputDir=/videos/\r\n";
+  const QByteArray before = "[Setup]\r\nSound=0\r\nOutputDIR=/videos/\r\n";
   ASSERT_TRUE(testmedia::writeFile(iniPath(), before));
-  // The file itself stays writable: only a write in place could change it.
+  ASSERT_TRUE(QDir(folder()).mkdir("OutputVideo"));
   ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
-  const bool written = settings::setPlaySound(true);
-  const bool outputWritten = settings::setOutputDir("/elsewhere/");
+  // Until the first save the program folder's file is what is read.
+  const settings::SettingsLocation where = settings::settingsLocation();
+  const bool soundBefore = settings::playSound();
+  const bool written = settings::setPlaySound(true) && settings::setBatchCount(4);
+  const bool soundAfter = settings::playSound();
+  const QString defaultOutput = settings::defaultOutputDir();
   const QStringList left = QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
   QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  EXPECT_FALSE(written);
-  EXPECT_FALSE(outputWritten);
+
+  EXPECT_EQ(where.path, userIniPath());
+  EXPECT_EQ(where.seedPath, iniPath());
+  EXPECT_FALSE(soundBefore);
+  EXPECT_TRUE(written);
+  EXPECT_TRUE(soundAfter);
+  EXPECT_TRUE(m_problems.isEmpty());
+  // The first save carried the program folder's values over; its file is untouched.
+  QFile user(userIniPath());
+  ASSERT_TRUE(user.open(QIODevice::ReadOnly));
+  EXPECT_EQ(user.readAll(), "[Setup]\r\nSound=1\r\nOutputDIR=/videos/\r\nBatchCount=4\r\n");
   EXPECT_EQ(iniBytes(), before);
   EXPECT_EQ(left, QStringList{"Se001.ini"});
-  EXPECT_FALSE(settings::playSound());
-  EXPECT_EQ(settings::outputDir(), "/videos/");
+  // Nothing can be written into the program folder, so new files go to the user's videos.
+  EXPECT_EQ(defaultOutput, home() + "Videos/Ferrowind/");
+  EXPECT_TRUE(QFileInfo(defaultOutput).isDir());
+}
 
-  // A missing program folder fails the same way.
-  setProgramFolderOverride(folder() + "missing-folder");
-  EXPECT_FALSE(settings::setPlaySound(true));
-  EXPECT_FALSE(QFileInfo::exists(folder() + "missing-folder"));
+TEST_F(SettingsTest, ASettingsFileThatCannotBeKeptIsToldOncePerSessionWithItsPlace) {
+  ASSERT_TRUE(testmedia::withoutPermissionOverride());
+  const QByteArray before = "[Setup]\r\nSound=0\r\n";
+  ASSERT_TRUE(testmedia::writeFile(iniPath(), before));
+  ASSERT_TRUE(QFile::setPermissions(iniPath(), QFile::ReadOwner));
+  const bool first = settings::setPlaySound(true);
+  const bool second = settings::setBatchCount(3);
+  QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(iniBytes(), before);
+  ASSERT_EQ(m_problems.size(), 1);
+  EXPECT_EQ(m_problems[0].kind, settings::SettingsProblem::Kind::CannotSave);
+  EXPECT_EQ(m_problems[0].path, iniPath());
+  EXPECT_TRUE(settings::problemText(m_problems[0]).startsWith("The settings cannot be saved to " + iniPath()))
+      << settings::problemText(m_problems[0]).toStdString();
+
+  // A file over the reader's limit: its values cannot be read, and it is never replaced.
+  QByteArray huge(5 * 1024 * 1024, 'x');
+  huge.prepend("[Setup]\nBatchCount=7\n");
+  ASSERT_TRUE(testmedia::writeFile(iniPath(), huge));
+  EXPECT_EQ(settings::batchCount(), 0);
+  EXPECT_EQ(settings::threadMode(), 3);
+  EXPECT_FALSE(settings::setThreadMode(1));
+  ASSERT_EQ(m_problems.size(), 2);
+  EXPECT_EQ(m_problems[1].kind, settings::SettingsProblem::Kind::CannotRead);
+  EXPECT_EQ(m_problems[1].path, iniPath());
+  EXPECT_EQ(QFileInfo(iniPath()).size(), huge.size());
+
+  // A new session tells again.
+  settings::setProblemHandler([this](const settings::SettingsProblem& problem) { m_problems << problem; });
+  EXPECT_FALSE(settings::setThreadMode(1));
+  EXPECT_EQ(m_problems.size(), 3);
+}
+
+TEST_F(SettingsTest, ASystemInstallationKeepsSettingsAndFilesInTheUsersFolders) {
+  // <prefix>/bin holds the programs, <prefix>/share/ferrowind the data.
+  const QString prefix = folder() + "usr/";
+  ASSERT_TRUE(QDir().mkpath(prefix + "bin") && QDir().mkpath(prefix + "share/ferrowind"));
+  ASSERT_TRUE(testmedia::writeFile(prefix + "share/ferrowind/format.dat", "x"));
+  setProgramFolderOverride(prefix + "bin");
+  EXPECT_EQ(settings::settingsPath(), userIniPath());
+  EXPECT_TRUE(settings::settingsLocation().seedPath.isEmpty());
+  EXPECT_EQ(settings::soundFile(), prefix + "share/ferrowind/Complete.wav");
+  EXPECT_EQ(settings::outputDir(), home() + "Videos/Ferrowind/");
+  EXPECT_EQ(settings::snapDir(), home() + "Pictures/Ferrowind/");
+  EXPECT_TRUE(QFileInfo(home() + "Pictures/Ferrowind").isDir());
+  ASSERT_TRUE(settings::setThreadMode(1));
+  EXPECT_EQ(settings::threadMode(), 1);
+  EXPECT_TRUE(QFileInfo::exists(userIniPath()));
+  EXPECT_FALSE(QFileInfo::exists(prefix + "bin/Se001.ini"));
+
+  // Without XDG variables the folders under the home folder are used.
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_VIDEOS_DIR", "XDG_PICTURES_DIR"}) qputenv(name, "relative/path");
+  const QByteArray realHome = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home() + "user"));
+  const QString path = settings::settingsPath();
+  qputenv("HOME", realHome);
+  EXPECT_EQ(path, home() + "user/.config/ferrowind/Se001.ini");
 }
 
 TEST(IniText, SetValueAddsSectionsAndKeys) {

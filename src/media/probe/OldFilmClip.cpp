@@ -1,10 +1,10 @@
 #include "media/probe/OldFilmClip.h"
 
-#include "common/ProgramFolder.h"
+#include "common/ProgramLayout.h"
 
 namespace ferrowind {
 
-QString OldFilmClip::defaultPath() { return programFolder() + QStringLiteral("Data/oldfilm.dat"); }
+QString OldFilmClip::defaultPath() { return programLayout().oldFilmClip; }
 
 bool OldFilmClip::open(const QString& path) {
   m_error.clear();
