@@ -51,8 +51,8 @@ qint64 convert(const QString& input, const QString& output, bool hooked) {
       finished = info.Finished;
       if (!info.Finished) std::fprintf(stderr, "%s\n", qPrintable(info.ErrorText));
     }
-    if (info.TaskIndex == -1) ended = true;
   });
+  QObject::connect(&encoder, &TFFEncoder::runEnded, [&] { ended = true; });
   QElapsedTimer timer;
   timer.start();
   encoder.StartTask(1);

@@ -64,6 +64,7 @@ BatchRunner::BatchRunner(ItemList& items, TFFEncoder& encoder, const EncoderLook
   connect(&Timer1, &QTimer::timeout, this, &BatchRunner::Timer1Timer);
   connect(&m_encoder, &TFFEncoder::OnProgress, this, &BatchRunner::onProgress);
   connect(&m_encoder, &TFFEncoder::OnTerminate, this, &BatchRunner::onTerminate);
+  connect(&m_encoder, &TFFEncoder::runEnded, this, &BatchRunner::onRunEnded);
   m_encoder.OnVideoInputHook = [this](HookInfo& hook) { renderHook(hook); };
   m_encoder.OnVideoOutputHook = [this](HookInfo& hook) { renderHook(hook); };
 }
@@ -242,31 +243,31 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
 }
 
 void BatchRunner::onTerminate(const TerminateInfo& info) {
-  if (info.TaskIndex >= 0) {
-    const std::vector<int> rows = m_state.rowsOfTask(info.TaskIndex);
-    if (info.Finished) {
-      for (const int row : rows) {
-        if (TDVDItem* item = m_items.at(row)) {
-          item->ProgressPercent = 100;
-          item->ProgressText.clear();
-        }
+  const std::vector<int> rows = m_state.rowsOfTask(info.TaskIndex);
+  if (info.Finished) {
+    for (const int row : rows) {
+      if (TDVDItem* item = m_items.at(row)) {
+        item->ProgressPercent = 100;
+        item->ProgressText.clear();
       }
-      m_state.lastOutput = m_encoder.TaskOutput(info.TaskIndex).FileName;
-      emit taskFinished(m_state.rowOfTask(info.TaskIndex), m_state.lastOutput);
-      emit rowsChanged();
-    } else if (info.Failed && !m_state.cancelled) {
-      // The row stops counting time and says so; the percent stays where the
-      // task gave up.
-      m_state.failedTasks.push_back(info.TaskIndex);
-      for (const int row : rows) {
-        if (TDVDItem* item = m_items.at(row)) item->ProgressText = QString::fromLatin1(kFailedText);
-      }
-      emit rowsChanged();
-      emit taskFailed(taskFailedText(m_encoder.TaskOutput(info.TaskIndex).FileName),
-                      m_state.rowOfTask(info.TaskIndex), info.ErrorText);
     }
-    return;
+    m_state.lastOutput = m_encoder.TaskOutput(info.TaskIndex).FileName;
+    emit taskFinished(m_state.rowOfTask(info.TaskIndex), m_state.lastOutput);
+    emit rowsChanged();
+  } else if (info.Failed && !m_state.cancelled) {
+    // The row stops counting time and says so; the percent stays where the
+    // task gave up.
+    m_state.failedTasks.push_back(info.TaskIndex);
+    for (const int row : rows) {
+      if (TDVDItem* item = m_items.at(row)) item->ProgressText = QString::fromLatin1(kFailedText);
+    }
+    emit rowsChanged();
+    emit taskFailed(taskFailedText(m_encoder.TaskOutput(info.TaskIndex).FileName),
+                    m_state.rowOfTask(info.TaskIndex), info.ErrorText);
   }
+}
+
+void BatchRunner::onRunEnded() {
   if (!m_running) return;
   m_running = false;
   Timer1.stop();

@@ -71,6 +71,7 @@ class BatchRunner : public QObject {
   void queueMergedItem(int row, const TInputOptions& input, const TOutputOptions& output, bool lastChecked);
   void onProgress(const ProgressInfo& info);
   void onTerminate(const TerminateInfo& info);
+  void onRunEnded();
   void renderHook(HookInfo& hook);
 
   ItemList& m_items;

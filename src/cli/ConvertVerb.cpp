@@ -218,7 +218,7 @@ int runConvertVerb(const QStringList& args) {
 
   RunSettings run;
   run.batchCountPosition = batch;
-  run.priority = static_cast<ThreadPriority>(settings::threadMode());
+  run.priority = threadPriorityAt(settings::threadMode());
 
   TFFEncoder encoder;
   FfmpegEncoderLookup lookup;

@@ -40,9 +40,6 @@ class DvdSourceMenu : public QObject {
   std::function<QString(QWidget* parent, const QString& startFolder)> askFolder;
   std::function<QString(QWidget* parent)> askIsoFile;
 
- signals:
-  void sourceChosen(const QString& path);
-
  private:
   void choose(const QString& path);
   void chooseFolder();

@@ -88,14 +88,10 @@ TForm_EDIT::TForm_EDIT(ItemList& items, TForm_wait& waitWindow, QWidget* parent)
   Timer1.setInterval(kTickMs);
   Timer1.setTimerType(Qt::PreciseTimer);
   connect(&Timer1, &QTimer::timeout, this, &TForm_EDIT::Timer1Timer);
-  Timer_SEEK.setObjectName(QStringLiteral("Timer_SEEK"));
-  Timer_SEEK.setInterval(kSeekTickMs);
-  connect(&Timer_SEEK, &QTimer::timeout, this, &TForm_EDIT::Timer_SEEKTimer);
 }
 
 TForm_EDIT::~TForm_EDIT() {
   Timer1.stop();
-  Timer_SEEK.stop();
 }
 
 void TForm_EDIT::createControls() {
@@ -617,16 +613,9 @@ void TForm_EDIT::seekAndShow(int64_t target, bool afterStartMarker) {
   Image32->showSeekingText();
   Image->showSeekingText();
   if (afterStartMarker) target = shownStartMicros(target);
-  m_seekTarget = target;
   m_source.seek(target);
-  m_seekDone = false;
-  m_seekTicks = 0;
-  Timer_SEEK.start();
-  // The wait ends with the first tick in any case, so the tick runs at once
-  // instead of after the timer's interval.
-  Timer_SEEKTimer();
-  Timer_SEEK.stop();
-  if (m_seekDone && m_source.takePicture()) {
+  landOn(target);
+  if (m_source.takePicture()) {
     Image32->setPicture(m_source.workingFrame());
     Label8->setText(formatTimeText(m_source.positionMicros()));
     renderPreview();
@@ -640,14 +629,14 @@ void TForm_EDIT::seekAndShow(int64_t target, bool afterStartMarker) {
   Image_play->setGeometry(progressBarLeft(VelButton_start->x()), kProgressTop, std::max(width, 0), 1);
 }
 
-void TForm_EDIT::Timer_SEEKTimer() {
-  ++m_seekTicks;
+// After a seek: the next picture, or the exact one when the seek landed too
+// far from the target.
+void TForm_EDIT::landOn(int64_t target) {
   const TimeLine line(m_lengthMicros);
   const bool decoded = m_source.decodeNext();
-  if (!decoded || !line.closeEnough(m_source.positionMicros(), m_seekTarget) || m_source.landedLate(m_seekTarget)) {
-    m_source.decodeAt(m_seekTarget);
+  if (!decoded || !line.closeEnough(m_source.positionMicros(), target) || m_source.landedLate(target)) {
+    m_source.decodeAt(target);
   }
-  m_seekDone = true;
 }
 
 void TForm_EDIT::Edit1Change() { applyTypedTrimTime(TrimSide::Start); }

@@ -44,7 +44,6 @@ class TForm_EDIT : public QDialog {
   static constexpr int kWidth = 750;
   static constexpr int kHeight = 608;
   static constexpr int kTickMs = 33;
-  static constexpr int kSeekTickMs = 500;
 
   TForm_EDIT(ItemList& items, TForm_wait& waitWindow, QWidget* parent = nullptr);
   ~TForm_EDIT() override;
@@ -122,7 +121,6 @@ class TForm_EDIT : public QDialog {
   QToolButton* SpeedButton2 = nullptr;  // FlipHorizontal
 
   QTimer Timer1;
-  QTimer Timer_SEEK;
 
   inline static const QString kTooShortText = QStringLiteral("The title less than 1 second, can not be edit and play.");
   inline static const QString kLoadFailedText = QStringLiteral("Title loading failed.");
@@ -171,7 +169,7 @@ class TForm_EDIT : public QDialog {
   void cropEdgeTyped(CropEdge edge, int value);
   void cropSizeTyped();
   void Timer1Timer();
-  void Timer_SEEKTimer();
+  void landOn(int64_t target);
   void seekAndShow(int64_t target, bool afterStartMarker);
   void Edit1Change();
   void Edit2Change();
@@ -212,9 +210,6 @@ class TForm_EDIT : public QDialog {
   bool m_dragging = false;
   int m_lastPointerX = 0;
   // Seek
-  int64_t m_seekTarget = 0;
-  bool m_seekDone = false;
-  int m_seekTicks = 0;
   // Crop
   PictureRect m_picture;
   CropScales m_scales;

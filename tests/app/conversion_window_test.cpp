@@ -187,7 +187,7 @@ TEST_F(ConversionWindow, NothingCheckedSaysSoAndStaysUsable) {
 
 TEST_F(ConversionWindow, CancelResetsRowsAndRunsNoCompletionAction) {
   add({clip("long.avi")});
-  panel()->setCompletionAction(5);
+  panel()->setCompletionAction(CompletionAction::ShutDown);
   BoxAnswerer answerer(QMessageBox::Ok);
   const int* ends = watchRunEnds();
   QTest::mouseClick(panel()->RUN_Button, Qt::LeftButton);
@@ -219,7 +219,7 @@ TEST_F(ConversionWindow, CompletionMenuChoosesTheActionAndRestartGoesToThePowerC
   }
   EXPECT_EQ(captions, completionActionCaptions());
   panel()->PopupMenu_done->actions().at(4)->trigger();
-  EXPECT_EQ(panel()->completionAction(), 4);
+  EXPECT_EQ(panel()->completionAction(), CompletionAction::Restart);
   add({clip("one.avi")});
   convertAndWait();
   EXPECT_EQ(m_power.requests, QStringList{"restart"});
@@ -228,7 +228,7 @@ TEST_F(ConversionWindow, CompletionMenuChoosesTheActionAndRestartGoesToThePowerC
 TEST_F(ConversionWindow, MergeTipShowsOnceAndMergeMakesOneFile) {
   add({clip("one.avi"), clip("two.avi")});
   BoxAnswerer answerer(QMessageBox::Ok);
-  panel()->setCompletionAction(0);
+  panel()->setCompletionAction(CompletionAction::NoAction);
   QTest::mouseClick(panel()->Join_check, Qt::LeftButton);
   EXPECT_TRUE(panel()->mergeSetting());
   ASSERT_EQ(answerer.titlesAndTexts().size(), 1);
@@ -250,7 +250,7 @@ TEST_F(ConversionWindow, MergeTipShowsOnceAndMergeMakesOneFile) {
 
 TEST_F(ConversionWindow, ConvertClosesTheProfileMenuAndTakesTheVbrChoiceOfThePanel) {
   add({clip("one.avi")});
-  panel()->setCompletionAction(0);
+  panel()->setCompletionAction(CompletionAction::NoAction);
   ProfileMenu* menu = m_form->profileUi()->menu();
   QSignalSpy starting(panel(), &ConversionPanel::runStarting);
   struct Case {
@@ -282,7 +282,7 @@ TEST_F(ConversionWindow, ConvertClosesTheProfileMenuAndTakesTheVbrChoiceOfThePan
 
 TEST_F(ConversionWindow, ARunLeavesTheWindowButtonsAndTheMenuEnabledAndRepaintsTheListAsItGoes) {
   add({clip("long.avi"), clip("one.avi")});
-  panel()->setCompletionAction(0);
+  panel()->setCompletionAction(CompletionAction::NoAction);
   BoxAnswerer answerer(QMessageBox::Ok);
   // Paints of the list once the rows carry progress texts, which the run's
   // status refresh writes a second after the start.
@@ -346,7 +346,7 @@ TEST_F(ConversionWindow, ClosingDuringARunAsksAndNoKeepsItRunningYesStopsItAndLe
 
 TEST_F(ConversionWindow, ALateClickOnTheConvertPlaceStartsNothing) {
   add({clip("long.avi")});
-  panel()->setCompletionAction(0);
+  panel()->setCompletionAction(CompletionAction::NoAction);
   ASSERT_NO_FATAL_FAILURE(startLongRun());
   // A click just after Cancel took the place does not cancel.
   QTest::mouseClick(panel()->cancel_Button, Qt::LeftButton);
@@ -369,7 +369,7 @@ TEST_F(ConversionWindow, ALateClickOnTheConvertPlaceStartsNothing) {
 
 TEST_F(ConversionWindow, TheRowNamesTheFileThatIsWritten) {
   add({clip("one.avi")});
-  panel()->setCompletionAction(0);
+  panel()->setCompletionAction(CompletionAction::NoAction);
   int ipod = -1;
   for (size_t i = 0; i < m_form->catalogue().size(); ++i) {
     if (m_form->catalogue()[i].Extension == ".ipod") ipod = int(i);

@@ -112,7 +112,7 @@ class DvdBatchTest : public ::testing::Test {
     QEventLoop loop;
     const auto progress = QObject::connect(&m_encoder, &TFFEncoder::OnProgress,
                                            [&](const ProgressInfo& info) { total = info.TotalMicros; });
-    const auto end = QObject::connect(&m_encoder, &TFFEncoder::OnTerminate, [&](const TerminateInfo&) { loop.quit(); });
+    const auto end = QObject::connect(&m_encoder, &TFFEncoder::runEnded, [&] { loop.quit(); });
     m_encoder.StartTask(1);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     loop.exec();

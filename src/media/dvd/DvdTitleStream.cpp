@@ -188,12 +188,6 @@ std::optional<FileIdentity> dvdSourceIdentity(const QString& source) {
   return std::nullopt;
 }
 
-bool readDvdTitleLayout(const QString& source, int title, int fromChapter, int toChapter, DvdTitleLayout* layout,
-                        QString* reason) {
-  const ReaderHandle dvd = openReader(source, reason);
-  return dvd && layoutOn(dvd.get(), source, title, fromChapter, toChapter, layout, reason);
-}
-
 DvdTitleStream::~DvdTitleStream() = default;
 
 std::unique_ptr<DvdTitleStream> DvdTitleStream::open(const DvdInput& input, QString* reason) {

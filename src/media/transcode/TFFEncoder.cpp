@@ -262,7 +262,7 @@ void TFFEncoder::taskEnded(unsigned generation, int index) {
 void TFFEncoder::finishRun() {
   m_working = false;
   ++m_generation;
-  emit OnTerminate(TerminateInfo{-1, false, false, {}});
+  emit runEnded();
 }
 
 void TFFEncoder::StopAll() {
@@ -280,7 +280,6 @@ void TFFEncoder::StopAll() {
   }
   std::sort(ended.begin(), ended.end(),
             [](const TerminateInfo& a, const TerminateInfo& b) { return a.TaskIndex < b.TaskIndex; });
-  ended.push_back(TerminateInfo{-1, false, false, {}});
   m_next = static_cast<int>(m_tasks.size());
   m_working = false;
   // The end events reach the handlers from the event loop, after the caller
@@ -290,6 +289,7 @@ void TFFEncoder::StopAll() {
       [this, generation, ended] {
         if (generation != m_generation) return;
         for (const TerminateInfo& info : ended) emit OnTerminate(info);
+        emit runEnded();
       },
       Qt::QueuedConnection);
 }

@@ -60,6 +60,8 @@ class TFFEncoder : public QObject {
  signals:
   void OnProgress(const ferrowind::ProgressInfo& info);
   void OnTerminate(const ferrowind::TerminateInfo& info);
+  // Every task of the run has ended (after its OnTerminate), or the run was stopped.
+  void runEnded();
 
  private:
   struct Task;

@@ -73,6 +73,7 @@ class DvdEncoderTest : public ::testing::Test {
   void SetUp() override {
     application();
     QObject::connect(&m_encoder, &TFFEncoder::OnTerminate, [this](const TerminateInfo& info) { m_ends.push_back(info); });
+    QObject::connect(&m_encoder, &TFFEncoder::runEnded, [this] { m_runEnded = true; });
   }
 
   QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -80,6 +81,7 @@ class DvdEncoderTest : public ::testing::Test {
   // Converts and waits for the end with a deadline; the end of the task.
   TerminateInfo convert(const QString& input, const QString& output, const QString& options) {
     m_ends.clear();
+    m_runEnded = false;
     const int task = m_encoder.AddTask(TInputOptions{input, " -ss 0"});
     EXPECT_GE(task, 0) << m_encoder.LastError().toStdString();
     if (task < 0) return {};
@@ -88,7 +90,7 @@ class DvdEncoderTest : public ::testing::Test {
     m_encoder.StartTask(1);
     QElapsedTimer timer;
     timer.start();
-    while (m_ends.empty() || m_ends.back().TaskIndex != -1) {
+    while (!m_runEnded) {
       if (timer.elapsed() > 120000) {
         ADD_FAILURE() << "the conversion did not end";
         return {};
@@ -102,6 +104,7 @@ class DvdEncoderTest : public ::testing::Test {
   QTemporaryDir m_dir;
   TFFEncoder m_encoder;
   std::vector<TerminateInfo> m_ends;
+  bool m_runEnded = false;
 };
 
 const QString kLossless = " -c:v ffv1 -c:a flac";
