@@ -99,7 +99,7 @@ void tickParts(const char* name, const QString& path, const EffectValues& look) 
   EditorFrameSource source;
   if (!source.openInput(path) || !source.showAt(0)) return;
   TDVDItem item;
-  EffectRenderer renderer;
+  ItemEffectRenderer renderer;
   EffectSettings settings;
   static_cast<EffectValues&>(settings) = look;
   Frame24 edited;

@@ -26,7 +26,7 @@ bool updateCrop(TDVDItem& item, CropFields& shownFields, const BandRect& band, c
   return true;
 }
 
-void renderPreview(EffectRenderer& renderer, const EffectSettings& settings, const Frame24& workingFrame,
+void renderPreview(ItemEffectRenderer& renderer, const EffectSettings& settings, const Frame24& workingFrame,
                    const TDVDItem& item, Frame24& edited) {
   if (item.CropEnabled) {
     CropFields fields;

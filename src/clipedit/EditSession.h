@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clipedit/CropBand.h"
-#include "effects/EffectChain.h"
+#include "conversion/ItemEffects.h"
 
 #include <cstdint>
 
@@ -30,9 +30,9 @@ bool updateCrop(TDVDItem& item, CropFields& shownFields, const BandRect& band, c
                 const CropScales& scales, int frameWidth, int frameHeight);
 
 // The render of the edited pane: the working frame, cropped to the item's
-// crop when it is enabled, through the one effect chain into `edited`. The
+// crop when it is enabled, through the items' one renderer into `edited`. The
 // working frame itself is not changed.
-void renderPreview(EffectRenderer& renderer, const EffectSettings& settings, const Frame24& workingFrame,
+void renderPreview(ItemEffectRenderer& renderer, const EffectSettings& settings, const Frame24& workingFrame,
                    const TDVDItem& item, Frame24& edited);
 
 }  // namespace ferrowind

@@ -248,15 +248,8 @@ void TForm_EDIT::createTrimControls() {
   };
   SpeedButton1 = makeFlip("SpeedButton1", true, 640);
   SpeedButton2 = makeFlip("SpeedButton2", false, 676);
-  // One group in which all may be up: pressing one lets the other up.
-  connect(SpeedButton1, &QToolButton::toggled, this, [this](bool down) {
-    if (down) SpeedButton2->setChecked(false);
-    renderPreview();
-  });
-  connect(SpeedButton2, &QToolButton::toggled, this, [this](bool down) {
-    if (down) SpeedButton1->setChecked(false);
-    renderPreview();
-  });
+  connect(SpeedButton1, &QToolButton::toggled, this, [this](bool down) { flipToggled(SpeedButton1, down); });
+  connect(SpeedButton2, &QToolButton::toggled, this, [this](bool down) { flipToggled(SpeedButton2, down); });
 }
 
 void TForm_EDIT::createCropControls() {
@@ -368,12 +361,13 @@ void TForm_EDIT::FormActivate() {
   if (!current) return;
   m_lengthMicros = editorLengthOf(*current, m_items.dvdMode());
   EFFECT_PAGE->setValues(current->Effects);
+  showFlips();
   loadTrim();
   bsSkinScrollBox2->refresh();
   setTrimButtonsEnabled(false);
   if (showMessageIfTooShort(m_lengthMicros) || !openWithBusyLook([this] { return openCurrentSource(); })) return;
   showFrameAtStart();
-  if (OldFilmFrameSource* clip = m_renderer.oldFilmClip()) clip->seekToStart();
+  m_renderer.rewindClip();
   placeCropBand(true);
   renderPreview();
 }
@@ -470,18 +464,38 @@ void TForm_EDIT::renderPreview() {
   if (!current || frame.isEmpty() || m_renderBusy) return;
   m_renderBusy = true;
   computeCrop();
-  EffectSettings settings;
+  // The sliders' values reach the item when the editor leaves it; the flips
+  // are the item's already.
+  EffectSettings settings = effectSettingsOf(*current);
   static_cast<EffectValues&>(settings) = EFFECT_PAGE->values();
-  settings.FlipVertical = flipVertical();
-  settings.FlipHorizontal = flipHorizontal();
   ferrowind::renderPreview(m_renderer, settings, frame, *current, m_edited);
   Image->setPicture(m_edited);
   m_renderBusy = false;
 }
 
-void TForm_EDIT::effectSliderChanged(int tab, int value) {
-  if (effectTabs()[size_t(tab)].rebuildsScratchLines) {
-    m_renderer.rebuildScratchLines(value, m_source.workingFrame().width());
+void TForm_EDIT::effectSliderChanged(int tab, int) {
+  if (effectTabs()[size_t(tab)].rebuildsScratchLines) m_renderer.oldFilmValueChosen();
+  renderPreview();
+}
+
+void TForm_EDIT::showFlips() {
+  const TDVDItem* current = item();
+  const QSignalBlocker quietVertical(SpeedButton1), quietHorizontal(SpeedButton2);
+  SpeedButton1->setChecked(current && current->FlipVertical);
+  SpeedButton2->setChecked(current && current->FlipHorizontal && !current->FlipVertical);
+}
+
+void TForm_EDIT::flipToggled(QToolButton* toggle, bool down) {
+  // One group in which all may be up: pressing one lets the other up.
+  QToolButton* other = toggle == SpeedButton1 ? SpeedButton2 : SpeedButton1;
+  if (down && other->isChecked()) {
+    const QSignalBlocker quiet(other);
+    other->setChecked(false);
+  }
+  if (TDVDItem* current = item()) {
+    current->FlipVertical = SpeedButton1->isChecked();
+    current->FlipHorizontal = SpeedButton2->isChecked();
+    current->HasEffects = current->hasAnyEffect();
   }
   renderPreview();
 }
@@ -792,7 +806,9 @@ void TForm_EDIT::VelButton3Click() {
   EffectValues zero;
   EFFECT_PAGE->setValues(zero);
   current->Effects = zero;
+  current->FlipVertical = current->FlipHorizontal = false;
   current->HasEffects = false;
+  showFlips();
   resetTrim(*current, m_lengthMicros);
   loadTrim();
   setTrimButtonsEnabled(false);
@@ -800,7 +816,7 @@ void TForm_EDIT::VelButton3Click() {
   if (m_source.showAt(shownStartMicros(m_trim.startMicros))) putWorkingFrame();
   placeCropBand(false);
   renderPreview();
-  if (OldFilmFrameSource* clip = m_renderer.oldFilmClip()) clip->seekToStart();
+  m_renderer.rewindClip();
 }
 
 void TForm_EDIT::stripPressedAt(int x) {
@@ -829,6 +845,7 @@ void TForm_EDIT::stripPressedAt(int x) {
   if (!usable) return;
   m_lengthMicros = length;
   EFFECT_PAGE->setValues(next->Effects);
+  showFlips();
   loadTrim();
   showFrameAtStart();
   Label8->setText(formatTimeText(m_source.positionMicros()));

@@ -4,7 +4,7 @@
 #include "clipedit/EditSession.h"
 #include "clipedit/TimeLine.h"
 #include "editmedia/EditorFrameSource.h"
-#include "effects/EffectChain.h"
+#include "conversion/ItemEffects.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -60,7 +60,7 @@ class TForm_EDIT : public QDialog {
 
   bool flipVertical() const;
   bool flipHorizontal() const;
-  EffectRenderer& renderer() { return m_renderer; }
+  EffectRenderer& renderer() { return m_renderer.chain(); }
   const Frame24& editedFrame() const { return m_edited; }
   const Frame24& workingFrame() const { return m_source.workingFrame(); }
   EditorFrameSource& frameSource() { return m_source; }
@@ -185,6 +185,9 @@ class TForm_EDIT : public QDialog {
   void markerReleased(bool startMarker);
   void effectSliderChanged(int tab, int value);
   void storeEffects();
+  // The toggles show the item's flips; a click stores them at once.
+  void showFlips();
+  void flipToggled(QToolButton* toggle, bool down);
   void stopPlayback();
   void setModeFrames();
   bool showMessageIfTooShort(int64_t lengthMicros);
@@ -192,7 +195,7 @@ class TForm_EDIT : public QDialog {
   ItemList& m_items;
   TForm_wait& m_waitWindow;
   EditorFrameSource m_source;
-  EffectRenderer m_renderer;
+  ItemEffectRenderer m_renderer;
   Frame24 m_edited;
   WindowDragger* m_dragger = nullptr;
   QPixmap m_cropFrames;
