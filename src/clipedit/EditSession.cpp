@@ -17,15 +17,6 @@ void resetTrim(TDVDItem& item, int64_t lengthMicros) {
   item.TrimEnd = lengthMicros;
 }
 
-bool updateCrop(TDVDItem& item, CropFields& shownFields, const BandRect& band, const PictureRect& picture,
-                const CropScales& scales, int frameWidth, int frameHeight) {
-  const CropFields fields = cropOfBand(band, picture, scales);
-  if (fields == shownFields) return false;
-  shownFields = fields;
-  storeCrop(item, fields, frameWidth, frameHeight, scales, band);
-  return true;
-}
-
 void renderPreview(ItemEffectRenderer& renderer, const EffectSettings& settings, const Frame24& workingFrame,
                    const TDVDItem& item, Frame24& edited) {
   if (item.CropEnabled) {

@@ -24,11 +24,6 @@ int64_t editorLengthOf(const TDVDItem& item, bool dvdMode);
 // Reset: the whole source is kept again.
 void resetTrim(TDVDItem& item, int64_t lengthMicros);
 
-// The crop the band stands for now, written into the shown fields; the item
-// stores it when any of the six fields changed. True when it stored.
-bool updateCrop(TDVDItem& item, CropFields& shownFields, const BandRect& band, const PictureRect& picture,
-                const CropScales& scales, int frameWidth, int frameHeight);
-
 // The render of the edited pane: the working frame, cropped to the item's
 // crop when it is enabled, through the items' one renderer into `edited`. The
 // working frame itself is not changed.

@@ -128,9 +128,7 @@ void TForm_EDIT::createControls() {
   Image->setGeometry(377, 91, 365, 227);
   cropBand = new CropBandLayer(Image32);
   cropBand->setObjectName(QStringLiteral("cropBand"));
-  connect(cropBand, &CropBandLayer::bandDragged, this, [this] {
-    if (!playing()) renderPreview();
-  });
+  connect(cropBand, &CropBandLayer::bandDragged, this, &TForm_EDIT::bandDragged);
 
   Play_Button = makeButton(this, "Play_Button", QStringLiteral("Play"), QRect(300, 352, 60, 24));
   pause_button = makeButton(this, "pause_button", QStringLiteral("Pause"), QRect(300, 352, 60, 24));
@@ -275,15 +273,19 @@ void TForm_EDIT::createCropControls() {
   bsSkinButton6 = new QPushButton(QStringLiteral("Restore"), cropPanel);
   bsSkinButton6->setObjectName(QStringLiteral("bsSkinButton6"));
   bsSkinButton6->setGeometry(480, 28, 90, 26);
-  connect(NEdit1, &QSpinBox::valueChanged, this, [this](int v) { cropEdgeTyped(CropEdge::Left, v); });
-  connect(NEdit2, &QSpinBox::valueChanged, this, [this](int v) { cropEdgeTyped(CropEdge::Right, v); });
-  connect(NEdit3, &QSpinBox::valueChanged, this, [this](int v) { cropEdgeTyped(CropEdge::Top, v); });
-  connect(NEdit4, &QSpinBox::valueChanged, this, [this](int v) { cropEdgeTyped(CropEdge::Bottom, v); });
-  connect(nedit_x, &QSpinBox::valueChanged, this, &TForm_EDIT::cropSizeTyped);
-  connect(nedit_y, &QSpinBox::valueChanged, this, &TForm_EDIT::cropSizeTyped);
+  const std::pair<QSpinBox*, CropField> fields[] = {
+      {NEdit1, CropField::Left},  {NEdit3, CropField::Top},    {NEdit2, CropField::Right},
+      {NEdit4, CropField::Bottom}, {nedit_x, CropField::Width}, {nedit_y, CropField::Height},
+  };
+  for (const auto& [spin, which] : fields) {
+    // A number counts once it is entered (Return, leaving the field, an
+    // arrow): the digits typed on the way to it are no crop of their own.
+    spin->setKeyboardTracking(false);
+    connect(spin, &QSpinBox::valueChanged, this, [this, which](int v) { cropFieldTyped(which, v); });
+  }
   connect(bsSkinButton6, &QPushButton::clicked, this, [this] {
-    cropBand->setBand(bandOver(m_picture));
-    renderPreview();
+    const Frame24& frame = m_source.workingFrame();
+    applyCrop(wholeFrameCrop(frame.width(), frame.height()), bandOver(m_picture));
   });
   // The effect page lies over the crop fields while it shows.
   cropPanel->lower();
@@ -408,9 +410,17 @@ void TForm_EDIT::placeCropBand(bool fromItem) {
   m_picture = Image32->pictureRect();
   m_scales = cropScales(frame.width(), frame.height(), m_picture);
   cropBand->setPicture(m_picture);
-  m_shownCrop = CropFields{};
   const TDVDItem* current = item();
-  cropBand->setBand(fromItem && current ? bandForItem(*current, m_picture) : bandOver(m_picture));
+  m_shownCrop = fromItem && current ? cropFieldsOfItem(*current, frame.width(), frame.height())
+                                    : wholeFrameCrop(frame.width(), frame.height());
+  writeCropFields(m_shownCrop);
+  cropBand->setBand(bandOfCrop(m_shownCrop));
+}
+
+BandRect TForm_EDIT::bandOfCrop(const CropFields& fields) const {
+  const Frame24& frame = m_source.workingFrame();
+  if (fields == wholeFrameCrop(frame.width(), frame.height())) return bandOver(m_picture);
+  return bandOfFields(fields.left, fields.top, fields.right, fields.bottom, m_picture, m_scales);
 }
 
 void TForm_EDIT::writeCropFields(const CropFields& fields) {
@@ -424,38 +434,29 @@ void TForm_EDIT::writeCropFields(const CropFields& fields) {
   m_suppressCrop = false;
 }
 
-void TForm_EDIT::computeCrop() {
+void TForm_EDIT::applyCrop(const CropFields& fields, const BandRect& band) {
   TDVDItem* current = item();
   const Frame24& frame = m_source.workingFrame();
   if (!current || frame.isEmpty()) return;
-  if (updateCrop(*current, m_shownCrop, cropBand->band(), m_picture, m_scales, frame.width(), frame.height())) {
-    writeCropFields(m_shownCrop);
+  cropBand->setBand(band);
+  if (fields != m_shownCrop || !hasStoredCrop(*current)) {
+    m_shownCrop = fields;
+    storeCrop(*current, fields, frame.width(), frame.height(), m_scales, band);
   }
-}
-
-void TForm_EDIT::cropEdgeTyped(CropEdge edge, int value) {
-  if (m_suppressCrop) return;
-  CropFields fields{NEdit1->value(), NEdit3->value(), NEdit2->value(), NEdit4->value(), 0, 0};
-  QSpinBox* spin = edge == CropEdge::Left ? NEdit1 : edge == CropEdge::Right ? NEdit2 : edge == CropEdge::Top ? NEdit3
-                                                                                                              : NEdit4;
-  const int kept = edgeAfterTyping(edge, value, fields, spin->maximum());
-  if (kept != value) {
-    spin->setValue(kept);  // runs this handler once more with the kept value
-    return;
-  }
-  cropBand->setBand(bandOfFields(fields.left, fields.top, fields.right, fields.bottom, m_picture, m_scales));
+  writeCropFields(m_shownCrop);
   if (!playing()) renderPreview();
 }
 
-void TForm_EDIT::cropSizeTyped() {
+void TForm_EDIT::cropFieldTyped(CropField field, int value) {
   if (m_suppressCrop) return;
-  TDVDItem* current = item();
   const Frame24& frame = m_source.workingFrame();
-  if (!current || frame.isEmpty()) return;
-  CropFields typed{NEdit1->value(), NEdit3->value(), NEdit2->value(), NEdit4->value(), nedit_x->value(),
-                   nedit_y->value()};
-  storeCrop(*current, typed, frame.width(), frame.height(), m_scales, cropBand->band());
-  m_shownCrop = typed;
+  const CropFields fields = cropAfterTyping(m_shownCrop, field, value, frame.width(), frame.height());
+  applyCrop(fields, bandOfCrop(fields));
+}
+
+void TForm_EDIT::bandDragged() {
+  // The one way from the band to the fields: the user moved it.
+  applyCrop(cropOfBand(cropBand->band(), m_picture, m_scales), cropBand->band());
 }
 
 void TForm_EDIT::renderPreview() {
@@ -463,7 +464,6 @@ void TForm_EDIT::renderPreview() {
   const Frame24& frame = m_source.workingFrame();
   if (!current || frame.isEmpty() || m_renderBusy) return;
   m_renderBusy = true;
-  computeCrop();
   // The sliders' values reach the item when the editor leaves it; the flips
   // are the item's already.
   EffectSettings settings = effectSettingsOf(*current);
@@ -522,7 +522,6 @@ void TForm_EDIT::Crop_buttonMouseDown() {
   cropBand->setActive(true);
   if (m_source.workingFrame().isEmpty()) return;
   placeCropBand(true);
-  computeCrop();
 }
 
 void TForm_EDIT::Effect_buttonMouseDown() {

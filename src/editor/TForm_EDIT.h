@@ -166,10 +166,13 @@ class TForm_EDIT : public QDialog {
   void showCut();
   void setTrimButtonsEnabled(bool enabled);
   void placeCropBand(bool fromItem);
-  void computeCrop();
   void writeCropFields(const CropFields& fields);
-  void cropEdgeTyped(CropEdge edge, int value);
-  void cropSizeTyped();
+  // Where the band lies for the fields (over the picture for the whole frame).
+  BandRect bandOfCrop(const CropFields& fields) const;
+  // The fields and band shown, stored in the item when the crop changed.
+  void applyCrop(const CropFields& fields, const BandRect& band);
+  void cropFieldTyped(CropField field, int value);
+  void bandDragged();
   void Timer1Timer();
   void Timer_SEEKTimer();
   void seekAndShow(int64_t target, bool afterStartMarker);

@@ -25,10 +25,13 @@ Frame24 chainOf(const Frame24& working, const EffectSettings& settings) {
   return copy;
 }
 
-// Mean difference per channel of two pictures, the second scaled to the first's size.
+// Mean difference per channel of a shown picture and a converted one, whose
+// picture is the shown one fitted between bars.
 double meanDifference(const Frame24& a, const Frame24& b) {
+  const PictureRect fitted = pictureRectInPane(a.width(), a.height(), b.width(), b.height());
   const QImage bView(b.bits(), b.width(), b.height(), b.stride(), QImage::Format_BGR888);
-  const QImage scaled = bView.scaled(a.width(), a.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+  const QImage scaled = bView.copy(fitted.left, fitted.top, fitted.width(), fitted.height())
+                            .scaled(a.width(), a.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                             .convertToFormat(QImage::Format_BGR888);
   double sum = 0;
   for (int y = 0; y < a.height(); ++y) {
@@ -85,7 +88,8 @@ class FlipTest : public EditorTest {
 };
 
 // The flips are the item's: each item shows its own, its JSON holds them, and
-// its conversion is what the edited pane showed, before or after the scale.
+// its conversion is what the edited pane showed (cropped, then flipped), with
+// the hook before or after the scale.
 TEST_F(FlipTest, EachItemShowsAndConvertsItsOwnFlip) {
   ASSERT_NO_FATAL_FAILURE(open());
   QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
@@ -93,6 +97,10 @@ TEST_F(FlipTest, EachItemShowsAndConvertsItsOwnFlip) {
   mirrored.FlipHorizontal = true;
   EXPECT_TRUE(m_items.at(0)->FlipHorizontal);
   EXPECT_EQ(m_form->editedFrame(), chainOf(m_form->workingFrame(), mirrored));
+  // A crop off the left only: the conversion crops, then flips, as shown.
+  QTest::mousePress(m_form->Crop_button, Qt::LeftButton);
+  m_form->NEdit1->setValue(100);
+  EXPECT_EQ(m_form->editedFrame(), chainOf(cropFrame(m_form->workingFrame(), m_form->shownCrop()), mirrored));
   const Frame24 shownFirst = m_form->editedFrame();
 
   // The other item shows its own flips: none.
