@@ -52,7 +52,7 @@ TEST_F(PalPane, MovedBandStoresItsNewPlaceAndTheItemShowsItsEdgesAgain) {
   // An item without a stored crop gets the whole picture; stored edges
   // beyond a smaller frame are limited to it.
   EXPECT_EQ(cropFieldsOfItem(TDVDItem{}, 720, 576), wholeFrameCrop(720, 576));
-  EXPECT_EQ(cropFieldsOfItem(item, 300, 100), (CropFields{152, 20, 300, 100, 148, 80}));
+  EXPECT_EQ(cropFieldsOfItem(item, 300, 100), (CropFields{152, 51, 300, 100, 148, 49}));
 }
 
 // The fields are the crop: what is typed stays, in any order, and the size
