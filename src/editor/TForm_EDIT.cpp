@@ -87,6 +87,7 @@ TForm_EDIT::TForm_EDIT(ItemList& items, TForm_wait& waitWindow, QWidget* parent)
   Timer1.setObjectName(QStringLiteral("Timer1"));
   Timer1.setInterval(kTickMs);
   Timer1.setTimerType(Qt::PreciseTimer);
+  m_clock.start();
   connect(&Timer1, &QTimer::timeout, this, &TForm_EDIT::Timer1Timer);
   Timer_SEEK.setObjectName(QStringLiteral("Timer_SEEK"));
   Timer_SEEK.setInterval(kSeekTickMs);
@@ -693,7 +694,8 @@ void TForm_EDIT::applyTypedTrimTime(TrimSide side) {
 
 void TForm_EDIT::start_buttonClick() {
   TDVDItem* current = item();
-  const int64_t position = m_source.positionMicros();
+  // The picture on the screen, not the one decoded ahead of its time.
+  const int64_t position = m_source.workingPositionMicros();
   if (!current || position >= m_trim.endMicros) return;
   Image_play->resize(0, 1);
   m_trim.startMicros = position;
@@ -709,7 +711,7 @@ void TForm_EDIT::start_buttonClick() {
 
 void TForm_EDIT::end_buttonClick() {
   TDVDItem* current = item();
-  const int64_t position = m_source.positionMicros();
+  const int64_t position = m_source.workingPositionMicros();
   if (!current || position <= m_trim.startMicros) return;
   const TimeLine line(m_lengthMicros);
   Image_play->resize(std::max(line.progressWidth(position, m_trim.startMicros), 0), 1);
@@ -732,6 +734,10 @@ void TForm_EDIT::Play_ButtonClick() {
   if (lengthEditable(streamMicros) || textMicros / 1000000 > 0) {
     m_ticksShown = 0;
     m_ticksSkippedBusy = 0;
+    // A picture decoded past the shown one (a pause between two ticks) waits
+    // for its time.
+    const bool held = m_source.positionMicros() != m_source.workingPositionMicros();
+    m_pacer.start(m_source.workingPositionMicros(), m_clock.nsecsElapsed() / 1000, m_source.frameMicros(), held);
     Timer1.start();
     Play_Button->hide();
     pause_button->show();
@@ -771,12 +777,12 @@ void TForm_EDIT::stop_buttonClick() {
 }
 
 void TForm_EDIT::Timer1Timer() {
-  if (m_renderBusy) ++m_ticksSkippedBusy;
-  const TickOutcome outcome =
-      playbackTick(m_source, m_trim.endMicros, m_renderBusy, [] { QApplication::processEvents(); });
-  switch (outcome) {
-    case TickOutcome::Skipped:
-    case TickOutcome::Passed:
+  if (m_renderBusy) {
+    ++m_ticksSkippedBusy;
+    return;
+  }
+  switch (m_pacer.tick(m_source, m_clock.nsecsElapsed() / 1000, m_trim.endMicros)) {
+    case TickOutcome::Waiting:
       return;
     case TickOutcome::Stopped:
       stop_buttonClick();
@@ -785,13 +791,14 @@ void TForm_EDIT::Timer1Timer() {
       break;
   }
   ++m_ticksShown;
+  const int64_t shown = m_source.workingPositionMicros();
   Image32->setPicture(m_source.workingFrame());
-  Label8->setText(formatTimeText(m_source.positionMicros()));
+  Label8->setText(formatTimeText(shown));
   renderPreview();
   if (!m_dragging) {
     const TimeLine line(m_lengthMicros);
     Image_play->setGeometry(progressBarLeft(VelButton_start->x()), kProgressTop,
-                            std::max(line.progressWidth(m_source.positionMicros(), m_trim.startMicros), 0), 1);
+                            std::max(line.progressWidth(shown, m_trim.startMicros), 0), 1);
     Image_play->show();
   }
   setTrimButtonsEnabled(true);

@@ -2,11 +2,13 @@
 
 #include "clipedit/CropBand.h"
 #include "clipedit/EditSession.h"
+#include "clipedit/PlaybackTick.h"
 #include "clipedit/TimeLine.h"
 #include "editmedia/EditorFrameSource.h"
 #include "conversion/ItemEffects.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -71,10 +73,12 @@ class TForm_EDIT : public QDialog {
   // The opening work has run for this showing.
   bool activated() const { return m_activated; }
   const CropFields& shownCrop() const { return m_shownCrop; }
-  // Since the last Play: the ticks that showed a picture and those that
-  // found a render still running.
+  // Since the last Play: the ticks that showed a picture, those that found a
+  // render still running, and the pictures passed over because their time
+  // had gone.
   int ticksShown() const { return m_ticksShown; }
   int ticksSkippedBusy() const { return m_ticksSkippedBusy; }
+  int picturesDropped() const { return m_pacer.dropped(); }
 
   QLabel* MAIN_BACK = nullptr;
   TVelButton* sys_max = nullptr;
@@ -225,6 +229,9 @@ class TForm_EDIT : public QDialog {
   PictureRect m_picture;
   CropScales m_scales;
   CropFields m_shownCrop;
+  // Playback keeps time by this clock.
+  QElapsedTimer m_clock;
+  PlaybackPacer m_pacer;
   int m_ticksShown = 0;
   int m_ticksSkippedBusy = 0;
 };

@@ -3,6 +3,7 @@
 #include "clipedit/TimeLine.h"
 #include "common/TimeText.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -112,7 +113,7 @@ TEST_F(TrimTest, PlaybackShowsFramesSetsTheSpanAtThePlayingPositionAndStopsAtThe
   EXPECT_TRUE(m_form->Image_play->isVisible());
   QTest::mouseClick(m_form->pause_button, Qt::LeftButton);
   EXPECT_FALSE(m_form->playing());
-  const int64_t position = m_form->frameSource().positionMicros();
+  const int64_t position = m_form->frameSource().workingPositionMicros();
   EXPECT_EQ(m_form->Label8->text(), formatTimeText(position));
   QTest::mouseClick(m_form->start_button, Qt::LeftButton);
   EXPECT_EQ(item().TrimStart, position);
@@ -127,6 +128,43 @@ TEST_F(TrimTest, PlaybackShowsFramesSetsTheSpanAtThePlayingPositionAndStopsAtThe
   EXPECT_FALSE(m_form->start_button->isEnabled());
   EXPECT_EQ(m_form->frameSource().positionMicros(), position);
   EXPECT_GT(m_form->ticksShown(), 0);
+}
+
+// Playback keeps time by the clock, on an edited item (trimmed, cropped, with
+// an effect) as on any other, with no sound device: the shown position moves
+// as fast as the wall clock, and Set Start and Set End take the picture shown.
+TEST_F(EditorTest, PlaybackRunsInRealTimeAndTheSetButtonsTakeThePictureShown) {
+  add("clip4s.mp4");
+  ASSERT_NO_FATAL_FAILURE(open());
+  m_form->Edit1->setText("00:00:01");
+  QTest::mousePress(m_form->Crop_button, Qt::LeftButton);
+  m_form->NEdit1->setValue(40);
+  QTest::mousePress(m_form->Effect_button, Qt::LeftButton);
+  m_form->EFFECT_PAGE->controls(0).slider->setValue(40);
+  ASSERT_TRUE(m_items.at(0)->CropEnabled);
+  const int64_t from = m_form->frameSource().workingPositionMicros();
+  ASSERT_EQ(from, 1000000);
+
+  QElapsedTimer wall;
+  QTest::mouseClick(m_form->Play_Button, Qt::LeftButton);
+  wall.start();
+  ASSERT_TRUE(m_form->playing());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->frameSource().workingPositionMicros() >= from + 1500000; }, 10000));
+  const double played = double(m_form->frameSource().workingPositionMicros() - from);
+  const double elapsed = double(wall.nsecsElapsed()) / 1000.0;
+  // Within a tick and a picture of the clock (a loaded machine may be late
+  // with a tick, never early).
+  EXPECT_GT(played / elapsed, 0.85) << played << " us in " << elapsed << " us";
+  EXPECT_LT(played / elapsed, 1.10) << played << " us in " << elapsed << " us";
+  EXPECT_TRUE(m_form->end_button->isEnabled());
+
+  QTest::mouseClick(m_form->end_button, Qt::LeftButton);
+  const int64_t shown = m_form->frameSource().workingPositionMicros();
+  EXPECT_EQ(m_items.at(0)->TrimEnd, shown);
+  EXPECT_EQ(m_form->Edit2->text(), formatTimeText(shown));
+  // Playing on reaches the new end and stops there.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !m_form->playing(); }, 5000));
+  EXPECT_EQ(m_form->frameSource().workingPositionMicros(), 1000000);
 }
 
 }  // namespace
