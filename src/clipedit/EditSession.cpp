@@ -1,6 +1,7 @@
 #include "clipedit/EditSession.h"
 
 #include "common/Rounding.h"
+#include "conversion/FrameGeometry.h"
 #include "sources/TDVDItem.h"
 
 namespace ferrowind {
@@ -10,6 +11,13 @@ WorkingTrim trimOf(const TDVDItem& item) { return WorkingTrim{item.TrimStart, it
 int64_t editorLengthOf(const TDVDItem& item, bool dvdMode) {
   if (dvdMode) return roundToInt64(item.TitleInfo.TitleSeconds * 1000000.0);
   return item.DurationMicros;
+}
+
+double pixelAspectOf(const TDVDItem& item, bool dvdMode, int frameWidth, int frameHeight) {
+  if (!dvdMode || frameWidth <= 0 || frameHeight <= 0) return 1.0;
+  const FrameSize stored{frameWidth, frameHeight};
+  const FrameSize shown = squarePixelFrame(stored, displayAspect(item.TitleInfo.AspectCode, QString(), stored));
+  return double(shown.width) / frameWidth;
 }
 
 void resetTrim(TDVDItem& item, int64_t lengthMicros) {

@@ -21,6 +21,11 @@ WorkingTrim trimOf(const TDVDItem& item);
 // rounded, or a file's DurationMicros.
 int64_t editorLengthOf(const TDVDItem& item, bool dvdMode);
 
+// How much wider than stored a picture of the item is shown: a DVD title's
+// 4:3 or 16:9 over its stored frame (720 x 576 at 16:9 shows 1024 wide); 1 for
+// files, whose pictures are shown as decoded.
+double pixelAspectOf(const TDVDItem& item, bool dvdMode, int frameWidth, int frameHeight);
+
 // Reset: the whole source is kept again.
 void resetTrim(TDVDItem& item, int64_t lengthMicros);
 

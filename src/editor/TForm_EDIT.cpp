@@ -391,6 +391,12 @@ bool TForm_EDIT::openCurrentSource() {
 }
 
 void TForm_EDIT::putWorkingFrame() {
+  // Both panes show the item's pictures with its pixel shape.
+  const Frame24& frame = m_source.workingFrame();
+  const TDVDItem* current = item();
+  const double pixelAspect = current ? pixelAspectOf(*current, m_items.dvdMode(), frame.width(), frame.height()) : 1.0;
+  Image32->setPixelAspect(pixelAspect);
+  Image->setPixelAspect(pixelAspect);
   Image32->setPicture(m_source.workingFrame());
   Image->setPicture(m_source.workingFrame());
 }
