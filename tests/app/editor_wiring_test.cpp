@@ -217,6 +217,9 @@ TEST_F(EditorWiring, TwoItemsEditedInTheEditorConvertToTheirOwnSpanCropAndLook) 
   ASSERT_EQ(second.Effects.Brightness, -60);
   ASSERT_EQ(second.Effects.Contrast, 0);
   ASSERT_FALSE(second.CropEnabled);
+  // The flip is the first item's alone.
+  ASSERT_TRUE(first.FlipHorizontal);
+  ASSERT_FALSE(second.FlipHorizontal);
 
   // Reopening shows the stored values of the current (second) item.
   editWith([&] { QTest::mouseClick(m_form->Edit_button, Qt::LeftButton); }, [&](TForm_EDIT& editor) {
@@ -243,7 +246,7 @@ TEST_F(EditorWiring, TwoItemsEditedInTheEditorConvertToTheirOwnSpanCropAndLook) 
   EXPECT_GT(a.bestUncropped, 20.0);  // the crop is there too
   EXPECT_GT(a.bestPlain, 20.0);  // the look is there, not the plain picture
 
-  EffectSettings secondLook{second.Effects, false, true};
+  EffectSettings secondLook{second.Effects, false, false};
   const Converted b = readBack(second.WrittenFile, copy, second, secondLook);
   EXPECT_EQ(b.width, 320);
   EXPECT_EQ(b.height, 240);
