@@ -148,7 +148,7 @@ void seekCase(const QString& path) {
     const int64_t target = int64_t(frame) * 1000000 / 30;
     const QString text = QStringLiteral("00:00:%1").arg(double(target) / 1e6, 0, 'f', 6);
     clock.start();
-    editor.form.Edit1->setText(text);
+    editor.form.trim().Edit1->setText(text);
     times.push_back(clock.nsecsElapsed() / 1e6);
     const int64_t shown = editor.form.frameSource().positionMicros();
     if (shown >= target && shown - target < 1000000 / 30) ++exact;

@@ -99,7 +99,7 @@ TEST_F(FlipTest, EachItemShowsAndConvertsItsOwnFlip) {
   EXPECT_EQ(m_form->editedFrame(), chainOf(m_form->workingFrame(), mirrored));
   // A crop off the left only: the conversion crops, then flips, as shown.
   QTest::mousePress(m_form->Crop_button, Qt::LeftButton);
-  m_form->NEdit1->setValue(100);
+  m_form->crop().NEdit1->setValue(100);
   EXPECT_EQ(m_form->editedFrame(), chainOf(cropFrame(m_form->workingFrame(), m_form->shownCrop()), mirrored));
   const Frame24 shownFirst = m_form->editedFrame();
 
