@@ -142,6 +142,9 @@ TEST_F(EditorTest, PlaybackRunsInRealTimeAndTheSetButtonsTakeThePictureShown) {
   QTest::mousePress(m_form->Effect_button, Qt::LeftButton);
   m_form->EFFECT_PAGE->controls(0).slider->setValue(40);
   ASSERT_TRUE(m_items.at(0)->CropEnabled);
+  // Edited and shown again, as after closing the editor.
+  m_form->close();
+  ASSERT_NO_FATAL_FAILURE(open());
   const int64_t from = m_form->frameSource().workingPositionMicros();
   ASSERT_EQ(from, 1000000);
 
