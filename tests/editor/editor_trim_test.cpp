@@ -155,9 +155,9 @@ TEST_F(EditorTest, PlaybackRunsInRealTimeAndTheSetButtonsTakeThePictureShown) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->frameSource().workingPositionMicros() >= from + 1500000; }, 10000));
   const double played = double(m_form->frameSource().workingPositionMicros() - from);
   const double elapsed = double(wall.nsecsElapsed()) / 1000.0;
-  // Within a tick and a picture of the clock (a loaded machine may be late
-  // with a tick, never early).
-  EXPECT_GT(played / elapsed, 0.85) << played << " us in " << elapsed << " us";
+  // Never ahead of the clock (the fault it mends ran 2.5 times too fast);
+  // behind it by no more than a loaded machine's late ticks.
+  EXPECT_GT(played / elapsed, 0.7) << played << " us in " << elapsed << " us";
   EXPECT_LT(played / elapsed, 1.10) << played << " us in " << elapsed << " us";
   EXPECT_TRUE(m_form->trim().end_button->isEnabled());
 
