@@ -46,6 +46,13 @@ void PlaybackControls::Play_ButtonClick() {
   if (lengthEditable(streamMicros) || textMicros / 1000000 > 0) {
     m_ticksShown = 0;
     m_ticksSkippedBusy = 0;
+    // Shown at the working end (its end was just set), there is nothing left
+    // to play: the span plays from its start.
+    if (source.workingPositionMicros() + source.frameMicros() >= m_trim.endMicros &&
+        source.showAt(shownStartMicros(m_trim.startMicros))) {
+      showPosition(source.workingPositionMicros());
+      emit pictureShown(source.workingPositionMicros());
+    }
     // A picture decoded past the shown one (a pause between two ticks) waits
     // for its time.
     const bool held = source.positionMicros() != source.workingPositionMicros();

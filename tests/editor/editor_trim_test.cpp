@@ -170,4 +170,19 @@ TEST_F(EditorTest, PlaybackRunsInRealTimeAndTheSetButtonsTakeThePictureShown) {
   EXPECT_EQ(m_form->frameSource().workingPositionMicros(), 1000000);
 }
 
+// With the end just set, the source pane shows the end; Play then plays the
+// span from its start instead of stopping at once.
+TEST_F(EditorTest, PlayWithTheEndShownPlaysTheSpanFromItsStart) {
+  add("clip4s.mp4");
+  ASSERT_NO_FATAL_FAILURE(open());
+  m_form->trim().Edit1->setText("00:00:01");
+  m_form->trim().Edit2->setText("00:00:03");
+  ASSERT_EQ(m_form->frameSource().workingPositionMicros(), 3000000);
+  QTest::mouseClick(m_form->playback().Play_Button, Qt::LeftButton);
+  EXPECT_EQ(m_form->frameSource().workingPositionMicros(), 1000000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->frameSource().workingPositionMicros() >= 1500000; }, 5000));
+  EXPECT_TRUE(m_form->playing());
+  EXPECT_LT(m_form->frameSource().workingPositionMicros(), 3000000);
+}
+
 }  // namespace
