@@ -8,7 +8,6 @@
 #include "controls/TVelImage.h"
 #include "controls/WindowDragger.h"
 #include "controls/WindowShape.h"
-#include "editor/CropBandLayer.h"
 #include "editor/EditorArt.h"
 #include "editor/EditorControls.h"
 #include "editor/EffectPagePanel.h"
@@ -19,7 +18,6 @@
 #include "skin/SkinArt.h"
 #include "sources/ItemList.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMessageBox>
