@@ -19,6 +19,7 @@
 #include "sources/ItemList.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
