@@ -20,36 +20,25 @@ TEST(ItemEffects, AnItemsSettingsAreItsValuesAndItsFlips) {
   EXPECT_FALSE(settings.FlipVertical);
 }
 
+// A lopsided crop of a 1280 x 720 picture shows which edges move.
 TEST(ItemEffects, ACropBeforeTheFlipsIsMirroredAcrossTheFlippedAxis) {
-  const CropEdges crop{160, 1120, 90, 630};
-  const FrameSize picture{1280, 720};
+  const CropEdges crop{100, 900, 20, 500};
   struct Case {
     bool vertical, horizontal;
-    CropEdges mirrored;
+    std::array<int, 4> leftRightTopBottom;
   };
   const Case cases[] = {
-      {false, false, {160, 1120, 90, 630}},
-      {false, true, {160, 1120, 90, 630}},
-      {true, false, {160, 1120, 90, 630}},
+      {false, false, {100, 900, 20, 500}},
+      {false, true, {380, 1180, 20, 500}},
+      {true, false, {100, 900, 220, 700}},
+      {true, true, {380, 1180, 220, 700}},
   };
-  // An asymmetric crop shows which edges move.
-  const CropEdges lopsided{100, 900, 20, 500};
-  EffectSettings horizontal;
-  horizontal.FlipHorizontal = true;
-  EffectSettings vertical;
-  vertical.FlipVertical = true;
-  const CropEdges h = cropOfFlippedPicture(lopsided, picture, horizontal);
-  EXPECT_EQ((std::array{h.left, h.right, h.top, h.bottom}), (std::array{380, 1180, 20, 500}));
-  const CropEdges v = cropOfFlippedPicture(lopsided, picture, vertical);
-  EXPECT_EQ((std::array{v.left, v.right, v.top, v.bottom}), (std::array{100, 900, 220, 700}));
-  // A centred crop stays where it is.
   for (const Case& c : cases) {
     EffectSettings settings;
     settings.FlipVertical = c.vertical;
     settings.FlipHorizontal = c.horizontal;
-    const CropEdges m = cropOfFlippedPicture(crop, picture, settings);
-    EXPECT_EQ((std::array{m.left, m.right, m.top, m.bottom}),
-              (std::array{c.mirrored.left, c.mirrored.right, c.mirrored.top, c.mirrored.bottom}));
+    const CropEdges m = cropOfFlippedPicture(crop, FrameSize{1280, 720}, settings);
+    EXPECT_EQ((std::array{m.left, m.right, m.top, m.bottom}), c.leftRightTopBottom) << c.vertical << c.horizontal;
   }
 }
 
