@@ -197,8 +197,6 @@ void TForm1::createParts() {
                                        run.priority = static_cast<ThreadPriority>(m_optionWindow->priorityPosition());
                                        run.playSound = m_optionWindow->soundOn();
                                        run.soundFile = m_optionWindow->soundFile();
-                                       run.flipVertical = m_editWindow->flipVertical();
-                                       run.flipHorizontal = m_editWindow->flipHorizontal();
                                        return run;
                                      });
   m_streamChoices = new StreamChoiceControls(this, m_items);
