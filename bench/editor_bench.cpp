@@ -2,7 +2,8 @@
 //  - playback: the share of 33 ms ticks that show a new frame while a
 //    1280x720 H.264 clip plays with Brightness 40 and Contrast 20, with a
 //    mid-range chain, and for a 1920x1080 clip; then where a tick's time goes
-//    (two decodes, the copy to BGR, the chain, the pane's scaling);
+//    (two decodes, the copy to BGR, the chain, the pane's scaling); the clips
+//    have 60 pictures a second, so that every 33 ms tick has a new one due;
 //  - seek and show: a typed start time on a 720p H.264 clip with key frames
 //    2 seconds apart until the exact frame is in both panes (median of 30).
 // Usage: bench_editor [seconds of playback per case, default 10]
@@ -99,7 +100,7 @@ void tickParts(const char* name, const QString& path, const EffectValues& look) 
   EditorFrameSource source;
   if (!source.openInput(path) || !source.showAt(0)) return;
   TDVDItem item;
-  EffectRenderer renderer;
+  ItemEffectRenderer renderer;
   EffectSettings settings;
   static_cast<EffectValues&>(settings) = look;
   Frame24 edited;
@@ -147,7 +148,7 @@ void seekCase(const QString& path) {
     const int64_t target = int64_t(frame) * 1000000 / 30;
     const QString text = QStringLiteral("00:00:%1").arg(double(target) / 1e6, 0, 'f', 6);
     clock.start();
-    editor.form.Edit1->setText(text);
+    editor.form.trim().Edit1->setText(text);
     times.push_back(clock.nsecsElapsed() / 1e6);
     const int64_t shown = editor.form.frameSource().positionMicros();
     if (shown >= target && shown - target < 1000000 / 30) ++exact;
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
   const QString hd = folder.filePath("hd720.mp4");
   const QString fullHd = folder.filePath("hd1080.mp4");
   const QString seekClip = folder.filePath("seek720.mp4");
-  // Playback takes two frames a tick: a clip of 2 x seconds plays for `seconds`.
+  // Playback keeps to the clock: a clip of 2 x seconds outlasts the playing time.
   if (!makeClip(hd, 1280, 720, 2 * seconds + 4, 60) || !makeClip(fullHd, 1920, 1080, 2 * seconds + 4, 60) ||
       !makeClip(seekClip, 1280, 720, 60, 60)) {
     std::printf("could not make the clips with the ffmpeg tool\n");

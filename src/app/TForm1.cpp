@@ -197,8 +197,6 @@ void TForm1::createParts() {
                                        run.priority = m_optionWindow->priority();
                                        run.playSound = m_optionWindow->soundOn();
                                        run.soundFile = m_optionWindow->soundFile();
-                                       run.flipVertical = m_editWindow->flipVertical();
-                                       run.flipHorizontal = m_editWindow->flipHorizontal();
                                        return run;
                                      });
   m_streamChoices = new StreamChoiceControls(this, m_items);

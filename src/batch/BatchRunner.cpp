@@ -13,8 +13,21 @@
 
 namespace ferrowind {
 
-EffectSettings effectSettingsOf(const TDVDItem& item, bool flipVertical, bool flipHorizontal) {
-  return EffectSettings{item.Effects, flipVertical, flipHorizontal};
+namespace {
+
+std::unique_ptr<OldFilmFrameSource> openOldFilmClip() {
+  auto clip = std::make_unique<OldFilmClip>();
+  if (!clip->open(OldFilmClip::defaultPath())) return nullptr;
+  return clip;
+}
+
+}  // namespace
+
+BatchRunner::TaskEffects::TaskEffects(const TDVDItem& item)
+    : settings(effectSettingsOf(item)), renderer(openOldFilmClip) {}
+
+void BatchRunner::addTaskEffects(const TDVDItem& item) {
+  m_effectsByTask.push_back(std::make_unique<TaskEffects>(item));
 }
 
 std::optional<KnownInput> knownInputOf(const TDVDItem& item) {
@@ -110,7 +123,6 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     if (isDvdTitleItem(item)) m_openedTitles[size_t(row)] = openTitleInput(item);
   }
   ThreadDemand demand;
-  bool anyOldFilm = false;
   for (int row = 0; row < m_items.count(); ++row) {
     TDVDItem& item = *m_items.at(row);
     item.PositionMicros = item.TotalMicros = item.ElapsedMicros = 0;
@@ -125,7 +137,6 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
       if (!language.isEmpty()) output.Options += QStringLiteral(" -metadata:s:a:0 language=") + language;
     }
     const TInputOptions input = buildInputOptions(item);
-    anyOldFilm = anyOldFilm || item.Effects.OldFilm > 0;
     if (context.Merge) {
       queueMergedItem(row, input, output, row == lastChecked);
     } else {
@@ -140,10 +151,6 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
 
   const int tasks = m_encoder.TaskCount();
   if (tasks == 0) return 0;
-  if (anyOldFilm && !m_renderer.oldFilmClip()) {
-    auto clip = std::make_unique<OldFilmClip>();
-    if (clip->open(OldFilmClip::defaultPath())) m_renderer.setOldFilmClip(std::move(clip));
-  }
   m_running = true;
   m_encoder.StartTask(tasksAtOnce(settings.batchCountPosition, context.Processors, m_state.threadDemand, tasks));
   Timer1.start();
@@ -171,7 +178,7 @@ void BatchRunner::queueItem(int row, const TInputOptions& input, const TOutputOp
     return;
   }
   m_state.taskToItem.push_back(row);
-  m_effectsByTask.push_back(effectSettingsOf(item, m_settings.flipVertical, m_settings.flipHorizontal));
+  addTaskEffects(item);
   item.WrittenFile = output.FileName;
 }
 
@@ -193,7 +200,7 @@ void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOu
   }
   if (created) {
     m_state.taskToItem.push_back(row);
-    m_effectsByTask.push_back(effectSettingsOf(item, m_settings.flipVertical, m_settings.flipHorizontal));
+    addTaskEffects(item);
   } else {
     m_state.mergedRows.push_back(row);
   }
@@ -319,12 +326,9 @@ void BatchRunner::Timer1Timer() {
 
 void BatchRunner::renderHook(HookInfo& hook) {
   if (hook.TaskIndex < 0 || hook.TaskIndex >= int(m_effectsByTask.size())) return;
-  const EffectSettings& settings = m_effectsByTask[size_t(hook.TaskIndex)];
-  std::lock_guard<std::mutex> lock(m_renderMutex);
-  if (settings.OldFilm > 0 && m_renderer.scratchLines().empty()) {
-    m_renderer.rebuildScratchLines(settings.OldFilm, hook.picture.width());
-  }
-  m_renderer.renderInPlace(settings, hook.picture.view());
+  TaskEffects& task = *m_effectsByTask[size_t(hook.TaskIndex)];
+  std::lock_guard<std::mutex> lock(task.lock);
+  task.renderer.renderInPlace(task.settings, hook.picture.view());
 }
 
 }  // namespace ferrowind

@@ -2,8 +2,8 @@
 
 #include "conversion/BatchStatus.h"
 #include "conversion/EncoderLookup.h"
+#include "conversion/ItemEffects.h"
 #include "conversion/OptionBuilder.h"
-#include "effects/EffectChain.h"
 #include "media/transcode/EncoderEvents.h"
 #include "media/transcode/KnownInput.h"
 #include "sources/ItemList.h"
@@ -25,8 +25,6 @@ struct RunSettings {
   ThreadPriority priority = ThreadPriority::Normal;
   bool playSound = false;
   QString soundFile;
-  bool flipVertical = false;    // the clip editor's toggles
-  bool flipHorizontal = false;
 };
 
 // One conversion run over the checked rows: builds each row's options, queues
@@ -82,12 +80,17 @@ class BatchRunner : public QObject {
   bool m_running = false;
   QString m_statusText;
 
-  // Hooks of all tasks share the one renderer, one frame at a time.
-  std::mutex m_renderMutex;
-  EffectRenderer m_renderer;
-  // Each row's effect values, copied before the tasks start: the task threads
-  // read these, never the items.
-  std::vector<EffectSettings> m_effectsByTask;
+  // Each task's effect settings, copied from its row before the tasks start
+  // (the task threads read these, never the items), with a renderer of its
+  // own, so that the old-film lines and clip drift on within each output.
+  struct TaskEffects {
+    explicit TaskEffects(const TDVDItem& item);
+    EffectSettings settings;
+    std::mutex lock;
+    ItemEffectRenderer renderer;
+  };
+  std::vector<std::unique_ptr<TaskEffects>> m_effectsByTask;
+  void addTaskEffects(const TDVDItem& item);
   // The probe of each checked title's input that opened, by row.
   std::vector<std::optional<KnownInput>> m_openedTitles;
   std::optional<KnownInput> knownInputOfRow(int row) const;
@@ -97,8 +100,6 @@ class BatchRunner : public QObject {
 // frame with square pixels and its frame rate) and from all of them (whether
 // any is deep or HDR, so the joined output is 8-bit). Unchanged without a merge.
 BuildContext withMergeLead(const BuildContext& context, const ItemList& items);
-
-EffectSettings effectSettingsOf(const TDVDItem& item, bool flipVertical, bool flipHorizontal);
 
 // A DVD title's row, as opposed to a file's.
 bool isDvdTitleItem(const TDVDItem& item);

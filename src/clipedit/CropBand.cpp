@@ -98,6 +98,49 @@ int edgeAfterTyping(CropEdge edge, int typed, const CropFields& fields, int maxi
   return std::clamp(value, 0, std::max(maximum, 0));
 }
 
+CropFields cropAfterTyping(const CropFields& shown, CropField field, int typed, int frameWidth, int frameHeight) {
+  CropFields f = shown;
+  switch (field) {
+    case CropField::Left:
+      f.left = edgeAfterTyping(CropEdge::Left, typed, f, frameWidth);
+      break;
+    case CropField::Top:
+      f.top = edgeAfterTyping(CropEdge::Top, typed, f, frameHeight);
+      break;
+    case CropField::Right:
+      f.right = edgeAfterTyping(CropEdge::Right, typed, f, frameWidth);
+      break;
+    case CropField::Bottom:
+      f.bottom = edgeAfterTyping(CropEdge::Bottom, typed, f, frameHeight);
+      break;
+    case CropField::Width:
+      f.right = edgeAfterTyping(CropEdge::Right, f.left + typed, f, frameWidth);
+      break;
+    case CropField::Height:
+      f.bottom = edgeAfterTyping(CropEdge::Bottom, f.top + typed, f, frameHeight);
+      break;
+  }
+  f.width = f.right - f.left;
+  f.height = f.bottom - f.top;
+  return f;
+}
+
+CropFields wholeFrameCrop(int frameWidth, int frameHeight) {
+  return CropFields{0, 0, frameWidth, frameHeight, frameWidth, frameHeight};
+}
+
+CropFields cropFieldsOfItem(const TDVDItem& item, int frameWidth, int frameHeight) {
+  if (!hasStoredCrop(item)) return wholeFrameCrop(frameWidth, frameHeight);
+  CropFields f;
+  f.left = std::clamp(item.CropLeft, 0, frameWidth);
+  f.right = std::clamp(item.CropRight, f.left, frameWidth);
+  f.top = std::clamp(item.CropTop, 0, frameHeight);
+  f.bottom = std::clamp(item.CropBottom, f.top, frameHeight);
+  f.width = f.right - f.left;
+  f.height = f.bottom - f.top;
+  return f;
+}
+
 void storeCrop(TDVDItem& item, const CropFields& fields, int frameWidth, int frameHeight, const CropScales& scales,
                const BandRect& band) {
   item.CropEnabled = frameWidth != fields.width || frameHeight != fields.height;
@@ -119,12 +162,6 @@ void storeCrop(TDVDItem& item, const CropFields& fields, int frameWidth, int fra
 
 bool hasStoredCrop(const TDVDItem& item) {
   return item.CropSavedLeft != item.CropSavedRight && item.CropSavedTop != item.CropSavedBottom;
-}
-
-BandRect bandForItem(const TDVDItem& item, const PictureRect& picture) {
-  if (!hasStoredCrop(item)) return bandOver(picture);
-  return BandRect{double(item.CropViewLeft), double(item.CropViewTop), double(item.CropViewRight),
-                  double(item.CropViewBottom)};
 }
 
 Frame24 cropFrame(const Frame24& frame, const CropFields& fields) {

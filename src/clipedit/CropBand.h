@@ -67,6 +67,23 @@ BandRect keepBandInside(const BandRect& band, const PictureRect& picture);
 enum class CropEdge { Left, Top, Right, Bottom };
 int edgeAfterTyping(CropEdge edge, int typed, const CropFields& fields, int maximum);
 
+// The six fields, each of which can be typed into.
+enum class CropField { Left, Top, Right, Bottom, Width, Height };
+
+// The fields after one of them was given `typed`: an edge goes where it was
+// typed, kept by the minimum-size rule and the frame; a width or height moves
+// the right or bottom edge; the size fields follow the edges. The fields are
+// the crop in source pixels; the band is placed from them, never they from it
+// while one is edited.
+CropFields cropAfterTyping(const CropFields& shown, CropField field, int typed, int frameWidth, int frameHeight);
+
+// The whole frame as fields: no crop.
+CropFields wholeFrameCrop(int frameWidth, int frameHeight);
+
+// The item's crop as typed or dragged last (its stored edges in source
+// pixels, limited to the frame), or the whole frame without a stored crop.
+CropFields cropFieldsOfItem(const TDVDItem& item, int frameWidth, int frameHeight);
+
 // The item's crop fields after a store: CropEnabled when the crop's size
 // differs from the frame's; the saved edges, the shown edge fields, the
 // scales and the band's edges rounded to pane pixels.
@@ -76,10 +93,6 @@ void storeCrop(TDVDItem& item, const CropFields& fields, int frameWidth, int fra
 // Whether the item holds a stored crop (no crop was stored while its saved
 // left equals its right or its top its bottom).
 bool hasStoredCrop(const TDVDItem& item);
-
-// Where the band goes when an item is shown: its stored view rectangle, or
-// the whole picture when it has no stored crop.
-BandRect bandForItem(const TDVDItem& item, const PictureRect& picture);
 
 // The crop step of the preview: the rectangle (L, T) - (R, B) of the frame,
 // limited to it; a size that is not positive gives a 1 x 1 picture.

@@ -1,6 +1,7 @@
 #include "clipedit/EditSession.h"
 
 #include "common/Rounding.h"
+#include "conversion/FrameGeometry.h"
 #include "sources/TDVDItem.h"
 
 namespace ferrowind {
@@ -12,21 +13,19 @@ int64_t editorLengthOf(const TDVDItem& item, bool dvdMode) {
   return item.DurationMicros;
 }
 
+double pixelAspectOf(const TDVDItem& item, bool dvdMode, int frameWidth, int frameHeight) {
+  if (!dvdMode || frameWidth <= 0 || frameHeight <= 0) return 1.0;
+  const FrameSize stored{frameWidth, frameHeight};
+  const FrameSize shown = squarePixelFrame(stored, displayAspect(item.TitleInfo.AspectCode, QString(), stored));
+  return double(shown.width) / frameWidth;
+}
+
 void resetTrim(TDVDItem& item, int64_t lengthMicros) {
   item.TrimStart = 0;
   item.TrimEnd = lengthMicros;
 }
 
-bool updateCrop(TDVDItem& item, CropFields& shownFields, const BandRect& band, const PictureRect& picture,
-                const CropScales& scales, int frameWidth, int frameHeight) {
-  const CropFields fields = cropOfBand(band, picture, scales);
-  if (fields == shownFields) return false;
-  shownFields = fields;
-  storeCrop(item, fields, frameWidth, frameHeight, scales, band);
-  return true;
-}
-
-void renderPreview(EffectRenderer& renderer, const EffectSettings& settings, const Frame24& workingFrame,
+void renderPreview(ItemEffectRenderer& renderer, const EffectSettings& settings, const Frame24& workingFrame,
                    const TDVDItem& item, Frame24& edited) {
   if (item.CropEnabled) {
     CropFields fields;

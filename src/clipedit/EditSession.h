@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clipedit/CropBand.h"
-#include "effects/EffectChain.h"
+#include "conversion/ItemEffects.h"
 
 #include <cstdint>
 
@@ -21,18 +21,18 @@ WorkingTrim trimOf(const TDVDItem& item);
 // rounded, or a file's DurationMicros.
 int64_t editorLengthOf(const TDVDItem& item, bool dvdMode);
 
+// How much wider than stored a picture of the item is shown: a DVD title's
+// 4:3 or 16:9 over its stored frame (720 x 576 at 16:9 shows 1024 wide); 1 for
+// files, whose pictures are shown as decoded.
+double pixelAspectOf(const TDVDItem& item, bool dvdMode, int frameWidth, int frameHeight);
+
 // Reset: the whole source is kept again.
 void resetTrim(TDVDItem& item, int64_t lengthMicros);
 
-// The crop the band stands for now, written into the shown fields; the item
-// stores it when any of the six fields changed. True when it stored.
-bool updateCrop(TDVDItem& item, CropFields& shownFields, const BandRect& band, const PictureRect& picture,
-                const CropScales& scales, int frameWidth, int frameHeight);
-
 // The render of the edited pane: the working frame, cropped to the item's
-// crop when it is enabled, through the one effect chain into `edited`. The
+// crop when it is enabled, through the items' one renderer into `edited`. The
 // working frame itself is not changed.
-void renderPreview(EffectRenderer& renderer, const EffectSettings& settings, const Frame24& workingFrame,
+void renderPreview(ItemEffectRenderer& renderer, const EffectSettings& settings, const Frame24& workingFrame,
                    const TDVDItem& item, Frame24& edited);
 
 }  // namespace ferrowind

@@ -5,6 +5,7 @@
 #include "conversion/ContainerRules.h"
 #include "conversion/EncoderNames.h"
 #include "conversion/FrameGeometry.h"
+#include "conversion/ItemEffects.h"
 #include "conversion/NormChoice.h"
 #include "conversion/OutputName.h"
 #include "conversion/StoredPictureWork.h"
@@ -168,11 +169,19 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
     }
   }
 
+  // Effect hooks: the effects run on the smaller of the two pictures.
+  const bool hooked = item.HasEffects && hasVideo;
+  const bool hookBeforeScale =
+      hooked && int64_t(item.SourceWidth) * item.SourceHeight < int64_t(item.OutputWidth) * item.OutputHeight;
+
   // Crop, bars, scale and the display aspect.
   FrameRequest frame;
   frame.source = {item.SourceWidth, item.SourceHeight};
   frame.cropEnabled = item.CropEnabled;
   frame.crop = {item.CropLeft, item.CropRight, item.CropTop, item.CropBottom};
+  // The editor crops, then flips. A hook before the scale flips the whole
+  // picture before the crop filter, which then takes the mirrored rectangle.
+  if (hookBeforeScale) frame.crop = cropOfFlippedPicture(frame.crop, frame.source, effectSettingsOf(item));
   frame.titleAspectCode = item.TitleInfo.AspectCode;
   frame.sourceAspectText = item.SourceAspectText;
   frame.aspectText = (item.AspectText.isEmpty() || item.AspectText == QLatin1String("Auto")) ? item.SourceAspectText
@@ -233,14 +242,8 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   }
   if (rule.threadsUnlessMpeg4 && encoder.video != QLatin1String("mpeg4")) demand.threads += processors;
 
-  // Effect hooks: the effects run on the smaller of the two pictures.
-  if (item.HasEffects && hasVideo) {
-    if (int64_t(item.SourceWidth) * item.SourceHeight < int64_t(item.OutputWidth) * item.OutputHeight) {
-      output.VideoInputHook = true;
-    } else {
-      output.VideoOutputHook = true;
-    }
-  }
+  output.VideoInputHook = hookBeforeScale;
+  output.VideoOutputHook = hooked && !hookBeforeScale;
 
   output.Options = optionText(words);
   return output;

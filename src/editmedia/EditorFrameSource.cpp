@@ -36,6 +36,8 @@ int64_t frameMicrosOf(const TFFDecoder& decoder) {
 
 }  // namespace
 
+int64_t EditorFrameSource::frameMicros() const { return frameMicrosOf(m_decoder); }
+
 bool EditorFrameSource::landedLate(int64_t positionMicros) const {
   return m_decoder.picturePositionMicros() - positionMicros >= frameMicrosOf(m_decoder);
 }
@@ -82,6 +84,7 @@ bool EditorFrameSource::takePicture() {
   const int height = m_decoder.pictureHeight();
   if (width <= 0 || height <= 0) return false;
   if (m_working.width() != width || m_working.height() != height) m_working.resize(width, height);
+  m_workingPosition = m_decoder.picturePositionMicros();
   return m_decoder.copyPicture(m_working.view());
 }
 

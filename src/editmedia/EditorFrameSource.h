@@ -45,6 +45,11 @@ class EditorFrameSource : public TickSource {
   // The last decoded picture into the working frame; false without one.
   bool takePicture();
   const Frame24& workingFrame() const { return m_working; }
+  // The position of the working frame's picture, which playback may have
+  // decoded past already.
+  int64_t workingPositionMicros() const { return m_workingPosition; }
+  // The length of one picture by the stream's rate (25 a second when unknown).
+  int64_t frameMicros() const;
 
   TFFDecoder& decoder() { return m_decoder; }
   const TFFDecoder& decoder() const { return m_decoder; }
@@ -55,6 +60,7 @@ class EditorFrameSource : public TickSource {
   TFFDecoder m_decoder;
   QString m_inputName;
   Frame24 m_working;
+  int64_t m_workingPosition = 0;
 };
 
 }  // namespace ferrowind

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace ferrowind {
 
 PicturePane::PicturePane(QWidget* parent) : QWidget(parent) {
@@ -14,7 +16,7 @@ void PicturePane::setPicture(const Frame24& frame) {
     m_image = QImage();
     m_frameSize = QSize();
   } else {
-    m_frameSize = QSize(frame.width(), frame.height());
+    m_frameSize = QSize(int(std::lround(frame.width() * m_pixelAspect)), frame.height());
     const PictureRect at = pictureRect();
     const QImage view(frame.bits(), frame.width(), frame.height(), frame.stride(), QImage::Format_BGR888);
     m_image = view.scaled(at.width(), at.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);

@@ -19,6 +19,9 @@ class PicturePane : public QWidget {
   // Takes the frame scaled to fit the pane (nearest-neighbour) at once, so
   // that painting only copies pixels.
   void setPicture(const Frame24& frame);
+  // How much wider than stored the pictures are shown (a DVD title's
+  // anamorphic pixels); 1 for square pixels. Applies from the next picture.
+  void setPixelAspect(double pixelAspect) { m_pixelAspect = pixelAspect > 0 ? pixelAspect : 1.0; }
   // The picture as shown, at the pane's scale.
   const QImage& picture() const { return m_image; }
   bool hasPicture() const { return !m_image.isNull(); }
@@ -36,6 +39,7 @@ class PicturePane : public QWidget {
  private:
   QImage m_image;
   QSize m_frameSize;
+  double m_pixelAspect = 1.0;
   bool m_seeking = false;
 };
 

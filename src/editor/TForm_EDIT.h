@@ -1,26 +1,22 @@
 #pragma once
 
-#include "clipedit/CropBand.h"
-#include "clipedit/EditSession.h"
-#include "clipedit/TimeLine.h"
+#include "conversion/ItemEffects.h"
 #include "editmedia/EditorFrameSource.h"
-#include "effects/EffectChain.h"
+#include "editor/CropControls.h"
+#include "editor/EditedItem.h"
+#include "editor/PlaybackControls.h"
+#include "editor/TrimControls.h"
 
 #include <QDialog>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
 
 class QLabel;
-class QLineEdit;
-class QSpinBox;
-class QPushButton;
 class QToolButton;
 
 namespace ferrowind {
 
-class CropBandLayer;
 class EffectPagePanel;
 class ItemList;
 class PicturePane;
@@ -37,13 +33,14 @@ enum class EditorFailure { None, MediaEngine, OldFilmClip };
 
 // The clip editor: trim, crop and effects of the source list's items, one at
 // a time, with a strip of the items across its top. It works on the list's
-// current row and writes trim, crop and effect values into the items.
+// current row; its parts (trim, crop, playback) write into the item, and the
+// window composes them with the strip, the panes and the effect page.
 class TForm_EDIT : public QDialog {
   Q_OBJECT
  public:
   static constexpr int kWidth = 750;
   static constexpr int kHeight = 608;
-  static constexpr int kTickMs = 33;
+  static constexpr int kTickMs = PlaybackControls::kTickMs;
 
   TForm_EDIT(ItemList& items, TForm_wait& waitWindow, QWidget* parent = nullptr);
   ~TForm_EDIT() override;
@@ -57,78 +54,49 @@ class TForm_EDIT : public QDialog {
   void prepareShowing();
   void runModal();
 
+  TrimControls& trim() { return *m_trim; }
+  CropControls& crop() { return *m_crop; }
+  PlaybackControls& playback() { return *m_playback; }
+
   bool flipVertical() const;
   bool flipHorizontal() const;
-  EffectRenderer& renderer() { return m_renderer; }
-  const Frame24& editedFrame() const { return m_edited; }
+  EffectRenderer& renderer() { return m_renderer.chain(); }
+  const Frame24& editedFrame() const { return m_editedFrame; }
   const Frame24& workingFrame() const { return m_source.workingFrame(); }
   EditorFrameSource& frameSource() { return m_source; }
-  const WorkingTrim& workingTrim() const { return m_trim; }
-  int64_t editorLength() const { return m_lengthMicros; }
+  const WorkingTrim& workingTrim() const { return m_trim->working(); }
+  int64_t editorLength() const { return m_edited.lengthMicros; }
   bool cropMode() const { return m_cropMode; }
-  bool playing() const { return Timer1.isActive(); }
+  bool playing() const { return m_playback->playing(); }
   // The opening work has run for this showing.
   bool activated() const { return m_activated; }
-  const CropFields& shownCrop() const { return m_shownCrop; }
-  // Since the last Play: the ticks that showed a picture and those that
-  // found a render still running.
-  int ticksShown() const { return m_ticksShown; }
-  int ticksSkippedBusy() const { return m_ticksSkippedBusy; }
+  const CropFields& shownCrop() const { return m_crop->shown(); }
+  int ticksShown() const { return m_playback->ticksShown(); }
+  int ticksSkippedBusy() const { return m_playback->ticksSkippedBusy(); }
+  int picturesDropped() const { return m_playback->picturesDropped(); }
 
   QLabel* MAIN_BACK = nullptr;
   TVelButton* sys_max = nullptr;
   ThumbnailStripView* bsSkinScrollBox2 = nullptr;
   PicturePane* Image32 = nullptr;
   PicturePane* Image = nullptr;
-  CropBandLayer* cropBand = nullptr;
-  TVelButton* Play_Button = nullptr;
-  TVelButton* pause_button = nullptr;
-  TVelButton* stop_button = nullptr;
-  QLabel* Label8 = nullptr;
-  QLabel* Label9 = nullptr;
-  QLabel* Label7 = nullptr;
   TVelButton* VelButton3 = nullptr;  // Reset
   TVelButton* VelButton1 = nullptr;  // Close
   TVelImage* Crop_button = nullptr;
   TVelImage* Effect_button = nullptr;
   QLabel* Image1 = nullptr;  // Crop_button's three frames
   QLabel* Image2 = nullptr;  // Effect_button's three frames
-  // Trim
-  QLabel* Image_clip = nullptr;
-  TVelButton* VelButton_start = nullptr;
-  TVelButton* VelButoon_end = nullptr;
-  QLabel* Image_play = nullptr;
-  TVelButton* start_button = nullptr;
-  TVelButton* end_button = nullptr;
-  QLabel* Label1 = nullptr;
-  QLineEdit* Edit1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLineEdit* Edit2 = nullptr;
-  QLabel* Label4 = nullptr;
-  QLabel* Label3 = nullptr;
-  // Crop
-  QWidget* cropPanel = nullptr;
-  QSpinBox* NEdit1 = nullptr;  // Left
-  QSpinBox* NEdit2 = nullptr;  // Right
-  QSpinBox* NEdit3 = nullptr;  // Top
-  QSpinBox* NEdit4 = nullptr;  // Bottom
-  QSpinBox* nedit_x = nullptr;  // Width
-  QSpinBox* nedit_y = nullptr;  // Height
-  QPushButton* bsSkinButton6 = nullptr;  // Restore
-  // Effects
   EffectPagePanel* EFFECT_PAGE = nullptr;
   QToolButton* SpeedButton1 = nullptr;  // FlipVertical
   QToolButton* SpeedButton2 = nullptr;  // FlipHorizontal
 
-  QTimer Timer1;
-
   inline static const QString kTooShortText = QStringLiteral("The title less than 1 second, can not be edit and play.");
   inline static const QString kLoadFailedText = QStringLiteral("Title loading failed.");
 
-  // Handlers, public so that the window's parts and tests reach the same code.
-  void Play_ButtonClick();
-  void pause_buttonClick();
-  void stop_buttonClick();
+  // Handlers, public so that the window's parts, tests and benchmarks reach
+  // the same code.
+  void Play_ButtonClick() { m_playback->Play_ButtonClick(); }
+  void pause_buttonClick() { m_playback->pause_buttonClick(); }
   void VelButton3Click();
   void Crop_buttonMouseDown();
   void Effect_buttonMouseDown();
@@ -148,74 +116,44 @@ class TForm_EDIT : public QDialog {
 
  private:
   void createControls();
-  void createTrimControls();
-  void createCropControls();
+  void createModeButtons();
+  void createFlipToggles();
+  void connectParts();
   void FormActivate();
-  TDVDItem* item();
-  bool openCurrentSource();
-  // Runs `open` with the busy look; says so and returns false when the
-  // source cannot be opened.
-  bool openWithBusyLook(const std::function<bool()>& open);
+  // Opening an item, as activation, the strip and Reset do it: its values
+  // into the controls, its source opened with the busy look (saying so when
+  // it is too short or cannot be opened), its frame at the working start,
+  // the crop placed and the edited pane rendered.
+  void loadItemValues();
+  bool openItemSource();
+  void showOpenedItem(bool cropFromItem);
   void showFrameAtStart();
   void putWorkingFrame();
-  void loadTrim();
-  void placeMarkers();
-  void updateSpanBar();
-  void showCut();
-  void setTrimButtonsEnabled(bool enabled);
-  void placeCropBand(bool fromItem);
-  void computeCrop();
-  void writeCropFields(const CropFields& fields);
-  void cropEdgeTyped(CropEdge edge, int value);
-  void cropSizeTyped();
-  void Timer1Timer();
-  void landOn(int64_t target);
-  void seekAndShow(int64_t target, bool afterStartMarker);
-  void Edit1Change();
-  void Edit2Change();
-  // A typed start or end time: taken when it reads and keeps the trim in
-  // order, shown invalid otherwise.
-  enum class TrimSide { Start, End };
-  void applyTypedTrimTime(TrimSide side);
-  void start_buttonClick();
-  void end_buttonClick();
-  void markerDragged(bool startMarker, int globalX);
-  void markerReleased(bool startMarker);
   void effectSliderChanged(int tab, int value);
   void storeEffects();
-  void stopPlayback();
+  // The toggles show the item's flips; a click stores them at once.
+  void showFlips();
+  void flipToggled(QToolButton* toggle, bool down);
   void setModeFrames();
   bool showMessageIfTooShort(int64_t lengthMicros);
 
   ItemList& m_items;
   TForm_wait& m_waitWindow;
   EditorFrameSource m_source;
-  EffectRenderer m_renderer;
-  Frame24 m_edited;
+  ItemEffectRenderer m_renderer;
+  Frame24 m_editedFrame;
+  EditedItem m_edited;
+  TrimControls* m_trim = nullptr;
+  CropControls* m_crop = nullptr;
+  PlaybackControls* m_playback = nullptr;
   WindowDragger* m_dragger = nullptr;
   QPixmap m_cropFrames;
   QPixmap m_effectFrames;
 
-  int64_t m_lengthMicros = 0;
-  WorkingTrim m_trim;
-  int m_editedRow = -1;
   bool m_closing = false;
   bool m_activated = false;
   bool m_cropMode = false;
   bool m_effectsMode = true;
-  bool m_renderBusy = false;
-  bool m_suppressTimes = false;
-  bool m_suppressCrop = false;
-  // Marker drag
-  bool m_dragging = false;
-  int m_lastPointerX = 0;
-  // Seek
-  // Crop
-  PictureRect m_picture;
-  CropScales m_scales;
-  CropFields m_shownCrop;
-  int m_ticksShown = 0;
-  int m_ticksSkippedBusy = 0;
 };
 
 }  // namespace ferrowind

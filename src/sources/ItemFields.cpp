@@ -29,6 +29,7 @@ std::vector<ItemField> listItemFields() {
   };
   for (const EffectValueInfo& effect : kEffectValues) fields.push_back(ItemField{effect.name, effect.field});
   fields.insert(fields.end(), {
+      ITEM_FIELD(FlipVertical),   ITEM_FIELD(FlipHorizontal),
       ITEM_FIELD(TrimStart),      ITEM_FIELD(TrimEnd),         ITEM_FIELD(CropEnabled),
       ITEM_FIELD(CropSavedLeft),  ITEM_FIELD(CropSavedRight),  ITEM_FIELD(CropSavedTop),
       ITEM_FIELD(CropSavedBottom), ITEM_FIELD(CropViewLeft),   ITEM_FIELD(CropViewRight),

@@ -75,6 +75,8 @@ struct TDVDItem {
   int Volume = 0;                 // 0..255, -1 keeps the source's
   bool HasEffects = false;
   EffectValues Effects;           // in JSON, twelve fields named by kEffectValues
+  bool FlipVertical = false;      // the picture upside down; at most one of the two flips is on
+  bool FlipHorizontal = false;    // the picture mirrored left to right
   int64_t TrimStart = 0;
   int64_t TrimEnd = 0;
   bool CropEnabled = false;
@@ -109,7 +111,8 @@ struct TDVDItem {
   // them (transport and program streams). Not part of the record either.
   bool SourceSeekLandsAnywhere = false;
 
-  bool hasAnyEffect() const { return !Effects.valuesAllZero(); }
+  // Whether the picture goes through the effect chain: a value or a flip.
+  bool hasAnyEffect() const { return !Effects.valuesAllZero() || FlipVertical || FlipHorizontal; }
 };
 
 enum class SourceKind { File, DvdTitle };

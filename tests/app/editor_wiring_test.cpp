@@ -186,13 +186,13 @@ TEST_F(EditorWiring, TwoItemsEditedInTheEditorConvertToTheirOwnSpanCropAndLook) 
   m_form->profileUi()->chooseProfile(testcatalogue::profileByName("MP4 Video (*.mp4)"));
 
   editWith([&] { QTest::mouseClick(m_form->Edit_button, Qt::LeftButton); }, [&](TForm_EDIT& editor) {
-    editor.Edit2->setText("00:00:03");
-    editor.Edit1->setText("00:00:01");
+    editor.trim().Edit2->setText("00:00:03");
+    editor.trim().Edit1->setText("00:00:01");
     QTest::mousePress(editor.Crop_button, Qt::LeftButton);
-    editor.NEdit2->setValue(240);
-    editor.NEdit1->setValue(80);
-    editor.NEdit4->setValue(180);
-    editor.NEdit3->setValue(60);
+    editor.crop().NEdit2->setValue(240);
+    editor.crop().NEdit1->setValue(80);
+    editor.crop().NEdit4->setValue(180);
+    editor.crop().NEdit3->setValue(60);
     QTest::mousePress(editor.Effect_button, Qt::LeftButton);
     editor.EFFECT_PAGE->controls(0).slider->setValue(40);
     editor.EFFECT_PAGE->controls(1).slider->setValue(20);
@@ -201,8 +201,8 @@ TEST_F(EditorWiring, TwoItemsEditedInTheEditorConvertToTheirOwnSpanCropAndLook) 
     // The second item: its own span and look, no crop.
     QTest::mouseClick(editor.bsSkinScrollBox2->paintBox(), Qt::LeftButton, {}, QPoint(80, 20));
     EXPECT_EQ(m_form->items().currentRow(), 1);
-    editor.Edit2->setText("00:00:02.5");
-    editor.Edit1->setText("00:00:00.5");
+    editor.trim().Edit2->setText("00:00:02.5");
+    editor.trim().Edit1->setText("00:00:00.5");
     editor.EFFECT_PAGE->controls(0).slider->setValue(-60);
   });
 
@@ -217,11 +217,14 @@ TEST_F(EditorWiring, TwoItemsEditedInTheEditorConvertToTheirOwnSpanCropAndLook) 
   ASSERT_EQ(second.Effects.Brightness, -60);
   ASSERT_EQ(second.Effects.Contrast, 0);
   ASSERT_FALSE(second.CropEnabled);
+  // The flip is the first item's alone.
+  ASSERT_TRUE(first.FlipHorizontal);
+  ASSERT_FALSE(second.FlipHorizontal);
 
   // Reopening shows the stored values of the current (second) item.
   editWith([&] { QTest::mouseClick(m_form->Edit_button, Qt::LeftButton); }, [&](TForm_EDIT& editor) {
     EXPECT_EQ(editor.EFFECT_PAGE->controls(0).slider->value(), -60);
-    EXPECT_EQ(editor.Edit1->text(), "00:00:00");  // whole seconds
+    EXPECT_EQ(editor.trim().Edit1->text(), "00:00:00");  // whole seconds
     EXPECT_EQ(editor.workingTrim().startMicros, 500000);
   });
 
@@ -243,7 +246,7 @@ TEST_F(EditorWiring, TwoItemsEditedInTheEditorConvertToTheirOwnSpanCropAndLook) 
   EXPECT_GT(a.bestUncropped, 20.0);  // the crop is there too
   EXPECT_GT(a.bestPlain, 20.0);  // the look is there, not the plain picture
 
-  EffectSettings secondLook{second.Effects, false, true};
+  EffectSettings secondLook{second.Effects, false, false};
   const Converted b = readBack(second.WrittenFile, copy, second, secondLook);
   EXPECT_EQ(b.width, 320);
   EXPECT_EQ(b.height, 240);

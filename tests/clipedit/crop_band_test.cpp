@@ -24,35 +24,58 @@ TEST_F(PalPane, PictureIsScaledToFitAndCentred) {
 
 TEST_F(PalPane, BandOverTheWholePictureIsNoCrop) {
   TDVDItem item;
-  CropFields shown;
-  ASSERT_TRUE(updateCrop(item, shown, bandOver(picture), picture, scales, 720, 576));
-  EXPECT_EQ(shown, (CropFields{0, 0, 720, 576, 720, 576}));
+  const CropFields fields = cropOfBand(bandOver(picture), picture, scales);
+  EXPECT_EQ(fields, wholeFrameCrop(720, 576));
+  storeCrop(item, fields, 720, 576, scales, bandOver(picture));
   EXPECT_FALSE(item.CropEnabled);
   EXPECT_EQ(item.CropRight, 720);
   EXPECT_EQ(item.CropBottom, 576);
   EXPECT_EQ(item.CropViewLeft, 39);
   EXPECT_EQ(item.CropViewRight, 323);
-  // The same band again stores nothing.
-  item.CropViewLeft = -7;
-  EXPECT_FALSE(updateCrop(item, shown, bandOver(picture), picture, scales, 720, 576));
-  EXPECT_EQ(item.CropViewLeft, -7);
 }
 
-TEST_F(PalPane, MovedBandStoresItsNewPlace) {
+TEST_F(PalPane, MovedBandStoresItsNewPlaceAndTheItemShowsItsEdgesAgain) {
   TDVDItem item;
-  CropFields shown;
   const BandRect band{79, 20, 179, 120};
-  ASSERT_TRUE(updateCrop(item, shown, band, picture, scales, 720, 576));
+  CropFields shown = cropOfBand(band, picture, scales);
+  storeCrop(item, shown, 720, 576, scales, band);
   EXPECT_TRUE(item.CropEnabled);
   EXPECT_EQ(shown.left, 101);  // 40 pane pixels x 2.535
   EXPECT_EQ(shown.width, 254);
   const BandRect moved{99, 20, 199, 120};  // same size, 20 pixels right
-  ASSERT_TRUE(updateCrop(item, shown, moved, picture, scales, 720, 576));
+  shown = cropOfBand(moved, picture, scales);
+  storeCrop(item, shown, 720, 576, scales, moved);
   EXPECT_EQ(item.CropLeft, 152);
   EXPECT_EQ(item.CropViewLeft, 99);
-  EXPECT_EQ(bandForItem(item, picture), moved);
-  // An item without a stored crop gets the whole picture.
-  EXPECT_EQ(bandForItem(TDVDItem{}, picture), bandOver(picture));
+  // Shown again, the item's edges are the fields, in source pixels.
+  EXPECT_EQ(cropFieldsOfItem(item, 720, 576), shown);
+  // An item without a stored crop gets the whole picture; stored edges
+  // beyond a smaller frame are limited to it.
+  EXPECT_EQ(cropFieldsOfItem(TDVDItem{}, 720, 576), wholeFrameCrop(720, 576));
+  EXPECT_EQ(cropFieldsOfItem(item, 300, 100), (CropFields{152, 51, 300, 100, 148, 49}));
+}
+
+// The fields are the crop: what is typed stays, in any order, and the size
+// fields follow the edges (a 1280 x 720 frame).
+TEST(CropFieldsTyped, StayAsTypedAndTheSizesFollow) {
+  CropFields f = wholeFrameCrop(1280, 720);
+  f = cropAfterTyping(f, CropField::Left, 160, 1280, 720);
+  EXPECT_EQ(f, (CropFields{160, 0, 1280, 720, 1120, 720}));
+  f = cropAfterTyping(f, CropField::Top, 90, 1280, 720);
+  f = cropAfterTyping(f, CropField::Right, 1120, 1280, 720);
+  f = cropAfterTyping(f, CropField::Bottom, 630, 1280, 720);
+  EXPECT_EQ(f, (CropFields{160, 90, 1120, 630, 960, 540}));
+  // A width or height moves the right or bottom edge.
+  f = cropAfterTyping(f, CropField::Width, 640, 1280, 720);
+  f = cropAfterTyping(f, CropField::Height, 360, 1280, 720);
+  EXPECT_EQ(f, (CropFields{160, 90, 800, 450, 640, 360}));
+  // Past the frame it stops at the edge; under the minimum it keeps 20.
+  EXPECT_EQ(cropAfterTyping(f, CropField::Width, 5000, 1280, 720).right, 1280);
+  EXPECT_EQ(cropAfterTyping(f, CropField::Width, 4, 1280, 720).width, 20);
+  // One step at a time, as the arrows give them.
+  CropFields stepped = wholeFrameCrop(1280, 720);
+  for (int left = 1; left <= 5; ++left) stepped = cropAfterTyping(stepped, CropField::Left, left, 1280, 720);
+  EXPECT_EQ(stepped, (CropFields{5, 0, 1280, 720, 1275, 720}));
 }
 
 TEST_F(PalPane, BandOutsideThePictureIsClampedToIt) {

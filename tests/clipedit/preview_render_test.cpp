@@ -35,7 +35,7 @@ TEST(PreviewRender, CropsThenRunsTheChainLeavingTheWorkingFrame) {
   settings.Contrast = 20;
   settings.FlipHorizontal = true;
 
-  EffectRenderer previewRenderer;
+  ItemEffectRenderer previewRenderer;
   Frame24 edited;
   renderPreview(previewRenderer, settings, working, item, edited);
   EXPECT_EQ(working, before);

@@ -113,6 +113,7 @@ TDVDItem everyFieldSet() {
   item.Effects.Red = -110;
   item.Effects.Green = 111;
   item.Effects.Blue = -112;
+  item.FlipHorizontal = true;
   item.TrimStart = 8000000004LL;
   item.TrimEnd = 9000000005LL;
   item.CropEnabled = true;
@@ -142,7 +143,8 @@ const char* const kEveryFieldJson =
     R"("CropScaleX":1.25,"CropScaleY":0.75,"CropTop":211,"CropViewBottom":208,"CropViewLeft":205,)"
     R"("CropViewRight":206,"CropViewTop":207,"Deinterlace":true,"DurationMicros":5025500000,)"
     R"("DurationText":"01:23:45","ElapsedMicros":7000000003,"Emboss":107,"EstimatedSizeText":"700.0 MB",)"
-    R"("Extension":".mp4","FileSizeText":"4.2 GB","FrameRate":23.976,"FromChapter":2,"Green":111,)"
+    R"("Extension":".mp4","FileSizeText":"4.2 GB","FlipHorizontal":true,"FlipVertical":false,)"
+    R"("FrameRate":23.976,"FromChapter":2,"Green":111,)"
     R"("HasEffects":true,"Mosaic":102,"Noise":108,"OldFilm":109,"OutputBaseName":"Movie_T4",)"
     R"("OutputFileName":"Movie_T4_Output_1","OutputHeight":360,"OutputWidth":640,)"
     R"("PositionMicros":4000000001,"ProfileIndex":12,"ProfileName":"MP4 - MPEG-4","ProgressPercent":42,)"

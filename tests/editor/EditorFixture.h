@@ -63,6 +63,17 @@ inline void drag(QWidget* widget, const QPoint& from, int dx, int dy = 0, int st
   send(QEvent::MouseButtonRelease, startGlobal + QPoint(dx, dy), Qt::LeftButton, Qt::NoButton);
 }
 
+// Waits until what was queued for `target` before this call has run, and what
+// that queued in turn: two rounds of a queued marker.
+inline bool queueDrained(QObject* target) {
+  for (int round = 0; round < 2; ++round) {
+    auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(target, [reached] { *reached = true; }, Qt::QueuedConnection);
+    if (!QTest::qWaitFor([&] { return *reached; }, 5000)) return false;
+  }
+  return true;
+}
+
 // The editor on its own items, created as the program creates it.
 class EditorTest : public ::testing::Test {
  protected:

@@ -101,7 +101,7 @@ TEST_F(EditorTest, TheStripSwitchesItemsKeepingEachItemsValues) {
   EXPECT_EQ(m_items.at(0)->Effects.Brightness, 40);  // stored on leaving
   EXPECT_EQ(m_form->EFFECT_PAGE->controls(0).slider->value(), 0);
   EXPECT_EQ(m_form->workingFrame().width(), 720);
-  EXPECT_EQ(m_form->Label7->text(), "00:00:02");
+  EXPECT_EQ(m_form->playback().Label7->text(), "00:00:02");
   m_form->EFFECT_PAGE->controls(1).slider->setValue(20);
 
   // A right press does nothing; a press beyond the last slot picks the last item.
@@ -139,12 +139,12 @@ TEST_F(EditorTest, Screenshot) {
   add("pal720.mp4");
   ASSERT_NO_FATAL_FAILURE(open());
   m_form->EFFECT_PAGE->controls(0).slider->setValue(40);
-  m_form->Edit1->setText("00:00:01");
+  m_form->trim().Edit1->setText("00:00:01");
   QDir().mkpath(folder);
   m_form->grab().save(folder + "/editor-effects.png");
   QTest::mousePress(m_form->Crop_button, Qt::LeftButton);
-  m_form->NEdit1->setValue(40);
-  m_form->NEdit3->setValue(30);
+  m_form->crop().NEdit1->setValue(40);
+  m_form->crop().NEdit3->setValue(30);
   m_form->grab().save(folder + "/editor-crop.png");
 }
 

@@ -25,13 +25,13 @@ TEST_F(EditorTest, OpeningShowsTheFrameAtAFifthOfASecondAndKeepsTheStartAtZero) 
   EXPECT_EQ(m_form->workingFrame().height(), 240);
   EXPECT_TRUE(m_form->Image32->hasPicture());
   EXPECT_TRUE(m_form->Image->hasPicture());
-  EXPECT_EQ(m_form->Label7->text(), "00:00:04");
-  EXPECT_EQ(m_form->Edit1->text(), "00:00:00");
-  EXPECT_EQ(m_form->Edit2->text(), "00:00:04");
-  EXPECT_EQ(m_form->Label3->text(), "00:00:04");
-  EXPECT_FALSE(m_form->start_button->isEnabled());
-  EXPECT_FALSE(m_form->end_button->isEnabled());
-  EXPECT_FALSE(m_form->stop_button->isEnabled());
+  EXPECT_EQ(m_form->playback().Label7->text(), "00:00:04");
+  EXPECT_EQ(m_form->trim().Edit1->text(), "00:00:00");
+  EXPECT_EQ(m_form->trim().Edit2->text(), "00:00:04");
+  EXPECT_EQ(m_form->trim().Label3->text(), "00:00:04");
+  EXPECT_FALSE(m_form->trim().start_button->isEnabled());
+  EXPECT_FALSE(m_form->trim().end_button->isEnabled());
+  EXPECT_FALSE(m_form->playback().stop_button->isEnabled());
   EXPECT_TRUE(m_form->EFFECT_PAGE->isVisible());
   EXPECT_EQ(m_form->EFFECT_PAGE->pos(), QPoint(111, 465));
   EXPECT_FALSE(m_form->cropMode());
@@ -74,10 +74,10 @@ TEST_F(EditorTest, ClosingStoresTheSlidersAndReopeningShowsThemWithoutReloadingO
   m_form->EFFECT_PAGE->controls(0).slider->setValue(40);
   m_form->EFFECT_PAGE->controls(1).slider->setValue(-20);
   EXPECT_EQ(m_items.at(0)->Effects.Brightness, 0);  // stored on leaving
-  // A window event that activates again (as after a message box) reloads nothing.
-  QTest::qWait(50);
+  // A window event that activates again (as after a message box) reloads
+  // nothing: the wait ends once everything queued after it has run.
   QApplication::postEvent(m_form.get(), new QEvent(QEvent::WindowActivate));
-  QTest::qWait(50);
+  ASSERT_TRUE(editortest::queueDrained(m_form.get()));
   EXPECT_EQ(m_form->EFFECT_PAGE->controls(0).slider->value(), 40);
 
   m_form->VelButton1->click();
@@ -99,17 +99,17 @@ TEST_F(EditorTest, ResetKeepsTheWholeSourceAgainWithoutEffects) {
   m_items.at(0)->TrimEnd = 2000000;
   m_items.at(0)->Effects.Noise = 30;
   ASSERT_NO_FATAL_FAILURE(open());
-  EXPECT_EQ(m_form->Edit1->text(), "00:00:01");
+  EXPECT_EQ(m_form->trim().Edit1->text(), "00:00:01");
   EXPECT_EQ(m_form->EFFECT_PAGE->controls(7).slider->value(), 30);
   m_form->VelButton3->click();
   EXPECT_EQ(m_items.at(0)->TrimStart, 0);
   EXPECT_EQ(m_items.at(0)->TrimEnd, m_items.at(0)->DurationMicros);
   EXPECT_TRUE(m_items.at(0)->Effects.valuesAllZero());
   EXPECT_EQ(m_form->EFFECT_PAGE->controls(7).slider->value(), 0);
-  EXPECT_EQ(m_form->Edit1->text(), "00:00:00");
-  EXPECT_EQ(m_form->Edit2->text(), "00:00:04");
-  EXPECT_EQ(m_form->VelButton_start->x(), 11);
-  EXPECT_EQ(m_form->Image_play->width(), 0);
+  EXPECT_EQ(m_form->trim().Edit1->text(), "00:00:00");
+  EXPECT_EQ(m_form->trim().Edit2->text(), "00:00:04");
+  EXPECT_EQ(m_form->trim().VelButton_start->x(), 11);
+  EXPECT_EQ(m_form->trim().Image_play->width(), 0);
   EXPECT_EQ(m_form->frameSource().positionMicros(), 200000);
   // Without effects the edited pane shows the working frame itself.
   EXPECT_EQ(m_form->editedFrame(), m_form->workingFrame());

@@ -59,6 +59,10 @@ TEST(Item, StartsZeroedWithTheRecordLayoutOfThePlugIn) {
   EXPECT_FALSE(item.hasAnyEffect());
   item.Effects.Blue = -1;
   EXPECT_TRUE(item.hasAnyEffect());
+  // A flip alone changes the picture as much as a value does.
+  item.Effects.Blue = 0;
+  item.FlipVertical = true;
+  EXPECT_TRUE(item.hasAnyEffect());
 }
 
 TEST(ItemListTest, KeepsRowOrderAndACurrentRowInsideTheList) {
