@@ -11,6 +11,8 @@
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/TFFEncoder.h"
 
+#include <algorithm>
+
 namespace ferrowind {
 
 EffectSettings effectSettingsOf(const TDVDItem& item, bool flipVertical, bool flipHorizontal) {
@@ -224,6 +226,20 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
     }
   }
   if (first) emit firstProgress();
+  if (info.NotResponding != m_state.isStalled(task)) {
+    auto& stalled = m_state.stalledTasks;
+    if (info.NotResponding) {
+      stalled.push_back(task);
+    } else {
+      stalled.erase(std::remove(stalled.begin(), stalled.end(), task), stalled.end());
+    }
+    for (const int row : m_state.rowsOfTask(task)) {
+      if (TDVDItem* item = m_items.at(row)) {
+        item->ProgressText = info.NotResponding ? QString::fromLatin1(kNotRespondingText) : QString();
+      }
+    }
+    emit taskNotResponding(m_state.rowOfTask(task), info.NotResponding);
+  }
   m_state.currentTask = task;
   m_state.currentFps = info.Fps;
   std::vector<QString> optionsBefore;
@@ -244,14 +260,31 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
 void BatchRunner::onTerminate(const TerminateInfo& info) {
   if (info.TaskIndex >= 0) {
     const std::vector<int> rows = m_state.rowsOfTask(info.TaskIndex);
-    if (info.Finished) {
+    auto& stalled = m_state.stalledTasks;
+    stalled.erase(std::remove(stalled.begin(), stalled.end(), info.TaskIndex), stalled.end());
+    const QString written = m_encoder.TaskOutput(info.TaskIndex).FileName;
+    if (info.Finished && endedEarly(info.WrittenMicros, info.ExpectedMicros)) {
+      // Kept, but not finished: the row shows how far the input went.
+      m_state.endedEarlyTasks.push_back(info.TaskIndex);
+      const QString text = endedEarlyText(info.WrittenMicros, info.ExpectedMicros);
+      for (const int row : rows) {
+        if (TDVDItem* item = m_items.at(row)) {
+          item->ProgressPercent = int(std::clamp<int64_t>(info.WrittenMicros * 100 / info.ExpectedMicros, 0, 99));
+          item->ProgressText = text;
+          item->WrittenFile = written;
+        }
+      }
+      emit rowsChanged();
+      emit taskEndedEarly(m_state.rowOfTask(info.TaskIndex), written, text);
+    } else if (info.Finished) {
       for (const int row : rows) {
         if (TDVDItem* item = m_items.at(row)) {
           item->ProgressPercent = 100;
           item->ProgressText.clear();
+          item->WrittenFile = written;
         }
       }
-      m_state.lastOutput = m_encoder.TaskOutput(info.TaskIndex).FileName;
+      m_state.lastOutput = written;
       emit taskFinished(m_state.rowOfTask(info.TaskIndex), m_state.lastOutput);
       emit rowsChanged();
     } else if (info.Failed && !m_state.cancelled) {
@@ -280,7 +313,10 @@ void BatchRunner::cancel() {
   m_state.cancelled = true;
   m_encoder.StopAll();
   Timer1.stop();
-  for (const auto& item : m_items) {
+  for (int row = 0; row < m_items.count(); ++row) {
+    TDVDItem* item = m_items.at(row);
+    // A row whose output ended early keeps saying so: its file stays.
+    if (m_state.hasEndedEarly(m_state.taskOfRow(row))) continue;
     if (item->Checked && item->ProgressPercent < 100) {
       item->ProgressPercent = 0;
       item->ProgressText.clear();
@@ -302,13 +338,14 @@ void BatchRunner::Timer1Timer() {
     TDVDItem& item = *m_items.at(row);
     if (!item.Checked || item.ProgressPercent >= 100) continue;
     const int task = m_state.taskOfRow(row);
-    if (task >= 0 && m_state.hasFailed(task)) continue;
+    if (task >= 0 && (m_state.hasFailed(task) || m_state.hasEndedEarly(task))) continue;
     if (task >= 0 && m_state.hasStarted(task)) {
       item.ElapsedMicros += 1000000;
       m_state.batchElapsedMicros = item.ElapsedMicros;
       const int64_t rowRemaining =
           estimateRemaining(item.TotalMicros, item.PositionMicros, item.ElapsedMicros, kDayMicros);
-      item.ProgressText = rowProgressText(item.ElapsedMicros, rowRemaining);
+      item.ProgressText = m_state.isStalled(task) ? QString::fromLatin1(kNotRespondingText)
+                                                  : rowProgressText(item.ElapsedMicros, rowRemaining);
     } else {
       item.ProgressText = QString::fromLatin1(kWaitingText);
     }

@@ -62,6 +62,11 @@ class BatchRunner : public QObject {
   // worker's own words on why.
   void taskFailed(const QString& text, int row, const QString& reason);
   void taskFinished(int row, const QString& outputFileName);
+  // A task finished but its output is short of the length expected: the file
+  // is kept under its name, the row says "ended early at ... of ...".
+  void taskEndedEarly(int row, const QString& outputFileName, const QString& text);
+  // A task's worker stopped making progress (true) or moves again (false).
+  void taskNotResponding(int row, bool notResponding);
   void firstProgress();                     // the cancel button takes the Convert button's place
   void rowsChanged();
   void runEnded(bool cancelled, const QString& lastOutput);

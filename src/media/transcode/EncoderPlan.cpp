@@ -184,8 +184,10 @@ RawFrameFormat frameOf(const EncoderInputFacts& facts) {
 
 }  // namespace
 
+// A worker writes only the part file created for it (exclusively, under a
+// random name), so it writes over that file rather than refusing it.
 QStringList workerGlobalWords() {
-  return {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-n"};
+  return {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y"};
 }
 
 QString workerInputUrl(const QString& inputName, QString* errorText) {
