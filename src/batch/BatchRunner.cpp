@@ -11,9 +11,20 @@
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/TFFEncoder.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace ferrowind {
+
+QString outputFolderRefusal(const QString& folder) {
+  if (!QFileInfo(folder).isDir()) return QStringLiteral("does not exist");
+  if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) return QStringLiteral("is not writable");
+  return {};
+}
 
 EffectSettings effectSettingsOf(const TDVDItem& item, bool flipVertical, bool flipHorizontal) {
   return EffectSettings{item.Effects, flipVertical, flipHorizontal};

@@ -102,6 +102,11 @@ class BatchRunner : public QObject {
 // any is deep or HDR, so the joined output is 8-bit). Unchanged without a merge.
 BuildContext withMergeLead(const BuildContext& context, const ItemList& items);
 
+// Why a run cannot write into the output folder ("does not exist", "is not
+// writable"); empty when it can. Asked once before a run, so that a folder
+// that takes no files is told once instead of by every task.
+QString outputFolderRefusal(const QString& folder);
+
 EffectSettings effectSettingsOf(const TDVDItem& item, bool flipVertical, bool flipHorizontal);
 
 // A DVD title's row, as opposed to a file's.
