@@ -98,6 +98,12 @@ class HostileWindow : public ::testing::Test {
   void expectCleanEnd(const QStringList& sentinels, const QHash<QString, qint64>& durations) {
     QStringList expected = sentinels;
     for (const auto& item : m_form->items()) {
+      // A row whose input ended early keeps the file it wrote.
+      if (item->ProgressText.startsWith("ended early at ")) {
+        EXPECT_TRUE(QFileInfo(item->WrittenFile).isFile()) << item->WrittenFile.toStdString();
+        expected << QFileInfo(item->WrittenFile).fileName();
+        continue;
+      }
       if (item->ProgressPercent != 100) continue;
       SCOPED_TRACE(item->SourcePath.toStdString());
       ASSERT_FALSE(item->WrittenFile.isEmpty());
@@ -172,9 +178,13 @@ TEST_F(HostileWindow, EveryHostileInputInOneBatchBesideAGoodClip) {
     const bool isLeftOut = leftOut.contains(name + ": ");
     EXPECT_NE(isListed, isLeftOut);
     int percent = -1;
+    QString rowText;
     for (const auto& item : m_form->items()) {
-      if (item->SourcePath == m.path) percent = item->ProgressPercent;
+      if (item->SourcePath != m.path) continue;
+      percent = item->ProgressPercent;
+      rowText = item->ProgressText;
     }
+    const bool endedEarly = rowText.startsWith("ended early at ");
     const bool converted = percent == 100;
     switch (m.input->outcome) {
       case Outcome::Converts:
@@ -187,12 +197,13 @@ TEST_F(HostileWindow, EveryHostileInputInOneBatchBesideAGoodClip) {
         break;
       case Outcome::Either:
         if (!converted) {
-          EXPECT_TRUE(isLeftOut || told.contains(name)) << told.toStdString();
+          EXPECT_TRUE(isLeftOut || told.contains(name) || endedEarly) << told.toStdString();
         }
         break;
     }
-    const QString seen = isLeftOut ? leftOut.split('\n').filter(name + ": ").value(0)
-                                   : (converted ? QStringLiteral("converted") : told.split('\n').filter(name).join(" "));
+    const QString seen = isLeftOut  ? leftOut.split('\n').filter(name + ": ").value(0)
+                         : endedEarly ? rowText
+                                      : (converted ? QStringLiteral("converted") : told.split('\n').filter(name).join(" "));
     std::printf("[ hostile ] %s | %s\n", m.input->label, seen.toUtf8().constData());
   }
   for (const auto& item : m_form->items()) {
