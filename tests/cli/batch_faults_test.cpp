@@ -208,6 +208,23 @@ TEST_F(BatchFaults, AStalledWorkerIsToldAsNotResponding) {
   EXPECT_NEAR(double(factsOf(QString::fromUtf8(cli.readAllStandardOutput()).trimmed()).durationMicros), 20e6, 0.2e6);
 }
 
+// A source with odd sides through a profile that keeps the source's size:
+// the encoder's 4:2:0 pictures need even ones, and the picture keeps its shape.
+TEST_F(BatchFaults, AnOddSizedSourceConvertsAtTheNearestSizeTheEncoderTakes) {
+  const QString source = path("odd.mkv");
+  ASSERT_TRUE(testmedia::makeClip(source, 2, 321, 241, 25, true, {"-c:v", "mpeg4"}));
+  const QString out = path("out");
+  ASSERT_TRUE(QDir().mkpath(out));
+  QString printed, err;
+  ASSERT_EQ(testmedia::runProgram(kCli, convertArgs({source}, out), &printed, &err), 0) << err.toStdString();
+  const MediaFacts facts = factsOf(printed.trimmed());
+  EXPECT_EQ(facts.videoCodec, "h264");
+  EXPECT_EQ(facts.width, 320);
+  EXPECT_EQ(facts.height, 240);
+  EXPECT_NEAR(facts.displayAspect, 321.0 / 241.0, 0.01);
+  EXPECT_NEAR(double(facts.durationMicros), 2e6, 0.1e6);
+}
+
 // An output folder that takes no files is refused once, before anything runs.
 TEST_F(BatchFaults, AnUnwritableOutputFolderIsRefusedOnceBeforeTheRun) {
   ASSERT_TRUE(testmedia::withoutPermissionOverride());

@@ -384,7 +384,9 @@ TEST_F(EncoderTest, AbandonedPartsAreToldByTheirLock) {
 
   QStringList removed = removeAbandonedParts(m_dir.path());
   removed.sort();
-  EXPECT_EQ(removed, (QStringList{QFileInfo(byPid).fileName(), QFileInfo(abandoned).fileName()}));
+  QStringList expected{QFileInfo(byPid).fileName(), QFileInfo(abandoned).fileName()};
+  expected.sort();
+  EXPECT_EQ(removed, expected);
   EXPECT_TRUE(QFileInfo::exists(living.path()));
   EXPECT_TRUE(QFileInfo::exists(fresh));
   EXPECT_TRUE(QFileInfo::exists(path(".movie.mp4")));
