@@ -4,6 +4,7 @@
 #include "common/ProgramFolder.h"
 #include "batch/BatchRunner.h"
 #include "conversion/ItemJsonIo.h"
+#include "media/dvd/DVDPlugIn.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
 #include "media/transcode/MediaLoader.h"
 #include "media/transcode/TFFEncoder.h"
@@ -203,6 +204,8 @@ int runConvertVerb(const QStringList& args) {
       });
       if (listed) {
         readable << title;
+      } else if (title > dvdPlugIn().enumTitles(dvdSource)) {
+        return cli::fail(QStringLiteral("title %1 is not among the loaded titles").arg(title));
       } else {
         cli::printErr(QStringLiteral("left out title %1: it cannot be read from %2\n").arg(title).arg(dvdSource));
         ++unreadableTitles;

@@ -2,6 +2,7 @@
 // once into one folder, a source cut while it converts, a worker that stops.
 // Through the real ferrowind-cli and real workers; every output read back.
 #include "media/probe/TFFDecoder.h"
+#include "support/SampleDisc.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
@@ -223,6 +224,31 @@ TEST_F(BatchFaults, AnOddSizedSourceConvertsAtTheNearestSizeTheEncoderTakes) {
   EXPECT_EQ(facts.height, 240);
   EXPECT_NEAR(facts.displayAspect, 321.0 / 241.0, 0.01);
   EXPECT_NEAR(double(facts.durationMicros), 2e6, 0.1e6);
+}
+
+// A title named on the command line whose tables cannot be read is left out
+// with a line of the program's own; the other named titles convert, and the
+// disc library's own complaints stay off the terminal.
+TEST_F(BatchFaults, AnUnreadableNamedTitleIsLeftOutAndTheRestConvert) {
+  REQUIRE_SAMPLE_DISC(disc);
+  const QString copy = path("damaged");
+  ASSERT_TRUE(dvdfixture::copyTree(disc->folder, copy));
+  for (const char* name : {"VTS_02_0.IFO", "VTS_02_0.BUP"}) ASSERT_TRUE(testmedia::writeFile(copy + "/VIDEO_TS/" + name, ""));
+  const QString out = path("out");
+  ASSERT_TRUE(QDir().mkpath(out));
+  QString printed, err;
+  const int code = testmedia::runProgram(
+      kCli, {"convert", "--dvd", copy, "--title", "1", "--title", "2", "--profile", QString::number(mp4Profile()),
+             "--output", out},
+      &printed, &err);
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(err.contains("left out title 2: it cannot be read from " + copy)) << err.toStdString();
+  EXPECT_EQ(lastLine(err), "ferrowind-cli: 1 of 1 tasks finished, 0 failed, 1 file left out") << err.toStdString();
+  EXPECT_FALSE(err.contains("libdvdread")) << err.toStdString();
+  ASSERT_EQ(printed.trimmed().split('\n').size(), 1) << printed.toStdString();
+  const MediaFacts facts = factsOf(printed.trimmed());
+  EXPECT_EQ(facts.videoCodec, "h264");
+  EXPECT_NEAR(double(facts.durationMicros), 4e6, 0.3e6);
 }
 
 // An output folder that takes no files is refused once, before anything runs.
