@@ -265,15 +265,20 @@ TEST_F(HostileWindow, AKilledWorkerIsToldAndTheNextFileConverts) {
 TEST_F(HostileWindow, AnOutputFolderThatIsNotWritableIsToldAndLeftAsItWas) {
   ASSERT_TRUE(testmedia::withoutPermissionOverride());
   testapp::BoxAnswerer answerer(QMessageBox::No);
-  mainwindowtest::addThroughButton(*m_form, {m_good});
-  ASSERT_EQ(m_form->items().count(), 1);
+  const QString second = inputs() + "/second.mp4";
+  ASSERT_TRUE(QFile::copy(m_good, second));
+  mainwindowtest::addThroughButton(*m_form, {m_good, second});
+  ASSERT_EQ(m_form->items().count(), 2);
   const QStringList sentinels = putSentinels();
   ASSERT_TRUE(QFile::setPermissions(outputs(), QFile::ReadOwner | QFile::ExeOwner));
   convertAndWait();
   QFile::setPermissions(outputs(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  // Told once, before anything runs, not once for every row.
   const QString told = boxTexts(answerer).join("\n");
-  EXPECT_FALSE(told.isEmpty());
-  EXPECT_NE(m_form->items().at(0)->ProgressPercent, 100);
+  EXPECT_EQ(told, "The output folder \"" + outputs() + "\" is not writable.");
+  EXPECT_FALSE(panel()->runner().isRunning());
+  EXPECT_TRUE(panel()->RUN_Button->isEnabled());
+  for (const auto& item : m_form->items()) EXPECT_EQ(item->ProgressPercent, 0);
   ASSERT_NO_FATAL_FAILURE(expectCleanEnd(sentinels, {}));
   std::printf("[ hostile ] output folder not writable | %s\n", told.toUtf8().constData());
 }
