@@ -251,6 +251,27 @@ TEST_F(BatchFaults, AnUnreadableNamedTitleIsLeftOutAndTheRestConvert) {
   EXPECT_NEAR(double(facts.durationMicros), 4e6, 0.3e6);
 }
 
+// Elementary streams state no length, or one guessed from the largest bit
+// rate their header may name (an MPEG-1 stream of 100 pictures "lasts" 14 ms):
+// their pictures tell how long they run, and all of them are converted.
+TEST_F(BatchFaults, ElementaryStreamsAreMeasuredByTheirPictures) {
+  const QString out = path("out");
+  ASSERT_TRUE(QDir().mkpath(out));
+  for (const auto& [name, codec] : {std::pair{"clip.m1v", "mpeg1video"}, std::pair{"clip.h264", "libx264"}}) {
+    SCOPED_TRACE(name);
+    const QString source = path(name);
+    ASSERT_EQ(testmedia::runProgram("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                               "testsrc=size=320x240:rate=25", "-frames:v", "100", "-c:v", codec,
+                                               source}),
+              0);
+    QString printed, err;
+    ASSERT_EQ(testmedia::runProgram(kCli, convertArgs({source}, out), &printed, &err), 0) << err.toStdString();
+    const MediaFacts facts = factsOf(printed.trimmed());
+    EXPECT_EQ(facts.videoCodec, "h264");
+    EXPECT_NEAR(double(facts.durationMicros), 4e6, 0.1e6);
+  }
+}
+
 // An output folder that takes no files is refused once, before anything runs.
 TEST_F(BatchFaults, AnUnwritableOutputFolderIsRefusedOnceBeforeTheRun) {
   ASSERT_TRUE(testmedia::withoutPermissionOverride());
