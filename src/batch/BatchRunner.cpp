@@ -173,13 +173,13 @@ void BatchRunner::queueItem(int row, const TInputOptions& input, const TOutputOp
   m_state.batchTotalMicros += item.TrimEnd - item.TrimStart;
   const int task = m_encoder.AddTask(input, knownInputOfRow(row));
   if (task < 0) {
-    emit message(titleOpenErrorText(m_encoder.LastError()));
+    leaveOut(row, titleOpenErrorText(m_encoder.LastError()), m_encoder.LastError());
     return;
   }
   if (m_encoder.SetOutput(task, output) < 0) {
     const QString error = m_encoder.LastError();
     m_encoder.RemoveTask(task);
-    emit message(cannotConvertText(error));
+    leaveOut(row, cannotConvertText(error), error);
     return;
   }
   m_state.taskToItem.push_back(row);
@@ -195,12 +195,12 @@ void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOu
   if (m_encoder.TaskCount() == 0) {
     m_state.joinTask = m_encoder.AddTask(input, knownInputOfRow(row));
     if (m_state.joinTask < 0) {
-      emit message(titleOpenErrorText(m_encoder.LastError()));
+      leaveOut(row, titleOpenErrorText(m_encoder.LastError()), m_encoder.LastError());
       return;
     }
     created = true;
   } else if (m_encoder.AddInput(m_state.joinTask, input, knownInputOfRow(row)) < 0) {
-    emit message(titleOpenErrorText(m_encoder.LastError()));
+    leaveOut(row, titleOpenErrorText(m_encoder.LastError()), m_encoder.LastError());
     return;
   }
   if (created) {
@@ -218,11 +218,16 @@ void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOu
       m_state.taskToItem.clear();
       m_state.mergedRows.clear();
       m_effectsByTask.clear();
-      emit message(cannotConvertText(error));
+      leaveOut(row, cannotConvertText(error), error);
     } else {
       for (const int merged : m_state.rowsOfTask(m_state.joinTask)) m_items.at(merged)->WrittenFile = joined.FileName;
     }
   }
+}
+
+void BatchRunner::leaveOut(int row, const QString& text, const QString& reason) {
+  emit message(text);
+  emit rowLeftOut(row, reason);
 }
 
 void BatchRunner::onProgress(const ProgressInfo& info) {

@@ -58,6 +58,8 @@ class BatchRunner : public QObject {
 
  signals:
   void message(const QString& text);        // queuing failures, shown at once
+  // The same failure as the row it left out and the transcoder's reason.
+  void rowLeftOut(int row, const QString& reason);
   // A running task failed: the message, the row of its (first) input and the
   // worker's own words on why.
   void taskFailed(const QString& text, int row, const QString& reason);
@@ -74,6 +76,7 @@ class BatchRunner : public QObject {
  private:
   void queueItem(int row, const TInputOptions& input, const TOutputOptions& output, bool lastChecked);
   void queueMergedItem(int row, const TInputOptions& input, const TOutputOptions& output, bool lastChecked);
+  void leaveOut(int row, const QString& text, const QString& reason);
   void onProgress(const ProgressInfo& info);
   void onTerminate(const TerminateInfo& info);
   void renderHook(HookInfo& hook);

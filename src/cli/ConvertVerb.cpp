@@ -258,8 +258,8 @@ int runConvertVerb(const QStringList& args) {
     const TDVDItem* item = items.at(row);
     return item ? item->SourcePath : QString();
   };
-  QObject::connect(&runner, &BatchRunner::message, [&](const QString& text) {
-    cli::printErr(text + QLatin1Char('\n'));
+  QObject::connect(&runner, &BatchRunner::rowLeftOut, [&](int row, const QString& reason) {
+    cli::printErr(QStringLiteral("failed %1: %2\n").arg(sourceOf(row), reason.trimmed()));
     ++leftOut;
   });
   QObject::connect(&runner, &BatchRunner::taskFailed, [&](const QString&, int row, const QString& reason) {
