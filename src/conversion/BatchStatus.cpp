@@ -89,7 +89,10 @@ bool endedEarly(int64_t writtenMicros, int64_t expectedMicros) {
 }
 
 QString endedEarlyText(int64_t writtenMicros, int64_t expectedMicros) {
-  return QStringLiteral("ended early at %1 of %2").arg(formatTimeText(writtenMicros), formatTimeText(expectedMicros));
+  // To the nearest second: 0.9 s written is not "00:00:00" beside its 22 %.
+  const auto nearestSecond = [](int64_t micros) { return (micros + 500000) / 1000000 * 1000000; };
+  return QStringLiteral("ended early at %1 of %2")
+      .arg(formatTimeText(nearestSecond(writtenMicros)), formatTimeText(nearestSecond(expectedMicros)));
 }
 
 int64_t processedAmount(const std::vector<QString>& outputOptionsByTask, int task, int64_t positionMicros) {
