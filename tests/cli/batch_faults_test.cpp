@@ -180,6 +180,32 @@ TEST_F(BatchFaults, ASourceCutWhileItConvertsEndsEarlyAndIsKept) {
   EXPECT_TRUE(partsIn(out).isEmpty());
 }
 
+// An incomplete download: the index at the front names the whole length, the
+// data stops at 40 %. What there is converts and stays; the run says so.
+TEST_F(BatchFaults, AnIncompleteDownloadEndsEarlyAndIsKept) {
+  const QString whole = path("whole.mp4");
+  ASSERT_TRUE(testmedia::makeClip(whole, 10, 320, 240, 25, true, {"-movflags", "+faststart"}));
+  const QString partial = path("download.mp4");
+  QFile in(whole);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(testmedia::writeFile(partial, in.read(in.size() * 4 / 10)));
+  const QString out = path("out");
+  ASSERT_TRUE(QDir().mkpath(out));
+  QString printed, err;
+  EXPECT_EQ(testmedia::runProgram(kCli, convertArgs({partial}, out), &printed, &err), 1);
+  const QRegularExpression told(
+      QStringLiteral("failed %1: ended early at 00:00:0(\\d) of 00:00:10 \\(kept as (.+)\\)").arg(QRegularExpression::escape(partial)));
+  const QRegularExpressionMatch match = told.match(err);
+  ASSERT_TRUE(match.hasMatch()) << err.toStdString();
+  EXPECT_EQ(lastLine(err), "ferrowind-cli: 0 of 1 tasks finished, 0 failed, 1 ended early");
+  EXPECT_TRUE(printed.trimmed().isEmpty()) << printed.toStdString();
+  const MediaFacts facts = factsOf(match.captured(2));
+  EXPECT_EQ(facts.videoCodec, "h264");
+  EXPECT_NEAR(facts.durationMicros / 1e6, match.captured(1).toInt(), 1.0);
+  EXPECT_NEAR(facts.durationMicros / 1e6, 4.0, 1.5);
+  EXPECT_TRUE(partsIn(out).isEmpty());
+}
+
 // A worker that stops (here by SIGSTOP) is told as not responding once the
 // limit passes; when it goes on, the task finishes as usual.
 TEST_F(BatchFaults, AStalledWorkerIsToldAsNotResponding) {
