@@ -279,13 +279,20 @@ void BatchRunner::onTerminate(const TerminateInfo& info) {
     auto& stalled = m_state.stalledTasks;
     stalled.erase(std::remove(stalled.begin(), stalled.end(), info.TaskIndex), stalled.end());
     const QString written = m_encoder.TaskOutput(info.TaskIndex).FileName;
-    if (info.Finished && endedEarly(info.WrittenMicros, info.ExpectedMicros)) {
+    // The shorter of what the rows ask and what the task planned from its
+    // inputs: a title's stated length may be off either way, a trim is not.
+    int64_t expected = 0;
+    for (const int row : rows) {
+      if (const TDVDItem* item = m_items.at(row)) expected += std::max<int64_t>(0, item->TrimEnd - item->TrimStart);
+    }
+    if (info.ExpectedMicros > 0 && (expected <= 0 || info.ExpectedMicros < expected)) expected = info.ExpectedMicros;
+    if (info.Finished && endedEarly(info.WrittenMicros, expected)) {
       // Kept, but not finished: the row shows how far the input went.
       m_state.endedEarlyTasks.push_back(info.TaskIndex);
-      const QString text = endedEarlyText(info.WrittenMicros, info.ExpectedMicros);
+      const QString text = endedEarlyText(info.WrittenMicros, expected);
       for (const int row : rows) {
         if (TDVDItem* item = m_items.at(row)) {
-          item->ProgressPercent = int(std::clamp<int64_t>(info.WrittenMicros * 100 / info.ExpectedMicros, 0, 99));
+          item->ProgressPercent = int(std::clamp<int64_t>(info.WrittenMicros * 100 / expected, 0, 99));
           item->ProgressText = text;
           item->WrittenFile = written;
         }
