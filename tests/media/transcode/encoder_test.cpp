@@ -359,6 +359,31 @@ TEST_F(EncoderTest, AnExistingOutputIsNeverOverwrittenNorAFinishedEncodeThrownAw
   EXPECT_EQ(filesInFolder().size(), 6) << filesInFolder().join(", ").toStdString();
 }
 
+// The folder turns read-only while the task encodes: the finished work stays
+// in its part, which the error names and no later clean-up removes.
+TEST_F(EncoderTest, AFinishedEncodeThatCannotBeRenamedIsKeptAndNamed) {
+  ASSERT_TRUE(testmedia::withoutPermissionOverride());
+  const QString good = clip("good.mp4");
+  const QString out = path("out");
+  ASSERT_TRUE(QDir().mkpath(out));
+  m_encoder.OnVideoOutputHook = [out](HookInfo& info) {
+    if (info.PositionMicros == 0) QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner);
+  };
+  addTask(good, out + "/locked.mp4", " -c:v libx264", {}, false, true);
+  ASSERT_TRUE(runAll(1));
+  QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(m_log.endOf(0));
+  EXPECT_TRUE(m_log.endOf(0)->Failed);
+  const QStringList parts = QDir(out).entryList(QDir::Files | QDir::Hidden);
+  ASSERT_EQ(parts.size(), 1);
+  EXPECT_TRUE(isPartFileName(parts[0]));
+  const QString error = m_log.endOf(0)->ErrorText;
+  EXPECT_TRUE(error.contains("Permission denied")) << error.toStdString();
+  EXPECT_TRUE(error.contains(out + "/" + parts[0])) << error.toStdString();
+  EXPECT_NEAR(factsOf(out + "/" + parts[0]).durationMicros, 2000000, 100000);
+  EXPECT_TRUE(removeAbandonedParts(out).isEmpty());
+}
+
 // Parts of runs that still live are kept; those whose owner is gone (its lock
 // went with it) are removed, whatever process id made them.
 TEST_F(EncoderTest, AbandonedPartsAreToldByTheirLock) {
