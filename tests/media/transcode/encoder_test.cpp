@@ -20,6 +20,7 @@
 #include <stdio.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -447,11 +448,18 @@ TEST(EncoderStall, AStoppedWorkerIsToldAndItsTaskStillFinishes) {
   const QList<int64_t> workers = encoder.WorkerProcessIds();
   ASSERT_EQ(workers.size(), 1);
   ASSERT_EQ(::kill(pid_t(workers[0]), SIGSTOP), 0);
-  const size_t before = reports.size();
-  const bool told = waitFor([&] { return reports.size() > before && reports.back().NotResponding; }, 10000);
+  auto notResponding = [&] {
+    return std::count_if(reports.begin(), reports.end(), [](const ProgressInfo& r) { return r.NotResponding; });
+  };
+  const bool told = waitFor([&] { return notResponding() > 0; }, 10000);
+  // Told once, not at every look: a second more of standing still adds nothing.
+  waitFor([] { return false; }, 1000);
+  const auto whileStopped = notResponding();
+  const bool lastSaysSo = !reports.empty() && reports.back().NotResponding;
   ::kill(pid_t(workers[0]), SIGCONT);
   ASSERT_TRUE(told);
-  EXPECT_EQ(reports.size(), before + 1);  // told once, not at every look
+  EXPECT_EQ(whileStopped, 1);
+  EXPECT_TRUE(lastSaysSo);
   ASSERT_TRUE(waitFor([&] { return !reports.back().NotResponding; }, 10000));
   ASSERT_TRUE(waitFor([&] { return end.has_value(); }, 60000));
   EXPECT_TRUE(end->Finished) << end->ErrorText.toStdString();
