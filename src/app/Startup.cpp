@@ -5,8 +5,11 @@
 #include "skin/SkinArt.h"
 
 #include "app/SingleInstance.h"
+#include "app/StopSignals.h"
 #include "app/TForm1.h"
 #include "app/TLOGO_FLASH.h"
+#include "media/transcode/PartFile.h"
+#include "settings/AppSettings.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -41,6 +44,10 @@ int runProgram(QApplication& app) {
   }
   QObject::connect(&instance, &SingleInstance::activationRequested, &form,
                    &TForm1::activateFromSecondInstance);
+  // What a killed or crashed earlier run left in the output folder.
+  removeAbandonedParts(settings::outputDir());
+  StopSignals stopSignals;
+  stopOnSignals(stopSignals, form);
 
   {
     TLOGO_FLASH splash;
@@ -49,6 +56,7 @@ int runProgram(QApplication& app) {
     }
     splash.exec();
   }
+  if (stopSignals.lastSignal() != 0) return exitStatusForSignal(stopSignals.lastSignal());
 
   form.show();
   return app.exec();

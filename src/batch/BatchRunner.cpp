@@ -11,7 +11,20 @@
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/TFFEncoder.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+#include <algorithm>
+
 namespace ferrowind {
+
+QString outputFolderRefusal(const QString& folder) {
+  if (!QFileInfo(folder).isDir()) return QStringLiteral("does not exist");
+  if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) return QStringLiteral("is not writable");
+  return {};
+}
 
 namespace {
 
@@ -168,13 +181,13 @@ void BatchRunner::queueItem(int row, const TInputOptions& input, const TOutputOp
   m_state.batchTotalMicros += item.TrimEnd - item.TrimStart;
   const int task = m_encoder.AddTask(input, knownInputOfRow(row));
   if (task < 0) {
-    emit message(titleOpenErrorText(m_encoder.LastError()));
+    leaveOut(row, titleOpenErrorText(m_encoder.LastError()), m_encoder.LastError());
     return;
   }
   if (m_encoder.SetOutput(task, output) < 0) {
     const QString error = m_encoder.LastError();
     m_encoder.RemoveTask(task);
-    emit message(cannotConvertText(error));
+    leaveOut(row, cannotConvertText(error), error);
     return;
   }
   m_state.taskToItem.push_back(row);
@@ -190,12 +203,12 @@ void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOu
   if (m_encoder.TaskCount() == 0) {
     m_state.joinTask = m_encoder.AddTask(input, knownInputOfRow(row));
     if (m_state.joinTask < 0) {
-      emit message(titleOpenErrorText(m_encoder.LastError()));
+      leaveOut(row, titleOpenErrorText(m_encoder.LastError()), m_encoder.LastError());
       return;
     }
     created = true;
   } else if (m_encoder.AddInput(m_state.joinTask, input, knownInputOfRow(row)) < 0) {
-    emit message(titleOpenErrorText(m_encoder.LastError()));
+    leaveOut(row, titleOpenErrorText(m_encoder.LastError()), m_encoder.LastError());
     return;
   }
   if (created) {
@@ -213,11 +226,16 @@ void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOu
       m_state.taskToItem.clear();
       m_state.mergedRows.clear();
       m_effectsByTask.clear();
-      emit message(cannotConvertText(error));
+      leaveOut(row, cannotConvertText(error), error);
     } else {
       for (const int merged : m_state.rowsOfTask(m_state.joinTask)) m_items.at(merged)->WrittenFile = joined.FileName;
     }
   }
+}
+
+void BatchRunner::leaveOut(int row, const QString& text, const QString& reason) {
+  emit message(text);
+  emit rowLeftOut(row, reason);
 }
 
 void BatchRunner::onProgress(const ProgressInfo& info) {
@@ -232,6 +250,20 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
     }
   }
   if (first) emit firstProgress();
+  if (info.NotResponding != m_state.isStalled(task)) {
+    auto& stalled = m_state.stalledTasks;
+    if (info.NotResponding) {
+      stalled.push_back(task);
+    } else {
+      stalled.erase(std::remove(stalled.begin(), stalled.end(), task), stalled.end());
+    }
+    for (const int row : m_state.rowsOfTask(task)) {
+      if (TDVDItem* item = m_items.at(row)) {
+        item->ProgressText = info.NotResponding ? QString::fromLatin1(kNotRespondingText) : QString();
+      }
+    }
+    emit taskNotResponding(m_state.rowOfTask(task), info.NotResponding);
+  }
   m_state.currentTask = task;
   m_state.currentFps = info.Fps;
   std::vector<QString> optionsBefore;
@@ -251,14 +283,38 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
 
 void BatchRunner::onTerminate(const TerminateInfo& info) {
   const std::vector<int> rows = m_state.rowsOfTask(info.TaskIndex);
-  if (info.Finished) {
+  auto& stalled = m_state.stalledTasks;
+  stalled.erase(std::remove(stalled.begin(), stalled.end(), info.TaskIndex), stalled.end());
+  const QString written = m_encoder.TaskOutput(info.TaskIndex).FileName;
+  // The shorter of what the rows ask and what the task planned from its
+  // inputs: a title's stated length may be off either way, a trim is not.
+  int64_t expected = 0;
+  for (const int row : rows) {
+    if (const TDVDItem* item = m_items.at(row)) expected += std::max<int64_t>(0, item->TrimEnd - item->TrimStart);
+  }
+  if (info.ExpectedMicros > 0 && (expected <= 0 || info.ExpectedMicros < expected)) expected = info.ExpectedMicros;
+  if (info.Finished && endedEarly(info.WrittenMicros, expected)) {
+    // Kept, but not finished: the row shows how far the input went.
+    m_state.endedEarlyTasks.push_back(info.TaskIndex);
+    const QString text = endedEarlyText(info.WrittenMicros, expected);
+    for (const int row : rows) {
+      if (TDVDItem* item = m_items.at(row)) {
+        item->ProgressPercent = int(std::clamp<int64_t>(info.WrittenMicros * 100 / expected, 0, 99));
+        item->ProgressText = text;
+        item->WrittenFile = written;
+      }
+    }
+    emit rowsChanged();
+    emit taskEndedEarly(m_state.rowOfTask(info.TaskIndex), written, text);
+  } else if (info.Finished) {
     for (const int row : rows) {
       if (TDVDItem* item = m_items.at(row)) {
         item->ProgressPercent = 100;
         item->ProgressText.clear();
+        item->WrittenFile = written;
       }
     }
-    m_state.lastOutput = m_encoder.TaskOutput(info.TaskIndex).FileName;
+    m_state.lastOutput = written;
     emit taskFinished(m_state.rowOfTask(info.TaskIndex), m_state.lastOutput);
     emit rowsChanged();
   } else if (info.Failed && !m_state.cancelled) {
@@ -288,7 +344,10 @@ void BatchRunner::cancel() {
   m_state.cancelled = true;
   m_encoder.StopAll();
   Timer1.stop();
-  for (const auto& item : m_items) {
+  for (int row = 0; row < m_items.count(); ++row) {
+    TDVDItem* item = m_items.at(row);
+    // A row whose output ended early keeps saying so: its file stays.
+    if (m_state.hasEndedEarly(m_state.taskOfRow(row))) continue;
     if (item->Checked && item->ProgressPercent < 100) {
       item->ProgressPercent = 0;
       item->ProgressText.clear();
@@ -310,13 +369,14 @@ void BatchRunner::Timer1Timer() {
     TDVDItem& item = *m_items.at(row);
     if (!item.Checked || item.ProgressPercent >= 100) continue;
     const int task = m_state.taskOfRow(row);
-    if (task >= 0 && m_state.hasFailed(task)) continue;
+    if (task >= 0 && (m_state.hasFailed(task) || m_state.hasEndedEarly(task))) continue;
     if (task >= 0 && m_state.hasStarted(task)) {
       item.ElapsedMicros += 1000000;
       m_state.batchElapsedMicros = item.ElapsedMicros;
       const int64_t rowRemaining =
           estimateRemaining(item.TotalMicros, item.PositionMicros, item.ElapsedMicros, kDayMicros);
-      item.ProgressText = rowProgressText(item.ElapsedMicros, rowRemaining);
+      item.ProgressText = m_state.isStalled(task) ? QString::fromLatin1(kNotRespondingText)
+                                                  : rowProgressText(item.ElapsedMicros, rowRemaining);
     } else {
       item.ProgressText = QString::fromLatin1(kWaitingText);
     }

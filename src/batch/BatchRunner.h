@@ -56,10 +56,17 @@ class BatchRunner : public QObject {
 
  signals:
   void message(const QString& text);        // queuing failures, shown at once
+  // The same failure as the row it left out and the transcoder's reason.
+  void rowLeftOut(int row, const QString& reason);
   // A running task failed: the message, the row of its (first) input and the
   // worker's own words on why.
   void taskFailed(const QString& text, int row, const QString& reason);
   void taskFinished(int row, const QString& outputFileName);
+  // A task finished but its output is short of the length expected: the file
+  // is kept under its name, the row says "ended early at ... of ...".
+  void taskEndedEarly(int row, const QString& outputFileName, const QString& text);
+  // A task's worker stopped making progress (true) or moves again (false).
+  void taskNotResponding(int row, bool notResponding);
   void firstProgress();                     // the cancel button takes the Convert button's place
   void rowsChanged();
   void runEnded(bool cancelled, const QString& lastOutput);
@@ -67,6 +74,7 @@ class BatchRunner : public QObject {
  private:
   void queueItem(int row, const TInputOptions& input, const TOutputOptions& output, bool lastChecked);
   void queueMergedItem(int row, const TInputOptions& input, const TOutputOptions& output, bool lastChecked);
+  void leaveOut(int row, const QString& text, const QString& reason);
   void onProgress(const ProgressInfo& info);
   void onTerminate(const TerminateInfo& info);
   void onRunEnded();
@@ -100,6 +108,11 @@ class BatchRunner : public QObject {
 // frame with square pixels and its frame rate) and from all of them (whether
 // any is deep or HDR, so the joined output is 8-bit). Unchanged without a merge.
 BuildContext withMergeLead(const BuildContext& context, const ItemList& items);
+
+// Why a run cannot write into the output folder ("does not exist", "is not
+// writable"); empty when it can. Asked once before a run, so that a folder
+// that takes no files is told once instead of by every task.
+QString outputFolderRefusal(const QString& folder);
 
 // A DVD title's row, as opposed to a file's.
 bool isDvdTitleItem(const TDVDItem& item);

@@ -4,6 +4,7 @@
 #include "common/ProgramLayout.h"
 #include "batch/BatchRunner.h"
 #include "conversion/ItemJsonIo.h"
+#include "media/dvd/DVDPlugIn.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
 #include "media/transcode/MediaLoader.h"
 #include "media/transcode/TFFEncoder.h"
@@ -21,14 +22,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 
 namespace {
 
 using namespace ferrowind;
 
-std::atomic<bool> g_interrupted{false};
-void onInterrupt(int) { g_interrupted = true; }
+// The signal that asked the run to stop, 0 while none has.
+std::atomic<int> g_stopSignal{0};
+void onStopSignal(int signal) { g_stopSignal = signal; }
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // "Field=Value" into an item's JSON, typed like the field.
 bool applyOverride(QJsonObject& json, const QString& assignment, QString* error) {
@@ -103,10 +107,11 @@ QString progressLine(const ItemList& items, const BatchState& state) {
   return line;
 }
 
-// The verb's last line: "2 of 3 tasks finished, 1 failed", and the files that
-// never became a task.
-QString convertSummaryText(int finished, int tasks, int failed, int leftOut) {
+// The verb's last line: "2 of 3 tasks finished, 1 failed", the outputs that
+// ended early and the files that never became a task.
+QString convertSummaryText(int finished, int tasks, int failed, int endedEarly, int leftOut) {
   QString text = QStringLiteral("%1 of %2 tasks finished, %3 failed").arg(finished).arg(tasks).arg(failed);
+  if (endedEarly > 0) text += QStringLiteral(", %1 ended early").arg(endedEarly);
   if (leftOut > 0) text += QStringLiteral(", %1 %2 left out").arg(leftOut).arg(leftOut == 1 ? "file" : "files");
   return text;
 }
@@ -121,6 +126,7 @@ int runConvertVerb(const QStringList& args) {
   int profile = -1;
   int batch = settings::batchCount();
   bool merge = false;
+  int stallSeconds = 60;
   QString outputDir;
   for (int i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
@@ -140,6 +146,10 @@ int runConvertVerb(const QStringList& args) {
       ok = next(&value);
       batch = ok ? value.toInt(&ok) : 0;
       ok = ok && batch >= 0 && batch <= 10;
+    } else if (arg == QLatin1String("--stall-limit")) {
+      ok = next(&value);
+      stallSeconds = ok ? value.toInt(&ok) : 0;
+      ok = ok && stallSeconds >= 1;
     } else if (arg == QLatin1String("--merge")) {
       merge = true;
     } else if (arg == QLatin1String("--dvd")) {
@@ -174,17 +184,30 @@ int runConvertVerb(const QStringList& args) {
 
   ItemList items;
   AddFilesResult added;
+  int unreadableTitles = 0;
   if (dvd) {
     if (!cli::loadDvdItems(dvdSource, mainMovie ? DvdLoadMode::MainMovie : DvdLoadMode::AllMovies, catalogue.profiles,
                       profile, items, &error)) {
       return cli::fail(error);
     }
+    // A named title whose description cannot be read is left out; the
+    // others still convert.
+    QList<int> readable;
     for (int title : titles) {
       const bool listed = std::any_of(items.begin(), items.end(), [title](const auto& item) {
         return item->TitleNumber == title;
       });
-      if (!listed) return cli::fail(QStringLiteral("title %1 is not among the loaded titles").arg(title));
+      if (listed) {
+        readable << title;
+      } else if (title > dvdPlugIn().enumTitles(dvdSource)) {
+        return cli::fail(QStringLiteral("title %1 is not among the loaded titles").arg(title));
+      } else {
+        cli::printErr(QStringLiteral("left out title %1: it cannot be read from %2\n").arg(title).arg(dvdSource));
+        ++unreadableTitles;
+      }
     }
+    if (!titles.isEmpty() && readable.isEmpty()) return cli::fail(QStringLiteral("none of the titles named can be read"));
+    titles = readable;
   } else {
     QStringList absolute;
     for (const QString& file : files) absolute << QFileInfo(file).absoluteFilePath();
@@ -208,9 +231,8 @@ int runConvertVerb(const QStringList& args) {
 
   BuildContext context;
   context.OutputFolder = outputDir.isEmpty() ? settings::outputDir() : QFileInfo(outputDir).absoluteFilePath();
-  if (!QFileInfo(context.OutputFolder).isDir()) {
-    return cli::fail(QStringLiteral("the output folder %1 does not exist").arg(context.OutputFolder));
-  }
+  const QString refusal = outputFolderRefusal(context.OutputFolder);
+  if (!refusal.isEmpty()) return cli::fail(QStringLiteral("the output folder %1 %2").arg(context.OutputFolder, refusal));
   context.Norm = catalogue.profiles[size_t(profile)].Norm;
   context.NormText = normTextAt(context.Norm);
   context.Merge = merge;
@@ -220,23 +242,36 @@ int runConvertVerb(const QStringList& args) {
   run.batchCountPosition = batch;
   run.priority = threadPriorityAt(settings::threadMode());
 
-  TFFEncoder encoder;
+  TFFEncoder encoder(nullptr, std::chrono::seconds(stallSeconds));
   FfmpegEncoderLookup lookup;
   BatchRunner runner(items, encoder, lookup);
-  int leftOut = int(added.skipped.size());
+  int leftOut = int(added.skipped.size()) + unreadableTitles;
   int failed = 0;
+  int endedEarly = 0;
   QStringList outputs;
-  QObject::connect(&runner, &BatchRunner::message, [&](const QString& text) {
-    cli::printErr(text + QLatin1Char('\n'));
+  auto sourceOf = [&](int row) {
+    const TDVDItem* item = items.at(row);
+    return item ? item->SourcePath : QString();
+  };
+  QObject::connect(&runner, &BatchRunner::rowLeftOut, [&](int row, const QString& reason) {
+    cli::printErr(QStringLiteral("failed %1: %2\n").arg(sourceOf(row), reason.trimmed()));
     ++leftOut;
   });
-  QObject::connect(&runner, &BatchRunner::taskFailed, [&](const QString& text, int row, const QString& reason) {
-    const TDVDItem* item = items.at(row);
-    cli::printErr(QStringLiteral("\n") + text + QLatin1Char('\n'));
-    cli::printErr(QStringLiteral("failed %1: %2\n")
-                      .arg(item ? item->SourcePath : QString(),
+  QObject::connect(&runner, &BatchRunner::taskFailed, [&](const QString&, int row, const QString& reason) {
+    cli::printErr(QStringLiteral("\nfailed %1: %2\n")
+                      .arg(sourceOf(row),
                            reason.trimmed().isEmpty() ? QStringLiteral("no reason given") : reason.trimmed()));
     ++failed;
+  });
+  QObject::connect(&runner, &BatchRunner::taskEndedEarly, [&](int row, const QString& output, const QString& text) {
+    cli::printErr(QStringLiteral("\nfailed %1: %2 (kept as %3)\n").arg(sourceOf(row), text, output));
+    ++endedEarly;
+  });
+  QObject::connect(&runner, &BatchRunner::taskNotResponding, [&](int row, bool notResponding) {
+    const int task = runner.state().taskOfRow(row) + 1;
+    cli::printErr(notResponding
+                      ? QStringLiteral("\ntask %1 %2: %3\n").arg(task).arg(QLatin1String(kNotRespondingText), sourceOf(row))
+                      : QStringLiteral("\ntask %1 goes on: %2\n").arg(task).arg(sourceOf(row)));
   });
   QObject::connect(&runner, &BatchRunner::taskFinished, [&](int, const QString& output) { outputs << output; });
   QString lastLine;
@@ -247,31 +282,35 @@ int runConvertVerb(const QStringList& args) {
   });
   QObject::connect(&runner, &BatchRunner::runEnded, [&](bool, const QString&) { QCoreApplication::quit(); });
 
-  const int tasks = runner.start(context, run);
-  if (tasks == 0) return cli::fail(QString::fromLatin1(kNothingToConvertText));
-
-  std::signal(SIGINT, onInterrupt);
-  std::signal(SIGTERM, onInterrupt);
-  bool interrupted = false;
-  QTimer interruptPoll;
-  QObject::connect(&interruptPoll, &QTimer::timeout, [&] {
-    if (g_interrupted.exchange(false)) {
-      interrupted = true;
+  // A closed terminal, a logout or Ctrl+C stop the workers and remove their
+  // parts; a closed terminal must not end us on the next line written.
+  for (const int signal : kStopSignals) std::signal(signal, onStopSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+  int stopSignal = 0;
+  QTimer stopPoll;
+  QObject::connect(&stopPoll, &QTimer::timeout, [&] {
+    if (stopSignal == 0 && g_stopSignal != 0) {
+      stopSignal = g_stopSignal;
       runner.cancel();
     }
   });
-  interruptPoll.start(100);
+  stopPoll.start(100);
+  const int tasks = runner.start(context, run);
+  if (tasks == 0) return cli::fail(QString::fromLatin1(kNothingToConvertText));
   QCoreApplication::exec();
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  for (const int signal : kStopSignals) std::signal(signal, SIG_DFL);
   cli::printErr(QStringLiteral("\n"));
 
   for (const QString& output : outputs) cli::printOut(output + QLatin1Char('\n'));
-  // The runner calls a run in which nothing finished cancelled; only an
-  // interrupt is one here.
-  if (interrupted || g_interrupted) return cli::fail(QStringLiteral("cancelled"));
-  const QString summary = convertSummaryText(int(outputs.size()), tasks, failed, leftOut);
-  if (failed > 0 || leftOut > 0 || outputs.size() < tasks) return cli::fail(summary);
+  // The runner calls a run in which nothing finished cancelled; only a stop
+  // signal is one here. The status tells which, as shells do (128 + signal).
+  if (stopSignal == 0) stopSignal = g_stopSignal;
+  if (stopSignal != 0) {
+    cli::fail(QStringLiteral("cancelled"));
+    return 128 + stopSignal;
+  }
+  const QString summary = convertSummaryText(int(outputs.size()), tasks, failed, endedEarly, leftOut);
+  if (failed > 0 || endedEarly > 0 || leftOut > 0 || outputs.size() < tasks) return cli::fail(summary);
   cli::printErr(summary + QLatin1Char('\n'));
   return 0;
 }

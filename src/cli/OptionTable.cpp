@@ -19,6 +19,7 @@ const std::vector<VerbSpec>& table() {
          {"--output", "DIR", "the folder the converted files go to (the output folder of the settings by default)"},
          {"--batch", "N", "how many conversions run at once, 0 (Auto) to 10"},
          {"--merge", nullptr, "joins every source into one output file"},
+         {"--stall-limit", "S", "seconds without progress after which a conversion is told as not responding (60)"},
          {"--dvd", "SOURCE", "converts the titles of a DVD drive, folder or ISO image"},
          {"--main-movie", nullptr, "loads the DVD's main movie only"},
          {"--title", "N", "converts this DVD title (repeat for more); the longest title otherwise", true},

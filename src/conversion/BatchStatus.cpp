@@ -74,6 +74,27 @@ bool BatchState::hasFailed(int task) const {
   return std::find(failedTasks.begin(), failedTasks.end(), task) != failedTasks.end();
 }
 
+bool BatchState::hasEndedEarly(int task) const {
+  return std::find(endedEarlyTasks.begin(), endedEarlyTasks.end(), task) != endedEarlyTasks.end();
+}
+
+bool BatchState::isStalled(int task) const {
+  return std::find(stalledTasks.begin(), stalledTasks.end(), task) != stalledTasks.end();
+}
+
+bool endedEarly(int64_t writtenMicros, int64_t expectedMicros) {
+  if (writtenMicros < 0 || expectedMicros <= 0) return false;
+  const int64_t shortfall = expectedMicros - writtenMicros;
+  return shortfall > 2000000 && shortfall * 20 > expectedMicros;
+}
+
+QString endedEarlyText(int64_t writtenMicros, int64_t expectedMicros) {
+  // To the nearest second: 0.9 s written is not "00:00:00" beside its 22 %.
+  const auto nearestSecond = [](int64_t micros) { return (micros + 500000) / 1000000 * 1000000; };
+  return QStringLiteral("ended early at %1 of %2")
+      .arg(formatTimeText(nearestSecond(writtenMicros)), formatTimeText(nearestSecond(expectedMicros)));
+}
+
 int64_t processedAmount(const std::vector<QString>& outputOptionsByTask, int task, int64_t positionMicros) {
   int64_t sum = 0;
   for (int k = 0; k < task && k < int(outputOptionsByTask.size()); ++k) {

@@ -34,6 +34,8 @@ struct BatchState {
   std::vector<int> mergedRows;      // the rows after the first that feed the join task
   std::vector<int> startedTasks;    // tasks that reported progress, in order
   std::vector<int> failedTasks;
+  std::vector<int> endedEarlyTasks;   // finished, but the output is short
+  std::vector<int> stalledTasks;      // not responding now
   int64_t batchTotalMicros = 0;
   int64_t processedMicros = 0;
   int64_t batchElapsedMicros = 0;
@@ -47,6 +49,8 @@ struct BatchState {
   void reset();
   bool hasStarted(int task) const;
   bool hasFailed(int task) const;
+  bool hasEndedEarly(int task) const;
+  bool isStalled(int task) const;
   // The row of a task, -1 when the task is unknown.
   int rowOfTask(int task) const;
   // Every row a task converts: its own, and for the join task the merged rows.
@@ -67,6 +71,15 @@ QString rowProgressText(int64_t elapsedMicros, int64_t remainingMicros);
 inline const char* kWaitingText = "Waiting...";
 // The progress text of a row whose task failed.
 inline const char* kFailedText = "Failed";
+// The progress text of a row whose worker made no progress for a while.
+inline const char* kNotRespondingText = "not responding";
+
+// Whether an output of `writtenMicros` falls short of the `expectedMicros` it
+// was to have by more than 2 s and 5 %: the input ended early (cut, replaced,
+// an incomplete download, a damaged disc). An unknown length is not judged.
+bool endedEarly(int64_t writtenMicros, int64_t expectedMicros);
+// "ended early at 00:00:12 of 00:01:00"
+QString endedEarlyText(int64_t writtenMicros, int64_t expectedMicros);
 
 // Failure and information texts of a run.
 QString titleOpenErrorText(const QString& lastError);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/FrameSize.h"
+
 #include <QString>
 
 namespace ferrowind {
@@ -19,6 +21,13 @@ public:
   // when it takes it, else its own 8-bit 4:2:0 form (yuvj420p), else its first
   // 8-bit form; empty when the encoder is unknown or has none.
   virtual QString eightBitPictureFormat(const QString& encoder) const = 0;
+  // What the sides of a picture the encoder writes must be divisible by: 2 and
+  // 2 where its picture format halves the colour planes both ways (4:2:0);
+  // 1 and 1 when it halves nothing or the encoder is unknown.
+  virtual FrameSize pictureSizeStep(const QString& encoder) const {
+    (void)encoder;
+    return {1, 1};
+  }
 };
 
 }  // namespace ferrowind

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ferrowind {
@@ -166,6 +167,19 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
     if (convertsPicture && eightBit) {
       const QString eightBit = lookup.eightBitPictureFormat(engine);
       if (!eightBit.isEmpty()) words << QStringLiteral("-pix_fmt ") + eightBit;
+    }
+  }
+
+  // A picture format that halves the colour planes takes only even sides: an
+  // odd-sized frame is brought down to the encoder's step; the scale keeps
+  // the display aspect.
+  if (convertsPicture) {
+    const FrameSize step =
+        lookup.pictureSizeStep(encoder.video.isEmpty() ? containerDefaults(suffix, lookup).video : encoder.video);
+    for (FrameSize* size : {&work.scale, &work.target}) {
+      if (!size->isSet()) continue;
+      size->width = std::max(step.width, size->width - size->width % std::max(1, step.width));
+      size->height = std::max(step.height, size->height - size->height % std::max(1, step.height));
     }
   }
 

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QDir>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
@@ -162,8 +163,15 @@ QString ConversionPanel::plannedOutputFile(const TDVDItem& item) const {
 void ConversionPanel::RUN_ButtonClick() {
   if (m_runner->isRunning() || placeJustChangedRole()) return;
   m_parts.profileMenu.closeMenu();
-  emit runStarting();
   const BuildContext context = runContext();
+  // A folder that takes no files is told once, before anything is queued.
+  const QString refusal = outputFolderRefusal(context.OutputFolder);
+  if (!refusal.isEmpty()) {
+    QMessageBox::warning(&m_parts.window, kTitle,
+                         QStringLiteral("The output folder \"%1\" %2.").arg(QDir::cleanPath(context.OutputFolder), refusal));
+    return;
+  }
+  emit runStarting();
   const RunSettings run = m_runChoices();
 
   QApplication::setOverrideCursor(Qt::WaitCursor);

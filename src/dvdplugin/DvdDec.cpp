@@ -7,7 +7,6 @@
 #include <dvdread/version.h>
 
 #include <cstdarg>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -19,16 +18,12 @@ std::vector<TitleEntry>& lastTitles() {
   return titles;
 }
 
-// libdvdread reports every probe it makes (device names, CSS, backup files);
-// only its errors are worth a line on stderr.
-void logToStderr(void*, dvd_logger_level_t level, const char* format, va_list args) {
-  if (level != DVD_LOGGER_LEVEL_ERROR) return;
-  std::fputs("libdvdread: ", stderr);
-  std::vfprintf(stderr, format, args);
-  std::fputc('\n', stderr);
-}
+// libdvdread reports every probe it makes (device names, CSS, backup files)
+// and its errors on stderr, where they would mix with the program's own
+// words; a title that cannot be read is told by the caller instead.
+void quietLogger(void*, dvd_logger_level_t, const char*, va_list) {}
 
-const dvd_logger_cb kLogger{&logToStderr};
+const dvd_logger_cb kLogger{&quietLogger};
 
 }  // namespace
 

@@ -323,12 +323,16 @@ TEST_F(SourceFormsTest, AFileCutShortConvertsWhatDecodes) {
   ASSERT_EQ(m_items.count(), 1);
   EXPECT_NEAR(m_items.at(0)->DurationMicros, 6000000, 50000);
 
+  // What decodes is converted and kept, but the row says it is not the whole.
   const RunRecord record = convert();
-  ASSERT_EQ(record.outputs.size(), 1) << record.failures.join("; ").toStdString();
+  EXPECT_TRUE(record.outputs.isEmpty());
   EXPECT_TRUE(record.failures.isEmpty());
-  EXPECT_EQ(m_items.at(0)->ProgressPercent, 100);
+  const TDVDItem& item = *m_items.at(0);
+  EXPECT_LT(item.ProgressPercent, 50);
+  EXPECT_TRUE(item.ProgressText.startsWith("ended early at 00:00:0")) << item.ProgressText.toStdString();
+  EXPECT_TRUE(item.ProgressText.endsWith(" of 00:00:06")) << item.ProgressText.toStdString();
   TFFDecoder output;
-  ASSERT_TRUE(output.open(record.outputs.front()));
+  ASSERT_TRUE(output.open(item.WrittenFile)) << item.WrittenFile.toStdString();
   EXPECT_GT(output.facts().durationMicros, 500000);
   EXPECT_LT(output.facts().durationMicros, 3000000);
 }

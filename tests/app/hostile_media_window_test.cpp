@@ -98,6 +98,12 @@ class HostileWindow : public ::testing::Test {
   void expectCleanEnd(const QStringList& sentinels, const QHash<QString, qint64>& durations) {
     QStringList expected = sentinels;
     for (const auto& item : m_form->items()) {
+      // A row whose input ended early keeps the file it wrote.
+      if (item->ProgressText.startsWith("ended early at ")) {
+        EXPECT_TRUE(QFileInfo(item->WrittenFile).isFile()) << item->WrittenFile.toStdString();
+        expected << QFileInfo(item->WrittenFile).fileName();
+        continue;
+      }
       if (item->ProgressPercent != 100) continue;
       SCOPED_TRACE(item->SourcePath.toStdString());
       ASSERT_FALSE(item->WrittenFile.isEmpty());
@@ -172,9 +178,13 @@ TEST_F(HostileWindow, EveryHostileInputInOneBatchBesideAGoodClip) {
     const bool isLeftOut = leftOut.contains(name + ": ");
     EXPECT_NE(isListed, isLeftOut);
     int percent = -1;
+    QString rowText;
     for (const auto& item : m_form->items()) {
-      if (item->SourcePath == m.path) percent = item->ProgressPercent;
+      if (item->SourcePath != m.path) continue;
+      percent = item->ProgressPercent;
+      rowText = item->ProgressText;
     }
+    const bool endedEarly = rowText.startsWith("ended early at ");
     const bool converted = percent == 100;
     switch (m.input->outcome) {
       case Outcome::Converts:
@@ -187,12 +197,13 @@ TEST_F(HostileWindow, EveryHostileInputInOneBatchBesideAGoodClip) {
         break;
       case Outcome::Either:
         if (!converted) {
-          EXPECT_TRUE(isLeftOut || told.contains(name)) << told.toStdString();
+          EXPECT_TRUE(isLeftOut || told.contains(name) || endedEarly) << told.toStdString();
         }
         break;
     }
-    const QString seen = isLeftOut ? leftOut.split('\n').filter(name + ": ").value(0)
-                                   : (converted ? QStringLiteral("converted") : told.split('\n').filter(name).join(" "));
+    const QString seen = isLeftOut  ? leftOut.split('\n').filter(name + ": ").value(0)
+                         : endedEarly ? rowText
+                                      : (converted ? QStringLiteral("converted") : told.split('\n').filter(name).join(" "));
     std::printf("[ hostile ] %s | %s\n", m.input->label, seen.toUtf8().constData());
   }
   for (const auto& item : m_form->items()) {
@@ -254,15 +265,20 @@ TEST_F(HostileWindow, AKilledWorkerIsToldAndTheNextFileConverts) {
 TEST_F(HostileWindow, AnOutputFolderThatIsNotWritableIsToldAndLeftAsItWas) {
   ASSERT_TRUE(testmedia::withoutPermissionOverride());
   testapp::BoxAnswerer answerer(QMessageBox::No);
-  mainwindowtest::addThroughButton(*m_form, {m_good});
-  ASSERT_EQ(m_form->items().count(), 1);
+  const QString second = inputs() + "/second.mp4";
+  ASSERT_TRUE(QFile::copy(m_good, second));
+  mainwindowtest::addThroughButton(*m_form, {m_good, second});
+  ASSERT_EQ(m_form->items().count(), 2);
   const QStringList sentinels = putSentinels();
   ASSERT_TRUE(QFile::setPermissions(outputs(), QFile::ReadOwner | QFile::ExeOwner));
   convertAndWait();
   QFile::setPermissions(outputs(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  // Told once, before anything runs, not once for every row.
   const QString told = boxTexts(answerer).join("\n");
-  EXPECT_FALSE(told.isEmpty());
-  EXPECT_NE(m_form->items().at(0)->ProgressPercent, 100);
+  EXPECT_EQ(told, "The output folder \"" + outputs() + "\" is not writable.");
+  EXPECT_FALSE(panel()->runner().isRunning());
+  EXPECT_TRUE(panel()->RUN_Button->isEnabled());
+  for (const auto& item : m_form->items()) EXPECT_EQ(item->ProgressPercent, 0);
   ASSERT_NO_FATAL_FAILURE(expectCleanEnd(sentinels, {}));
   std::printf("[ hostile ] output folder not writable | %s\n", told.toUtf8().constData());
 }

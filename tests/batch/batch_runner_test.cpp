@@ -26,6 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
+#include <functional>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
@@ -205,6 +210,49 @@ TEST_F(RunnerTest, CancelResetsUnfinishedRowsAndLeavesNoWorker) {
     EXPECT_TRUE(item->ProgressText.isEmpty());
   }
   EXPECT_TRUE(QDir(m_dir.filePath("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A stalled worker's row says "not responding" over the timer's own texts and
+// counts time again once the worker goes on; the row then finishes.
+TEST_F(RunnerTest, AStalledTasksRowSaysNotRespondingUntilItMovesOn) {
+  ASSERT_TRUE(testmedia::makeClip(path("clip.mp4"), 20, 640, 480));
+  add({path("clip.mp4")}, profileByName("MP4 Video (*.mp4)"));
+  TFFEncoder encoder(nullptr, std::chrono::milliseconds(1500));
+  BatchRunner runner(m_items, encoder, m_lookup);
+  std::vector<bool> told;
+  QObject::connect(&runner, &BatchRunner::taskNotResponding, [&](int row, bool notResponding) {
+    EXPECT_EQ(row, 0);
+    told.push_back(notResponding);
+  });
+  QList<int64_t> workers;
+  bool stoodStill = false;
+  bool movedOn = false;
+  const RunRecord record = run(runner, context(), RunSettings(), [&] {
+    workers = encoder.WorkerProcessIds();
+    ASSERT_EQ(workers.size(), 1);
+    ::kill(pid_t(workers[0]), SIGSTOP);
+    // Two timer ticks after the report: the row still says so.
+    auto waitFor = [](const std::function<bool()>& done, int ms) {
+      QElapsedTimer timer;
+      timer.start();
+      while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      return done();
+    };
+    stoodStill = waitFor([&] { return !told.empty() && told.back(); }, 10000) && !waitFor([] { return false; }, 2100) &&
+                 m_items.at(0)->ProgressText == "not responding";
+    ::kill(pid_t(workers[0]), SIGCONT);
+    movedOn = waitFor([&] { return m_items.at(0)->ProgressText.startsWith("Elapsed time: "); }, 10000);
+  });
+  ASSERT_TRUE(record.ended);
+  EXPECT_TRUE(stoodStill) << m_items.at(0)->ProgressText.toStdString();
+  EXPECT_TRUE(movedOn);
+  // Each report says the opposite of the one before: one for every stall.
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_TRUE(told.front());
+  EXPECT_FALSE(told.back());
+  for (size_t i = 1; i < told.size(); ++i) EXPECT_NE(told[i], told[i - 1]);
+  EXPECT_EQ(record.outputs.size(), 1u);
+  EXPECT_EQ(m_items.at(0)->ProgressPercent, 100);
 }
 
 TEST_F(RunnerTest, MergeJoinsThreeClipsIntoOneFileOfTheSummedLength) {

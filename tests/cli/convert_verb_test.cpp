@@ -123,22 +123,45 @@ TEST(ConvertVerb, TheLastLineCountsFinishedAndFailedTasksAndNamesEachFailure) {
 }
 
 // An interrupt is the one way to a cancelled run.
-TEST(ConvertVerb, AnInterruptEndsWithCancelled) {
-  QTemporaryDir dir;
+// Ctrl+C, a logout and a closed terminal cancel the run as the window's
+// Cancel does: the workers end, their parts go, the files that finished are
+// printed, and the status says which signal it was.
+TEST(ConvertVerb, AStopSignalCancelsCleanlyAndPrintsWhatFinished) {
   const int mp4 = profileNamed("MP4 Video (*.mp4)");
   ASSERT_GE(mp4, 0);
+  QTemporaryDir dir;
+  const QString shortClip = dir.filePath("short.mp4");
+  ASSERT_TRUE(testmedia::makeClip(shortClip, 1, 160, 120));
   const QString longClip = dir.filePath("long.mp4");
   ASSERT_TRUE(testmedia::makeClip(longClip, 60, 320, 240, 25, true, {"-preset", "ultrafast"}));
-  QProcess cli;
-  cli.start(kCli, {"convert", longClip, "--profile", QString::number(mp4), "--output", dir.path()});
-  ASSERT_TRUE(cli.waitForStarted());
-  QElapsedTimer timer;
-  timer.start();
-  while (testmedia::childProcessesOf(cli.processId()).isEmpty() && timer.elapsed() < 20000) QThread::msleep(20);
-  ::kill(pid_t(cli.processId()), SIGINT);
-  ASSERT_TRUE(cli.waitForFinished(30000));
-  EXPECT_EQ(cli.exitCode(), 1);
-  EXPECT_EQ(lastLine(QString::fromUtf8(cli.readAllStandardError())), "ferrowind-cli: cancelled");
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    const QString out = dir.filePath(QStringLiteral("out%1").arg(signal));
+    ASSERT_TRUE(QDir().mkpath(out));
+    QProcess cli;
+    cli.start(kCli, {"convert", shortClip, longClip, "--profile", QString::number(mp4), "--output", out, "--batch",
+                     "1"});
+    ASSERT_TRUE(cli.waitForStarted());
+    // The second task runs once the first one's file is there.
+    QElapsedTimer timer;
+    timer.start();
+    auto parts = [&] { return QDir(out).entryList({".*ferrowind-part-*"}, QDir::Files | QDir::Hidden); };
+    while (timer.elapsed() < 30000 &&
+           !(QDir(out).entryList({"short*.mp4"}, QDir::Files).size() == 1 && parts().size() == 1)) {
+      QThread::msleep(20);
+    }
+    ASSERT_EQ(parts().size(), 1);
+    const QList<qint64> workers = testmedia::childProcessesOf(cli.processId());
+    ::kill(pid_t(cli.processId()), signal);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), 128 + signal);
+    EXPECT_EQ(lastLine(QString::fromUtf8(cli.readAllStandardError())), "ferrowind-cli: cancelled");
+    const QString printed = QString::fromUtf8(cli.readAllStandardOutput()).trimmed();
+    EXPECT_EQ(QFileInfo(printed).fileName(), "short_mp4_Output_1.mp4") << printed.toStdString();
+    EXPECT_TRUE(parts().isEmpty());
+    for (const qint64 worker : workers) EXPECT_TRUE(testmedia::processGone(worker)) << worker;
+  }
 }
 
 // However the program ends, its workers end with it.

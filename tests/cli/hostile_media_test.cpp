@@ -134,6 +134,14 @@ void expectCleanEnd(const CliRun& run, const QString& scratch, const QString& ou
       }
     }
   }
+  // An output whose input ended early is kept, and the run says where.
+  const QRegularExpression keptAs(QStringLiteral(": ended early at [0-9:]+ of [0-9:]+ \\(kept as (.+)\\)"));
+  for (auto kept = keptAs.globalMatch(run.err); kept.hasNext();) {
+    const QFileInfo info(kept.next().captured(1));
+    EXPECT_EQ(info.absolutePath(), QDir(out).absolutePath());
+    EXPECT_TRUE(info.isFile());
+    expected << info.fileName();
+  }
   for (const QString& name : sentinels) {
     EXPECT_EQ(bytesOf(out + "/" + name), hostilemedia::sentinelBytes()) << name.toStdString() << " was overwritten";
   }
@@ -286,7 +294,7 @@ TEST_F(HostileCli, AnOutputFolderThatIsNotWritableIsToldAndLeftAsItWas) {
   QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.outputs.isEmpty());
-  EXPECT_TRUE(run.err.contains(good)) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(out + " is not writable")) << run.err.toStdString();
   expectCleanEnd(run, scratch, out, sentinels, {});
   std::printf("[ hostile ] output folder not writable | exit %d | %s\n", run.exitCode,
               toldLines(run.err).toUtf8().constData());

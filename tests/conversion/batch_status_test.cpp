@@ -72,6 +72,30 @@ TEST(BatchStatus, TextsOfTheRun) {
   EXPECT_EQ(completionActionCaptions().at(3), "Exit and Open Destinaltion Folder");
 }
 
+// Short by more than 2 s and by more than 5 %: both, or it is the ordinary
+// slack of an encode (a frame less, a rounded sound block).
+TEST(BatchStatus, AnOutputEndedEarlyOnlyWhenShortByBoth2SecondsAnd5Percent) {
+  const struct {
+    int64_t written, expected;
+    bool early;
+  } cases[] = {
+      {60000000, 60000000, false},  // whole
+      {57500000, 60000000, false},  // 2.5 s but 4.2 %
+      {56900000, 60000000, true},   // 3.1 s and 5.2 %
+      {57100000, 60000000, false},  // 2.9 s but 4.8 %
+      {2500000, 4000000, false},    // 37.5 % but 1.5 s
+      {1900000, 4000000, true},     // 2.1 s and 52 %
+      {-1, 60000000, false},        // length unknown: not judged
+      {0, 0, false},                // nothing expected
+      {0, 60000000, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(endedEarly(c.written, c.expected), c.early) << c.written << " of " << c.expected;
+  }
+  EXPECT_EQ(endedEarlyText(12400000, 3600000000LL), "ended early at 00:00:12 of 01:00:00");
+  EXPECT_EQ(endedEarlyText(900000, 4000000), "ended early at 00:00:01 of 00:00:04");
+}
+
 TEST(BatchStatus, TaskAndRowLookups) {
   BatchState state;
   state.taskToItem = {0, 2, 5};

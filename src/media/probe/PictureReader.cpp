@@ -59,6 +59,7 @@ void PictureReader::close() {
   m_skipBeforeMicros.reset();
   m_seekStartMicros.reset();
   m_pictureMicros = 0;
+  m_decodedMicros.reset();
 }
 
 bool PictureReader::open(int streamIndex, double frameRate, int rotationDegrees, QString* error) {
@@ -123,7 +124,7 @@ int64_t PictureReader::framePositionMicros(const AVFrame* frame) const {
   if (ts == AV_NOPTS_VALUE) ts = frame->pts;
   if (ts == AV_NOPTS_VALUE) {
     const int64_t stepMicros = m_frameRate > 0 ? int64_t(1e6 / m_frameRate + 0.5) : 0;
-    return m_havePicture ? m_pictureMicros + stepMicros : 0;
+    return m_decodedMicros ? *m_decodedMicros + stepMicros : 0;
   }
   return av_rescale_q(ts - m_startTs, m_timeBase, kMicrosBase);
 }
@@ -142,6 +143,7 @@ int PictureReader::takeReadyPicture() {
       continue;
     }
     const int64_t position = framePositionMicros(m_decoded);
+    m_decodedMicros = position;
     if (m_skipBeforeMicros && position < *m_skipBeforeMicros) {
       av_frame_unref(m_decoded);
       continue;
@@ -230,6 +232,7 @@ bool PictureReader::seekFrom(int64_t startMicros, QString* error) {
   avcodec_flush_buffers(m_decoder);
   av_frame_unref(m_picture);
   m_havePicture = false;
+  m_decodedMicros.reset();
   m_draining = false;
   m_ended = false;
   // From the very start there is nowhere further back to go.

@@ -77,6 +77,9 @@ class PictureReader {
   // is not yet read.
   std::optional<int64_t> m_seekStartMicros;
   int64_t m_pictureMicros = 0;
+  // The position of the last picture decoded, also of one skipped: pictures
+  // without times (raw elementary streams) count on from it.
+  std::optional<int64_t> m_decodedMicros;
 };
 
 }  // namespace ferrowind

@@ -76,8 +76,16 @@ struct TFFDecoder::Impl {
       }
     }
     // A file cut short keeps the length its index states; whether it is
-    // usable is for its pictures to tell.
-    if (facts.durationMicros <= 0) facts.durationMicros = scanDurationMicros(demuxer, facts);
+    // usable is for its pictures to tell. A length guessed from the bit rate
+    // a header states (elementary streams, whose encoders often write the
+    // largest rate there) is no length: the packets tell, where they can be
+    // read to the end.
+    if (facts.durationMicros <= 0) {
+      facts.durationMicros = scanDurationMicros(demuxer, facts);
+    } else if (!dvdInput && demuxer.context()->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
+      const int64_t counted = scanDurationMicros(demuxer, facts);
+      if (counted > 0) facts.durationMicros = counted;
+    }
     // An input is usable when its video or, failing that, its sound can be decoded.
     bool decodable = false;
     if (facts.videoStreamIndex >= 0) {

@@ -14,14 +14,21 @@ struct ProgressInfo {
   double Fps = 0;
   int64_t PositionMicros = 0;
   int64_t TotalMicros = 0;
+  // The worker has made no progress for the stall limit; a later report
+  // without the flag says it moves again.
+  bool NotResponding = false;
 };
 
-// Finished and Failed are both false for a task ended by a stop.
+// Finished and Failed are both false for a task ended by a stop. A finished
+// task tells how long its output is and how long it was to be, so that an
+// input that ended early is not taken for a whole conversion.
 struct TerminateInfo {
   int TaskIndex = 0;
   bool Finished = false;
   bool Failed = false;
   QString ErrorText;
+  int64_t WrittenMicros = -1;
+  int64_t ExpectedMicros = 0;
 };
 
 // One frame of a hooked task, to be changed in place: 24-bit BGR, rows padded

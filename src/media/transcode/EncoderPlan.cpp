@@ -62,9 +62,11 @@ bool appendInput(QStringList& args, QStringList& feeds, const EncoderInput& inpu
   const std::optional<DvdInput> dvd = dvdInputOf(input);
   // A pipe cannot seek: the worker's input-side start would shift the title's
   // timestamps and lose its pictures. The start is applied on the output side,
-  // as is the part of a start that is decoded rather than sought.
+  // as is the part of a start that is decoded rather than sought. A start at
+  // 0 is no seek at all: an input without timestamps (a raw elementary
+  // stream) would lose every picture to it.
   const int64_t decodedStart = decodedStartMicros(input);
-  if (dvd || decodedStart > 0) {
+  if (dvd || decodedStart > 0 || inputStartMicros(input) == 0) {
     const int64_t sought = inputStartMicros(input) - decodedStart;
     takeOptionValue(words, {"-ss"});
     if (sought > 0) words << "-ss" << secondsText(sought);
@@ -184,8 +186,10 @@ RawFrameFormat frameOf(const EncoderInputFacts& facts) {
 
 }  // namespace
 
+// A worker writes only the part file created for it (exclusively, under a
+// random name), so it writes over that file rather than refusing it.
 QStringList workerGlobalWords() {
-  return {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-n"};
+  return {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y"};
 }
 
 QString workerInputUrl(const QString& inputName, QString* errorText) {

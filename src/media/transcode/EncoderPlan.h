@@ -74,8 +74,8 @@ struct EncoderPlanServices {
   bool (*encoderTakesYuv420p)(const QStringList& outputWords, const QString& outputName) = nullptr;
 };
 
-// The argument words every worker starts with: no banner, no keyboard, no
-// overwriting, errors only.
+// The argument words every worker starts with: no banner, no keyboard, errors
+// only, and writing over the part file made for it.
 QStringList workerGlobalWords();
 
 // "file:PATH" for a plain path, so that no path is read as a protocol or an

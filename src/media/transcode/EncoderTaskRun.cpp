@@ -1,10 +1,14 @@
 #include "media/transcode/EncoderTaskRun.h"
 
+#include "conversion/OutputName.h"
 #include "mediatext/EncoderProgress.h"
+#include "media/probe/TFFDecoder.h"
 #include "media/transcode/EncoderWorker.h"
+#include "media/transcode/PartFile.h"
 #include "media/transcode/TitleFeed.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <errno.h>
 #include <fcntl.h>
@@ -26,19 +30,23 @@ namespace {
 
 constexpr int kFramePipeBytes = 1 << 20;
 constexpr auto kReportSpacing = std::chrono::milliseconds(500);
+constexpr int kWatchIntervalMs = 250;
 
 struct Drain {
   int fd;
   std::function<void(const char*, size_t)> take;
 };
 
-// Reads every source until each reaches its end.
-void drainAll(std::vector<Drain> sources) {
+// Reads every source until each reaches its end; `watch` runs at least every
+// quarter second meanwhile.
+void drainAll(std::vector<Drain> sources, const std::function<void()>& watch) {
   char buffer[65536];
   while (!sources.empty()) {
     std::vector<pollfd> polls;
     for (const Drain& source : sources) polls.push_back(pollfd{source.fd, POLLIN, 0});
-    if (poll(polls.data(), polls.size(), -1) < 0) {
+    const int ready = poll(polls.data(), polls.size(), kWatchIntervalMs);
+    if (watch) watch();
+    if (ready < 0) {
       if (errno == EINTR) continue;
       return;
     }
@@ -80,29 +88,93 @@ bool writeFull(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-// Turns progress blocks into reports spaced at least 500 ms apart.
+// Turns progress blocks into reports spaced at least 500 ms apart, and tells
+// when the worker's output position has stood still for the stall limit.
 class ProgressRelay {
  public:
   explicit ProgressRelay(const TaskRunSetup& setup) : m_setup(setup) {}
   void take(const char* data, size_t size) {
     for (const WorkerProgress& block : m_reader.feed(data, size)) {
       const auto now = std::chrono::steady_clock::now();
-      if (m_reported && now - m_last < kReportSpacing) continue;
+      m_lastFps = block.fps;
+      const bool moved = block.outTimeMicros > m_position;
+      if (moved) {
+        m_position = block.outTimeMicros;
+        m_lastMove = now;
+      }
+      const bool recovered = moved && m_stalled;
+      if (recovered) m_stalled = false;
+      if (!recovered && m_reported && now - m_last < kReportSpacing) continue;
       m_reported = true;
       m_last = now;
-      if (m_setup.report) {
-        m_setup.report(ProgressInfo{m_setup.taskIndex, block.fps, std::max<int64_t>(0, block.outTimeMicros),
-                                    m_setup.plan.expectedTotalMicros});
-      }
+      send(false);
     }
   }
+  // Called now and then while the worker runs.
+  void watch() {
+    if (m_stalled || std::chrono::steady_clock::now() - m_lastMove < m_setup.stallLimit) return;
+    m_stalled = true;
+    send(true);
+  }
+  int64_t position() const { return m_position; }
 
  private:
+  void send(bool notResponding) {
+    if (!m_setup.report) return;
+    ProgressInfo info{m_setup.taskIndex, m_lastFps, std::max<int64_t>(0, m_position),
+                      m_setup.plan.expectedTotalMicros};
+    info.NotResponding = notResponding;
+    m_setup.report(info);
+  }
+
   const TaskRunSetup& m_setup;
   WorkerProgressReader m_reader;
   bool m_reported = false;
+  bool m_stalled = false;
+  double m_lastFps = 0;
+  int64_t m_position = -1;
   std::chrono::steady_clock::time_point m_last;
+  std::chrono::steady_clock::time_point m_lastMove = std::chrono::steady_clock::now();
 };
+
+TaskOutcome failedOutcome(const QString& errorText) {
+  TaskOutcome outcome;
+  outcome.failed = true;
+  outcome.errorText = errorText;
+  return outcome;
+}
+
+// How long the written file plays: what the file says, or how far the worker
+// said it wrote when that is more (some outputs state no length of their own).
+int64_t writtenLength(const QString& path, int64_t reportedMicros) {
+  TFFDecoder decoder;
+  const int64_t stated = decoder.open(path) ? decoder.facts().durationMicros : -1;
+  return std::max(stated, reportedMicros);
+}
+
+// Gives the finished part its final name, or the next free one when another
+// run took that name meanwhile. The outcome names the part when neither works.
+TaskOutcome nameFinishedOutput(const TaskRunSetup& setup, int64_t writtenMicros) {
+  QString target = setup.finalPath;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    if (renameNoReplace(setup.workerOutputPath, target)) {
+      if (setup.part) setup.part->release();
+      TaskOutcome outcome;
+      outcome.finished = true;
+      outcome.writtenPath = target;
+      outcome.writtenMicros = writtenMicros;
+      outcome.expectedMicros = setup.plan.expectedTotalMicros;
+      return outcome;
+    }
+    if (errno != EEXIST || setup.nameSuffix.isEmpty()) break;
+    target = freeOutputName(setup.nameFolder, setup.nameBase, setup.nameSuffix);
+  }
+  const QString reason = errno == EEXIST ? QStringLiteral("the name is taken") : QString::fromLocal8Bit(strerror(errno));
+  if (setup.part) setup.part->keepAsFinished();
+  return failedOutcome(
+      QStringLiteral("Cannot name the output \"%1\": %2. The finished conversion is kept as \"%3\".")
+          .arg(target, reason, setup.workerOutputPath));
+}
 
 QString failureText(const WorkerExit& exit, const ErrorTail& tail) {
   const QString lines = tail.lastLines();
@@ -156,7 +228,11 @@ bool pumpFrames(const TaskRunSetup& setup, int framesIn, int framesOut) {
   return consumerEnded;
 }
 
-TaskOutcome stoppedOutcome() { return TaskOutcome{false, false, QStringLiteral("Stopped.")}; }
+TaskOutcome stoppedOutcome() {
+  TaskOutcome outcome;
+  outcome.errorText = QStringLiteral("Stopped.");
+  return outcome;
+}
 
 QStringList feedsOf(const EncoderTaskPlan& plan, size_t worker) {
   return worker < plan.feeds.size() ? plan.feeds[worker] : QStringList();
@@ -212,13 +288,24 @@ bool renameNoReplace(const QString& from, const QString& to) {
 
 TaskOutcome runEncoderTask(const TaskRunSetup& setup, TaskControl& control) {
   const EncoderTaskPlan& plan = setup.plan;
-  auto cleanUp = [&] { QFile::remove(setup.workerOutputPath); };
+  auto cleanUp = [&] {
+    if (setup.part) {
+      setup.part->remove();
+    } else {
+      QFile::remove(setup.workerOutputPath);
+    }
+  };
   if (!plan.errorText.isEmpty() || plan.workers.empty()) {
-    return TaskOutcome{false, true, plan.errorText.isEmpty() ? QStringLiteral("Nothing to run.") : plan.errorText};
+    cleanUp();
+    return failedOutcome(plan.errorText.isEmpty() ? QStringLiteral("Nothing to run.") : plan.errorText);
   }
-  if (setup.program.isEmpty()) return TaskOutcome{false, true, QStringLiteral("The ffmpeg tool is not found.")};
-  if (QFile::exists(setup.finalPath)) {
-    return TaskOutcome{false, true, QStringLiteral("The output file \"%1\" exists already.").arg(setup.finalPath)};
+  if (setup.program.isEmpty()) {
+    cleanUp();
+    return failedOutcome(QStringLiteral("The ffmpeg tool is not found."));
+  }
+  if (setup.nameSuffix.isEmpty() && QFile::exists(setup.finalPath)) {
+    cleanUp();
+    return failedOutcome(QStringLiteral("The output file \"%1\" exists already.").arg(setup.finalPath));
   }
   ProgressRelay relay(setup);
 
@@ -229,13 +316,15 @@ TaskOutcome runEncoderTask(const TaskRunSetup& setup, TaskControl& control) {
     if (!feeds.create(feedsOf(plan, 0), &error) ||
         !worker.start(setup.program, plan.workers[0], kPipeStdout | kPipeStderr, setup.niceness, 0, &error,
                       feeds.readEnds())) {
-      return TaskOutcome{false, true, error};
+      cleanUp();
+      return failedOutcome(error);
     }
     feeds.start();
     control.attach(&worker);
     ErrorTail tail;
     drainAll({{worker.stdoutFd(), [&](const char* d, size_t n) { relay.take(d, n); }},
-              {worker.stderrFd(), [&](const char* d, size_t n) { tail.append(d, n); }}});
+              {worker.stderrFd(), [&](const char* d, size_t n) { tail.append(d, n); }}},
+             [&] { relay.watch(); });
     const WorkerExit exit = worker.wait();
     control.detach(&worker);
     const QString feedError = feeds.finish();
@@ -245,7 +334,7 @@ TaskOutcome runEncoderTask(const TaskRunSetup& setup, TaskControl& control) {
     }
     if (!exit.succeeded()) {
       cleanUp();
-      return TaskOutcome{false, true, withFeedError(failureText(exit, tail), feedError)};
+      return failedOutcome(withFeedError(failureText(exit, tail), feedError));
     }
   } else {
     WorkerProcess decoder, encoder;
@@ -257,7 +346,7 @@ TaskOutcome runEncoderTask(const TaskRunSetup& setup, TaskControl& control) {
         !decoder.start(setup.program, plan.workers[0], kPipeStdout | kPipeStderr, setup.niceness, kFramePipeBytes,
                        &error, decoderFeeds.readEnds())) {
       cleanUp();
-      return TaskOutcome{false, true, error};
+      return failedOutcome(error);
     }
     decoderFeeds.start();
     encoderFeeds.start();
@@ -274,7 +363,8 @@ TaskOutcome runEncoderTask(const TaskRunSetup& setup, TaskControl& control) {
     ErrorTail decoderTail, encoderTail;
     drainAll({{decoder.stderrFd(), [&](const char* d, size_t n) { decoderTail.append(d, n); }},
               {encoder.stdoutFd(), [&](const char* d, size_t n) { relay.take(d, n); }},
-              {encoder.stderrFd(), [&](const char* d, size_t n) { encoderTail.append(d, n); }}});
+              {encoder.stderrFd(), [&](const char* d, size_t n) { encoderTail.append(d, n); }}},
+             [&] { relay.watch(); });
     pump.join();
     const WorkerExit encoderExit = encoder.wait();
     const WorkerExit decoderExit = decoder.wait();
@@ -288,30 +378,20 @@ TaskOutcome runEncoderTask(const TaskRunSetup& setup, TaskControl& control) {
     }
     if (!encoderExit.succeeded()) {
       cleanUp();
-      return TaskOutcome{false, true, withFeedError(failureText(encoderExit, encoderTail), encoderFeedError)};
+      return failedOutcome(withFeedError(failureText(encoderExit, encoderTail), encoderFeedError));
     }
     // The decoder dies of the closed pipe when the encoder ended first.
     if (!consumerEnded && !decoderExit.succeeded()) {
       cleanUp();
-      return TaskOutcome{false, true, withFeedError(failureText(decoderExit, decoderTail), decoderFeedError)};
+      return failedOutcome(withFeedError(failureText(decoderExit, decoderTail), decoderFeedError));
     }
   }
 
-  if (!QFile::exists(setup.workerOutputPath)) {
-    return TaskOutcome{false, true, QStringLiteral("The worker wrote no output file.")};
-  }
-  if (!renameNoReplace(setup.workerOutputPath, setup.finalPath)) {
-    const int reason = errno;
+  if (QFileInfo(setup.workerOutputPath).size() <= 0) {
     cleanUp();
-    if (reason == EEXIST) {
-      return TaskOutcome{false, true,
-                         QStringLiteral("The output file \"%1\" appeared during the conversion and was left as it was.")
-                             .arg(setup.finalPath)};
-    }
-    return TaskOutcome{false, true,
-                       QStringLiteral("Cannot name the output \"%1\": %2").arg(setup.finalPath, strerror(reason))};
+    return failedOutcome(QStringLiteral("The worker wrote no output file."));
   }
-  return TaskOutcome{true, false, {}};
+  return nameFinishedOutput(setup, writtenLength(setup.workerOutputPath, relay.position()));
 }
 
 }  // namespace ferrowind

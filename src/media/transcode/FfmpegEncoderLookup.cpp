@@ -47,4 +47,12 @@ QString FfmpegEncoderLookup::eightBitPictureFormat(const QString& encoder) const
   return {};
 }
 
+FrameSize FfmpegEncoderLookup::pictureSizeStep(const QString& encoder) const {
+  const QString format = eightBitPictureFormat(encoder);
+  if (format.isEmpty()) return {1, 1};
+  const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(av_get_pix_fmt(format.toLatin1().constData()));
+  if (!d) return {1, 1};
+  return {1 << d->log2_chroma_w, 1 << d->log2_chroma_h};
+}
+
 }  // namespace ferrowind

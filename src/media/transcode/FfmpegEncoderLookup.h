@@ -10,6 +10,7 @@ public:
   QString defaultEncoder(const QString& fileName, StreamKind kind) const override;
   bool hasEncoder(const QString& name) const override;
   QString eightBitPictureFormat(const QString& encoder) const override;
+  FrameSize pictureSizeStep(const QString& encoder) const override;
 };
 
 }  // namespace ferrowind

@@ -7,6 +7,7 @@
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/EncoderTaskRun.h"
 #include "media/transcode/EncoderWorker.h"
+#include "media/transcode/PartFile.h"
 #include "mediatext/OptionWords.h"
 #include "media/probe/TFFDecoder.h"
 
@@ -34,19 +35,9 @@ struct TFFEncoder::Running {
 
 namespace {
 
-// A hidden name beside the final one with the same suffix, so that the worker
-// picks the same muxer, and unique to this process and task.
-QString temporaryNameFor(const QString& finalPath, int taskIndex) {
-  const QFileInfo info(finalPath);
-  const QString suffix = info.suffix();
-  const QString base = info.completeBaseName().left(150);
-  QString name = QStringLiteral(".%1.ferrowind-part-%2-%3").arg(base).arg(QCoreApplication::applicationPid()).arg(taskIndex);
-  if (!suffix.isEmpty()) name += "." + suffix;
-  return info.dir().filePath(name);
-}
-
 TerminateInfo infoOf(int index, const TaskOutcome& outcome) {
-  return TerminateInfo{index, outcome.finished, outcome.failed, outcome.errorText};
+  return TerminateInfo{index,           outcome.finished,      outcome.failed, outcome.errorText,
+                       outcome.writtenMicros, outcome.expectedMicros};
 }
 
 bool probeInput(const TInputOptions& input, const std::optional<KnownInput>& known, EncoderInput* result,
@@ -78,7 +69,8 @@ bool probeInput(const TInputOptions& input, const std::optional<KnownInput>& kno
 
 }  // namespace
 
-TFFEncoder::TFFEncoder(QObject* parent) : QObject(parent) {
+TFFEncoder::TFFEncoder(QObject* parent, std::chrono::milliseconds stallLimit)
+    : QObject(parent), m_stallLimit(stallLimit) {
   qRegisterMetaType<ferrowind::ProgressInfo>();
   qRegisterMetaType<ferrowind::TerminateInfo>();
 }
@@ -183,6 +175,12 @@ QList<int64_t> TFFEncoder::WorkerProcessIds() const {
 void TFFEncoder::StartTask(int n) {
   if (refuseWhileWorking("start task")) return;
   if (m_tasks.empty()) return;
+  QStringList folders;
+  for (const Task& task : m_tasks) {
+    const QString folder = QFileInfo(task.output.FileName).absolutePath();
+    if (task.hasOutput && !folders.contains(folder)) folders << folder;
+  }
+  for (const QString& folder : folders) removeAbandonedParts(folder);
   ++m_generation;
   m_working = true;
   m_limit = std::max(1, n);
@@ -209,11 +207,19 @@ void TFFEncoder::launch(int index) {
   setup.taskIndex = index;
   setup.program = workerProgramPath();
   setup.niceness = nicenessFor(m_priority);
+  setup.stallLimit = m_stallLimit;
+  setup.part = std::make_shared<PartFile>();
+  QString partError;
   if (!task.hasOutput) {
     setup.plan.errorText = QStringLiteral("No output is set for this task.");
+  } else if (!setup.part->create(QFileInfo(task.output.FileName).absoluteFilePath(), &partError)) {
+    setup.plan.errorText = partError;
   } else {
     setup.finalPath = QFileInfo(task.output.FileName).absoluteFilePath();
-    setup.workerOutputPath = temporaryNameFor(setup.finalPath, index);
+    setup.workerOutputPath = setup.part->path();
+    setup.nameFolder = task.output.NameFolder;
+    setup.nameBase = task.output.NameBase;
+    setup.nameSuffix = task.output.NameSuffix;
     TOutputOptions output = task.output;
     // Without a hook to call, the frames need not leave the worker.
     if (!OnVideoInputHook) output.VideoInputHook = false;
@@ -251,6 +257,8 @@ void TFFEncoder::taskEnded(unsigned generation, int index) {
                                   [index](const auto& running) { return running->index == index; });
   if (found == m_running.end()) return;
   (*found)->thread.join();
+  // Another run may have taken the name meanwhile; the output got the next.
+  if (!(*found)->outcome->writtenPath.isEmpty()) m_tasks[size_t(index)].output.FileName = (*found)->outcome->writtenPath;
   const TerminateInfo info = infoOf(index, *(*found)->outcome);
   m_running.erase(found);
   launchMore();
@@ -272,6 +280,7 @@ void TFFEncoder::StopAll() {
   std::vector<TerminateInfo> ended;
   for (auto& running : m_running) {
     running->thread.join();
+    if (!running->outcome->writtenPath.isEmpty()) m_tasks[size_t(running->index)].output.FileName = running->outcome->writtenPath;
     ended.push_back(infoOf(running->index, *running->outcome));
   }
   m_running.clear();

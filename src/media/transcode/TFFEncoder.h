@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,7 +25,9 @@ class TFFEncoder : public QObject {
   Q_OBJECT
 
  public:
-  explicit TFFEncoder(QObject* parent = nullptr);
+  // A task whose worker makes no progress for `stallLimit` is reported as not
+  // responding (and again when it moves on).
+  explicit TFFEncoder(QObject* parent = nullptr, std::chrono::milliseconds stallLimit = std::chrono::seconds(60));
   ~TFFEncoder() override;
 
   // The operations below that change tasks fail while tasks run, with the
@@ -43,7 +46,8 @@ class TFFEncoder : public QObject {
   TOutputOptions TaskOutput(int task) const;
   QString LastError() const;
 
-  // Runs the tasks in index order, at most n at a time.
+  // Runs the tasks in index order, at most n at a time. Parts left in the
+  // output folders by runs that no longer live are removed first.
   void StartTask(int n);
   // Stops every task and returns when every worker (and its children) is gone.
   // The end events follow on the event loop.
@@ -78,6 +82,7 @@ class TFFEncoder : public QObject {
   std::vector<std::unique_ptr<Running>> m_running;
   QString m_lastError;
   ThreadPriority m_priority = ThreadPriority::Normal;
+  std::chrono::milliseconds m_stallLimit;
   bool m_working = false;
   int m_limit = 1;
   int m_next = 0;

@@ -11,7 +11,7 @@ using namespace ferrowind;
 
 namespace {
 
-const QStringList kGlobal = {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-n"};
+const QStringList kGlobal = {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y"};
 const QStringList kProgress = {"-progress", "pipe:1"};
 
 QString titleText(int title, int audioId, int subtitleId, int channels, bool deinterlace) {

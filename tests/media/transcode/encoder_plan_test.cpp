@@ -10,7 +10,7 @@ using namespace ferrowind;
 
 namespace {
 
-const QStringList kGlobal = {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-n"};
+const QStringList kGlobal = {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y"};
 const QStringList kProgress = {"-progress", "pipe:1"};
 
 EncoderInput clip(const QString& name, const QString& options, int width = 320, int height = 240,

@@ -1,6 +1,7 @@
 #include "common/FileIdentity.h"
 #include "media/probe/TFFDecoder.h"
 #include "media/transcode/EncoderLibav.h"
+#include "media/transcode/PartFile.h"
 #include "media/transcode/TFFEncoder.h"
 
 #include "support/TestMedia.h"
@@ -19,9 +20,11 @@
 #include <stdio.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <optional>
 
 using namespace ferrowind;
 
@@ -318,29 +321,153 @@ TEST_F(EncoderTest, OddPathsReachTheWorkerUnchanged) {
   EXPECT_FALSE(QFileInfo::exists(path("pwned")));
 }
 
-TEST_F(EncoderTest, AnExistingOutputIsNeverOverwritten) {
+TEST_F(EncoderTest, AnExistingOutputIsNeverOverwrittenNorAFinishedEncodeThrownAway) {
   const QString good = clip("good.mp4");
   const QByteArray precious("precious bytes");
-  // Present before the start.
+  // Present before the start, under a fixed name: the task fails at once.
   ASSERT_TRUE(testmedia::writeFile(path("there.mp4"), precious));
   addTask(good, path("there.mp4"));
-  // Appearing while the task runs: the hook writes it at the first frame.
+  // Appearing while the tasks run: the hook writes them at the first frame.
   m_encoder.OnVideoOutputHook = [this, precious](HookInfo& info) {
-    if (info.PositionMicros == 0) testmedia::writeFile(path("late.mp4"), precious);
+    if (info.PositionMicros != 0) return;
+    testmedia::writeFile(path(info.TaskIndex == 1 ? "late.mp4" : "fixed.mp4"), precious);
   };
-  addTask(good, path("late.mp4"), " -c:v libx264", {}, false, true);
+  // A task with the parts of its name takes the next free one at the rename.
+  ASSERT_EQ(m_encoder.AddTask(TInputOptions{good, {}}), 1);
+  TOutputOptions named{path("late.mp4"), " -c:v libx264", false, true, false};
+  named.NameFolder = m_dir.path() + "/";
+  named.NameBase = "late";
+  named.NameSuffix = ".mp4";
+  ASSERT_GE(m_encoder.SetOutput(1, named), 0) << m_encoder.LastError().toStdString();
+  // One whose name is fixed keeps its finished work in the part and says where.
+  addTask(good, path("fixed.mp4"), " -c:v libx264", {}, false, true);
   ASSERT_TRUE(runAll(1));
-  for (int task : {0, 1}) {
-    ASSERT_TRUE(m_log.endOf(task));
-    EXPECT_TRUE(m_log.endOf(task)->Failed);
-  }
-  EXPECT_TRUE(m_log.endOf(1)->ErrorText.contains("appeared")) << m_log.endOf(1)->ErrorText.toStdString();
-  for (const QString& name : {QString("there.mp4"), QString("late.mp4")}) {
+
+  ASSERT_TRUE(m_log.endOf(0) && m_log.endOf(1) && m_log.endOf(2));
+  EXPECT_TRUE(m_log.endOf(0)->Failed);
+  EXPECT_TRUE(m_log.endOf(1)->Finished) << m_log.endOf(1)->ErrorText.toStdString();
+  EXPECT_EQ(m_encoder.TaskOutput(1).FileName, path("late_(new_1).mp4"));
+  EXPECT_NEAR(factsOf(path("late_(new_1).mp4")).durationMicros, 2000000, 100000);
+  EXPECT_TRUE(m_log.endOf(2)->Failed);
+  const QStringList parts = QDir(m_dir.path()).entryList({".fixed.ferrowind-part-*.mp4"}, QDir::Files | QDir::Hidden);
+  ASSERT_EQ(parts.size(), 1) << filesInFolder().join(", ").toStdString();
+  EXPECT_TRUE(m_log.endOf(2)->ErrorText.contains(path(parts[0]))) << m_log.endOf(2)->ErrorText.toStdString();
+  EXPECT_NEAR(factsOf(path(parts[0])).durationMicros, 2000000, 100000);
+  // The kept part outlives the clean-up of later runs.
+  EXPECT_TRUE(removeAbandonedParts(m_dir.path()).isEmpty());
+  for (const QString& name : {QString("there.mp4"), QString("late.mp4"), QString("fixed.mp4")}) {
     QFile file(path(name));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), precious);
   }
-  EXPECT_EQ(filesInFolder().size(), 3) << filesInFolder().join(", ").toStdString();
+  EXPECT_EQ(filesInFolder().size(), 6) << filesInFolder().join(", ").toStdString();
+}
+
+// The folder turns read-only while the task encodes: the finished work stays
+// in its part, which the error names and no later clean-up removes.
+TEST_F(EncoderTest, AFinishedEncodeThatCannotBeRenamedIsKeptAndNamed) {
+  ASSERT_TRUE(testmedia::withoutPermissionOverride());
+  const QString good = clip("good.mp4");
+  const QString out = path("out");
+  ASSERT_TRUE(QDir().mkpath(out));
+  m_encoder.OnVideoOutputHook = [out](HookInfo& info) {
+    if (info.PositionMicros == 0) QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner);
+  };
+  addTask(good, out + "/locked.mp4", " -c:v libx264", {}, false, true);
+  ASSERT_TRUE(runAll(1));
+  QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(m_log.endOf(0));
+  EXPECT_TRUE(m_log.endOf(0)->Failed);
+  const QStringList parts = QDir(out).entryList(QDir::Files | QDir::Hidden);
+  ASSERT_EQ(parts.size(), 1);
+  EXPECT_TRUE(isPartFileName(parts[0]));
+  const QString error = m_log.endOf(0)->ErrorText;
+  EXPECT_TRUE(error.contains("Permission denied")) << error.toStdString();
+  EXPECT_TRUE(error.contains(out + "/" + parts[0])) << error.toStdString();
+  EXPECT_NEAR(factsOf(out + "/" + parts[0]).durationMicros, 2000000, 100000);
+  EXPECT_TRUE(removeAbandonedParts(out).isEmpty());
+}
+
+// Parts of runs that still live are kept; those whose owner is gone (its lock
+// went with it) are removed, whatever process id made them.
+TEST_F(EncoderTest, AbandonedPartsAreToldByTheirLock) {
+  const QString final = path("movie.mp4");
+  PartFile living;
+  ASSERT_TRUE(living.create(final, nullptr));
+  PartFile other;
+  ASSERT_TRUE(other.create(final, nullptr));
+  EXPECT_NE(living.path(), other.path());
+  EXPECT_TRUE(isPartFileName(QFileInfo(living.path()).fileName()));
+  ASSERT_TRUE(testmedia::writeFile(living.path(), "being written"));
+  ASSERT_TRUE(testmedia::writeFile(other.path(), "its owner died"));
+  const QString abandoned = other.path();
+  other.release();  // as a killed owner's lock goes
+  // A part named after this very process by an older run, never locked.
+  const QString byPid = path(QString(".movie.ferrowind-part-%1-0.mp4").arg(QCoreApplication::applicationPid()));
+  ASSERT_TRUE(testmedia::writeFile(byPid, "left by a killed run"));
+  // Just created and not yet locked: empty and new.
+  const QString fresh = path(".movie.ferrowind-part-fresh.mp4");
+  ASSERT_TRUE(testmedia::writeFile(fresh, ""));
+  // Not ours at all.
+  ASSERT_TRUE(testmedia::writeFile(path(".movie.mp4"), "a user's hidden file"));
+
+  QStringList removed = removeAbandonedParts(m_dir.path());
+  removed.sort();
+  QStringList expected{QFileInfo(byPid).fileName(), QFileInfo(abandoned).fileName()};
+  expected.sort();
+  EXPECT_EQ(removed, expected);
+  EXPECT_TRUE(QFileInfo::exists(living.path()));
+  EXPECT_TRUE(QFileInfo::exists(fresh));
+  EXPECT_TRUE(QFileInfo::exists(path(".movie.mp4")));
+  const QString livingPath = living.path();
+  living.remove();
+  EXPECT_FALSE(QFileInfo::exists(livingPath));
+}
+
+// A worker that stops making progress is told as not responding, and as
+// moving again when it goes on.
+TEST(EncoderStall, AStoppedWorkerIsToldAndItsTaskStillFinishes) {
+  application();
+  QTemporaryDir dir;
+  const QString source = dir.filePath("source.mp4");
+  ASSERT_TRUE(testmedia::makeClip(source, 3));
+  TFFEncoder encoder(nullptr, std::chrono::milliseconds(1500));
+  std::vector<ProgressInfo> reports;
+  std::optional<TerminateInfo> end;
+  QObject::connect(&encoder, &TFFEncoder::OnProgress, [&](const ProgressInfo& info) { reports.push_back(info); });
+  QObject::connect(&encoder, &TFFEncoder::OnTerminate, [&](const TerminateInfo& info) {
+    if (info.TaskIndex == 0) end = info;
+  });
+  ASSERT_EQ(encoder.AddTask(TInputOptions{source, " -re"}), 0);
+  ASSERT_GE(encoder.SetOutput(0, TOutputOptions{dir.filePath("out.mp4"), " -c:v libx264 -preset ultrafast"}), 0);
+  encoder.StartTask(1);
+  auto waitFor = [&](const std::function<bool()>& done, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+  };
+  ASSERT_TRUE(waitFor([&] { return !reports.empty() && reports.back().PositionMicros > 0; }, 30000));
+  const QList<int64_t> workers = encoder.WorkerProcessIds();
+  ASSERT_EQ(workers.size(), 1);
+  ASSERT_EQ(::kill(pid_t(workers[0]), SIGSTOP), 0);
+  auto notResponding = [&] {
+    return std::count_if(reports.begin(), reports.end(), [](const ProgressInfo& r) { return r.NotResponding; });
+  };
+  const bool told = waitFor([&] { return notResponding() > 0; }, 10000);
+  // Told once, not at every look: a second more of standing still adds nothing.
+  waitFor([] { return false; }, 1000);
+  const auto whileStopped = notResponding();
+  const bool lastSaysSo = !reports.empty() && reports.back().NotResponding;
+  ::kill(pid_t(workers[0]), SIGCONT);
+  ASSERT_TRUE(told);
+  EXPECT_EQ(whileStopped, 1);
+  EXPECT_TRUE(lastSaysSo);
+  ASSERT_TRUE(waitFor([&] { return !reports.back().NotResponding; }, 10000));
+  ASSERT_TRUE(waitFor([&] { return end.has_value(); }, 60000));
+  EXPECT_TRUE(end->Finished) << end->ErrorText.toStdString();
+  EXPECT_NEAR(double(end->WrittenMicros), 3000000, 150000);
+  EXPECT_EQ(end->ExpectedMicros, reports.back().TotalMicros);
 }
 
 TEST_F(EncoderTest, JoinedOutputHasTheSummedLength) {
