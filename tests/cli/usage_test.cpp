@@ -104,7 +104,7 @@ TEST(CliUsage, MistakesEndWithStatusTwoInOneLineThatNamesTheRealOptions) {
     const char* says;
   } cases[] = {
       {{"convert", "a.mp4", "--profil", "3"},
-       "unknown option --profil: the options of convert are --profile, --output, --batch, --merge, --dvd, "
+       "unknown option --profil: the options of convert are --profile, --output, --batch, --merge, --stall-limit, --dvd, "
        "--main-movie, --title, --set (see \"ferrowind-cli convert --help\")"},
       {{"info", "a.mp4", "--json"}, "unknown option --json: info takes no options"},
       {{"dvd", "/dev/sr0", "--title", "1"}, "the options of dvd are --load, --main-movie, --profile"},
