@@ -7,7 +7,6 @@
 #include "media/probe/OldFilmClip.h"
 #include "media/dvd/DvdTitleStream.h"
 #include "media/probe/TFFDecoder.h"
-#include "media/probe/TitleFactsMemo.h"
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/TFFEncoder.h"
 
@@ -62,26 +61,33 @@ std::optional<KnownInput> knownInputOf(const TDVDItem& item) {
 
 bool isDvdTitleItem(const TDVDItem& item) { return item.TitleNumber > 0; }
 
-std::optional<KnownInput> openTitleInput(TDVDItem& item) {
+std::optional<OpenedTitle> openTitleInput(TDVDItem& item) {
   if (item.TitleInfo.ChapterCount < 1) return std::nullopt;
-  QString lastTried;
-  std::optional<SourceFacts> facts;
-  const QString opened = openWithChapterRetry(item, item.DvdSource, [&](const QString& text) {
-    lastTried = text;
-    if (std::optional<MediaFacts> known = titleFactsMemo().recall(text)) {
-      facts = sourceFactsOf(*known);
-      return true;
+  OpenedTitle result;
+  const std::optional<FileIdentity> disc = dvdSourceIdentity(item.DvdSource);
+  // What the load found holds while the disc is as it was and the choices
+  // differ only in what the worker does.
+  if (const auto& load = item.TitleLoad; load && disc && load->known.identity == *disc) {
+    DvdInput choices = dvdInputOf(item, item.DvdSource, load->input.fromChapter);
+    if (sharesTitleFacts(choices, load->input)) {
+      result.input = choices;
+      result.known = load->known;
+      result.fromLoad = true;
     }
-    TFFDecoder decoder;
-    if (!decoder.open(text) || !decoder.decodeNextPicture()) return false;
-    titleFactsMemo().remember(text, decoder.facts());
-    facts = sourceFactsOf(decoder.facts());
-    return true;
-  });
-  item.SourcePath = opened.isEmpty() ? lastTried : opened;
-  const std::optional<FileIdentity> identity = dvdSourceIdentity(item.DvdSource);
-  if (opened.isEmpty() || !facts || !identity) return std::nullopt;
-  return KnownInput{*identity, *facts};
+  }
+  if (!result.fromLoad) {
+    std::optional<SourceFacts> facts;
+    const std::optional<DvdInput> opened = openWithChapterRetry(item, item.DvdSource, [&](const DvdInput& input) {
+      result.input = input;
+      TFFDecoder decoder;
+      if (!decoder.open(input) || !decoder.decodeNextPicture()) return false;
+      facts = sourceFactsOf(decoder.facts());
+      return true;
+    });
+    if (opened && facts && disc) result.known = KnownInput{*disc, *facts};
+  }
+  item.SourcePath = dvdInputText(result.input);
+  return result;
 }
 
 BatchRunner::BatchRunner(ItemList& items, TFFEncoder& encoder, const EncoderLookup& lookup, QObject* parent)
@@ -149,7 +155,7 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
       const QString language = chosenAudioLanguage(item);
       if (!language.isEmpty()) output.Options += QStringLiteral(" -metadata:s:a:0 language=") + language;
     }
-    const TInputOptions input = buildInputOptions(item);
+    const TInputOptions input = inputOfRow(row);
     if (context.Merge) {
       queueMergedItem(row, input, output, row == lastChecked);
     } else {
@@ -173,7 +179,16 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
 std::optional<KnownInput> BatchRunner::knownInputOfRow(int row) const {
   const TDVDItem& item = *m_items.at(row);
   if (!isDvdTitleItem(item)) return knownInputOf(item);
-  return size_t(row) < m_openedTitles.size() ? m_openedTitles[size_t(row)] : std::nullopt;
+  if (size_t(row) >= m_openedTitles.size() || !m_openedTitles[size_t(row)]) return std::nullopt;
+  return m_openedTitles[size_t(row)]->known;
+}
+
+TInputOptions BatchRunner::inputOfRow(int row) const {
+  TInputOptions input = buildInputOptions(*m_items.at(row));
+  if (size_t(row) < m_openedTitles.size() && m_openedTitles[size_t(row)]) {
+    input.DvdTitle = m_openedTitles[size_t(row)]->input;
+  }
+  return input;
 }
 
 void BatchRunner::queueItem(int row, const TInputOptions& input, const TOutputOptions& output, bool) {

@@ -138,13 +138,23 @@ QString dvdSourceOf(const TDVDItem& item, const QString& fallback) {
   return item.DvdSource.isEmpty() ? fallback : item.DvdSource;
 }
 
-QString openWithChapterRetry(const TDVDItem& item, const QString& source,
-                             const std::function<bool(const QString& inputText)>& opens) {
-  for (int chapter = 1; chapter <= item.TitleInfo.ChapterCount; ++chapter) {
-    const QString text = dvdInputText(dvdInputOf(item, source, chapter));
-    if (opens(text)) return text;
+bool sharesTitleFacts(const DvdInput& a, const DvdInput& b) {
+  return a.source == b.source && a.title == b.title && a.fromChapter == b.fromChapter &&
+         a.toChapter == b.toChapter && a.audioId == b.audioId;
+}
+
+std::optional<DvdInput> openWithChapterRetry(DvdInput choices, int chapterCount,
+                                             const std::function<bool(const DvdInput& input)>& opens) {
+  for (int chapter = 1; chapter <= chapterCount; ++chapter) {
+    choices.fromChapter = chapter;
+    if (opens(choices)) return choices;
   }
-  return {};
+  return std::nullopt;
+}
+
+std::optional<DvdInput> openWithChapterRetry(const TDVDItem& item, const QString& source,
+                                             const std::function<bool(const DvdInput& input)>& opens) {
+  return openWithChapterRetry(dvdInputOf(item, source, 1), item.TitleInfo.ChapterCount, opens);
 }
 
 }  // namespace ferrowind

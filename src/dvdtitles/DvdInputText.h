@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DvdInput.h"
+
 #include <QString>
 
 #include <functional>
@@ -11,20 +13,6 @@ struct TDVDItem;
 
 inline constexpr char kDvdInputPrefix[] = "opendvd:";
 
-// One DVD title with its chapter range and stream choices, as the input text
-// "opendvd:SOURCE|Title=..,FromChapter=..,ToChapter=..,AudioID=..,SubtitleID=..,
-// AudioChannels=..,Deinterlace=.." names it.
-struct DvdInput {
-  QString source;         // drive device, DVD folder (trailing "/") or ISO image
-  int title = 0;          // from 1
-  int fromChapter = 0;    // from 1
-  int toChapter = 0;
-  int audioId = 0;        // stream ID of the audio table; 0 = no sound
-  int subtitleId = 0;     // stream ID of the subtitle table; 0 = none
-  int audioChannels = 0;  // channels the sound is delivered with
-  bool deinterlace = false;
-  bool operator==(const DvdInput&) const = default;
-};
 
 // Limits a parsed text must keep.
 inline constexpr int kDvdMaxTitle = 99;
@@ -52,10 +40,19 @@ DvdInput dvdInputOf(const TDVDItem& item, const QString& source, int fromChapter
 // The DVD source a title item was loaded from: its own, else `fallback`.
 QString dvdSourceOf(const TDVDItem& item, const QString& fallback);
 
-// Tries start chapters 1, 2, ... up to the title's chapter count and returns
-// the text of the first that `opens`; empty when none does (or the title has
-// no chapters, when nothing is tried).
-QString openWithChapterRetry(const TDVDItem& item, const QString& source,
-                             const std::function<bool(const QString& inputText)>& opens);
+// The facts of a title's input depend on the disc, the title, the chapters and
+// the audio stream reported; the subtitle drawn, the down-mix and the
+// deinterlacing are the worker's business, so inputs that differ only in
+// those share facts.
+bool sharesTitleFacts(const DvdInput& a, const DvdInput& b);
+
+// Tries `choices` with start chapters 1, 2, ... up to `chapterCount` and
+// returns the first that `opens`; none when none does (or the title has no
+// chapters, when nothing is tried).
+std::optional<DvdInput> openWithChapterRetry(DvdInput choices, int chapterCount,
+                                             const std::function<bool(const DvdInput& input)>& opens);
+// The same with a title item's own stream choices on `source`.
+std::optional<DvdInput> openWithChapterRetry(const TDVDItem& item, const QString& source,
+                                             const std::function<bool(const DvdInput& input)>& opens);
 
 }  // namespace ferrowind

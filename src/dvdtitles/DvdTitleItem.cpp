@@ -82,13 +82,13 @@ void applyTitleProbe(TDVDItem& item, const TitleProbeValues& probe) {
   item.EstimatedSizeText = estimatedSizeText(item, SourceKind::DvdTitle);
 }
 
-QString titleProbeInputText(const TDVDItem& item, const QString& source, int fromChapter) {
+DvdInput titleProbeInput(const TDVDItem& item, const QString& source, int fromChapter) {
   DvdInput input = dvdInputOf(item, source, fromChapter);
   input.audioId = item.TitleInfo.AudioStreamCount > 0 ? item.TitleInfo.AudioStreams[0].StreamId : 0;
   input.subtitleId = 0;
   input.audioChannels = 2;
   input.deinterlace = false;
-  return dvdInputText(input);
+  return input;
 }
 
 }  // namespace ferrowind

@@ -55,6 +55,6 @@ void applyTitleProbe(TDVDItem& item, const TitleProbeValues& probe);
 
 // The input the probe of a title opens at a start chapter: the first audio
 // stream, no subtitle, stereo, not deinterlaced.
-QString titleProbeInputText(const TDVDItem& item, const QString& source, int fromChapter);
+DvdInput titleProbeInput(const TDVDItem& item, const QString& source, int fromChapter);
 
 }  // namespace ferrowind

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "common/DVDTitleInfo.h"
+#include "common/DvdInput.h"
 #include "common/FileIdentity.h"
 #include "effects/EffectValues.h"
 #include "effects/Frame24.h"
+#include "sources/SourceFacts.h"
 
 #include <QString>
 #include <cstdint>
@@ -110,6 +112,14 @@ struct TDVDItem {
   // A seek in the file may land between key pictures: it has no index of
   // them (transport and program streams). Not part of the record either.
   bool SourceSeekLandsAnywhere = false;
+  // What the DVD load found of a title: the input that opened (the start
+  // chapter the chapter retry found, the load's own stream choices) and its
+  // facts with the state of the disc. Not part of the record either.
+  struct LoadedTitle {
+    DvdInput input;
+    KnownInput known;
+  };
+  std::optional<LoadedTitle> TitleLoad;
 
   // Whether the picture goes through the effect chain: a value or a flip.
   bool hasAnyEffect() const { return !Effects.valuesAllZero() || FlipVertical || FlipHorizontal; }

@@ -102,25 +102,25 @@ TEST(DvdInputText, RefusesBadTextsWithAReason) {
 TEST(DvdInputText, RetriesStartChaptersUntilOneOpens) {
   const TDVDItem item = titleItem(4);
   std::vector<int> tried;
-  const QString opened = openWithChapterRetry(item, "/dvd/", [&](const QString& text) {
-    const auto input = parseDvdInputText(text, nullptr);
-    EXPECT_TRUE(input);
-    EXPECT_EQ(input->toChapter, 4);
-    tried.push_back(input->fromChapter);
-    return input->fromChapter == 3;
+  const std::optional<DvdInput> opened = openWithChapterRetry(item, "/dvd/", [&](const DvdInput& input) {
+    EXPECT_EQ(input.toChapter, 4);
+    EXPECT_EQ(input.source, "/dvd/");
+    tried.push_back(input.fromChapter);
+    return input.fromChapter == 3;
   });
   EXPECT_EQ(tried, (std::vector<int>{1, 2, 3}));
-  EXPECT_TRUE(opened.contains("FromChapter=3,"));
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->fromChapter, 3);
 
   tried.clear();
-  EXPECT_TRUE(openWithChapterRetry(item, "/dvd/", [&](const QString&) {
-                tried.push_back(0);
-                return false;
-              }).isEmpty());
+  EXPECT_FALSE(openWithChapterRetry(item, "/dvd/", [&](const DvdInput&) {
+    tried.push_back(0);
+    return false;
+  }));
   EXPECT_EQ(tried.size(), 4u);
 
   bool called = false;
-  EXPECT_TRUE(openWithChapterRetry(titleItem(0), "/dvd/", [&](const QString&) { return called = true; }).isEmpty());
+  EXPECT_FALSE(openWithChapterRetry(titleItem(0), "/dvd/", [&](const DvdInput&) { return called = true; }));
   EXPECT_FALSE(called);
 }
 

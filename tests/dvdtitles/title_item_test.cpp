@@ -101,7 +101,7 @@ TEST(DvdTitleItem, FillsATitleAfterTheLongestRule) {
   fillTitleItem(item, twoAudioTitle(), 0, setup);
   EXPECT_FALSE(item.Checked);
   EXPECT_EQ(item.OutputBaseName, "_Title1");
-  EXPECT_EQ(titleProbeInputText(item, "/discs/movie/", 2),
+  EXPECT_EQ(dvdInputText(titleProbeInput(item, "/discs/movie/", 2)),
             "opendvd:/discs/movie/|Title=1,FromChapter=2,ToChapter=5,AudioID=128,SubtitleID=0,AudioChannels=2,"
             "Deinterlace=0");
 }

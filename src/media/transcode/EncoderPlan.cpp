@@ -41,10 +41,7 @@ QStringList rawInputWords(const RawFrameFormat& frame) {
 
 QStringList progressWords() { return {"-progress", "pipe:1"}; }
 
-std::optional<DvdInput> dvdInputOf(const EncoderInput& input) {
-  if (!isDvdInputText(input.options.FileName)) return std::nullopt;
-  return parseDvdInputText(input.options.FileName, nullptr);
-}
+const std::optional<DvdInput>& dvdInputOf(const EncoderInput& input) { return input.options.DvdTitle; }
 
 QString hexId(int id) { return QStringLiteral("0x%1").arg(id, 0, 16); }
 
@@ -54,9 +51,9 @@ int64_t decodedStartMicros(const EncoderInput& input);
 // The input's own words and its "-i" pair; `audioOnly` keeps the demuxer from
 // handing over pictures nobody reads. A DVD title is read from the next feed
 // descriptor of the worker as a program stream.
-bool appendInput(QStringList& args, QStringList& feeds, const EncoderInput& input, bool audioOnly,
+bool appendInput(QStringList& args, std::vector<DvdInput>& feeds, const EncoderInput& input, bool audioOnly,
                  QString* errorText) {
-  QString url = workerInputUrl(input.options.FileName, errorText);
+  QString url = workerInputUrl(input.options, errorText);
   if (url.isEmpty()) return false;
   QStringList words = splitOptionWords(input.options.Options);
   const std::optional<DvdInput> dvd = dvdInputOf(input);
@@ -75,7 +72,7 @@ bool appendInput(QStringList& args, QStringList& feeds, const EncoderInput& inpu
   if (audioOnly) args << "-vn" << "-sn" << "-dn";
   if (dvd) {
     url += QString::number(kFirstFeedDescriptor + feeds.size());
-    feeds << input.options.FileName;
+    feeds.push_back(*dvd);
     args << "-f" << "mpeg";
     // A subtitle stream is seen only when its first picture comes within the
     // probe; give it more room than the sound and pictures need.
@@ -95,7 +92,7 @@ int64_t inputStartMicros(const EncoderInput& input) {
 // key pictures, the lead that the worker decodes before reaching the start.
 int64_t decodedStartMicros(const EncoderInput& input) {
   const int64_t start = inputStartMicros(input);
-  if (isDvdInputText(input.options.FileName)) return start;
+  if (input.options.DvdTitle) return start;
   return input.facts.seekLandsAnywhere ? std::min(start, kSeekLeadMicros) : 0;
 }
 
@@ -158,7 +155,7 @@ QString videoGraphOf(const EncoderInput& input, int number, const QString& chain
 
 bool anyDvdInput(const std::vector<EncoderInput>& inputs) {
   return std::any_of(inputs.begin(), inputs.end(),
-                     [](const EncoderInput& in) { return isDvdInputText(in.options.FileName); });
+                     [](const EncoderInput& in) { return in.options.DvdTitle.has_value(); });
 }
 
 // The channels a single DVD title's sound is delivered with, as the output's
@@ -192,20 +189,13 @@ QStringList workerGlobalWords() {
   return {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y"};
 }
 
-QString workerInputUrl(const QString& inputName, QString* errorText) {
-  if (inputName.isEmpty()) {
+QString workerInputUrl(const TInputOptions& input, QString* errorText) {
+  if (input.DvdTitle) return QStringLiteral("pipe:");
+  if (input.FileName.isEmpty()) {
     if (errorText) *errorText = QStringLiteral("The input file name is empty.");
     return {};
   }
-  if (isDvdInputText(inputName)) {
-    QString reason;
-    if (!parseDvdInputText(inputName, &reason)) {
-      if (errorText) *errorText = QStringLiteral("Invalid DVD input \"%1\": %2").arg(inputName, reason);
-      return {};
-    }
-    return QStringLiteral("pipe:");
-  }
-  return QStringLiteral("file:") + inputName;
+  return QStringLiteral("file:") + input.FileName;
 }
 
 QString takeOptionValue(QStringList& words, const QStringList& names) {
@@ -370,7 +360,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
       outWords << "-vf" << chainedFilters(sourceFilters, chain);
     }
     QStringList args = workerGlobalWords() + progressWords();
-    QStringList feeds;
+    std::vector<DvdInput> feeds;
     for (const EncoderInput& input : inputs) {
       if (!appendInput(args, feeds, input, false, &plan.errorText)) return plan;
     }
@@ -429,7 +419,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
   }
 
   QStringList decode = workerGlobalWords();
-  QStringList decodeFeeds;
+  std::vector<DvdInput> decodeFeeds;
   for (const EncoderInput& input : inputs) {
     if (!appendInput(decode, decodeFeeds, input, false, &plan.errorText)) return plan;
   }
@@ -453,7 +443,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
   decode << rawOutputWords(plan.frame);
 
   QStringList encode = workerGlobalWords() + progressWords() + rawInputWords(plan.frame);
-  QStringList encodeFeeds;
+  std::vector<DvdInput> encodeFeeds;
   if (outputHasAudio) {
     for (const EncoderInput& input : inputs) {
       if (!appendInput(encode, encodeFeeds, input, true, &plan.errorText)) return plan;

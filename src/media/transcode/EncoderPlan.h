@@ -55,9 +55,9 @@ inline constexpr int kFirstFeedDescriptor = 3;
 // its standard input.
 struct EncoderTaskPlan {
   std::vector<QStringList> workers;
-  // Per worker, the "opendvd:" inputs it reads as program streams on the
+  // Per worker, the DVD titles it reads as program streams on the
   // descriptors kFirstFeedDescriptor, kFirstFeedDescriptor + 1, ...
-  std::vector<QStringList> feeds;
+  std::vector<std::vector<DvdInput>> feeds;
   HookSide hook = HookSide::None;
   RawFrameFormat frame;
   int64_t expectedTotalMicros = 0;
@@ -81,8 +81,8 @@ QStringList workerGlobalWords();
 // "file:PATH" for a plain path, so that no path is read as a protocol or an
 // option; "pipe:" for a DVD title, which we feed the worker (the descriptor
 // number follows when the plan places it). Empty with an error text for an
-// empty name and for a DVD input text that does not read.
-QString workerInputUrl(const QString& inputName, QString* errorText);
+// empty name.
+QString workerInputUrl(const TInputOptions& input, QString* errorText);
 
 // Removes every occurrence of the option (with its value) from the words and
 // returns the last value; empty when it was not there.

@@ -234,8 +234,8 @@ TaskOutcome stoppedOutcome() {
   return outcome;
 }
 
-QStringList feedsOf(const EncoderTaskPlan& plan, size_t worker) {
-  return worker < plan.feeds.size() ? plan.feeds[worker] : QStringList();
+std::vector<DvdInput> feedsOf(const EncoderTaskPlan& plan, size_t worker) {
+  return worker < plan.feeds.size() ? plan.feeds[worker] : std::vector<DvdInput>();
 }
 
 // A worker's failure, with what went wrong while feeding it DVD titles.

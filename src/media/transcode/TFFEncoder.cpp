@@ -43,18 +43,18 @@ TerminateInfo infoOf(int index, const TaskOutcome& outcome) {
 bool probeInput(const TInputOptions& input, const std::optional<KnownInput>& known, EncoderInput* result,
                 QString* errorText) {
   QString urlError;
-  if (workerInputUrl(input.FileName, &urlError).isEmpty()) {
+  if (workerInputUrl(input, &urlError).isEmpty()) {
     *errorText = urlError;
     return false;
   }
   result->options = input;
-  const std::optional<DvdInput> dvd = parseDvdInputText(input.FileName, nullptr);
+  const std::optional<DvdInput>& dvd = input.DvdTitle;
   const std::optional<FileIdentity> identity = dvd ? dvdSourceIdentity(dvd->source) : fileIdentityOf(input.FileName);
   if (known && identity == known->identity) {
     result->facts = encoderInputFacts(known->facts, input.Options);
   } else {
     TFFDecoder decoder;
-    if (!decoder.open(input.FileName)) {
+    if (!(dvd ? decoder.open(*dvd) : decoder.open(input.FileName))) {
       *errorText = QStringLiteral("Cannot open \"%1\": %2").arg(input.FileName, decoder.lastError());
       return false;
     }

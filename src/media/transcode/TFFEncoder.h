@@ -3,7 +3,7 @@
 #include "conversion/TranscodeOptions.h"
 #include "media/transcode/EncoderEvents.h"
 #include "media/transcode/EncoderPlan.h"
-#include "media/transcode/KnownInput.h"
+#include "sources/SourceFacts.h"
 
 #include <QList>
 #include <QObject>

@@ -3,6 +3,8 @@
 #include "dvdtitles/DvdInputText.h"
 #include "media/dvd/DvdTitleStream.h"
 
+#include <QStringList>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -32,7 +34,7 @@ bool writeFull(int fd, const uint8_t* data, size_t size) {
 }  // namespace
 
 struct TitleFeeds::Feed {
-  QString input;
+  DvdInput input;
   int writeEnd = -1;
   std::thread thread;
   QString errorText;
@@ -44,10 +46,9 @@ struct TitleFeeds::Feed {
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
     QString reason;
-    const std::optional<DvdInput> parsed = parseDvdInputText(input, &reason);
-    std::unique_ptr<DvdTitleStream> stream = parsed ? DvdTitleStream::open(*parsed, &reason) : nullptr;
+    std::unique_ptr<DvdTitleStream> stream = DvdTitleStream::open(input, &reason);
     if (!stream) {
-      errorText = QStringLiteral("Cannot read \"%1\": %2").arg(input, reason);
+      errorText = QStringLiteral("Cannot read \"%1\": %2").arg(dvdInputText(input), reason);
     } else {
       std::vector<uint8_t> buffer(kFeedChunkBytes);
       while (true) {
@@ -75,8 +76,8 @@ TitleFeeds::~TitleFeeds() {
   }
 }
 
-bool TitleFeeds::create(const QStringList& inputs, QString* errorText) {
-  for (const QString& input : inputs) {
+bool TitleFeeds::create(const std::vector<DvdInput>& inputs, QString* errorText) {
+  for (const DvdInput& input : inputs) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
       if (errorText) *errorText = QStringLiteral("Cannot make a pipe for a DVD title: %1").arg(strerror(errno));

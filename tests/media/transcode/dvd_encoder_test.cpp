@@ -82,7 +82,7 @@ class DvdEncoderTest : public ::testing::Test {
   TerminateInfo convert(const QString& input, const QString& output, const QString& options) {
     m_ends.clear();
     m_runEnded = false;
-    const int task = m_encoder.AddTask(TInputOptions{input, " -ss 0"});
+    const int task = m_encoder.AddTask(TInputOptions{input, " -ss 0", parseDvdInputText(input, nullptr)});
     EXPECT_GE(task, 0) << m_encoder.LastError().toStdString();
     if (task < 0) return {};
     EXPECT_GE(m_encoder.SetOutput(task, TOutputOptions{output, options, false, false, false}), 0)
@@ -169,7 +169,8 @@ TEST_F(DvdEncoderTest, ChapterRangeAndMpegAudioOfAnNtscTitle) {
 
 TEST_F(DvdEncoderTest, StoppingATitleTaskLeavesNoWorkerOrFeedBehind) {
   REQUIRE_SAMPLE_DISC(disc);
-  const int task = m_encoder.AddTask(TInputOptions{dvdInputText(DvdInput{disc->iso, 1, 1, 4, 0x80, 0, 2, false}), ""});
+  const DvdInput title{disc->iso, 1, 1, 4, 0x80, 0, 2, false};
+  const int task = m_encoder.AddTask(TInputOptions{dvdInputText(title), "", title});
   ASSERT_GE(task, 0) << m_encoder.LastError().toStdString();
   // A slow output keeps the worker busy until it is stopped.
   ASSERT_GE(m_encoder.SetOutput(task, TOutputOptions{path("slow.mp4"), " -c:v libx264 -preset placebo -vf scale=1920:1536",
