@@ -1,6 +1,8 @@
 #include "cli/CliVerbs.h"
 #include "cli/DvdItems.h"
+#include "dvdtitles/DvdInputText.h"
 #include "dvdtitles/DvdStreamChoices.h"
+#include "dvdtitles/DvdTitleItem.h"
 #include "common/ProgramFolder.h"
 #include "batch/BatchRunner.h"
 #include "conversion/ItemJsonIo.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <csignal>
 
 namespace {
@@ -80,11 +83,84 @@ bool applyOverrides(TDVDItem& item, const QStringList& assignments, QString* err
   updated.DvdSource = item.DvdSource;
   updated.SourcePicture = item.SourcePicture;
   item = std::move(updated);
-  // A title's stream choices follow the list positions chosen.
-  if (item.TitleNumber > 0) {
-    chooseAudio(item, item.AudioTrackChoice);
-    chooseSubtitle(item, item.SubtitleChoice);
+  return true;
+}
+
+bool assigns(const QStringList& assignments, const char* field) {
+  return std::any_of(assignments.begin(), assignments.end(), [field](const QString& assignment) {
+    return assignment.section(QLatin1Char('='), 0, 0) == QLatin1String(field);
+  });
+}
+
+// The list position (1 = first stream, 0 = none) of a stream ID in a table.
+template <typename Stream>
+std::optional<int> choiceOfId(const Stream* streams, int count, int id) {
+  if (id == 0) return 0;
+  for (int i = 0; i < count; ++i) {
+    if (streams[i].StreamId == id) return i + 1;
   }
+  return std::nullopt;
+}
+
+template <typename Stream>
+QString idsOf(const Stream* streams, int count) {
+  QStringList ids;
+  for (int i = 0; i < count; ++i) ids << QStringLiteral("0x%1").arg(streams[i].StreamId, 0, 16);
+  return ids.isEmpty() ? QStringLiteral("none") : ids.join(QStringLiteral(", "));
+}
+
+// A title's stream choices and chapter range once the overrides are in: an
+// AudioId or SubtitleId chooses the stream with that ID, list positions
+// (AudioTrackChoice, SubtitleChoice) choose the rest, and the chapters come
+// from --chapters or FromChapter/ToChapter.
+bool settleTitleChoices(TDVDItem& item, const QStringList& assignments, const QString& chapters, QString* error) {
+  const TDVDTitleInfo& info = item.TitleInfo;
+  const int audioCount = qBound(0, info.AudioStreamCount, DVD_MAX_AUDIO_STREAMS);
+  const int subtitleCount = qBound(0, info.SubtitleStreamCount, DVD_MAX_SUBTITLE_STREAMS);
+  if (assigns(assignments, "AudioId")) {
+    const std::optional<int> choice = choiceOfId(info.AudioStreams, audioCount, item.AudioId);
+    if (!choice) {
+      *error = QStringLiteral("title %1 has no audio stream %2 (its streams: %3); AudioTrackChoice chooses one by "
+                              "its place in the list")
+                   .arg(item.TitleNumber).arg(item.AudioId).arg(idsOf(info.AudioStreams, audioCount));
+      return false;
+    }
+    item.AudioTrackChoice = *choice;
+  }
+  if (assigns(assignments, "SubtitleId")) {
+    const std::optional<int> choice = choiceOfId(info.SubtitleStreams, subtitleCount, item.SubtitleId);
+    if (!choice) {
+      *error = QStringLiteral("title %1 has no subtitle stream %2 (its streams: %3); SubtitleChoice chooses one by "
+                              "its place in the list")
+                   .arg(item.TitleNumber).arg(item.SubtitleId).arg(idsOf(info.SubtitleStreams, subtitleCount));
+      return false;
+    }
+    item.SubtitleChoice = *choice;
+  }
+  if (item.AudioTrackChoice < 0 || item.AudioTrackChoice > audioCount) {
+    *error = QStringLiteral("title %1 lists %2 audio streams; AudioTrackChoice %3 is none of them")
+                 .arg(item.TitleNumber).arg(audioCount).arg(item.AudioTrackChoice);
+    return false;
+  }
+  if (item.SubtitleChoice < 0 || item.SubtitleChoice > subtitleCount) {
+    *error = QStringLiteral("title %1 lists %2 subtitle streams; SubtitleChoice %3 is none of them")
+                 .arg(item.TitleNumber).arg(subtitleCount).arg(item.SubtitleChoice);
+    return false;
+  }
+  chooseAudio(item, item.AudioTrackChoice);
+  chooseSubtitle(item, item.SubtitleChoice);
+
+  const bool rangeNamed = !chapters.isEmpty() || assigns(assignments, "FromChapter") || assigns(assignments, "ToChapter");
+  if (!rangeNamed) return true;
+  if (!chapters.isEmpty()) {
+    ChapterRange asked;
+    if (!parseChapterRange(chapters, &asked, error)) return false;
+    item.FromChapter = asked.from;
+    item.ToChapter = asked.to;
+  }
+  ChapterRange range;
+  if (!chapterRangeOf(item, &range, error)) return false;
+  applyChapterRange(item, range.from, range.to);
   return true;
 }
 
@@ -114,12 +190,15 @@ QString convertSummaryText(int finished, int tasks, int failed, int leftOut) {
 int runConvertVerb(const QStringList& args) {
   const QString usage = QStringLiteral(
       "usage: convert FILE... --profile N [--output DIR] [--batch N] [--merge] [--set Field=Value ...]\n"
-      "       convert --dvd SOURCE [--main-movie] [--title N ...] --profile N [--output DIR] [--batch N] [--merge] "
-      "[--set Field=Value ...]");
+      "       convert --dvd SOURCE [--main-movie | --episodes] [--min-length SECONDS] [--title N ...] [--chapters A-B] --profile N "
+      "[--output DIR] [--batch N] [--merge] [--set Field=Value ...]");
   QStringList files;
   QString dvdSource;
   bool mainMovie = false;
+  bool episodes = false;
   QList<int> titles;
+  QString chapters;
+  double minimumSeconds = 0;
   QStringList overrides;
   int profile = -1;
   int batch = settings::batchCount();
@@ -149,11 +228,19 @@ int runConvertVerb(const QStringList& args) {
       ok = next(&dvdSource);
     } else if (arg == QLatin1String("--main-movie")) {
       mainMovie = true;
+    } else if (arg == QLatin1String("--episodes")) {
+      episodes = true;
     } else if (arg == QLatin1String("--title")) {
       ok = next(&value);
       const int title = ok ? value.toInt(&ok) : 0;
       ok = ok && title >= 1;
       titles << title;
+    } else if (arg == QLatin1String("--chapters")) {
+      ok = next(&chapters) && !chapters.isEmpty();
+    } else if (arg == QLatin1String("--min-length")) {
+      ok = next(&value);
+      minimumSeconds = ok ? value.toDouble(&ok) : 0;
+      ok = ok && minimumSeconds >= 0;
     } else if (arg == QLatin1String("--set")) {
       ok = next(&value);
       overrides << value;
@@ -165,7 +252,11 @@ int runConvertVerb(const QStringList& args) {
     if (!ok) return cli::fail(QStringLiteral("bad value for %1; %2").arg(arg, usage));
   }
   const bool dvd = !dvdSource.isEmpty();
-  if (files.isEmpty() == !dvd || profile < 0 || (!dvd && (mainMovie || !titles.isEmpty()))) return cli::fail(usage);
+  if (files.isEmpty() == !dvd || profile < 0 ||
+      (mainMovie && episodes) ||
+      (!dvd && (mainMovie || episodes || !titles.isEmpty() || !chapters.isEmpty() || minimumSeconds > 0))) {
+    return cli::fail(usage);
+  }
 
   const QString dataFolder = programFolder() + QStringLiteral("Data");
   QString error;
@@ -179,8 +270,9 @@ int runConvertVerb(const QStringList& args) {
   ItemList items;
   AddFilesResult added;
   if (dvd) {
-    if (!cli::loadDvdItems(dvdSource, mainMovie ? DvdLoadMode::MainMovie : DvdLoadMode::AllMovies, catalogue.profiles,
-                      profile, items, &error)) {
+    const DvdLoadMode mode =
+        mainMovie ? DvdLoadMode::MainMovie : episodes ? DvdLoadMode::Episodes : DvdLoadMode::AllMovies;
+    if (!cli::loadDvdItems(dvdSource, mode, catalogue.profiles, profile, items, &error, minimumSeconds)) {
       return cli::fail(error);
     }
     for (int title : titles) {
@@ -209,6 +301,11 @@ int runConvertVerb(const QStringList& args) {
     }
   }
   if (items.isEmpty()) return cli::fail(QStringLiteral("no file could be added"));
+  for (const auto& item : items) {
+    if (item->TitleNumber > 0 && item->Checked && !settleTitleChoices(*item, overrides, chapters, &error)) {
+      return cli::fail(error);
+    }
+  }
 
   BuildContext context;
   context.OutputFolder = outputDir.isEmpty() ? settings::outputDir() : QFileInfo(outputDir).absoluteFilePath();
@@ -234,6 +331,9 @@ int runConvertVerb(const QStringList& args) {
     cli::printErr(text + QLatin1Char('\n'));
     ++leftOut;
   });
+  // What a title converts without (a chosen stream it does not carry) is
+  // told; the run goes on.
+  QObject::connect(&runner, &BatchRunner::notice, [&](const QString& text) { cli::printErr(text + QLatin1Char('\n')); });
   QObject::connect(&runner, &BatchRunner::taskFailed, [&](const QString& text, int row, const QString& reason) {
     const TDVDItem* item = items.at(row);
     cli::printErr(QStringLiteral("\n") + text + QLatin1Char('\n'));
@@ -284,6 +384,6 @@ int runConvertVerb(const QStringList& args) {
 
 static ferrowind::cli::VerbRegistration kConvert(
     "convert",
-    "convert FILE... | --dvd SOURCE [--main-movie] [--title N ...]; --profile N [--output DIR] [--batch N] [--merge] "
-    "[--set Field=Value ...]",
+    "convert FILE... | --dvd SOURCE [--main-movie | --episodes] [--min-length SECONDS] [--title N ...] [--chapters A-B]; --profile N "
+    "[--output DIR] [--batch N] [--merge] [--set Field=Value ...]",
     &runConvertVerb);

@@ -138,10 +138,44 @@ QString dvdSourceOf(const TDVDItem& item, const QString& fallback) {
   return item.DvdSource.isEmpty() ? fallback : item.DvdSource;
 }
 
+bool chapterRangeOf(const TDVDItem& item, ChapterRange* range, QString* reason) {
+  const int count = item.TitleInfo.ChapterCount;
+  const int from = item.FromChapter > 0 ? item.FromChapter : 1;
+  const int to = item.ToChapter > 0 ? item.ToChapter : count;
+  if (from > to) {
+    return refuse(reason, QStringLiteral("title %1: chapter %2 comes after chapter %3").arg(item.TitleNumber)
+                              .arg(from).arg(to));
+  }
+  if (to > count) {
+    return refuse(reason, QStringLiteral("title %1 has %2 chapters, not %3").arg(item.TitleNumber).arg(count).arg(to));
+  }
+  *range = ChapterRange{from, to};
+  return true;
+}
+
+bool parseChapterRange(const QString& text, ChapterRange* range, QString* reason) {
+  const QStringList parts = text.split(u'-');
+  int from = 0;
+  int to = 0;
+  if (parts.size() > 2 || !readNumber(parts.front(), &from) || !readNumber(parts.back(), &to)) {
+    return refuse(reason, QStringLiteral("\"%1\" is no chapter range (A-B or A)").arg(text));
+  }
+  if (from < 1 || from > to) {
+    return refuse(reason, QStringLiteral("the chapter range %1 runs backwards or starts before 1").arg(text));
+  }
+  *range = ChapterRange{from, to};
+  return true;
+}
+
 QString openWithChapterRetry(const TDVDItem& item, const QString& source,
                              const std::function<bool(const QString& inputText)>& opens) {
-  for (int chapter = 1; chapter <= item.TitleInfo.ChapterCount; ++chapter) {
-    const QString text = dvdInputText(dvdInputOf(item, source, chapter));
+  ChapterRange range;
+  if (item.TitleInfo.ChapterCount < 1 || !chapterRangeOf(item, &range, nullptr)) return {};
+  // A start chapter that does not open gives way to the next one of the range.
+  for (int chapter = range.from; chapter <= range.to; ++chapter) {
+    DvdInput input = dvdInputOf(item, source, chapter);
+    input.toChapter = range.to;
+    const QString text = dvdInputText(input);
     if (opens(text)) return text;
   }
   return {};

@@ -52,9 +52,22 @@ DvdInput dvdInputOf(const TDVDItem& item, const QString& source, int fromChapter
 // The DVD source a title item was loaded from: its own, else `fallback`.
 QString dvdSourceOf(const TDVDItem& item, const QString& fallback);
 
-// Tries start chapters 1, 2, ... up to the title's chapter count and returns
-// the text of the first that `opens`; empty when none does (or the title has
-// no chapters, when nothing is tried).
+// Tries start chapters from the item's FromChapter (1 when unset) up to its
+// ToChapter and returns the text of the first that `opens`; empty when none
+// does (or the title has no chapters, when nothing is tried).
+// The chapter range of a title item, 1 to the chapter count unless the item
+// names one; false with a reason for a range that runs backwards or past the
+// title.
+struct ChapterRange {
+  int from = 0;
+  int to = 0;
+};
+bool chapterRangeOf(const TDVDItem& item, ChapterRange* range, QString* reason);
+
+// "A-B" or "A" (one chapter) as a range; false with a reason when it does
+// not read or its numbers are not from 1 with A <= B.
+bool parseChapterRange(const QString& text, ChapterRange* range, QString* reason);
+
 QString openWithChapterRetry(const TDVDItem& item, const QString& source,
                              const std::function<bool(const QString& inputText)>& opens);
 

@@ -42,7 +42,7 @@ TEST(DvdLoadVerb, PrintsTheItemsLoadingBuilds) {
     const QJsonObject item = all[i].toObject();
     EXPECT_EQ(item["TitleNumber"].toInt(), i + 1);
     EXPECT_EQ(item["Checked"].toBool(), i == 0);
-    EXPECT_EQ(item["OutputBaseName"].toString(), QString("_Title%1").arg(i + 1));
+    EXPECT_EQ(item["OutputBaseName"].toString(), QString("dvd_Title%1").arg(i + 1));
     EXPECT_EQ(item["SourceExtension"].toString(), "DVD");
     EXPECT_EQ(item["StatusText"].toString(), "Ready");
     EXPECT_EQ(item["AudioTrackChoice"].toInt(), 1);
@@ -83,7 +83,7 @@ TEST(DvdConvertVerb, ConvertsANamedTitleWithItsChosenStreams) {
       << err.toStdString();
   const QStringList outputs = out.split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(outputs.size(), 1) << out.toStdString();
-  EXPECT_EQ(QFileInfo(outputs[0]).fileName(), "_Title1.mp4");
+  EXPECT_EQ(QFileInfo(outputs[0]).fileName(), "FERROWIND_SAMPLE_Title1.mp4");
   QString probe;
   testmedia::runProgram("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries",
                                     "stream=channels:stream_tags=language", "-of", "csv=p=0", outputs[0]},

@@ -151,7 +151,7 @@ const char* const kEveryFieldJson =
     R"("SourceBitrate":9800000001,"SourceChannels":5,"SourceExtension":"DVD","SourceFrameRate":29.97,)"
     R"("SourceHeight":480,"SourcePath":"/discs/Movie","SourceSampleRate":48000,)"
     R"("SourceVideoCodec":"mpeg2video","SourceWidth":704,"StatusText":"Ready","SubtitleChoice":3,)"
-    R"("SubtitleId":33,"TitleInfo":{"AspectCode":1,"AudioStreamCount":2,"ChapterCount":17,)"
+    R"("SubtitleId":33,"TitleInfo":{"AngleCount":0,"AspectCode":1,"AudioStreamCount":2,"ChapterCount":17,"DuplicateOf":0,"PlaysTitles":[],)"
     R"("SubtitleStreamCount":3,"TitleSeconds":5025.5,"VideoHeight":576,"VideoWidth":720},)"
     R"("TitleNumber":4,"ToChapter":9,"TotalMicros":6000000002,"TrimEnd":9000000005,)"
     R"("TrimStart":8000000004,"VideoBitrate":3000000000,"VideoEncoder":"mpeg4","Volume":200})";

@@ -124,6 +124,62 @@ TEST(DvdInputText, RetriesStartChaptersUntilOneOpens) {
   EXPECT_FALSE(called);
 }
 
+// The retry stays inside the item's chapter range, which it keeps at both ends.
+TEST(DvdInputText, RetryStartsAtTheRangeAndEndsAtItsLastChapter) {
+  TDVDItem item = titleItem(12);
+  item.FromChapter = 3;
+  item.ToChapter = 5;
+  std::vector<int> tried;
+  EXPECT_TRUE(openWithChapterRetry(item, "/dvd/", [&](const QString& text) {
+                const auto input = parseDvdInputText(text, nullptr);
+                EXPECT_EQ(input->toChapter, 5);
+                tried.push_back(input->fromChapter);
+                return false;
+              }).isEmpty());
+  EXPECT_EQ(tried, (std::vector<int>{3, 4, 5}));
+  item.ToChapter = 13;
+  EXPECT_TRUE(openWithChapterRetry(item, "/dvd/", [&](const QString&) { return true; }).isEmpty())
+      << "a range past the title opens nothing";
+}
+
+TEST(DvdInputText, ChapterRangesAreCheckedAgainstTheTitle) {
+  const struct {
+    int from, to;
+    bool ok;
+    const char* reasonPart;
+  } cases[] = {{0, 0, true, ""}, {3, 5, true, ""}, {12, 12, true, ""}, {5, 3, false, "comes after"},
+               {11, 13, false, "has 12 chapters"}};
+  for (const auto& c : cases) {
+    TDVDItem item = titleItem(12);
+    item.FromChapter = c.from;
+    item.ToChapter = c.to;
+    ChapterRange range;
+    QString reason;
+    EXPECT_EQ(chapterRangeOf(item, &range, &reason), c.ok) << c.from << "-" << c.to;
+    EXPECT_TRUE(reason.contains(c.reasonPart)) << reason.toStdString();
+    if (c.ok && c.from > 0) {
+      EXPECT_EQ(range.from, c.from);
+    }
+  }
+  const struct {
+    const char* text;
+    bool ok;
+    int from, to;
+  } texts[] = {{"3-5", true, 3, 5}, {"4", true, 4, 4}, {"5-3", false, 0, 0}, {"0-2", false, 0, 0},
+               {"a-b", false, 0, 0}, {"1-2-3", false, 0, 0}, {"-2", false, 0, 0}, {"", false, 0, 0}};
+  for (const auto& t : texts) {
+    ChapterRange range;
+    QString reason;
+    EXPECT_EQ(parseChapterRange(t.text, &range, &reason), t.ok) << t.text;
+    if (t.ok) {
+      EXPECT_EQ(range.from, t.from);
+      EXPECT_EQ(range.to, t.to);
+    } else {
+      EXPECT_FALSE(reason.isEmpty());
+    }
+  }
+}
+
 TEST(DvdInputText, TitleKeepsTheSourceItWasLoadedFrom) {
   TDVDItem item = titleItem(3);
   EXPECT_EQ(dvdSourceOf(item, "/dev/sr1"), "/dev/sr1");
