@@ -161,6 +161,15 @@ void applyChapterRange(TDVDItem& item, int fromChapter, int toChapter) {
 void applyTitleProbe(TDVDItem& item, const TitleProbeValues& probe) {
   const int64_t streamRate = probe.videoStreamBitRate;
   int64_t kbps = probeBitrateKbps(probe.infoText, streamRate);
+  // Without a plausible stream rate the whole title's rate counts. The
+  // prober's divides the bytes it sees by the time its timestamps span, which
+  // cells played out of order or twice make wrong; the cells the title plays
+  // over its length give it exactly.
+  const TDVDTitleInfo& info = item.TitleInfo;
+  const bool streamRatePlausible = streamRate > 1000 && streamRate < 5000000;
+  if (!streamRatePlausible && info.PlayedBlocks > 0 && info.TitleSeconds > 0) {
+    kbps = roundToInt64(double(info.PlayedBlocks) * 2048 * 8 / info.TitleSeconds / 1000);
+  }
   if (kbps == 0) kbps = streamRate / 1000;
   item.SourceBitrate = std::min(kbps * 1000, kMaxSourceBitrate);
   item.SourceFrameRate = probe.frameRate;

@@ -218,6 +218,25 @@ TEST(DvdTitleItem, ProbeValuesGiveRatesSizesAndAspect) {
   EXPECT_EQ(item.FileSizeText, "51.6 MB");
 }
 
+// A title that plays its cells out of order or twice: the prober's rate is
+// the bytes it saw over the time its timestamps spanned, here twice too high;
+// the cells the title plays give the rate.
+TEST(DvdTitleItem, ATitlesRateIsCountedFromTheCellsItPlays) {
+  TDVDItem item;
+  item.TitleInfo.TitleSeconds = 100;
+  item.TitleInfo.PlayedBlocks = 100 * 250000 / 2048;  // 2 Mb/s over 100 s
+  item.DurationMicros = 100000000;
+  TitleProbeValues values;
+  values.infoText = "  Duration: 00:00:50.000, start: 0.000000, bitrate: 4000 kb/s\r\n";
+  values.channels = 2;
+  applyTitleProbe(item, values);
+  EXPECT_NEAR(double(item.SourceBitrate), 2000000, 1000);
+  EXPECT_EQ(item.FileSizeText, "26.6 MB");
+  values.videoStreamBitRate = 3000000;  // a plausible stream rate still counts
+  applyTitleProbe(item, values);
+  EXPECT_EQ(item.SourceBitrate, 3000000);
+}
+
 }  // namespace
 
 namespace {

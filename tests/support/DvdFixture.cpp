@@ -196,7 +196,7 @@ bool cachedSampleDvd(const QString& cacheRoot, DvdPaths& out, QString* errorText
 
 namespace {
 
-constexpr int kComplexRecipeVersion = 1;
+constexpr int kComplexRecipeVersion = 2;
 
 uint32_t readBigEndian(const QByteArray& bytes, qsizetype at, int size) {
   uint32_t value = 0;
@@ -216,16 +216,17 @@ void writeBigEndian(QByteArray& bytes, qsizetype at, uint32_t value) {
 bool makeStampedClip(const QString& path, double seconds, bool pal, bool wide, const QList<std::pair<QString, int>>& audio,
                      QString* errorText) {
   const int height = pal ? 576 : 480;
-  const QString band = QString("drawbox=x=0:y=%1:w=720:h=36:color=black:t=fill,"
-                               "drawbox=x=50*t:y=%1:w=10:h=36:color=white:t=fill").arg(height - 40);
+  const QString rate = pal ? "25" : "30000/1001";
+  const QString band = QString("[0:v]drawbox=x=0:y=%1:w=720:h=36:color=black:t=fill[band];"
+                               "color=c=white:s=10x36:r=%2[bar];[band][bar]overlay=x=50*t:y=%1:shortest=1")
+                           .arg(height - 40).arg(rate);
   const QString clock = ",drawtext=text='%{pts\\:hms}':fontsize=40:x=20:y=20:fontcolor=white:box=1:boxcolor=black";
   for (const QString& stamp : {band + clock, band}) {  // drawtext needs a font; the bar alone still stamps the time
     QStringList args{"-f", "lavfi", "-i",
-                     QString("testsrc=size=720x%1:rate=%2:duration=%3,%4")
-                         .arg(height).arg(pal ? "25" : "30000/1001").arg(seconds).arg(stamp)};
+                     QString("testsrc=size=720x%1:rate=%2:duration=%3").arg(height).arg(rate).arg(seconds)};
     for (int i = 0; i < audio.size(); ++i)
       args += {"-f", "lavfi", "-i", QString("sine=frequency=%1:duration=%2").arg(440 + 110 * i).arg(seconds)};
-    args += {"-map", "0:v"};
+    args += {"-filter_complex", stamp + "[v]", "-map", "[v]"};
     for (int i = 0; i < audio.size(); ++i) args += {"-map", QString("%1:a").arg(i + 1)};
     args += {"-target", pal ? "pal-dvd" : "ntsc-dvd", "-b:v", "1500k", "-g", pal ? "12" : "15", "-aspect",
              wide ? "16:9" : "4:3"};
