@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace ferrowind::settings {
 
 const char* const kDefaultUpdateUrl = FERROWIND_UPDATE_URL;
@@ -77,6 +79,18 @@ bool setUpdateUrl(const QString& address) { return settingsFile().writeString(kS
 
 bool loadDvdAllMovies() { return settingsFile().readBool(kSetup, QStringLiteral("LoadDVDMode"), true); }
 bool setLoadDvdAllMovies(bool all) { return settingsFile().writeBool(kSetup, QStringLiteral("LoadDVDMode"), all); }
+
+bool loadDvdEpisodes() { return settingsFile().readBool(kSetup, QStringLiteral("LoadDVDEpisodes"), false); }
+bool setLoadDvdEpisodes(bool episodes) {
+  return settingsFile().writeBool(kSetup, QStringLiteral("LoadDVDEpisodes"), episodes);
+}
+
+int loadDvdMinLength() {
+  return std::max(0, settingsFile().readInteger(kSetup, QStringLiteral("LoadDVDMinLength"), 0));
+}
+bool setLoadDvdMinLength(int seconds) {
+  return settingsFile().writeInteger(kSetup, QStringLiteral("LoadDVDMinLength"), std::max(0, seconds));
+}
 
 bool loadDvdTipDone() { return settingsFile().readBool(kSetup, QStringLiteral("LoadDVDTip"), false); }
 bool setLoadDvdTipDone(bool done) { return settingsFile().writeBool(kSetup, QStringLiteral("LoadDVDTip"), done); }
