@@ -128,17 +128,18 @@ def main():
             def ours():
                 shutil.rmtree(ours_dir, ignore_errors=True)
                 os.makedirs(ours_dir)
-                run([cli, "convert", "--dvd", folder, "--title", "1", "--profile", str(profile), "--output", ours_dir])
+                run(pin + [cli, "convert", "--dvd", folder, "--title", "1", "--profile", str(profile), "--output",
+                           ours_dir])
 
             def plain():
                 shutil.rmtree(plain_dir, ignore_errors=True)
                 os.makedirs(plain_dir)
-                run(plain_ffmpeg_args(folder, item, built, os.path.join(plain_dir, "plain" + suffix)))
+                run(pin + plain_ffmpeg_args(folder, item, built, os.path.join(plain_dir, "plain" + suffix)))
 
             rounds = timed_rounds(ours, plain)
             t_ours, t_plain = min(r[0] for r in rounds), min(r[1] for r in rounds)
             paired = statistics.median(r[0] / r[1] for r in rounds)
-            print(f"convert {name}: ours best {t_ours:.2f} s, plain ffmpeg best {t_plain:.2f} s "
+            print(f"convert {name}{' pinned to ' + a.pin if a.pin else ''}: ours best {t_ours:.2f} s, plain ffmpeg best {t_plain:.2f} s "
                   f"(ratio {t_ours / t_plain:.3f}); paired ratios {' '.join(f'{r[0] / r[1]:.3f}' for r in rounds)}, "
                   f"median {paired:.3f} (goal <= 1.05) {'ok' if paired <= 1.05 else 'MISSED'}")
 

@@ -149,6 +149,13 @@ bool settleTitleChoices(TDVDItem& item, const QStringList& assignments, const QS
   }
   chooseAudio(item, item.AudioTrackChoice);
   chooseSubtitle(item, item.SubtitleChoice);
+  const int angles = std::max(1, info.AngleCount);
+  if (item.Angle == 0) item.Angle = 1;
+  if (item.Angle < 1 || item.Angle > angles) {
+    *error = QStringLiteral("title %1 has %2 angle%3; Angle %4 is none of them")
+                 .arg(item.TitleNumber).arg(angles).arg(angles == 1 ? "" : "s").arg(item.Angle);
+    return false;
+  }
 
   const bool rangeNamed = !chapters.isEmpty() || assigns(assignments, "FromChapter") || assigns(assignments, "ToChapter");
   if (!rangeNamed) return true;

@@ -101,6 +101,9 @@ TInputOptions buildInputOptions(const TDVDItem& item) {
   }
   input.Options += QStringLiteral(" -ss ") + numberToText(item.TrimStart / 1000000.0);
   input.Options += dvdPaletteWords(item);
+  if (item.TitleNumber > 0 && item.SubtitleId > 0 && item.ForcedSubtitlesOnly) {
+    input.Options += QStringLiteral(" -forced_subs_only 1");
+  }
   input.SourceFilters = toneMapChain(item.SourcePicture);
   return input;
 }

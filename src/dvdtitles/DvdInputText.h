@@ -23,21 +23,23 @@ struct DvdInput {
   int subtitleId = 0;     // stream ID of the subtitle table; 0 = none
   int audioChannels = 0;  // channels the sound is delivered with
   bool deinterlace = false;
+  int angle = 1;          // from 1; written as ",Angle=N" only past the first
   bool operator==(const DvdInput&) const = default;
 };
 
-// Limits a parsed text must keep.
+// Limits a parsed text must keep. A DVD title has at most 9 angles.
 inline constexpr int kDvdMaxTitle = 99;
 inline constexpr int kDvdMaxChapter = 999;
 inline constexpr int kDvdMaxAudioChannels = 8;
+inline constexpr int kDvdMaxAngle = 9;
 
 bool isDvdInputText(const QString& text);
 
 // The input text, numbers in decimal.
 QString dvdInputText(const DvdInput& input);
 
-// Reads an input text. Every key must appear exactly once, in any order; a
-// missing or unknown key, a number that does not read or lies out of range,
+// Reads an input text. Every key but Angle (1 when absent) must appear
+// exactly once, in any order; a missing or unknown key, a number that does not read or lies out of range,
 // or chapters in the wrong order are refused with the reason.
 std::optional<DvdInput> parseDvdInputText(const QString& text, QString* reason);
 

@@ -130,6 +130,8 @@ void fillTitleItem(TDVDItem& item, const TDVDTitleInfo& info, int titleIndex, co
   item.SubtitleId = 0;
   item.SubtitleChoice = 0;
   item.Deinterlace = false;
+  item.Angle = 1;
+  item.ForcedSubtitlesOnly = false;
   chooseAudio(item, 1);
 }
 

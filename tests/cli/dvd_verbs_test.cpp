@@ -168,15 +168,16 @@ TEST(DvdComplexDisc, ListsWhatTheChainsSayAndNamesAfterTheDisc) {
   const QJsonObject described = jsonOf({"dvd", disc->iso}, &err);
   EXPECT_EQ(described["label"].toString(), "PAL_COMPLEX") << err.toStdString();
   const QJsonArray titles = described["titles"].toArray();
-  ASSERT_EQ(titles.size(), 9);
+  ASSERT_EQ(titles.size(), 10);
   EXPECT_EQ(titles[0].toObject()["SubtitleStreams"].toArray().size(), 2);
   EXPECT_EQ(titles[1].toObject()["SubtitleStreams"].toArray().size(), 0) << "title 2 carries no subpicture";
   EXPECT_EQ(titles[5].toObject()["PlaysTitles"].toArray(), (QJsonArray{3, 4, 5}));
   EXPECT_EQ(titles[6].toObject()["DuplicateOf"].toInt(), 4);
+  EXPECT_EQ(titles[9].toObject()["AngleCount"].toInt(), 2);
   EXPECT_EQ(jsonOf({"dvd", disc->folder}, &err)["label"].toString(), "COMPLEX_FOLDER");
 
   const QJsonArray all = loadedItems({"dvd", disc->iso, "--load"}, &err);
-  ASSERT_EQ(all.size(), 9) << err.toStdString();
+  ASSERT_EQ(all.size(), 10) << err.toStdString();
   EXPECT_EQ(all[0].toObject()["OutputBaseName"].toString(), "PAL_COMPLEX_Title1");
   EXPECT_EQ(all[0].toObject()["DurationText"].toString(), "00:00:12");
   EXPECT_EQ(all[5].toObject()["TitleInfo"].toObject()["PlaysTitles"].toArray(), (QJsonArray{3, 4, 5}));
@@ -191,8 +192,8 @@ TEST(DvdComplexDisc, ListsWhatTheChainsSayAndNamesAfterTheDisc) {
   EXPECT_LT(megabytes(all[7]), 1.2);
 
   const QJsonArray longEnough = loadedItems({"dvd", disc->iso, "--load", "--min-length", "1"}, &err);
-  ASSERT_EQ(longEnough.size(), 8) << err.toStdString();
-  EXPECT_EQ(longEnough[7].toObject()["TitleNumber"].toInt(), 8) << "the half-second title 9 is left out";
+  ASSERT_EQ(longEnough.size(), 9) << err.toStdString();
+  EXPECT_EQ(longEnough[8].toObject()["TitleNumber"].toInt(), 10) << "the half-second title 9 is left out";
 
   const QJsonArray series = loadedItems({"dvd", disc->folder, "--load", "--episodes"}, &err);
   ASSERT_EQ(series.size(), 3) << err.toStdString();
@@ -238,18 +239,15 @@ TEST(DvdComplexDisc, AChapterRangeStartsAndEndsWhereAskedWithItsMarks) {
   }
 }
 
-TEST(DvdComplexDisc, BurntSubtitlesTakeTheTitlesColours) {
-  REQUIRE_COMPLEX_DISC(disc);
-  QTemporaryDir dir;
-  // Chapters 2 and 3 hold the forced yellow box's showing.
-  const Convert run =
-      convertTitle(disc->folder, dir.path(), {"--title", "1", "--chapters", "2-3", "--set", "SubtitleChoice=1"});
-  ASSERT_EQ(run.status, 0) << run.err.toStdString();
-  ASSERT_EQ(run.outputs.size(), 1);
+namespace {
+
+// The pictures of a file in which the 2 x 2 pixels at (x, y) are yellow, and
+// those in which they are white or grey-white.
+std::pair<int, int> yellowAndWhiteAt(const QString& file, int x, int y) {
   QProcess ffmpeg;
-  ffmpeg.start("ffmpeg", {"-v", "error", "-i", run.outputs[0], "-vf", "crop=2:2:200:420", "-f", "rawvideo", "-pix_fmt",
-                          "rgb24", "pipe:1"});
-  ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+  ffmpeg.start("ffmpeg", {"-v", "error", "-i", file, "-vf", QString("crop=2:2:%1:%2").arg(x).arg(y), "-f", "rawvideo",
+                          "-pix_fmt", "rgb24", "pipe:1"});
+  ffmpeg.waitForFinished(60000);
   const QByteArray pixels = ffmpeg.readAllStandardOutput();
   int yellow = 0, white = 0;
   // 2 x 2 pixels a picture (a crop of one would vanish in the chroma planes).
@@ -258,8 +256,49 @@ TEST(DvdComplexDisc, BurntSubtitlesTakeTheTitlesColours) {
     if (r > 180 && g > 180 && b < 100) ++yellow;
     if (r > 180 && g > 180 && b > 180) ++white;
   }
-  EXPECT_GE(yellow, 5) << "the box shows in the disc's yellow in " << yellow << " of " << pixels.size() / 12;
+  return {yellow, white};
+}
+
+}  // namespace
+
+TEST(DvdComplexDisc, BurntSubtitlesTakeTheTitlesColours) {
+  REQUIRE_COMPLEX_DISC(disc);
+  QTemporaryDir dir;
+  // Chapters 2 and 3 hold the forced yellow box's showing.
+  const Convert run =
+      convertTitle(disc->folder, dir.path(), {"--title", "1", "--chapters", "2-3", "--set", "SubtitleChoice=1"});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  ASSERT_EQ(run.outputs.size(), 1);
+  const auto [yellow, white] = yellowAndWhiteAt(run.outputs[0], 200, 420);
+  EXPECT_GE(yellow, 5) << "the box shows in the disc's yellow";
   EXPECT_EQ(white, 0) << "never in the grey levels a guessed palette gives";
+}
+
+// The subtitle "en" has a forced box at (100, 400) and a plain one at
+// (100, 300); forced only burns the first alone.
+TEST(DvdComplexDisc, ForcedOnlyBurnsTheForcedEntriesAlone) {
+  REQUIRE_COMPLEX_DISC(disc);
+  QTemporaryDir all, forced;
+  const QStringList range{"--title", "1", "--chapters", "1-5", "--set", "SubtitleChoice=1"};
+  const Convert every = convertTitle(disc->iso, all.path(), range);
+  const Convert only = convertTitle(disc->iso, forced.path(), range + QStringList{"--set", "ForcedSubtitlesOnly=1"});
+  ASSERT_EQ(every.status, 0) << every.err.toStdString();
+  ASSERT_EQ(only.status, 0) << only.err.toStdString();
+  EXPECT_GE(yellowAndWhiteAt(every.outputs.value(0), 200, 320).first, 5);
+  EXPECT_GE(yellowAndWhiteAt(only.outputs.value(0), 200, 420).first, 5) << "the forced entry stays";
+  EXPECT_EQ(yellowAndWhiteAt(only.outputs.value(0), 200, 320).first, 0) << "the plain entry goes";
+}
+
+TEST(DvdComplexDisc, AnAngleIsChosenAmongTheTitlesAngles) {
+  REQUIRE_COMPLEX_DISC(disc);
+  QTemporaryDir dir;
+  Convert run = convertTitle(disc->iso, dir.path(), {"--title", "10", "--set", "Angle=2"});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_NEAR(probeText({"-show_entries", "format=duration", "-of", "csv=p=0", run.outputs.value(0)}).toDouble(), 2.0,
+              0.5);
+  run = convertTitle(disc->iso, dir.path(), {"--title", "10", "--set", "Angle=3"});
+  EXPECT_NE(run.status, 0);
+  EXPECT_TRUE(run.err.contains("title 10 has 2 angles")) << run.err.toStdString();
 }
 
 TEST(DvdComplexDisc, StreamsAreChosenByIdAndAnAbsentOneIsLeftOut) {

@@ -175,7 +175,7 @@ std::vector<int> playsOf(const TDVDTitleInfo& info) {
 TEST(ReaderDiscs, TheComplexDiscIsReadAsItsChainsPlayIt) {
   REQUIRE_COMPLEX_DISC(disc);
   const std::vector<TitleEntry> titles = titlesOf(disc->folder, &readTitlesApart);
-  ASSERT_EQ(titles.size(), 9u);
+  ASSERT_EQ(titles.size(), 10u);
   for (const TitleEntry& title : titles) EXPECT_TRUE(title.valid);
 
   // Only the streams each chain marks available, though the set declares more.
@@ -200,12 +200,13 @@ TEST(ReaderDiscs, TheComplexDiscIsReadAsItsChainsPlayIt) {
   // dvdauthor starts a chapter at a group of pictures (12 pictures, 480 ms).
   for (int c = 0; c < 12; ++c) EXPECT_NEAR(main.ChapterStartMillis[c], 1000 * c, 480) << "chapter " << c + 1;
   EXPECT_EQ(main.AngleCount, 1);
+  EXPECT_EQ(titles[9].info.AngleCount, 2);
   EXPECT_EQ(main.TitleSet, 1);
   EXPECT_EQ(titles[2].info.TitleSet, 2);
 
   EXPECT_EQ(playsOf(titles[5].info), (std::vector<int>{3, 4, 5}));
   EXPECT_EQ(titles[6].info.DuplicateOf, 4);
-  for (int i : {0, 1, 2, 3, 4, 5, 7, 8}) {
+  for (int i : {0, 1, 2, 3, 4, 5, 7, 8, 9}) {
     EXPECT_EQ(titles[size_t(i)].info.DuplicateOf, 0) << "title " << i + 1;
     if (i != 5) {
       EXPECT_EQ(titles[size_t(i)].info.PlaysTitleCount, 0) << "title " << i + 1;

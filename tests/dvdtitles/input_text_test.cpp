@@ -77,7 +77,8 @@ TEST(DvdInputText, RefusesBadTextsWithAReason) {
       {"opendvd:/dev/sr0", "\"|\""},
       {"opendvd:|" + fields, "no DVD source"},
       {"opendvd:/dev/sr0|1|1|1", "Key=Value"},
-      {"opendvd:/d|" + fields + ",Angle=1", "unknown key 'Angle'"},
+      {"opendvd:/d|" + fields + ",Speed=1", "unknown key 'Speed'"},
+      {"opendvd:/d|" + fields + ",Angle=2,Angle=2", "given twice"},
       {"opendvd:/d|" + fields + ",Title=1", "twice"},
       {"opendvd:/d|Title=1,FromChapter=1,ToChapter=2,AudioID=128,SubtitleID=0,AudioChannels=2", "'Deinterlace' is missing"},
       {"opendvd:/d|" + QString(fields).replace("Title=1", "Title=0"), "out of range"},
@@ -178,6 +179,22 @@ TEST(DvdInputText, ChapterRangesAreCheckedAgainstTheTitle) {
       EXPECT_FALSE(reason.isEmpty());
     }
   }
+}
+
+TEST(DvdInputText, AnAngleIsWrittenOnlyPastTheFirst) {
+  TDVDItem item = titleItem(12);
+  item.Angle = 0;
+  EXPECT_EQ(dvdInputText(dvdInputOf(item, "D:\\", 1)), kExample) << "the first angle keeps the text as it was";
+  item.Angle = 3;
+  const QString text = dvdInputText(dvdInputOf(item, "/d/", 1));
+  EXPECT_TRUE(text.endsWith(",Angle=3")) << text.toStdString();
+  const std::optional<DvdInput> parsed = parseDvdInputText(text, nullptr);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->angle, 3);
+  EXPECT_EQ(parseDvdInputText(kExample, nullptr)->angle, 1);
+  QString reason;
+  EXPECT_FALSE(parseDvdInputText(QString(text).replace("Angle=3", "Angle=10"), &reason));
+  EXPECT_TRUE(reason.contains("out of range")) << reason.toStdString();
 }
 
 TEST(DvdInputText, TitleKeepsTheSourceItWasLoadedFrom) {

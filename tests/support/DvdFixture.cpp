@@ -196,7 +196,7 @@ bool cachedSampleDvd(const QString& cacheRoot, DvdPaths& out, QString* errorText
 
 namespace {
 
-constexpr int kComplexRecipeVersion = 2;
+constexpr int kComplexRecipeVersion = 3;
 
 uint32_t readBigEndian(const QByteArray& bytes, qsizetype at, int size) {
   uint32_t value = 0;
@@ -368,6 +368,10 @@ bool makeComplexDvd(const QString& workDir, DvdPaths& out, QString* errorText) {
   xml += QString("  <pgc>%1</pgc>\n").arg(vobs({episodes[1]}));
   xml += QString("  <pgc>%1</pgc>\n").arg(vobs(parts));
   xml += QString("  <pgc>%1</pgc>\n").arg(vobs({shortClip}));
+  // One chapter of three cells, the last two made an angle block below.
+  xml += QString("  <pgc><vob file=\"%1\"/><vob file=\"%2\"><cell chapter=\"0\" program=\"0\"/></vob>"
+                 "<vob file=\"%3\"><cell chapter=\"0\" program=\"0\"/></vob></pgc>\n")
+             .arg(parts[0], parts[1], parts[2]);
   xml += " </titles></titleset>\n</dvdauthor>\n";
   const QString xmlPath = workDir + "/dvd.xml";
   testmedia::writeFile(xmlPath, xml.toUtf8());
@@ -377,7 +381,22 @@ bool makeComplexDvd(const QString& workDir, DvdPaths& out, QString* errorText) {
     return replayCells(bytes, 4, {{1, 1}, {2, 1}, {3, 1}}) && replayCells(bytes, 5, {{2, 1}}) &&
            replayCells(bytes, 6, {{6, 3}, {6, 1}, {6, 1}});
   });
-  if (!edited) {
+  // Title 10: cells 2 and 3 are the two angles of one block.
+  const bool angles = edited && editTitleSet(dvdFolder + "/VIDEO_TS/VTS_02_0.IFO", [](QByteArray& bytes) {
+    const qsizetype chain = chainOffset(bytes, 8);
+    if (chain < 0 || uint8_t(bytes[chain + 3]) != 3) return false;
+    const qsizetype cells = chain + readBigEndian(bytes, chain + 0xE8, 2);
+    constexpr int kAngleBlock = 1 << 4, kFirstCell = 1 << 6, kLastCell = 3 << 6;
+    bytes[cells + 24] = char((uint8_t(bytes[cells + 24]) & 0x0F) | kAngleBlock | kFirstCell);
+    bytes[cells + 48] = char((uint8_t(bytes[cells + 48]) & 0x0F) | kAngleBlock | kLastCell);
+    return true;
+  }) && editTitleSet(dvdFolder + "/VIDEO_TS/VIDEO_TS.IFO", [](QByteArray& bytes) {
+    const qsizetype titles = qsizetype(readBigEndian(bytes, 0xC4, 4)) * 2048;  // TT_SRPT
+    if (titles + 8 + 12 * 10 > bytes.size() || readBigEndian(bytes, titles, 2) != 10) return false;
+    bytes[titles + 8 + 12 * 9 + 1] = 2;  // title 10's number of angles
+    return true;
+  });
+  if (!angles) {
     setError(errorText, "the program chains of the complex disc could not be edited");
     return false;
   }

@@ -65,7 +65,9 @@ bool cachedSampleDvd(const QString& cacheRoot, DvdPaths& out, QString* errorText
 //   title 6: plays the cells of titles 3, 4 and 5 in order (3 chapters);
 //   title 7: plays the cell of title 4 (a duplicate);
 //   title 8: three cells of 1 s authored a, b, c, played c, a, a (3 chapters);
-//   title 9: 0.5 s.
+//   title 9: 0.5 s;
+//   title 10: one chapter of three 1 s cells, the second and third the two
+//             angles of an angle block.
 // Every picture carries a running time stamp: drawtext's clock at the top and
 // a white bar 10 pixels wide at x = 50 * t (t seconds into its own clip) in a
 // black band at the bottom (rows 536 to 571 for PAL, 440 to 475 for NTSC).
