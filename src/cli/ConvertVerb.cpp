@@ -23,8 +23,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <optional>
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -137,12 +137,13 @@ bool settleTitleChoices(TDVDItem& item, const QStringList& assignments, const QS
     }
     item.SubtitleChoice = *choice;
   }
-  if (item.AudioTrackChoice < 0 || item.AudioTrackChoice > audioCount) {
+  // Positions named on the command line must be entries of the lists.
+  if (assigns(assignments, "AudioTrackChoice") && (item.AudioTrackChoice < 0 || item.AudioTrackChoice > audioCount)) {
     *error = QStringLiteral("title %1 lists %2 audio streams; AudioTrackChoice %3 is none of them")
                  .arg(item.TitleNumber).arg(audioCount).arg(item.AudioTrackChoice);
     return false;
   }
-  if (item.SubtitleChoice < 0 || item.SubtitleChoice > subtitleCount) {
+  if (assigns(assignments, "SubtitleChoice") && (item.SubtitleChoice < 0 || item.SubtitleChoice > subtitleCount)) {
     *error = QStringLiteral("title %1 lists %2 subtitle streams; SubtitleChoice %3 is none of them")
                  .arg(item.TitleNumber).arg(subtitleCount).arg(item.SubtitleChoice);
     return false;
