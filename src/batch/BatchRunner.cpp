@@ -4,6 +4,7 @@
 #include "conversion/StoredPictureWork.h"
 #include "dvdtitles/DvdInputText.h"
 #include "dvdtitles/DvdLanguage.h"
+#include "dvdtitles/DvdStreamChoices.h"
 #include "media/probe/OldFilmClip.h"
 #include "media/dvd/DvdTitleStream.h"
 #include "media/probe/TFFDecoder.h"
@@ -61,18 +62,21 @@ std::optional<KnownInput> knownInputOf(const TDVDItem& item) {
 
 bool isDvdTitleItem(const TDVDItem& item) { return item.TitleNumber > 0; }
 
-std::optional<OpenedTitle> openTitleInput(TDVDItem& item) {
+std::optional<OpenedTitle> openTitleInput(TDVDItem& item, QStringList* notes) {
   if (item.TitleInfo.ChapterCount < 1) return std::nullopt;
   OpenedTitle result;
   const std::optional<FileIdentity> disc = dvdSourceIdentity(item.DvdSource);
+  std::vector<int> streamIds;
   // What the load found holds while the disc is as it was and the choices
   // differ only in what the worker does.
   if (const auto& load = item.TitleLoad; load && disc && load->known.identity == *disc) {
     DvdInput choices = dvdInputOf(item, item.DvdSource, load->input.fromChapter);
+    choices.toChapter = load->input.toChapter;
     if (sharesTitleFacts(choices, load->input)) {
       result.input = choices;
       result.known = load->known;
       result.fromLoad = true;
+      streamIds = load->streamIds;
     }
   }
   if (!result.fromLoad) {
@@ -82,10 +86,13 @@ std::optional<OpenedTitle> openTitleInput(TDVDItem& item) {
       TFFDecoder decoder;
       if (!decoder.open(input) || !decoder.decodeNextPicture()) return false;
       facts = sourceFactsOf(decoder.facts());
+      streamIds = decoder.facts().titleStreamIds;
       return true;
     });
     if (opened && facts && disc) result.known = KnownInput{*disc, *facts};
   }
+  // A chosen stream the title turns out not to carry is left out, not fatal.
+  if (result.known) result.input = withoutAbsentStreams(result.input, item.TitleInfo, streamIds, notes);
   item.SourcePath = dvdInputText(result.input);
   return result;
 }
@@ -139,7 +146,10 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     TDVDItem& item = *m_items.at(row);
     if (!item.Checked) continue;
     lastChecked = row;
-    if (isDvdTitleItem(item)) m_openedTitles[size_t(row)] = openTitleInput(item);
+    if (!isDvdTitleItem(item)) continue;
+    QStringList notes;
+    m_openedTitles[size_t(row)] = openTitleInput(item, &notes);
+    for (const QString& note : notes) emit notice(note);
   }
   ThreadDemand demand;
   for (int row = 0; row < m_items.count(); ++row) {

@@ -68,6 +68,7 @@ class BatchRunner : public QObject {
   void message(const QString& text);        // queuing failures, shown at once
   // The same failure as the row it left out and the transcoder's reason.
   void rowLeftOut(int row, const QString& reason);
+  void notice(const QString& text);         // what a row converts without; the run goes on
   // A running task failed: the message, the row of its (first) input and the
   // worker's own words on why.
   void taskFailed(const QString& text, int row, const QString& reason);
@@ -130,8 +131,10 @@ bool isDvdTitleItem(const TDVDItem& item);
 
 // Opens a DVD title with the chapter retry (the prober opens it and decodes a
 // picture), unless what the load found of it still holds, and names the input
-// as the row's SourcePath. A title without chapters is left as it is.
-std::optional<OpenedTitle> openTitleInput(TDVDItem& item);
+// as the row's SourcePath. A title without chapters is left as it is. A chosen
+// sound or subtitle the title turns out not to carry is left out of the input,
+// with a line for the report in `notes`.
+std::optional<OpenedTitle> openTitleInput(TDVDItem& item, QStringList* notes = nullptr);
 
 // What the item's probe found of its source, for the transcoder to trust while
 // the file is unchanged; none when the item holds no probe of a file.

@@ -16,6 +16,7 @@ struct DvdInput {
   int subtitleId = 0;     // stream ID of the subtitle table; 0 = none
   int audioChannels = 0;  // channels the sound is delivered with
   bool deinterlace = false;
+  int angle = 1;          // from 1; written as ",Angle=N" only past the first
   bool operator==(const DvdInput&) const = default;
 };
 

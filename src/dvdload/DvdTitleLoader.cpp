@@ -27,7 +27,7 @@ void probeTitleItem(TDVDItem& item, const QString& source, int* opens) {
   const std::optional<FileIdentity> disc = dvdSourceIdentity(source);
   TFFDecoder decoder;
   const std::optional<DvdInput> opened =
-      openWithChapterRetry(titleProbeInput(item, source, 1), item.TitleInfo.ChapterCount, [&](const DvdInput& input) {
+      openWithChapterRetry(titleProbeInput(item, source, 1), [&](const DvdInput& input) {
         if (opens) ++*opens;
         return decoder.open(input) && decoder.decodeNextPicture();
       });
@@ -35,7 +35,9 @@ void probeTitleItem(TDVDItem& item, const QString& source, int* opens) {
   // A disc whose state cannot be told (a drive device) is opened again to be
   // converted.
   item.TitleLoad.reset();
-  if (opened && disc) item.TitleLoad = TDVDItem::LoadedTitle{*opened, KnownInput{*disc, sourceFactsOf(facts)}};
+  if (opened && disc) {
+    item.TitleLoad = TDVDItem::LoadedTitle{*opened, KnownInput{*disc, sourceFactsOf(facts)}, facts.titleStreamIds};
+  }
   TitleProbeValues values;
   values.videoStreamBitRate = facts.videoBitRate;
   values.infoText = decoder.infoText();
@@ -51,16 +53,21 @@ DvdLoadResult loadDvdTitles(const std::vector<TitleDescription>& titles, const D
   DvdLoadResult result;
   const int count = int(titles.size());
   std::vector<TDVDTitleInfo> described;
+  std::vector<TDVDTitleInfo> infos;
+  std::vector<bool> valid;
   for (const TitleDescription& title : titles) {
     if (title.valid) described.push_back(title.info);
+    infos.push_back(title.info);
+    valid.push_back(title.valid);
   }
+  const std::vector<bool> listed = listedTitles(infos, valid, setup.mode, setup.minimumSeconds);
   TitleItemSetup itemSetup;
   itemSetup.source = setup.source;
   itemSetup.labelForNames = labelForNames(setup.volumeLabel);
   itemSetup.longestSeconds = longestTitleSeconds(described);
   itemSetup.profile = setup.profile;
   itemSetup.profileIndex = setup.profileIndex;
-  const bool allMovies = setup.mode == DvdLoadMode::AllMovies;
+  const bool allMovies = setup.mode != DvdLoadMode::MainMovie;
 
   for (int i = 0; i < count; ++i) {
     if (hooks.cancelled && hooks.cancelled()) {
@@ -75,9 +82,11 @@ DvdLoadResult loadDvdTitles(const std::vector<TitleDescription>& titles, const D
       }
     }
     const TitleDescription& title = titles[size_t(i)];
-    if (!title.valid || !titleListed(title.info, itemSetup.longestSeconds, setup.mode)) continue;
+    if (!listed[size_t(i)]) continue;
     auto item = std::make_unique<TDVDItem>();
     fillTitleItem(*item, title.info, i, itemSetup);
+    // Episodes are listed to be converted, each of them.
+    if (setup.mode == DvdLoadMode::Episodes) item->Checked = true;
     QElapsedTimer timer;
     timer.start();
     if (item->TitleInfo.ChapterCount >= 1) {

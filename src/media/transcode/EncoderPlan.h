@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace ferrowind {
@@ -49,15 +50,23 @@ struct RawFrameFormat {
 // The first descriptor on which a worker reads a DVD title we feed it.
 inline constexpr int kFirstFeedDescriptor = 3;
 
+// What a worker reads on one feed descriptor: a DVD title as a program
+// stream, or a document (an output's chapters as ffmetadata) as it is.
+struct WorkerFeed {
+  std::optional<DvdInput> title;
+  QString document;
+  bool operator==(const WorkerFeed&) const = default;
+};
+
 // The worker command lines of one task, arguments after the program name.
 // One worker for a plain or joined task; two for a hooked one, the first
 // writing raw BGR frames to its standard output, the second reading them on
 // its standard input.
 struct EncoderTaskPlan {
   std::vector<QStringList> workers;
-  // Per worker, the DVD titles it reads as program streams on the
-  // descriptors kFirstFeedDescriptor, kFirstFeedDescriptor + 1, ...
-  std::vector<std::vector<DvdInput>> feeds;
+  // Per worker, what it reads on the descriptors kFirstFeedDescriptor,
+  // kFirstFeedDescriptor + 1, ...
+  std::vector<std::vector<WorkerFeed>> feeds;
   HookSide hook = HookSide::None;
   RawFrameFormat frame;
   int64_t expectedTotalMicros = 0;
@@ -111,6 +120,11 @@ struct JoinGraph {
 };
 JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, bool wantVideo, bool wantAudio,
                     const QString& videoChainAfter, const RawFrameFormat& frame);
+
+// The chapters as an ffmetadata document (";FFMETADATA1" first), each ending
+// where the next begins, the last at `totalMicros` (or a millisecond after its
+// start when that is not later).
+QString chapterMetadataText(const std::vector<ChapterMark>& marks, int64_t totalMicros);
 
 // Plans the workers of a task writing to `workerOutputPath` (the temporary
 // name). Pure apart from the services.

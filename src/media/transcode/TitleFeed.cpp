@@ -34,7 +34,7 @@ bool writeFull(int fd, const uint8_t* data, size_t size) {
 }  // namespace
 
 struct TitleFeeds::Feed {
-  DvdInput input;
+  WorkerFeed input;
   int writeEnd = -1;
   std::thread thread;
   QString errorText;
@@ -45,10 +45,17 @@ struct TitleFeeds::Feed {
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    if (!input.title) {
+      // An output's chapters: the document itself.
+      const QByteArray text = input.document.toUtf8();
+      writeFull(writeEnd, reinterpret_cast<const uint8_t*>(text.constData()), size_t(text.size()));
+      closeWriteEnd(pipeSignal);
+      return;
+    }
     QString reason;
-    std::unique_ptr<DvdTitleStream> stream = DvdTitleStream::open(input, &reason);
+    std::unique_ptr<DvdTitleStream> stream = DvdTitleStream::open(*input.title, &reason);
     if (!stream) {
-      errorText = QStringLiteral("Cannot read \"%1\": %2").arg(dvdInputText(input), reason);
+      errorText = QStringLiteral("Cannot read \"%1\": %2").arg(dvdInputText(*input.title), reason);
     } else {
       std::vector<uint8_t> buffer(kFeedChunkBytes);
       while (true) {
@@ -56,6 +63,10 @@ struct TitleFeeds::Feed {
         if (got <= 0 || !writeFull(writeEnd, buffer.data(), size_t(got))) break;
       }
     }
+    closeWriteEnd(pipeSignal);
+  }
+
+  void closeWriteEnd(const sigset_t& pipeSignal) {
     ::close(writeEnd);
     writeEnd = -1;
     struct timespec none {};
@@ -76,8 +87,8 @@ TitleFeeds::~TitleFeeds() {
   }
 }
 
-bool TitleFeeds::create(const std::vector<DvdInput>& inputs, QString* errorText) {
-  for (const DvdInput& input : inputs) {
+bool TitleFeeds::create(const std::vector<WorkerFeed>& inputs, QString* errorText) {
+  for (const WorkerFeed& input : inputs) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
       if (errorText) *errorText = QStringLiteral("Cannot make a pipe for a DVD title: %1").arg(strerror(errno));

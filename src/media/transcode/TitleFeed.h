@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DvdInput.h"
+#include "media/transcode/EncoderPlan.h"
 
 #include <QString>
 
@@ -13,7 +13,8 @@ namespace ferrowind {
 // Feeds DVD titles to one worker, each through a pipe of its own read by the
 // worker as a program stream: the worker gets the read ends, a thread of ours
 // writes the title's bytes into each write end until the title ends or the
-// worker stops reading.
+// worker stops reading. A feed that is an ffmetadata document (an output's
+// chapters) is written as it is.
 class TitleFeeds {
  public:
   TitleFeeds();
@@ -21,8 +22,8 @@ class TitleFeeds {
   TitleFeeds(const TitleFeeds&) = delete;
   TitleFeeds& operator=(const TitleFeeds&) = delete;
 
-  // One pipe per title. False with an error text when a pipe cannot be made.
-  bool create(const std::vector<DvdInput>& inputs, QString* errorText);
+  // One pipe per feed. False with an error text when a pipe cannot be made.
+  bool create(const std::vector<WorkerFeed>& feeds, QString* errorText);
   // The read ends, in input order, for the worker.
   const std::vector<int>& readEnds() const { return m_readEnds; }
   // Gives up our copies of the read ends (once the worker holds them) and

@@ -22,6 +22,7 @@ QString titleText(int title, int audioId, int subtitleId, int channels, bool dei
 }
 
 DvdInput parsed(const QString& text) { return parseDvdInputText(text, nullptr).value(); }
+WorkerFeed fed(const QString& text) { return WorkerFeed{parsed(text), {}}; }
 
 EncoderInput title(const QString& text, bool audio = true) {
   EncoderInput input;
@@ -53,7 +54,7 @@ TEST(DvdPlan, TitleIsReadFromAFedPipeWithItsChosenStreamsNamed) {
                                           "0:i:0x81", "-c:v", "libx264", "-c:a", "aac", "-t", "30", "-ac", "2",
                                           "file:/out/.t.mp4"}));
   ASSERT_EQ(plan.feeds.size(), 1u);
-  EXPECT_EQ(plan.feeds[0], std::vector<DvdInput>{parsed(text)});
+  EXPECT_EQ(plan.feeds[0], std::vector<WorkerFeed>{fed(text)});
 }
 
 TEST(DvdPlan, StartIsAppliedAfterThePipeNeverBeforeIt) {
@@ -124,7 +125,7 @@ TEST(DvdPlan, JoinedTitlesEachGetTheirOwnPipe) {
   const QStringList& args = plan.workers[0];
   EXPECT_TRUE(args.contains("pipe:3"));
   EXPECT_TRUE(args.contains("pipe:4"));
-  EXPECT_EQ(plan.feeds[0], (std::vector<DvdInput>{parsed(first), parsed(second)}));
+  EXPECT_EQ(plan.feeds[0], (std::vector<WorkerFeed>{fed(first), fed(second)}));
   const QString graph = args[args.indexOf("-filter_complex") + 1];
   EXPECT_TRUE(graph.startsWith("[0:v:0][0:i:0x20]overlay=eof_action=pass[dvd0s];[dvd0s]scale=iw*sar:ih,setsar=1,scale=720:576")) << graph.toStdString();
   EXPECT_TRUE(graph.contains("[1:v:0]scale=iw*sar:ih,setsar=1,scale=720:576")) << graph.toStdString();
@@ -138,7 +139,7 @@ TEST(DvdPlan, HookedTaskFeedsBothWorkers) {
       planEncoderTask({title(text)}, output(" -vf scale=320:240", true), "/out/.t.mp4", libavPlanServices());
   ASSERT_TRUE(plan.errorText.isEmpty()) << plan.errorText.toStdString();
   ASSERT_EQ(plan.workers.size(), 2u);
-  EXPECT_EQ(plan.feeds, (std::vector<std::vector<DvdInput>>{{parsed(text)}, {parsed(text)}}));
+  EXPECT_EQ(plan.feeds, (std::vector<std::vector<WorkerFeed>>{{fed(text)}, {fed(text)}}));
   const QStringList& decode = plan.workers[0];
   EXPECT_EQ(decode[decode.indexOf("-filter_complex") + 1], "[0:v:0]yadif[dvd0i];[dvd0i]scale=320:240[v]");
   EXPECT_TRUE(decode.contains("pipe:3"));
@@ -149,3 +150,49 @@ TEST(DvdPlan, HookedTaskFeedsBothWorkers) {
 }
 
 }  // namespace
+
+namespace {
+
+TOutputOptions withChapters(TOutputOptions out) {
+  out.ChapterMarks = {{0, "Chapter 3"}, {1000000, "Chapter 4"}, {2500000, "Chapter 5"}};
+  return out;
+}
+
+}  // namespace
+
+// A title's chapters reach the worker that writes the output as one more
+// input, an ffmetadata document on the next fed pipe.
+TEST(DvdPlan, ChapterMarksAreFedToTheWorkerThatWritesTheOutput) {
+  const QString text = titleText(1, 0x80, 0, 2, false);
+  const EncoderTaskPlan plain =
+      planEncoderTask({title(text)}, withChapters(output(" -t 3")), "/out/.t.mp4", libavPlanServices());
+  ASSERT_TRUE(plain.errorText.isEmpty()) << plain.errorText.toStdString();
+  const QStringList& args = plain.workers[0];
+  const qsizetype metadata = args.indexOf("ffmetadata");
+  ASSERT_GT(metadata, 0);
+  EXPECT_EQ(args.mid(metadata - 1, 6), (QStringList{"-f", "ffmetadata", "-i", "pipe:4", "-map_chapters", "1"}));
+  ASSERT_EQ(plain.feeds[0].size(), 2);
+  EXPECT_FALSE(plain.feeds[0][1].title);
+  EXPECT_EQ(plain.feeds[0][1].document, chapterMetadataText(withChapters(output("")).ChapterMarks, 3000000));
+
+  const EncoderTaskPlan hooked =
+      planEncoderTask({title(text)}, withChapters(output(" -t 3", true)), "/out/.t.mp4", libavPlanServices());
+  ASSERT_EQ(hooked.workers.size(), 2u);
+  EXPECT_FALSE(hooked.workers[0].contains("ffmetadata")) << "the decoding worker writes no output";
+  const QStringList& encode = hooked.workers[1];
+  const qsizetype at = encode.indexOf("-map_chapters");
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(encode[at + 1], "2") << "after the frames and the title's sound";
+  EXPECT_EQ(hooked.feeds[1].size(), 2);
+
+  const EncoderTaskPlan none = planEncoderTask({title(text)}, output(" -t 3"), "/out/.t.mp4", libavPlanServices());
+  EXPECT_FALSE(none.workers[0].contains("-map_chapters"));
+}
+
+TEST(DvdPlan, ChapterDocumentsEndEachChapterWhereTheNextBegins) {
+  const std::vector<ChapterMark> marks{{0, "Chapter 1"}, {1500000, "A=b;c#d"}};
+  EXPECT_EQ(chapterMetadataText(marks, 4000000),
+            ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1500\ntitle=Chapter 1\n"
+            "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1500\nEND=4000\ntitle=A\\=b\\;c\\#d\n");
+  EXPECT_TRUE(chapterMetadataText({{2000000, "x"}}, 0).contains("START=2000\nEND=2001\n"));
+}
