@@ -43,22 +43,7 @@ void BatchRunner::addTaskEffects(const TDVDItem& item) {
   m_effectsByTask.push_back(std::make_unique<TaskEffects>(item));
 }
 
-std::optional<KnownInput> knownInputOf(const TDVDItem& item) {
-  if (!item.SourceIdentity) return std::nullopt;
-  SourceFacts facts;
-  // An item is made only of a file with a picture; the codec name is set
-  // exactly when the file has sound.
-  facts.hasVideo = item.SourceWidth > 0;
-  facts.hasAudio = !item.SourceAudioCodec.isEmpty();
-  facts.width = item.SourceWidth;
-  facts.height = item.SourceHeight;
-  facts.frameRate = item.SourceFrameRate;
-  facts.sampleRate = int(item.SourceSampleRate);
-  facts.channels = item.SourceChannels;
-  facts.durationMicros = item.DurationMicros;
-  facts.seekLandsAnywhere = item.SourceSeekLandsAnywhere;
-  return KnownInput{*item.SourceIdentity, facts};
-}
+std::optional<KnownInput> knownInputOf(const TDVDItem& item) { return item.SourceProbe; }
 
 bool isDvdTitleItem(const TDVDItem& item) { return item.TitleNumber > 0; }
 
@@ -93,6 +78,7 @@ std::optional<OpenedTitle> openTitleInput(TDVDItem& item, QStringList* notes) {
   }
   // A chosen stream the title turns out not to carry is left out, not fatal.
   if (result.known) result.input = withoutAbsentStreams(result.input, item.TitleInfo, streamIds, notes);
+  item.OpenedTitle = result.input;
   item.SourcePath = dvdInputText(result.input);
   return result;
 }
@@ -203,7 +189,7 @@ TInputOptions BatchRunner::inputOfRow(int row) const {
 
 void BatchRunner::queueItem(int row, const TInputOptions& input, const TOutputOptions& output, bool) {
   TDVDItem& item = *m_items.at(row);
-  m_state.batchTotalMicros += item.TrimEnd - item.TrimStart;
+  m_state.batchTotalMicros += rowLengthMicros(item);
   const int task = m_encoder.AddTask(input, knownInputOfRow(row));
   if (task < 0) {
     leaveOut(row, titleOpenErrorText(m_encoder.LastError()), m_encoder.LastError());
@@ -223,7 +209,7 @@ void BatchRunner::queueItem(int row, const TInputOptions& input, const TOutputOp
 void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOutputOptions& output,
                                   bool lastChecked) {
   TDVDItem& item = *m_items.at(row);
-  m_state.batchTotalMicros += item.TrimEnd - item.TrimStart;
+  m_state.batchTotalMicros += rowLengthMicros(item);
   bool created = false;
   if (m_encoder.TaskCount() == 0) {
     m_state.joinTask = m_encoder.AddTask(input, knownInputOfRow(row));
@@ -315,7 +301,7 @@ void BatchRunner::onTerminate(const TerminateInfo& info) {
   // inputs: a title's stated length may be off either way, a trim is not.
   int64_t expected = 0;
   for (const int row : rows) {
-    if (const TDVDItem* item = m_items.at(row)) expected += std::max<int64_t>(0, item->TrimEnd - item->TrimStart);
+    if (const TDVDItem* item = m_items.at(row)) expected += rowLengthMicros(*item);
   }
   if (info.ExpectedMicros > 0 && (expected <= 0 || info.ExpectedMicros < expected)) expected = info.ExpectedMicros;
   if (info.Finished && endedEarly(info.WrittenMicros, expected)) {

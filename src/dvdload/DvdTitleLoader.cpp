@@ -40,7 +40,7 @@ void probeTitleItem(TDVDItem& item, const QString& source, int* opens) {
   }
   TitleProbeValues values;
   values.videoStreamBitRate = facts.videoBitRate;
-  values.infoText = decoder.infoText();
+  values.bitRate = facts.bitRate;
   values.frameRate = facts.frameRate;
   values.sampleRate = facts.sampleRate;
   values.channels = facts.channels;

@@ -162,7 +162,7 @@ void applyChapterRange(TDVDItem& item, int fromChapter, int toChapter) {
 
 void applyTitleProbe(TDVDItem& item, const TitleProbeValues& probe) {
   const int64_t streamRate = probe.videoStreamBitRate;
-  int64_t kbps = probeBitrateKbps(probe.infoText, streamRate);
+  int64_t kbps = sourceBitrateKbps(probe.bitRate, streamRate);
   // Without a plausible stream rate the whole title's rate counts. The
   // prober's divides the bytes it sees by the time its timestamps span, which
   // cells played out of order or twice make wrong; the cells the title plays

@@ -63,7 +63,7 @@ QString titleDurationText(int64_t durationMicros);
 // What the probe of a title found, in plain values.
 struct TitleProbeValues {
   int64_t videoStreamBitRate = 0;  // bits per second, 0 when unknown
-  QString infoText;                // the prober's information text
+  int64_t bitRate = 0;             // the whole input's, bits per second, 0 when unknown
   double frameRate = 0;
   int sampleRate = 0;
   int channels = 0;

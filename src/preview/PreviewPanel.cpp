@@ -139,7 +139,7 @@ void PreviewPanel::flickerPlayButton() {
 }
 
 void PreviewPanel::Play_ButtonClick() {
-  if (!lengthIsPlayable(m_storedLengthMicros)) {
+  if (!lastsASecond(m_storedLengthMicros)) {
     flickerPlayButton();
     return;
   }
