@@ -7,7 +7,9 @@ namespace ferrowind {
 QString estimatedSizeText(const TDVDItem& item, SourceKind kind) {
   const double audioRate = double(item.AudioBitrate == -1 ? item.SourceAudioBitrate : item.AudioBitrate);
   double videoRate = double(item.VideoBitrate);
-  if (item.VideoBitrate == -1) {
+  if (item.isSoundOnly()) {
+    videoRate = 0;
+  } else if (item.VideoBitrate == -1) {
     if (kind == SourceKind::File) {
       videoRate = double(item.SourceBitrate);
     } else if (item.VideoEncoder == QLatin1String("H264") || item.VideoEncoder == QLatin1String("AVC1")) {

@@ -110,6 +110,11 @@ struct TDVDItem {
   bool SourceSeekLandsAnywhere = false;
 
   bool hasAnyEffect() const { return !Effects.valuesAllZero(); }
+  // A sound file: its probe found sound and no picture, so it converts as
+  // sound alone whatever the profile's picture settings.
+  bool isSoundOnly() const {
+    return SourceWidth <= 0 && SourceHeight <= 0 && SourceVideoCodec.isEmpty() && !SourceAudioCodec.isEmpty();
+  }
 };
 
 enum class SourceKind { File, DvdTitle };

@@ -45,13 +45,17 @@ const FilterEntry kFilters[] = {
     {"QuickTime *.mov", "*.mov"},
     {"Other Video Files *.mp4;*.3gp;*.mkv;*.ogm;*.ts;*.tp;*.ifo;*.nsv;*.m2ts;*.mts",
      "*.mp4;*.3gp;*.mkv;*.ogm;*.ts;*.tp;*.ifo;*.nsv;*.m2ts;*.mts"},
-    {"All Supported Video Files  *.AVI;*.AVM;*.ASF;*.WMV;*.AVS;*.FLV;*.SWF;*.MKV;*.MOV;*.3GP;*.MP4;"
-     "*.MPG;*.MPEG;*.DAT;*.OGM;*.VOB;*.RM;*.RMVB;*.TS;*.TP;*.IFO;*.NSV;*.M2TS;*.MTS",
+    {"Audio *.mp3;*.wav;*.mp2;*.aac;*.m4a;*.flac;*.ogg;*.oga;*.opus;*.wma;*.ac3",
+     "*.mp3;*.wav;*.mp2;*.aac;*.m4a;*.flac;*.ogg;*.oga;*.opus;*.wma;*.ac3"},
+    {"All Supported Files  *.AVI;*.AVM;*.ASF;*.WMV;*.AVS;*.FLV;*.SWF;*.MKV;*.MOV;*.3GP;*.MP4;"
+     "*.MPG;*.MPEG;*.DAT;*.OGM;*.VOB;*.RM;*.RMVB;*.TS;*.TP;*.IFO;*.NSV;*.M2TS;*.MTS;"
+     "*.MP3;*.WAV;*.MP2;*.AAC;*.M4A;*.FLAC;*.OGG;*.OGA;*.OPUS;*.WMA;*.AC3",
      "*.AVI;*.AVM;*.ASF;*.WMV;*.AVS;*.FLV;*.SWF;*.MKV;*.MOV;*.3GP;*.MP4;*.MPG;*.MPEG;*.DAT;*.OGM;"
-     "*.VOB;*.RM;*.RMVB;*.TS;*.TP;*.IFO;*.NSV;*.M2TS;*.MTS"},
+     "*.VOB;*.RM;*.RMVB;*.TS;*.TP;*.IFO;*.NSV;*.M2TS;*.MTS;"
+     "*.MP3;*.WAV;*.MP2;*.AAC;*.M4A;*.FLAC;*.OGG;*.OGA;*.OPUS;*.WMA;*.AC3"},
     {"All Files *.*", "*"},
 };
-constexpr int kInitialFilter = 10;  // "All Files *.*"
+constexpr int kInitialFilter = 11;  // "All Files *.*"
 
 const char* const kMenuEntries[] = {"Edit", "Delete", "Select All", "Deselect All", "Clear"};
 

@@ -91,7 +91,7 @@ class TaskListController : public QObject {
   // The list was emptied from outside (a DVD load that listed nothing).
   void showEmptyList();
 
-  // The eleven filter entries of the file dialog and the one it opens on.
+  // The filter entries of the file dialog and the one it opens on.
   static QStringList fileDialogFilters();
   static QString initialFileDialogFilter();
 

@@ -62,8 +62,8 @@ void drawRow(QPainter& p, const TaskListArt& art, const RowModel& m, int top) {
   p.setPen(m.current ? kCurrentText : kNormalText);
 
   p.setFont(listFont(8, true));
-  drawElided(p, m.sourceTitleRect, QStringLiteral("Source File"));
-  drawElided(p, m.destinationTitleRect, QStringLiteral("Destination File"));
+  drawElided(p, m.sourceTitleRect, m.sourceTitle);
+  drawElided(p, m.destinationTitleRect, m.destinationTitle);
 
   p.setFont(listFont(8, false));
   for (const TextAt& fact : m.facts) drawFitted(p, fact);

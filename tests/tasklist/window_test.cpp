@@ -350,7 +350,7 @@ TEST_F(TaskListWindow, PaintingDrawsTheFinishedBarAndUnknownFormats) {
   EXPECT_EQ(barPixels(after, before, 105), 261);
 
   items().at(0)->Extension = "mp4";
-  EXPECT_EQ(tasklist::rowModel(*items().at(0), 0, true, false).facts[6].text, "Format:Unknow");
+  EXPECT_EQ(tasklist::rowModel(*items().at(0), 0, true, false).facts[6].text, "Format:Unknown");
   // At most seven rows are drawn whatever the count.
   fillRows(9999);
   view()->renderRows(after);
@@ -506,13 +506,15 @@ TEST(TaskListText, TheLongestValuesFitTheirPlacesWithoutOverlapping) {
   EXPECT_EQ(tasklist::progressTextPlace("Waiting...", 60).at.x(), 220);
 }
 
-TEST_F(TaskListWindow, FileDialogOffersElevenFiltersOpeningOnAllFiles) {
+TEST_F(TaskListWindow, FileDialogOffersVideoAndSoundFiltersOpeningOnAllFiles) {
   const QStringList filters = TaskListController::fileDialogFilters();
-  ASSERT_EQ(filters.size(), 11);
+  ASSERT_EQ(filters.size(), 12);
   EXPECT_TRUE(filters[0].startsWith("AVI *.avi;*.avm;*.avs ("));
-  EXPECT_TRUE(filters[9].startsWith("All Supported Video Files  *.AVI;*.AVM;"));
-  EXPECT_EQ(TaskListController::initialFileDialogFilter(), filters[10]);
-  EXPECT_TRUE(filters[10].startsWith("All Files *.* ("));
+  EXPECT_TRUE(filters[9].startsWith("Audio *.mp3;*.wav;")) << filters[9].toStdString();
+  EXPECT_TRUE(filters[10].startsWith("All Supported Files  *.AVI;*.AVM;"));
+  EXPECT_TRUE(filters[10].contains("*.FLAC")) << filters[10].toStdString();
+  EXPECT_EQ(TaskListController::initialFileDialogFilter(), filters[11]);
+  EXPECT_TRUE(filters[11].startsWith("All Files *.* ("));
 }
 
 TEST_F(TaskListWindow, TwoHundredFilesKeepTheWindowResponsive) {
