@@ -187,6 +187,7 @@ void TaskListController::addFiles(const QStringList& paths) {
   if (m_adding || paths.isEmpty()) return;
   m_adding = true;
   ItemList& items = m_parts.items;
+  int firstNewRow = 0;
   {
     BusyState busy(&m_parts.window, &m_parts.waitWindow, {&m_parts.profileMenu});
     if (items.dvdMode()) {
@@ -195,6 +196,7 @@ void TaskListController::addFiles(const QStringList& paths) {
     }
     items.setDvdMode(false);
     m_skippedNotice->hide();
+    firstNewRow = items.count();
     m_lastAdd = addVideoFiles(items, paths, m_parts.catalogue, m_parts.currentProfile,
                               [] { QCoreApplication::processEvents(); });
   }
@@ -204,15 +206,15 @@ void TaskListController::addFiles(const QStringList& paths) {
     repaint();
     return;
   }
-  afterAdding();
+  afterAdding(firstNewRow);
 }
 
-void TaskListController::afterAdding() {
+void TaskListController::afterAdding(int firstNewRow) {
   ItemList& items = m_parts.items;
   TDVDItem* first = items.at(0);
   first->Checked = true;
   showFirstRow(first->SourcePath);
-  emit filesAdded();
+  emit filesAdded(firstNewRow);
   if (m_strip->isVisible() && m_strip->isEnabled()) m_strip->setFocus();
 }
 

@@ -104,8 +104,9 @@ class TaskListController : public QObject {
   // The preview player stops as by its Stop button: the current row's source
   // changed or rows went away.
   void playerStopRequested();
-  // Adding files ended with rows listed; row 0 is current and checked.
-  void filesAdded();
+  // Adding files ended with rows listed; row 0 is current and checked. The
+  // rows from `firstNewRow` on are the ones just added.
+  void filesAdded(int firstNewRow);
   // A press made this row current (after the preview took its source).
   void rowChosen(int row);
   // Delete or Clear emptied the list.
@@ -121,7 +122,7 @@ class TaskListController : public QObject {
  private:
   // Delete, Space, Ctrl+A and the arrows on the list; true when handled.
   bool handleListKey(const QKeyEvent& key);
-  void afterAdding();
+  void afterAdding(int firstNewRow);
   // Row 0 becomes current with this source for the preview, and the list's
   // controls are enabled: the end of adding files or loading titles.
   void showFirstRow(const QString& pendingSource);

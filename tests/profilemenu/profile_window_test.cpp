@@ -311,7 +311,9 @@ TEST_F(ProfileWindow, AddedFilesFillAndEnableThePanelAndAnEmptyListDisablesIt) {
   for (QWidget* control : m_ui->panel()->controls()) EXPECT_TRUE(control->isEnabled());
   EXPECT_EQ(m_ui->panel()->Video_size1->currentText(), QStringLiteral("%1*%2").arg(profile.Width).arg(profile.Height));
   EXPECT_EQ(m_ui->panel()->Norm->currentIndex(), profile.Norm);
-  EXPECT_EQ(m_listRepaints, 0);
+  // The new rows took what the panel shows, and the list repaints once.
+  for (const auto& item : m_items) EXPECT_EQ(item->StatusText, "Ready");
+  EXPECT_EQ(m_listRepaints, 1);
 
   m_ui->listEmptied();
   for (QWidget* control : m_ui->panel()->controls()) EXPECT_FALSE(control->isEnabled());
@@ -368,7 +370,7 @@ TEST_F(ParameterPanelWindow, ChoicesReachEveryRowCheckedOrNot) {
       {&ParameterPanel::Channels, "2 Channels Stereo", [](const TDVDItem& i) { EXPECT_EQ(i.ChannelCount, 2); }},
       {&ParameterPanel::video_quality1, "768 kbps", [](const TDVDItem& i) { EXPECT_EQ(i.VideoBitrate, 768000); }},
       {&ParameterPanel::Audio_SampleRate, "22050 Hz", [](const TDVDItem& i) { EXPECT_EQ(i.SampleRate, 22050); }},
-      {&ParameterPanel::Audio_Volume, "50", [](const TDVDItem& i) { EXPECT_EQ(i.Volume, 50); }},
+      {&ParameterPanel::Audio_Volume, "50 %", [](const TDVDItem& i) { EXPECT_EQ(i.Volume, 128); }},
       {&ParameterPanel::AspectRatio, "37:20", [](const TDVDItem& i) { EXPECT_EQ(i.AspectText, "37:20"); }},
       {&ParameterPanel::Video_Encoder, "MPEG4", [](const TDVDItem& i) { EXPECT_EQ(i.VideoEncoder, "MPEG4"); }},
   };
