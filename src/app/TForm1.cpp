@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -240,6 +241,7 @@ void TForm1::connectParts() {
     m_taskList->repaint();
   });
   connect(m_dvdLoad, &DvdLoadController::loadedNothing, m_taskList, &TaskListController::showEmptyList);
+  connect(m_dvdLoad, &DvdLoadController::sourceShown, this, &TForm1::showDvdSourceCaption);
   connect(m_dvdLoad, &DvdLoadController::titlesLoaded, this, [this] {
     m_taskList->showLoadedTitles();
     showCurrentSourceInPreview();
@@ -253,6 +255,16 @@ void TForm1::connectParts() {
   connect(m_conversion, &ConversionPanel::runStarting, m_preview, &PreviewPanel::Stop_ButtonClick);
   connect(m_taskList, &TaskListController::clipEditorRequested, m_editWindow.get(), &TForm_EDIT::runModal);
   connect(m_editWindow.get(), &TForm_EDIT::currentRowSwitched, m_taskList, &TaskListController::chooseRow);
+}
+
+void TForm1::showDvdSourceCaption(const QString& caption) {
+  const layout::ToolButtonPlace& place = layout::kToolButtons[0];
+  const QString shown =
+      caption.isEmpty() ? QString::fromLatin1(place.caption)
+                        : QFontMetrics(skin::skinFont(12, true))
+                              .elidedText(caption, Qt::ElideMiddle, place.geometry.width() - 12);
+  DVD_Button->setPicture(skin::toolButtonStrip(place.icon, shown, place.geometry.size()));
+  DVD_Button->setAccessibleName(caption.isEmpty() ? shown : QStringLiteral("Load DVD: ") + caption);
 }
 
 void TForm1::showCurrentSourceInPreview() {

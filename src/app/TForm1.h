@@ -135,6 +135,8 @@ class TForm1 : public QWidget {
   void connectParts();
   // The preview takes the current row's source from the task list.
   void showCurrentSourceInPreview();
+  // The DVD button names the chosen source, or says "Load DVD" before one is chosen.
+  void showDvdSourceCaption(const QString& caption);
   void FormShow();
   void centreOnScreen();
   void Expand_ButtonClick();

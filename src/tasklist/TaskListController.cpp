@@ -155,6 +155,10 @@ void TaskListController::repaint() {
   m_view->update();
 }
 
+bool TaskListController::listsDvdTitles() const {
+  return m_parts.items.dvdMode() && !m_parts.items.isEmpty();
+}
+
 bool TaskListController::askRemoveDvd() {
   if (confirmRemoveDvd) return confirmRemoveDvd();
   return QMessageBox::question(&m_parts.window, QStringLiteral("Tip"),
@@ -177,7 +181,7 @@ QStringList TaskListController::runFileDialog() {
 
 void TaskListController::ADD_ButtonClick() {
   if (m_adding) return;
-  if (m_parts.items.dvdMode() && !askRemoveDvd()) return;
+  if (listsDvdTitles() && !askRemoveDvd()) return;
   const QStringList paths = chooseFiles ? chooseFiles() : runFileDialog();
   if (paths.isEmpty()) return;
   addFiles(paths);
@@ -378,7 +382,7 @@ bool TaskListController::eventFilter(QObject* watched, QEvent* event) {
         drop->acceptProposedAction();
         // The file manager waits for the drop to finish; adding runs after it.
         QMetaObject::invokeMethod(this, [this, paths] {
-          if (m_parts.items.dvdMode() && !askRemoveDvd()) return;
+          if (listsDvdTitles() && !askRemoveDvd()) return;
           addFiles(paths);
         }, Qt::QueuedConnection);
         return true;

@@ -130,6 +130,8 @@ class TaskListController : public QObject {
   void setListControlsEnabled(bool enabled);
   void setLogoVisible(bool visible);
   QStringList runFileDialog();
+  // Titles are listed: adding files would remove them, so it asks first.
+  bool listsDvdTitles() const;
   bool askRemoveDvd();
 
   TaskListParts m_parts;
