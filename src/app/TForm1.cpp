@@ -2,6 +2,7 @@
 
 #include "app/ProductLinks.h"
 #include "app/TForm_about.h"
+#include "app/WindowPlace.h"
 #include "common/ProgramFolder.h"
 #include "controls/DesktopOpen.h"
 #include "controls/TForm_wait.h"
@@ -42,6 +43,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QSizeGrip>
 
 #include <array>
 
@@ -68,7 +70,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Ferrowind"));
   setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-  setFixedSize(kWidth, kCompactHeight);
+  setMinimumSize(kWidth, kCompactHeight);
+  resize(kWidth, kCompactHeight);
   m_waitWindow = std::make_unique<TForm_wait>();
   m_waitWindow->setMainWindow(this);
   m_aboutWindow = std::make_unique<TForm_about>();
@@ -77,6 +80,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   createInfoMenu();
   createParts();
   connectParts();
+  // Every control is at its base place now; a grown window moves them from there.
+  m_anchored.capture(*this, {MAIN_BACK, MAIN_BACK2, m_sizeGrip});
   close_timer.setObjectName(QStringLiteral("close_timer"));
   connect(&close_timer, &QTimer::timeout, this, &TForm1::close_timerTimer);
 }
@@ -93,6 +98,7 @@ void TForm1::createFrameControls() {
   MAIN_BACK2->setPixmap(skin::mainBackground(skin::MainLook::Expanded));
   MAIN_BACK2->hide();
   m_dragger = new WindowDragger(this);
+  m_dragger->setResizable(true);
   m_dragger->watch(MAIN_BACK);
   m_dragger->watch(MAIN_BACK2);
 
@@ -116,6 +122,8 @@ void TForm1::createFrameControls() {
   Clear_button->setEnabled(false);
   Edit_button->setEnabled(false);
 
+  maximize_button = makeButton("maximize_button", skin::maximiseButtonStrip(layout::kMaximiseButton.size(), false),
+                               layout::kMaximiseButton.topLeft());
   minimize_button = makeButton("minimize_button", skin::minimiseButtonStrip(layout::kMinimiseButton.size()),
                                layout::kMinimiseButton.topLeft());
   close_button = makeButton("close_button", skin::closeButtonStrip(layout::kCloseButton.size()),
@@ -123,6 +131,13 @@ void TForm1::createFrameControls() {
   Expand_Button = makeButton("Expand_Button", skin::expandBarStrip(layout::kExpandBar.size(), skin::ExpandDirection::Down),
                              layout::kExpandBar.topLeft());
   connect(minimize_button, &TVelButton::clicked, this, &QWidget::showMinimized);
+  connect(maximize_button, &TVelButton::clicked, this, [this] {
+    if (isMaximized()) {
+      showNormal();
+    } else {
+      showMaximized();
+    }
+  });
   connect(close_button, &TVelButton::clicked, this, &QWidget::close);
   connect(Expand_Button, &TVelButton::clicked, this, &TForm1::Expand_ButtonClick);
   connect(Info_Button, &TVelButton::clicked, this, &TForm1::Info_ButtonClick);
@@ -138,6 +153,19 @@ void TForm1::createFrameControls() {
   EDIT1->setReadOnly(true);
   EDIT1->setGeometry(layout::kOutputFolder);
   EDIT1->setFont(skin::skinFont(12, false));
+
+  m_sizeGrip = new QSizeGrip(this);
+  m_sizeGrip->setObjectName(QStringLiteral("SizeGrip"));
+  m_sizeGrip->setGeometry(layout::kSizeGrip);
+  m_sizeGrip->setToolTip(QStringLiteral("Drag to resize the window"));
+
+  // The icon-only buttons say what they do.
+  select_Button->setToolTip(QStringLiteral("Choose the DVD source: a drive, a DVD folder or an ISO file"));
+  Info_Button->setToolTip(QStringLiteral("Help, support and version"));
+  maximize_button->setToolTip(QStringLiteral("Maximize"));
+  minimize_button->setToolTip(QStringLiteral("Minimize"));
+  close_button->setToolTip(QStringLiteral("Close"));
+  Expand_Button->setToolTip(QStringLiteral("More settings"));
 }
 
 void TForm1::createInfoMenu() {
@@ -301,6 +329,10 @@ StartupFailure TForm1::FormCreate() {
     case EditorFailure::OldFilmClip: return StartupFailure::OldFilmClip;
     case EditorFailure::None: break;
   }
+  // Placed before the window first shows, so that the window system takes the
+  // place as given.
+  restorePlace();
+  m_placed = true;
   return StartupFailure::None;
 }
 
@@ -321,9 +353,11 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
-  centreOnScreen();
+  // Placed once, before the first show: later shows (after the clip editor)
+  // keep the window where the user put it.
   if (!m_firstShow) return;
   m_firstShow = false;
+  if (!m_placed) restorePlace();
   QApplication::processEvents();
   const bool due = countStartDay(QDate::currentDate(), updatePeriodDays(m_optionWindow->updateFrequencyPosition()));
   if (due && m_optionWindow->automaticCheckOn()) emit updateCheckDue();
@@ -340,7 +374,28 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // Stopping as Cancel does removes the unfinished outputs.
     m_conversion->stopRun();
   }
+  if (!m_firstShow) storeWindowPlace(WindowPlace{normalGeometry().isValid() ? normalGeometry() : geometry(), isMaximized()});
   QWidget::closeEvent(event);
+}
+
+void TForm1::restorePlace() {
+  QList<QRect> screens;
+  for (const QScreen* each : QGuiApplication::screens()) screens << each->availableGeometry();
+  const std::optional<WindowPlace> stored = storedWindowPlace();
+  const std::optional<QRect> place =
+      stored ? restorablePlace(stored->geometry, screens, minimumSize()) : std::optional<QRect>();
+  if (!place) {
+    centreOnScreen();
+    return;
+  }
+  setGeometry(*place);
+  if (stored->maximised) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+int TForm1::baseHeight() const { return isExpanded() ? kExpandedHeight : kCompactHeight; }
+
+layout::Growth TForm1::growth() const {
+  return layout::Growth{std::max(0, width() - kWidth), std::max(0, height() - baseHeight())};
 }
 
 void TForm1::centreOnScreen() {
@@ -351,18 +406,62 @@ void TForm1::centreOnScreen() {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  applyRoundedRegion(this);
+  layOutForSize();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    maximize_button->setPicture(skin::maximiseButtonStrip(layout::kMaximiseButton.size(), isMaximized()));
+    maximize_button->setToolTip(isMaximized() ? QStringLiteral("Restore") : QStringLiteral("Maximize"));
+  }
+}
+
+void TForm1::drawExpandBar() {
+  const QSize barSize = layout::kExpandBar.size() + QSize(growth().dx, 0);
+  Expand_Button->setPicture(
+      skin::expandBarStrip(barSize, isExpanded() ? skin::ExpandDirection::Up : skin::ExpandDirection::Down));
+}
+
+void TForm1::layOutForSize() {
+  const layout::Growth grown = growth();
+  QLabel* background = isExpanded() ? MAIN_BACK2 : MAIN_BACK;
+  const skin::MainLook look = isExpanded() ? skin::MainLook::Expanded : skin::MainLook::Compact;
+  if (background->size() != size()) {
+    background->setGeometry(rect());
+    background->setPixmap(skin::mainBackground(look, size()));
+  }
+  if (Expand_Button->width() != layout::kExpandBar.width() + grown.dx) drawExpandBar();
+  m_anchored.apply(grown);
+  if (LOGO_panel->pixmap().size() != LOGO_panel->size()) {
+    LOGO_panel->setPixmap(skin::emptyListPicture(LOGO_panel->size()));
+  }
+  m_sizeGrip->move(width() - m_sizeGrip->width(), height() - m_sizeGrip->height());
+  m_sizeGrip->raise();
+  // A maximised window fills its screen edge to edge: no rounded corners.
+  if (isMaximized()) {
+    clearMask();
+  } else {
+    applyRoundedRegion(this);
+  }
 }
 
 void TForm1::Expand_ButtonClick() {
   QApplication::processEvents();
   const bool expanded = isExpanded();
-  setFixedSize(kWidth, heightAfterExpandToggle(expanded, kCompactHeight, kExpandedHeight));
+  const int extraHeight = growth().dy;
+  const QPoint place = pos();
   MAIN_BACK->setVisible(expanded);
   MAIN_BACK2->setVisible(!expanded);
-  Expand_Button->setPicture(
-      skin::expandBarStrip(layout::kExpandBar.size(), expanded ? skin::ExpandDirection::Down : skin::ExpandDirection::Up));
-  applyRoundedRegion(this);
+  const int newBase = heightAfterExpandToggle(expanded, kCompactHeight, kExpandedHeight);
+  // The window keeps its place and the room the user gave it.
+  setMinimumSize(kWidth, newBase);
+  if (!isMaximized()) {
+    resize(width(), newBase + extraHeight);
+    if (pos() != place) move(place);
+  }
+  drawExpandBar();
+  layOutForSize();
   QApplication::processEvents();
 }
 

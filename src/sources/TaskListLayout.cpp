@@ -7,18 +7,19 @@
 
 namespace ferrowind::tasklist {
 
-ScrollStripState scrollStripFor(int itemCount) {
+ScrollStripState scrollStripFor(int itemCount, int listHeight) {
   const int64_t total = int64_t(std::max(itemCount, 0)) * kRowHeight;
-  if (total > 274) return {true, int(std::min<int64_t>(total, INT32_MAX))};
-  return {false, kListHeight};
+  if (total > listHeight - 2) return {true, int(std::min<int64_t>(total, INT32_MAX))};
+  return {false, listHeight};
 }
 
-std::vector<VisibleRow> visibleRows(int itemCount, int innerTop) {
+std::vector<VisibleRow> visibleRows(int itemCount, int innerTop, int listHeight) {
   std::vector<VisibleRow> rows;
   if (innerTop > 0) innerTop = 0;
   int row = -innerTop / kRowHeight;
   int top = innerTop % kRowHeight;
-  for (int drawn = 0; drawn < kMaxRowsPerPaint && row < itemCount; ++drawn, ++row, top += kRowHeight) {
+  const int rowsPerPaint = std::max(kMaxRowsPerPaint, listHeight / kRowHeight + 2);
+  for (int drawn = 0; drawn < rowsPerPaint && row < itemCount; ++drawn, ++row, top += kRowHeight) {
     rows.push_back({row, top});
   }
   return rows;

@@ -23,14 +23,16 @@ struct ScrollStripState {
   bool visible = false;
   int innerHeight = kListHeight;
 };
-ScrollStripState scrollStripFor(int itemCount);
+// `listHeight` is the list's height in a grown window.
+ScrollStripState scrollStripFor(int itemCount, int listHeight = kListHeight);
 
 struct VisibleRow {
   int row = 0;
   int top = 0;  // in list coordinates, 0 or negative for the first
 };
-// The rows one paint draws for the inner panel's top (0 or negative).
-std::vector<VisibleRow> visibleRows(int itemCount, int innerTop);
+// The rows one paint draws for the inner panel's top (0 or negative): seven,
+// or as many as a taller list shows.
+std::vector<VisibleRow> visibleRows(int itemCount, int innerTop, int listHeight = kListHeight);
 
 // The row under a point of the list, -1 below the last row.
 int rowAt(int y, int scrollPosition, int itemCount);

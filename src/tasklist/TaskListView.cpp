@@ -124,7 +124,7 @@ void TaskListView::scrollBy(int deltaPixels) {
 
 void TaskListView::updateScrollStrip() {
   if (!m_strip || !m_strip->widget()) return;
-  const ScrollStripState state = scrollStripFor(m_items.count());
+  const ScrollStripState state = scrollStripFor(m_items.count(), height());
   m_strip->widget()->resize(1, state.innerHeight);
   m_strip->setVisible(state.visible);
   if (!state.visible) m_strip->verticalScrollBar()->setValue(0);
@@ -136,8 +136,8 @@ void TaskListView::scrollToRow(int row) {
   const int top = row * kRowHeight;
   if (top < bar->value()) {
     bar->setValue(top);
-  } else if (top + kRowHeight > bar->value() + kListHeight) {
-    bar->setValue(top + kRowHeight - kListHeight);
+  } else if (top + kRowHeight > bar->value() + height()) {
+    bar->setValue(top + kRowHeight - height());
   }
   update();
 }
@@ -162,13 +162,20 @@ void TaskListView::renderRows(QImage& picture) {
   p.setRenderHint(QPainter::TextAntialiasing);
   p.fillRect(picture.rect(), QColor(0x1F, 0x26, 0x31));
   const int innerTop = -scrollPosition();
-  for (const VisibleRow& row : visibleRows(m_items.count(), innerTop)) {
+  for (const VisibleRow& row : visibleRows(m_items.count(), innerTop, picture.height())) {
     const TDVDItem* item = m_items.at(row.row);
     if (!item) continue;
     drawRow(p, art,
             rowModel(*item, row.row, row.row == m_items.currentRow(), m_items.dvdMode(), outputFileShown(*item)),
             row.top);
   }
+}
+
+void TaskListView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The picture follows the list's height in a grown window.
+  if (m_picture.height() != height()) m_picture = QImage(kPictureWidth, height(), QImage::Format_RGB32);
+  updateScrollStrip();
 }
 
 void TaskListView::paintEvent(QPaintEvent*) {

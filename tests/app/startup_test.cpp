@@ -121,13 +121,15 @@ TEST(Startup, FirstShowCountsTheStartDayOnceAndCentres) {
   EXPECT_TRUE(answerer.boxes.isEmpty());
   EXPECT_EQ(settings::lastStartDate(), QDate::currentDate().toString("yyyy-MM-dd"));
   EXPECT_EQ(settings::startDayCount(), 0);
+  const QRect screen = form.screen()->geometry();
+  EXPECT_EQ(form.pos(), centredPosition(screen, form.size()));
+  // A later show (after the clip editor) leaves the window where the user put it.
   form.hide();
-  form.move(0, 0);
+  form.move(40, 30);
   form.show();
   QTest::qWait(20);
   EXPECT_EQ(due.count(), 1);
-  const QRect screen = form.screen()->geometry();
-  EXPECT_EQ(form.pos(), centredPosition(screen, form.size()));
+  EXPECT_EQ(form.pos(), QPoint(40, 30));
   EXPECT_EQ(server.requestedPaths.size(), 1);
   setProgramFolderOverride(QString());
 }
