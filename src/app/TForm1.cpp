@@ -245,6 +245,7 @@ void TForm1::connectParts() {
   connect(parameters, &ParameterPanel::changed, run, [run] { run->setEnabled(true); });
   connect(m_taskList, &TaskListController::filesAdded, m_profileUi, &ProfileUi::filesAdded);
   connect(m_taskList, &TaskListController::listEmptied, m_profileUi, &ProfileUi::listEmptied);
+  connect(m_taskList, &TaskListController::rowsRestored, m_profileUi, &ProfileUi::rowsRestored);
   connect(m_profileUi, &ProfileUi::itemsChanged, m_taskList, &TaskListController::repaint);
   connect(m_conversion, &ConversionPanel::rowsChanged, m_taskList, &TaskListController::repaint);
 

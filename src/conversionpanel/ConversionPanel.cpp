@@ -46,6 +46,8 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runCho
   RUN_Button->setPicture(skin::pushButtonStrip(QSize(128, 62), QStringLiteral("Convert")));
   RUN_Button->move(735, 410);
   RUN_Button->setToolTip(QStringLiteral("Convert the checked files"));
+  // Nothing to convert until sources are listed.
+  RUN_Button->setEnabled(false);
   cancel_Button = new TVelButton(form);
   cancel_Button->setObjectName(QStringLiteral("cancel_Button"));
   cancel_Button->setPicture(skin::pushButtonStrip(QSize(128, 62), QStringLiteral("Cancel")));

@@ -123,7 +123,7 @@ void TForm_option::createControls() {
 
   ComboBox1 = named(new QComboBox(this), "ComboBox1", QRect(8, 362, 10, 10));
   ComboBox1->addItems({QStringLiteral("No Action"), QStringLiteral("Exit"), QStringLiteral("Open Destination Folder"),
-                       QStringLiteral("Exit and Open Destinaltion Folder"), QStringLiteral("Restart Computer"),
+                       QStringLiteral("Exit and Open Destination Folder"), QStringLiteral("Restart Computer"),
                        QStringLiteral("Shut Down")});
   ComboBox1->setCurrentIndex(kStartCompletionAction);
   ComboBox1->hide();

@@ -47,6 +47,14 @@ void ProfileUi::filesAdded(int firstNewRow) {
   m_panel->setControlsEnabled(true);
 }
 
+void ProfileUi::rowsRestored() {
+  const int current = m_parts.currentProfile;
+  if (!m_parts.items.isEmpty() && current >= 0 && current < int(m_parts.catalogue.size())) {
+    m_panel->fill(m_parts.catalogue[size_t(current)], *m_parts.items.at(0));
+  }
+  m_panel->setControlsEnabled(true);
+}
+
 void ProfileUi::listEmptied() {
   m_panel->resetChoices();
   m_panel->setControlsEnabled(false);

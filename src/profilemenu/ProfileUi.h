@@ -53,6 +53,9 @@ class ProfileUi : public QObject {
   // The list became empty: the panel's own choices go back to their start and
   // it is disabled.
   void listEmptied();
+  // Rows Clear removed came back: the panel shows the first one's values
+  // (they keep their own) and is enabled.
+  void rowsRestored();
 
   ProfileBar* bar() const { return m_bar; }
   ProfileMenu* menu() const { return &m_parts.menu; }

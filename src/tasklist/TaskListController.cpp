@@ -21,6 +21,8 @@
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QMimeData>
+#include <QPushButton>
+#include <QShortcut>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -108,6 +110,17 @@ TaskListController::TaskListController(const TaskListParts& parts, ConversionRun
 
   m_skippedNotice = new SkippedFilesNotice(form);
   m_skippedNotice->setGeometry(kSkippedNoticePlace);
+  m_undoNotice = new QPushButton(form);
+  m_undoNotice->setObjectName(QStringLiteral("UndoClearNotice"));
+  m_undoNotice->setGeometry(kSkippedNoticePlace);
+  m_undoNotice->setFlat(true);
+  m_undoNotice->setCursor(Qt::PointingHandCursor);
+  m_undoNotice->setStyleSheet(m_skippedNotice->styleSheet());
+  m_undoNotice->setFont(m_skippedNotice->font());
+  m_undoNotice->hide();
+  connect(m_undoNotice, &QPushButton::clicked, this, &TaskListController::undoClear);
+  auto* undo = new QShortcut(QKeySequence::Undo, form);
+  connect(undo, &QShortcut::activated, this, &TaskListController::undoClear);
 
   m_menu = new QMenu(form);
   m_menu->setObjectName(QStringLiteral("ListMenu"));
@@ -200,6 +213,7 @@ void TaskListController::addFiles(const QStringList& paths) {
     }
     items.setDvdMode(false);
     m_skippedNotice->hide();
+    forgetClearedRows();
     firstNewRow = items.count();
     m_lastAdd = addVideoFiles(items, paths, m_parts.catalogue, m_parts.currentProfile,
                               [] { QCoreApplication::processEvents(); });
@@ -223,6 +237,7 @@ void TaskListController::afterAdding(int firstNewRow) {
 }
 
 void TaskListController::showLoadedTitles() {
+  forgetClearedRows();
   if (m_parts.items.isEmpty()) return;
   m_skippedNotice->hide();
   showFirstRow(m_dvdTitleInput(*m_parts.items.at(0)));
@@ -245,6 +260,7 @@ void TaskListController::showFirstRow(const QString& pendingSource) {
 }
 
 void TaskListController::showEmptyList() {
+  forgetClearedRows();
   emit playerStopRequested();
   listBecameEmpty();
   repaint();
@@ -296,9 +312,44 @@ void TaskListController::deleteCurrentRow() {
 
 void TaskListController::Clear_buttonClick() {
   emit playerStopRequested();
-  m_parts.items.clear();
+  ItemList& items = m_parts.items;
+  const int rows = items.count();
+  forgetClearedRows();
+  if (rows > 1) {
+    m_cleared.currentRow = items.currentRow();
+    m_cleared.dvdMode = items.dvdMode();
+    m_cleared.items = items.takeAll();
+  } else {
+    items.clear();
+  }
   listBecameEmpty();
+  if (canUndoClear()) {
+    m_undoNotice->setText(QStringLiteral("%1 rows were cleared \u2014 click here or press Ctrl+Z to bring them back")
+                              .arg(rows));
+    m_undoNotice->show();
+    m_undoNotice->raise();
+  }
   repaint();
+}
+
+void TaskListController::forgetClearedRows() {
+  m_cleared = ClearedRows{};
+  m_undoNotice->hide();
+}
+
+void TaskListController::undoClear() {
+  ItemList& items = m_parts.items;
+  if (!canUndoClear() || !items.isEmpty() || m_adding || m_view->conversionRunning()) return;
+  ClearedRows cleared = std::move(m_cleared);
+  forgetClearedRows();
+  items.setDvdMode(cleared.dvdMode);
+  for (auto& item : cleared.items) items.add(std::move(item));
+  const int current = std::max(0, cleared.currentRow);
+  items.setCurrentRow(current);
+  setLogoVisible(false);
+  setListControlsEnabled(true);
+  emit rowsRestored();
+  chooseRow(current);
 }
 
 void TaskListController::Edit_buttonClick() {

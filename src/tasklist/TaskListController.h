@@ -15,6 +15,7 @@ class QAbstractButton;
 class QAction;
 class QKeyEvent;
 class QMenu;
+class QPushButton;
 class QScrollArea;
 class QWidget;
 
@@ -66,6 +67,8 @@ class TaskListController : public QObject {
   const AddFilesResult& lastAdd() const { return m_lastAdd; }
   // The line under the list that tells which files the last add left out.
   SkippedFilesNotice* skippedNotice() const { return m_skippedNotice; }
+  // The line that offers to bring back the rows Clear removed.
+  QPushButton* undoNotice() const { return m_undoNotice; }
   static constexpr QRect kSkippedNoticePlace{315, 378, 530, 18};
 
   // The file dialog; tests put their own chooser here.
@@ -77,7 +80,11 @@ class TaskListController : public QObject {
   void ADD_ButtonClick();
   // Adds files as chosen files are added (dropped files come here too).
   void addFiles(const QStringList& paths);
+  // Clear; more than one row can be brought back by the undo line or
+  // Ctrl+Z until something is added.
   void Clear_buttonClick();
+  bool canUndoClear() const { return !m_cleared.items.empty(); }
+  void undoClear();
   void Edit_buttonClick();
   void deleteCurrentRow();
   // Makes the row current as a press on it does: the preview takes its
@@ -115,6 +122,8 @@ class TaskListController : public QObject {
   // modally while the main window is hidden, and Convert becomes possible
   // afterwards. Without a receiver the button does nothing.
   void clipEditorRequested();
+  // The rows Clear removed came back; row `currentRow` is current again.
+  void rowsRestored();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -127,6 +136,7 @@ class TaskListController : public QObject {
   // controls are enabled: the end of adding files or loading titles.
   void showFirstRow(const QString& pendingSource);
   void listBecameEmpty();
+  void forgetClearedRows();
   void setListControlsEnabled(bool enabled);
   void setLogoVisible(bool visible);
   QStringList runFileDialog();
@@ -143,6 +153,13 @@ class TaskListController : public QObject {
   SkippedFilesNotice* m_skippedNotice = nullptr;
   PreviewSource m_preview;
   AddFilesResult m_lastAdd;
+  struct ClearedRows {
+    std::vector<std::unique_ptr<TDVDItem>> items;
+    int currentRow = -1;
+    bool dvdMode = false;
+  };
+  ClearedRows m_cleared;
+  QPushButton* m_undoNotice = nullptr;
   bool m_adding = false;
 };
 

@@ -160,7 +160,7 @@ TEST_F(ConversionWindow, ARunFillsTheRowsPlaysTheSoundAndAsksToOpenTheFolder) {
   convertAndWait();
   for (const auto& item : m_form->items()) EXPECT_EQ(item->ProgressPercent, 100);
   ASSERT_EQ(answerer.titlesAndTexts().size(), 1) << answerer.titlesAndTexts().join(" / ").toStdString();
-  EXPECT_EQ(answerer.titlesAndTexts()[0], "Tip|2 tasks has been finished.\nDo you want to open output folder?");
+  EXPECT_EQ(answerer.titlesAndTexts()[0], "Tip|2 tasks have finished.\nDo you want to open the output folder?");
   ASSERT_EQ(m_desktop.calls.size(), 1);
   EXPECT_TRUE(m_desktop.calls[0].startsWith("show " + folder() + "/OutputVideo/")) << m_desktop.calls[0].toStdString();
   EXPECT_EQ(panel()->sound().playCount(), 2);
