@@ -84,7 +84,8 @@ void PreviewPanel::createControls() {
   Mute_button->hide();
   SOUND_button->raise();
 
-  bsSkinTrackBar1 = new SkinTrackBar(false, window);
+  // A click on the bar seeks there, as a drag of its handle does.
+  bsSkinTrackBar1 = new SkinTrackBar(true, window);
   bsSkinTrackBar1->setObjectName(QStringLiteral("bsSkinTrackBar1"));
   bsSkinTrackBar1->setGeometry(layout::kPositionBar);
   bsSkinTrackBar1->setRange(0, kPositionBarMax);
