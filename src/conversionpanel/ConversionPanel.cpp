@@ -192,7 +192,15 @@ void ConversionPanel::stopRun() {
   cancel_Button->setEnabled(false);
   m_parts.waitWindow.show();
   QApplication::processEvents();
+  // The rows the run had not finished say that they were cancelled, until
+  // the next run.
+  std::vector<TDVDItem*> unfinished;
+  for (const auto& item : m_parts.items) {
+    if (item->Checked && item->ProgressPercent < 100) unfinished.push_back(item.get());
+  }
   m_runner->cancel();
+  for (TDVDItem* item : unfinished) item->ProgressText = kCancelledText;
+  emit rowsChanged();
   m_parts.waitWindow.close();
   restoreControls();
   QApplication::processEvents();

@@ -51,6 +51,8 @@ struct ConversionParts {
 class ConversionPanel : public QObject {
   Q_OBJECT
  public:
+  // What the rows a cancelled run did not finish show.
+  inline static const QString kCancelledText = QStringLiteral("Cancelled");
   // Where each run reads the batch count, the priority and the sound: the
   // options dialog's values.
   using RunChoices = std::function<RunSettings()>;

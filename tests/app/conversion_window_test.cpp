@@ -202,6 +202,7 @@ TEST_F(ConversionWindow, CancelResetsRowsAndRunsNoCompletionAction) {
   EXPECT_FALSE(panel()->encoder().IsWorking());
   for (int64_t pid : workers) EXPECT_TRUE(testmedia::processGone(pid)) << pid;
   EXPECT_EQ(m_form->items().at(0)->ProgressPercent, 0);
+  EXPECT_EQ(m_form->items().at(0)->ProgressText, ConversionPanel::kCancelledText) << "the row says it was cancelled";
   EXPECT_TRUE(m_power.requests.isEmpty());
   EXPECT_TRUE(answerer.titlesAndTexts().isEmpty());
   EXPECT_TRUE(panel()->RUN_Button->isVisible());
