@@ -249,7 +249,31 @@ TEST_F(ConversionWindow, MergeTipShowsOnceAndMergeMakesOneFile) {
   }
 }
 
-TEST_F(ConversionWindow, ConvertClosesTheProfileMenuAndTakesTheVbrChoiceOfThePanel) {
+TEST_F(ConversionWindow, AClickOnConvertWhileTheProfileMenuIsOpenOnlyClosesIt) {
+  add({clip("one.avi")});
+  ProfileMenu* menu = m_form->profileUi()->menu();
+  QSignalSpy starting(panel(), &ConversionPanel::runStarting);
+  QTest::mouseClick(m_form->profileUi()->bar(), Qt::LeftButton, {}, QPoint(50, 10));
+  ASSERT_TRUE(menu->isVisible());
+  waitForPlaceToSettle();
+  QTest::mouseClick(panel()->RUN_Button, Qt::LeftButton);
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_EQ(starting.count(), 0) << "the click closed the menu and started nothing";
+  EXPECT_FALSE(panel()->runner().isRunning());
+
+  // Another window taking the focus closes it too.
+  m_form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+  QTest::mouseClick(m_form->profileUi()->bar(), Qt::LeftButton, {}, QPoint(50, 10));
+  ASSERT_TRUE(menu->isVisible());
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(ConversionWindow, ConvertTakesTheVbrChoiceOfThePanel) {
   add({clip("one.avi")});
   panel()->setCompletionAction(0);
   ProfileMenu* menu = m_form->profileUi()->menu();
@@ -269,8 +293,6 @@ TEST_F(ConversionWindow, ConvertClosesTheProfileMenuAndTakesTheVbrChoiceOfThePan
     SCOPED_TRACE(c.rateWord);
     if (parameters()->VBR_CHECK->isChecked() != c.vbr) parameters()->VBR_CHECK->click();
     parameters()->Vbr_value->setCurrentIndex(c.vbrValue);
-    QTest::mouseClick(m_form->profileUi()->bar(), Qt::LeftButton, {}, QPoint(50, 10));
-    ASSERT_TRUE(menu->isVisible());
     const int startsBefore = starting.count();
     convertAndWait();
     EXPECT_FALSE(menu->isVisible());
