@@ -150,7 +150,9 @@ void TForm1::createFrameControls() {
 
   EDIT1 = new QLineEdit(this);
   EDIT1->setObjectName(QStringLiteral("EDIT1"));
-  EDIT1->setReadOnly(true);
+  // Typed or pasted folders count as chosen ones once the field is left.
+  EDIT1->setReadOnly(false);
+  EDIT1->setToolTip(QStringLiteral("The folder the converted files go to: type or paste one, or choose it with \"...\""));
   EDIT1->setGeometry(layout::kOutputFolder);
   EDIT1->setFont(skin::skinFont(12, false));
 

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +101,7 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runCho
   connect(RUN_Button, &QAbstractButton::clicked, this, &ConversionPanel::RUN_ButtonClick);
   connect(cancel_Button, &QAbstractButton::clicked, this, &ConversionPanel::cancel_ButtonClick);
   connect(VelButton1, &QAbstractButton::clicked, this, &ConversionPanel::VelButton1Click);
+  connect(&m_parts.outputFolderField, &QLineEdit::editingFinished, this, [this] { commitOutputFolder(); });
   connect(VelButton2, &QAbstractButton::clicked, this, &ConversionPanel::VelButton2Click);
   connect(VelButton3, &QAbstractButton::clicked, this, &ConversionPanel::VelButton3Click);
   connect(Join_check, &QCheckBox::clicked, this, &ConversionPanel::Join_checkClick);
@@ -159,8 +161,57 @@ QString ConversionPanel::plannedOutputFile(const TDVDItem& item) const {
   return ferrowind::plannedOutputFile(item, runContext());
 }
 
+bool ConversionPanel::commitOutputFolder() {
+  // A box asked here takes the focus from the field, which would ask again.
+  if (m_committingFolder) return false;
+  m_committingFolder = true;
+  const bool usable = takeTypedOutputFolder();
+  m_committingFolder = false;
+  return usable;
+}
+
+bool ConversionPanel::takeTypedOutputFolder() {
+  QLineEdit& field = m_parts.outputFolderField;
+  const QString stored = settings::outputDir();
+  QString typed = field.text().trimmed();
+  if (typed.isEmpty()) {
+    field.setText(stored);
+    return true;
+  }
+  if (typed.startsWith(QLatin1String("~/"))) typed = QDir::homePath() + typed.mid(1);
+  const QString path = QDir::cleanPath(QDir(typed).absolutePath());
+  const QString folder = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+  if (folder == stored) {
+    field.setText(folder);
+    return true;
+  }
+  const QFileInfo info(path);
+  if (info.exists() && !info.isDir()) {
+    field.setText(stored);
+    QMessageBox::warning(&m_parts.window, kTitle, QStringLiteral("\"%1\" is a file, not a folder.").arg(typed));
+    return false;
+  }
+  if (!info.exists()) {
+    const auto answer = QMessageBox::question(&m_parts.window, kTitle,
+                                              QStringLiteral("The folder \"%1\" does not exist. Create it?").arg(folder),
+                                              QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes || !QDir().mkpath(folder)) {
+      if (answer == QMessageBox::Yes) {
+        QMessageBox::warning(&m_parts.window, kTitle, QStringLiteral("The folder \"%1\" cannot be made.").arg(folder));
+      }
+      field.setText(stored);
+      return false;
+    }
+  }
+  field.setText(folder);
+  settings::setOutputDir(folder);
+  return true;
+}
+
 void ConversionPanel::RUN_ButtonClick() {
   if (m_runner->isRunning() || placeJustChangedRole()) return;
+  // A folder typed but not yet left counts, unless it cannot be used.
+  if (!commitOutputFolder()) return;
   m_parts.profileMenu.closeMenu();
   emit runStarting();
   const BuildContext context = runContext();

@@ -85,6 +85,10 @@ class ConversionPanel : public QObject {
   bool placeJustChangedRole() const;
 
   void RUN_ButtonClick();
+  // The folder typed or pasted into the output field becomes the output
+  // folder (made when the user agrees); false, with the stored folder back in
+  // the field, when it cannot be used.
+  bool commitOutputFolder();
   void cancel_ButtonClick();
   // Stops a running batch as Cancel does, whatever the place shows.
   void stopRun();
@@ -121,6 +125,8 @@ class ConversionPanel : public QObject {
   RunChoices m_runChoices;
   int m_completionAction = 2;
   bool m_merge = false;
+  bool takeTypedOutputFolder();
+  bool m_committingFolder = false;
 };
 
 }  // namespace ferrowind

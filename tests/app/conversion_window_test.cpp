@@ -418,3 +418,38 @@ TEST_F(ConversionWindow, TheRowNamesTheFileThatIsWritten) {
   EXPECT_TRUE(QFileInfo(second).isFile());
   EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
 }
+
+// A folder typed or pasted into the output field is the one converted into;
+// a missing one is made when the user agrees, a file is refused.
+TEST_F(ConversionWindow, ATypedOutputFolderIsWhereTheRunWrites) {
+  add({clip("one.avi")});
+  panel()->setCompletionAction(0);
+  QTemporaryDir typedRoot;
+  const QString typed = typedRoot.path() + "/typed/here";
+  QLineEdit* field = m_form->EDIT1;
+  {
+    BoxAnswerer yes(QMessageBox::Yes);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_EQ(yes.boxes.size(), 1);
+    EXPECT_TRUE(yes.boxes[0].text.contains("does not exist")) << yes.boxes[0].text.toStdString();
+  }
+  EXPECT_TRUE(QFileInfo(typed).isDir());
+  EXPECT_EQ(field->text(), typed + "/");
+  EXPECT_EQ(settings::outputDir(), typed + "/");
+  convertAndWait();
+  ASSERT_EQ(m_form->items().at(0)->ProgressPercent, 100);
+  EXPECT_EQ(QFileInfo(m_form->items().at(0)->WrittenFile).absolutePath(), typed);
+
+  // A file is no folder: the field goes back to the folder in use.
+  const QString file = typedRoot.path() + "/a-file";
+  ASSERT_TRUE(testmedia::writeFile(file, "x"));
+  BoxAnswerer ok;
+  field->setText(file);
+  EXPECT_FALSE(panel()->commitOutputFolder());
+  EXPECT_EQ(field->text(), typed + "/");
+  EXPECT_EQ(ok.boxes.size(), 1) << ok.titlesAndTexts().join(" / ").toStdString();
+  EXPECT_EQ(settings::outputDir(), typed + "/");
+}

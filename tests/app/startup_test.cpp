@@ -76,7 +76,7 @@ TEST(Startup, EachMissingPieceEndsStartUpWithItsCode) {
     EXPECT_GT(form.catalogue().size(), 50u);
     EXPECT_EQ(form.currentProfile(), 0);  // stored index outside the catalogue
     EXPECT_EQ(form.EDIT1->text(), dir.path() + "/OutputVideo/");
-    EXPECT_TRUE(form.EDIT1->isReadOnly());
+    EXPECT_FALSE(form.EDIT1->isReadOnly()) << "a folder can be typed or pasted";
     EXPECT_EQ(form.size(), QSize(877, 516));
   }
   EXPECT_EQ(startupFailureMessage(StartupFailure::PlayerEngine),
