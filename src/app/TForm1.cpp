@@ -474,7 +474,13 @@ void TForm1::Option_ButtonClick() {
   if (strip && strip->isVisible() && strip->isEnabled()) strip->setFocus();
 }
 
-void TForm1::Info_ButtonClick() { Info_Menu->popup(Info_Button->mapToGlobal(layout::kInfoMenuOffset)); }
+void TForm1::Info_ButtonClick() {
+  // Under the button, its right edge at the button's, so that it opens over
+  // the window rather than past its edge.
+  const int menuWidth = Info_Menu->sizeHint().width();
+  const int left = std::max(0, Info_Button->x() + Info_Button->width() - menuWidth);
+  Info_Menu->popup(mapToGlobal(QPoint(left, Info_Button->y() + layout::kInfoMenuOffset.y())));
+}
 
 void TForm1::HelpContent1Click() { openFileOrSay(this, programFolder() + links::kHelpFileName); }
 

@@ -251,10 +251,13 @@ TEST(MainWindow, InformationMenuEntriesOpenTheirTargets) {
   for (QAction* entry : entries) {
     QTest::mouseClick(form.Info_Button, Qt::LeftButton);
     ASSERT_TRUE(form.Info_Menu->isVisible());
-    // At the button's (0, 30) point, pushed left only when the screen ends there.
-    const QPoint anchor = form.Info_Button->mapToGlobal(QPoint(0, 30));
+    // Under the button and over the window: its right edge at the button's.
+    const QPoint anchor = form.Info_Button->mapToGlobal(QPoint(form.Info_Button->width(), 30));
     EXPECT_EQ(form.Info_Menu->pos().y(), anchor.y());
-    EXPECT_LE(form.Info_Menu->pos().x(), anchor.x());
+    // (pushed left only where the screen ends first)
+    EXPECT_EQ(form.Info_Menu->geometry().right() + 1,
+              std::min(anchor.x(), form.screen()->availableGeometry().right() + 1));
+    EXPECT_GE(form.Info_Menu->pos().x(), form.mapToGlobal(QPoint(0, 0)).x());
     QTest::mouseClick(form.Info_Menu, Qt::LeftButton, {}, form.Info_Menu->actionGeometry(entry).center());
     EXPECT_FALSE(form.Info_Menu->isVisible());
   }
