@@ -171,8 +171,23 @@ TEST_F(ProfileWindow, ChoosingTheCurrentDefaultLeavesTheSlotsAlone) {
   EXPECT_EQ(readRecentSlots(int(shippedCatalogue().size())), slotsOf({3, current, 20}));
   EXPECT_EQ(m_items.at(0)->ProfileIndex, current);
   IniFile ini = settings::settingsFile();
-  EXPECT_EQ(ini.readString(QStringLiteral("LastClick"), QStringLiteral("Root"), QString()), "Bold");
+  EXPECT_EQ(ini.readString(QStringLiteral("LastClick"), QStringLiteral("Root"), QString()), "480x320");
   EXPECT_FALSE(m_ui->menu()->isVisible());
+}
+
+// A page named by a picture size holds only profiles of that size.
+TEST_F(ProfileWindow, SizePagesHoldTheirSize) {
+  addItem(320, 240, true);
+  createWindow(0);
+  openMenu();
+  for (int page = 2; page <= 5; ++page) {
+    showPage(page);
+    const TMYPages& shown = m_ui->menu()->model().page(page);
+    ASSERT_FALSE(shown.Tiles.empty()) << page;
+    for (const MenuTile& tile : shown.Tiles) {
+      EXPECT_TRUE(tile.caption.startsWith(shown.Caption + " ")) << tile.caption.toStdString();
+    }
+  }
 }
 
 TEST_F(ProfileWindow, APageOfNineShowsEightThenOne) {
