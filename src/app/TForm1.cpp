@@ -162,6 +162,10 @@ void TForm1::createFrameControls() {
   m_sizeGrip->setToolTip(QStringLiteral("Drag to resize the window"));
 
   // The icon-only buttons say what they do.
+  ADD_Button->setToolTip(QStringLiteral("Add video or sound files"));
+  Clear_button->setToolTip(QStringLiteral("Remove every row from the list"));
+  Edit_button->setToolTip(QStringLiteral("Trim, crop and add effects to the current row"));
+  Option_Button->setToolTip(QStringLiteral("Options"));
   select_Button->setToolTip(QStringLiteral("Choose the DVD source: a drive, a DVD folder or an ISO file"));
   Info_Button->setToolTip(QStringLiteral("Help, support and version"));
   maximize_button->setToolTip(QStringLiteral("Maximize"));

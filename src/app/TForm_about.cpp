@@ -58,6 +58,7 @@ TForm_about::TForm_about(QWidget* parent) : QDialog(parent) {
   }
 
   close_button = new TVelButton(this);
+  close_button->setToolTip(QStringLiteral("Close"));
   close_button->setObjectName(QStringLiteral("close_button"));
   close_button->setPicture(skin::closeButtonStrip(QSize(34, 33)));
   close_button->move(388, 4);

@@ -53,6 +53,7 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runCho
   cancel_Button->setObjectName(QStringLiteral("cancel_Button"));
   cancel_Button->setPicture(skin::pushButtonStrip(QSize(128, 62), QStringLiteral("Cancel")));
   cancel_Button->move(735, 410);
+  cancel_Button->setToolTip(QStringLiteral("Stop the conversion"));
   cancel_Button->hide();
   cancel_Button->setEnabled(false);
 

@@ -81,6 +81,12 @@ void PreviewPanel::createControls() {
   Stop_Button->setEnabled(false);
   SOUND_button = makeButton("SOUND_button", skin::PreviewIcon::Sound, layout::kSoundButton);
   Mute_button = makeButton("Mute_button", skin::PreviewIcon::Muted, layout::kSoundButton);
+  // The picture buttons say what they do.
+  Play_Button->setToolTip(QStringLiteral("Play"));
+  Pause_Button->setToolTip(QStringLiteral("Pause"));
+  Stop_Button->setToolTip(QStringLiteral("Stop"));
+  SOUND_button->setToolTip(QStringLiteral("Mute"));
+  Mute_button->setToolTip(QStringLiteral("Sound on"));
   Mute_button->hide();
   SOUND_button->raise();
 

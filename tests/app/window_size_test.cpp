@@ -186,3 +186,13 @@ TEST_F(WindowSize, TheWindowStaysWhereTheUserPutIt) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
   EXPECT_EQ(m_form->pos(), QPoint(70, 45));
 }
+
+// Every picture button of the main window that shows no caption says what it
+// does in its tip.
+TEST_F(WindowSize, IconOnlyButtonsHaveTips) {
+  QStringList untold;
+  for (TVelButton* button : m_form->findChildren<TVelButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (button->toolTip().isEmpty()) untold << button->objectName();
+  }
+  EXPECT_TRUE(untold.isEmpty()) << untold.join(", ").toStdString();
+}
