@@ -113,7 +113,9 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runCho
   connect(m_runner.get(), &BatchRunner::taskFailed, this, [this](const QString& text) {
     QMessageBox::warning(&m_parts.window, kTitle, boxText(text));
   });
-  connect(m_runner.get(), &BatchRunner::taskFinished, this, [this](int, const QString&) {
+  connect(m_runner.get(), &BatchRunner::taskFinished, this, [this](int row, const QString& output) {
+    // The row shows the size written rather than the estimate.
+    if (TDVDItem* item = m_parts.items.at(row)) item->EstimatedSizeText = writtenSizeText(QFileInfo(output).size());
     const RunSettings choices = m_runChoices();
     if (choices.playSound) m_sound.play(choices.soundFile);
   });

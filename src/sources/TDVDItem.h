@@ -122,5 +122,7 @@ enum class SourceKind { File, DvdTitle };
 // Estimated output size as "12.3 MB" or "1.1 GB". The DVD branch guesses the
 // video rate of a title whose profile keeps the source's rate.
 QString estimatedSizeText(const TDVDItem& item, SourceKind kind);
+// A converted file's size in the same form ("12.3 MB"), for the row once it is written.
+QString writtenSizeText(int64_t bytes);
 
 }  // namespace ferrowind

@@ -158,7 +158,11 @@ TEST_F(ConversionWindow, ARunFillsTheRowsPlaysTheSoundAndAsksToOpenTheFolder) {
   settings::setPlaySound(true);
   BoxAnswerer answerer(QMessageBox::Yes);
   convertAndWait();
-  for (const auto& item : m_form->items()) EXPECT_EQ(item->ProgressPercent, 100);
+  for (const auto& item : m_form->items()) {
+    EXPECT_EQ(item->ProgressPercent, 100);
+    // The row tells the size written, not the estimate.
+    EXPECT_EQ(item->EstimatedSizeText, writtenSizeText(QFileInfo(item->WrittenFile).size()));
+  }
   ASSERT_EQ(answerer.titlesAndTexts().size(), 1) << answerer.titlesAndTexts().join(" / ").toStdString();
   EXPECT_EQ(answerer.titlesAndTexts()[0], "Tip|2 tasks have finished.\nDo you want to open the output folder?");
   ASSERT_EQ(m_desktop.calls.size(), 1);
