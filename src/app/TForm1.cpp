@@ -260,6 +260,8 @@ void TForm1::connectParts() {
           &TForm_option::setCompletionActionPosition);
   // The check runs once the first show has ended, not inside it.
   connect(this, &TForm1::updateCheckDue, m_optionWindow, &TForm_option::runAutomaticCheck, Qt::QueuedConnection);
+  connect(this, &TForm1::latestVersionCheckRequested, m_optionWindow, &TForm_option::runAutomaticCheck,
+          Qt::QueuedConnection);
   connect(m_taskList, &TaskListController::playerStopRequested, m_preview, &PreviewPanel::Stop_ButtonClick);
   connect(m_taskList, &TaskListController::rowChosen, this, [this] {
     showCurrentSourceInPreview();
@@ -488,11 +490,12 @@ void TForm1::Info_ButtonClick() {
 
 void TForm1::HelpContent1Click() { openFileOrSay(this, programFolder() + links::kHelpFileName); }
 
-void TForm1::EmailSupport1Click() { openUrlOrSay(this, QUrl(QStringLiteral("mailto:") + links::kSupportAddress)); }
+void TForm1::EmailSupport1Click() { openUrlOrSay(this, links::helpUrl(QStringLiteral("support"))); }
 
-void TForm1::ProductInfo1Click() { openUrlOrSay(this, QUrl(links::kProductPage)); }
+void TForm1::ProductInfo1Click() { openUrlOrSay(this, links::helpUrl(QStringLiteral("start"))); }
 
-void TForm1::CheckLatestVersion1Click() { openUrlOrSay(this, QUrl(links::kLatestVersionPage)); }
+// The update check the options dialog runs, with its messages.
+void TForm1::CheckLatestVersion1Click() { emit latestVersionCheckRequested(); }
 
 void TForm1::About1Click() { m_aboutWindow->showCentred(); }
 

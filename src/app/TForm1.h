@@ -125,6 +125,8 @@ class TForm1 : public QWidget {
  signals:
   // The automatic update check is due (first show on a counted start day).
   void updateCheckDue();
+  // "Check Latest Version": the update check runs now.
+  void latestVersionCheckRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;

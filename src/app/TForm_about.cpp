@@ -44,14 +44,14 @@ TForm_about::TForm_about(QWidget* parent) : QDialog(parent) {
 
   ver = makeLabel(this, QStringLiteral("ver"), QString::fromLatin1(kProgramVersion), QRect(196, 112, 80, 18),
                   palette::kAccent, 13, true);
-  Label_home = makeLabel(this, QStringLiteral("Label_home"), QStringLiteral("HomePage:"), QRect(40, 168, 110, 18),
+  Label_home = makeLabel(this, QStringLiteral("Label_home"), QStringLiteral("Help:"), QRect(40, 168, 110, 18),
                          palette::kTextDim, 12, false);
-  homepage_link = makeLabel(this, QStringLiteral("homepage_link"), links::kHomePage, QRect(150, 168, 250, 18),
-                            palette::kAccent, 12, false);
+  homepage_link = makeLabel(this, QStringLiteral("homepage_link"), QStringLiteral("Ferrowind Help"),
+                            QRect(150, 168, 250, 18), palette::kAccent, 12, false);
   Label_product = makeLabel(this, QStringLiteral("Label_product"), QStringLiteral("Product Info:"),
                             QRect(40, 192, 110, 18), palette::kTextDim, 12, false);
-  product_link = makeLabel(this, QStringLiteral("product_link"), links::kProductPage, QRect(150, 192, 260, 18),
-                           palette::kAccent, 12, false);
+  product_link = makeLabel(this, QStringLiteral("product_link"), QStringLiteral("Getting started"),
+                           QRect(150, 192, 260, 18), palette::kAccent, 12, false);
   for (QLabel* link : {homepage_link, product_link}) {
     link->setCursor(Qt::PointingHandCursor);
     link->installEventFilter(this);
@@ -81,7 +81,8 @@ bool TForm_about::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     auto* link = qobject_cast<QLabel*>(watched);
     if (link && mouse->button() == Qt::LeftButton && link->rect().contains(mouse->position().toPoint())) {
-      openUrlOrSay(this, QUrl(link->text()));
+      // The help file is looked up when opened, as the program folder may change.
+      openUrlOrSay(this, link == homepage_link ? links::helpUrl() : links::helpUrl(QStringLiteral("start")));
       return true;
     }
   }

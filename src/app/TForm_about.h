@@ -11,7 +11,7 @@ namespace ferrowind {
 class TVelButton;
 class WindowDragger;
 
-// The about window: version, the home page and the product page.
+// The about window: version and the links into the help file.
 class TForm_about : public QDialog {
   Q_OBJECT
  public:

@@ -239,6 +239,9 @@ TEST(MainWindow, InformationMenuEntriesOpenTheirTargets) {
   TForm1 form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  // The update check itself is the options dialog's, tested there.
+  QObject::disconnect(&form, &TForm1::latestVersionCheckRequested, nullptr, nullptr);
+  QSignalSpy checks(&form, &TForm1::latestVersionCheckRequested);
 
   const QStringList texts = {"Help Content", "Email Support", "Product Info", "Check Latest Version", "About"};
   QStringList shown;
@@ -261,9 +264,12 @@ TEST(MainWindow, InformationMenuEntriesOpenTheirTargets) {
     QTest::mouseClick(form.Info_Menu, Qt::LeftButton, {}, form.Info_Menu->actionGeometry(entry).center());
     EXPECT_FALSE(form.Info_Menu->isVisible());
   }
-  EXPECT_EQ(desktop.calls,
-            QStringList({"file " + programFolder() + "Help.html", "url mailto:" + links::kSupportAddress,
-                         "url " + links::kProductPage, "url " + links::kLatestVersionPage}));
+  // The help file and its sections; no web address; the last entry runs the update check.
+  EXPECT_EQ(desktop.calls, QStringList({"file " + programFolder() + "Help.html",
+                                        "url " + links::helpUrl("support").toString(),
+                                        "url " + links::helpUrl("start").toString()}));
+  EXPECT_EQ(checks.count(), 1);
+  for (const QString& call : desktop.calls) EXPECT_FALSE(call.contains("http")) << call.toStdString();
 
   // A desktop that cannot open the page leaves the address with the user.
   desktop.answer = false;
@@ -272,8 +278,7 @@ TEST(MainWindow, InformationMenuEntriesOpenTheirTargets) {
     QTest::mouseClick(form.Info_Button, Qt::LeftButton);
     QTest::mouseClick(form.Info_Menu, Qt::LeftButton, {}, form.Info_Menu->actionGeometry(form.ProductInfo1).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.boxes.isEmpty(); }, 5000));
-    EXPECT_EQ(answerer.boxes[0].text, couldNotOpenText(links::kProductPage));
-    EXPECT_TRUE(answerer.boxes[0].text.contains(links::kProductPage));
+    EXPECT_EQ(answerer.boxes[0].text, couldNotOpenText(links::helpUrl("start").toLocalFile()));
   }
   setProgramFolderOverride(QString());
 }
@@ -310,7 +315,8 @@ TEST(MainWindow, AboutIsModalCentredAndOpensItsLinks) {
   QTest::mouseClick(form.Info_Menu, Qt::LeftButton, {}, form.Info_Menu->actionGeometry(form.About1).center());
   EXPECT_TRUE(checked);
   EXPECT_FALSE(about.isVisible());
-  EXPECT_EQ(desktop.calls, QStringList({"url " + links::kHomePage, "url " + links::kProductPage}));
+  EXPECT_EQ(desktop.calls,
+            QStringList({"url " + links::helpUrl().toString(), "url " + links::helpUrl("start").toString()}));
 }
 
 TEST(WaitWindow, CentresOverTheMainWindowOrTheEditorAndAnimatesWhileShown) {
