@@ -1,6 +1,7 @@
 #include "options/TForm_option.h"
 
 #include "common/ProgramFolder.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/WindowShape.h"
 #include "options/DialogStyle.h"
 #include "options/UpdateFlow.h"
@@ -13,12 +14,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -180,10 +179,7 @@ void TForm_option::setCompletionActionPosition(int position) { ComboBox1->setCur
 void TForm_option::runAutomaticCheck() { m_updateFlow->check(); }
 
 int TForm_option::showCentred() {
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(centredPosition(screen->geometry(), size()));
-  }
-  return exec();
+  return showCentredModal(*this);
 }
 
 void TForm_option::showEvent(QShowEvent* event) {
