@@ -13,6 +13,7 @@
 #include "mediatext/OptionWords.h"
 #include "sources/Resample.h"
 
+#include "support/CoreApp.h"
 #include "support/InputMedia.h"
 #include "support/ShippedCatalogue.h"
 #include "support/TestMedia.h"
@@ -35,14 +36,7 @@ using testcatalogue::shippedCatalogue;
 
 namespace {
 
-QCoreApplication* application() {
-  static int argc = 1;
-  static char name[] = "test_addvideo";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app =
-      QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(argc, argv);
-  return app;
-}
+QCoreApplication* application() { return &testapp::coreApplication(); }
 
 const char* const kDevice640 = "640x480 H.264 Video (*.mp4)";
 const char* const kDevice320 = "320x240 H.264 Video (*.mp4)";

@@ -115,7 +115,7 @@ TEST_F(MainWindowParts, AddedFilesFillThePanelAndATileReachesEveryRow) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return ui.menu()->model().unfoldFinished(); }, 5000));
   const MenuTile tile = ui.menu()->model().currentTiles()[2];
   QTest::mouseMove(surface, tile.home.center());
-  QTest::qWait(30);
+  ASSERT_TRUE(testapp::waitUntil([&] { return ui.menu()->model().unfoldFinished(); }));
   saveScreenshot(&form, "profile-menu-open.png");
 
   QTest::mouseClick(surface, Qt::LeftButton, {}, tile.home.center());
@@ -130,8 +130,7 @@ TEST_F(MainWindowParts, AddedFilesFillThePanelAndATileReachesEveryRow) {
 
   form.Expand_Button->click();
   ASSERT_EQ(form.height(), TForm1::kExpandedHeight);
-  QTest::qWait(30);
-  EXPECT_TRUE(ui.panel()->Video_size1->isVisible());
+  EXPECT_TRUE(testapp::waitUntil([&] { return ui.panel()->Video_size1->isVisible(); }));
   saveScreenshot(&form, "main-window-expanded.png");
 }
 

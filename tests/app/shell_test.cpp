@@ -2,6 +2,10 @@
 #include "controls/DesktopServices.h"
 #include "app/ProductLinks.h"
 #include "app/TForm1.h"
+#include "profilemenu/ParameterPanel.h"
+#include "profilemenu/ProfileUi.h"
+
+#include <QComboBox>
 #include "controls/DesktopOpen.h"
 #include "app/TForm_about.h"
 #include "controls/TForm_wait.h"
@@ -443,11 +447,11 @@ TEST(Screenshots, WindowsAndArtwork) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QTest::mouseMove(form.ADD_Button, QPoint(60, 30));
-  QTest::qWait(400);
+  testapp::waitUntil([&] { return form.ADD_Button->fadeLevel() == FadeLevel::kMax; }, 2000);
   form.grab().save(out + "main_compact.png");
   QTest::mouseClick(form.Expand_Button, Qt::LeftButton);
   form.LOGO_panel->hide();
-  QTest::qWait(100);
+  testapp::waitUntil([&] { return form.profileUi()->panel()->Video_size1->isVisible(); }, 2000);
   form.grab().save(out + "main_expanded.png");
   TForm_about about;
   about.grab().save(out + "about.png");

@@ -113,8 +113,7 @@ TEST(Startup, FirstShowCountsTheStartDayOnceAndCentres) {
   ASSERT_EQ(form.FormCreate(), StartupFailure::None);
   QSignalSpy due(&form, &TForm1::updateCheckDue);
   form.show();
-  QTest::qWait(20);
-  EXPECT_EQ(due.count(), 1);  // "Every Day" and a new day
+  ASSERT_TRUE(testapp::waitUntil([&] { return due.count() == 1; }));  // "Every Day" and a new day
   ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestedPaths.isEmpty(); }, 15000));
   EXPECT_EQ(server.requestedPaths, QStringList{"/manifest.txt"});
   QTest::qWait(100);
@@ -127,7 +126,7 @@ TEST(Startup, FirstShowCountsTheStartDayOnceAndCentres) {
   form.hide();
   form.move(40, 30);
   form.show();
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   EXPECT_EQ(due.count(), 1);
   EXPECT_EQ(form.pos(), QPoint(40, 30));
   EXPECT_EQ(server.requestedPaths.size(), 1);
@@ -167,8 +166,7 @@ TEST(Startup, ASecondStartRaisesTheFirstWindowOnlyForTheSameExecutable) {
   QObject::connect(&first, &SingleInstance::activationRequested, &form, &TForm1::activateFromSecondInstance);
   QSignalSpy requests(&first, &SingleInstance::activationRequested);
   form.showMinimized();
-  QTest::qWait(20);
-  ASSERT_TRUE(form.isMinimized());
+  ASSERT_TRUE(testapp::waitUntil([&] { return form.isMinimized(); }));
 
   EXPECT_TRUE(SingleInstance::notifyRunningInstance(name, "/somewhere/else/ferrowind"));
   ASSERT_TRUE(requests.wait(3000));
@@ -199,10 +197,7 @@ TEST(Startup, TheRealProgramRunsOnceAndASecondStartExitsSilently) {
   first.start(dir.filePath("ferrowind"), {});
   ASSERT_TRUE(first.waitForStarted());
   // Wait until the first instance has taken the name.
-  QElapsedTimer clock;
-  clock.start();
-  while (!QFile::exists(runtime.filePath("Quillbeck Halvorn")) && clock.elapsed() < 15000) QTest::qWait(50);
-  ASSERT_TRUE(QFile::exists(runtime.filePath("Quillbeck Halvorn")));
+  ASSERT_TRUE(testapp::waitUntil([&] { return QFile::exists(runtime.filePath("Quillbeck Halvorn")); }, 15000));
 
   QProcess second;
   second.setProcessEnvironment(env);

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace ferrowind;
 
 namespace {
@@ -200,8 +202,10 @@ TEST_F(ProfileWindow, APageOfNineShowsEightThenOne) {
   for (int k = 0; k < 8; ++k) EXPECT_EQ(tiles[size_t(k)].home.topLeft(), QPoint(16 + 95 * k, 40));
   EXPECT_EQ(tiles[8].home.topLeft(), QPoint(16, 160));
   // Let it unfold on its 1 ms timer, then every tile sits at home.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().unfoldFinished(); }, 5000));
-  QTest::qWait(20);
+  ASSERT_TRUE(testapp::waitUntil([&] { return m_ui->menu()->model().unfoldFinished(); }));
+  EXPECT_TRUE(testapp::waitUntil([&] {
+    return std::all_of(tiles.begin(), tiles.end(), [](const MenuTile& tile) { return tile.drawn == tile.home; });
+  }));
   for (const MenuTile& tile : tiles) EXPECT_EQ(tile.drawn, tile.home);
 }
 

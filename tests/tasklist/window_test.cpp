@@ -699,7 +699,9 @@ TEST_F(TaskListWindow, ScreenshotWhenAsked) {
   items().at(2)->ProgressText = "Elapsed time: 123:59:59   Remaining time: ??:??:??";
   items().at(2)->Checked = false;
   list()->repaint();
-  QTest::qWait(200);
+  QImage drawn(tasklist::kPictureWidth, view()->height(), QImage::Format_RGB32);
+  view()->renderRows(drawn);
+  ASSERT_TRUE(testapp::waitUntil([&] { return view()->lastPicture() == drawn; }));
   EXPECT_TRUE(m_form->grab().save(target));
 }
 
