@@ -44,40 +44,40 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runCho
 
   RUN_Button = new TVelButton(form);
   RUN_Button->setObjectName(QStringLiteral("RUN_Button"));
-  RUN_Button->setPicture(skin::pushButtonStrip(QSize(128, 62), QStringLiteral("Convert")));
-  RUN_Button->move(735, 410);
+  RUN_Button->setPicture(skin::pushButtonStrip(layout::kConvertButton.size(), QStringLiteral("Convert")));
+  RUN_Button->move(layout::kConvertButton.topLeft());
   RUN_Button->setToolTip(QStringLiteral("Convert the checked files"));
   // Nothing to convert until sources are listed.
   RUN_Button->setEnabled(false);
   cancel_Button = new TVelButton(form);
   cancel_Button->setObjectName(QStringLiteral("cancel_Button"));
-  cancel_Button->setPicture(skin::pushButtonStrip(QSize(128, 62), QStringLiteral("Cancel")));
-  cancel_Button->move(735, 410);
+  cancel_Button->setPicture(skin::pushButtonStrip(layout::kConvertButton.size(), QStringLiteral("Cancel")));
+  cancel_Button->move(layout::kConvertButton.topLeft());
   cancel_Button->setToolTip(QStringLiteral("Stop the conversion"));
   cancel_Button->hide();
   cancel_Button->setEnabled(false);
 
   lblStatus = new QLabel(form);
   lblStatus->setObjectName(QStringLiteral("lblStatus"));
-  lblStatus->setGeometry(97, 470, 560, 16);
+  lblStatus->setGeometry(layout::kStatusLine);
   lblStatus->hide();  // the rows show the progress
 
   const struct {
     TVelButton** button;
     const char* name;
     const char* caption;
-    int x;
+    QRect place;
     const char* tip;
   } small[] = {
-      {&VelButton1, "VelButton1", "...", 662, "Choose the output folder"},
-      {&VelButton2, "VelButton2", "\u2197", 686, "Open the output folder"},
-      {&VelButton3, "VelButton3", "\u25be", 710, "What to do when the conversion ends"},
+      {&VelButton1, "VelButton1", "...", layout::kOutputFolderButtons[0], "Choose the output folder"},
+      {&VelButton2, "VelButton2", "\u2197", layout::kOutputFolderButtons[1], "Open the output folder"},
+      {&VelButton3, "VelButton3", "\u25be", layout::kOutputFolderButtons[2], "What to do when the conversion ends"},
   };
   for (const auto& s : small) {
     *s.button = new TVelButton(form);
     (*s.button)->setObjectName(QString::fromLatin1(s.name));
-    (*s.button)->setPicture(skin::pushButtonStrip(QSize(22, 22), QString::fromUtf8(s.caption)));
-    (*s.button)->move(s.x, 440);
+    (*s.button)->setPicture(skin::pushButtonStrip(s.place.size(), QString::fromUtf8(s.caption)));
+    (*s.button)->move(s.place.topLeft());
     (*s.button)->setToolTip(QString::fromLatin1(s.tip));
   }
 
@@ -97,7 +97,7 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runCho
 
   Join_check = new QCheckBox(QStringLiteral("Merge into one file"), form);
   Join_check->setObjectName(QStringLiteral("Join_check"));
-  Join_check->setGeometry(97, 468, 200, 20);
+  Join_check->setGeometry(layout::kMergeBox);
 
   connect(RUN_Button, &QAbstractButton::clicked, this, &ConversionPanel::RUN_ButtonClick);
   connect(cancel_Button, &QAbstractButton::clicked, this, &ConversionPanel::cancel_ButtonClick);

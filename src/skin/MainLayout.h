@@ -47,6 +47,14 @@ inline constexpr QRect kScrollStrip(847, 101, 17, 275);
 inline constexpr QRect kProfileBar(97, 404, 622, 21);
 inline constexpr QRect kOutputFolder(97, 440, 560, 22);
 inline constexpr QRect kConvertArea(730, 398, 138, 86);
+// Inside the convert area: Convert and Cancel share one place.
+inline constexpr QRect kConvertButton(735, 410, 128, 62);
+// Beside the output folder field: choose, open, what to do at the end.
+inline constexpr std::array<QRect, 3> kOutputFolderButtons{{QRect(662, 440, 22, 22), QRect(686, 440, 22, 22),
+                                                            QRect(710, 440, 22, 22)}};
+// Under the output folder field: the merge box and the status line.
+inline constexpr QRect kMergeBox(97, 468, 200, 20);
+inline constexpr QRect kStatusLine(97, 470, 560, 16);
 inline constexpr QRect kParameterPanel(8, 520, 861, 152);
 inline constexpr QRect kSizeGrip(861, 500, 16, 16);  // the bottom-right corner
 

@@ -7,6 +7,7 @@
 #include "sources/ItemList.h"
 #include "common/Rounding.h"
 #include "common/TimeText.h"
+#include "skin/MainLayout.h"
 #include "sources/TaskListLayout.h"
 #include "tasklist/TaskListView.h"
 
@@ -96,7 +97,7 @@ TaskListController::TaskListController(const TaskListParts& parts, ConversionRun
 
   m_strip = new QScrollArea(form);
   m_strip->setObjectName(QStringLiteral("TaskScroll"));
-  m_strip->setGeometry(847, 101, tasklist::kStripWidth, tasklist::kStripHeight);
+  m_strip->setGeometry(layout::kScrollStrip);
   m_strip->setFrameShape(QFrame::NoFrame);
   m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

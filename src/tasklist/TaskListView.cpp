@@ -2,6 +2,7 @@
 
 #include "tasklist/FittedText.h"
 #include "tasklist/TaskListArt.h"
+#include "skin/MainLayout.h"
 #include "skin/Palette.h"
 #include "sources/TaskListLayout.h"
 
@@ -95,7 +96,7 @@ TaskListView::TaskListView(ItemList& items, std::function<bool()> conversionRunn
       m_conversionRunning(std::move(conversionRunning)),
       m_outputFileOf(std::move(outputFileOf)) {
   setObjectName(QStringLiteral("TaskList"));
-  setGeometry(315, 100, kListWidth, kListHeight);
+  setGeometry(layout::kListArea);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
