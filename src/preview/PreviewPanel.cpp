@@ -97,6 +97,7 @@ void PreviewPanel::createControls() {
   bsSkinTrackBar1->setRange(0, kPositionBarMax);
   bsSkinTrackBar1->setValue(0);
   bsSkinTrackBar1->setEnabled(false);
+  bsSkinTrackBar1->installEventFilter(this);
   Gauge1 = new SkinGauge(window);
   Gauge1->setObjectName(QStringLiteral("Gauge1"));
   Gauge1->setGeometry(QRect(layout::kPlayedGauge, QSize(0, layout::kGaugeHeight)));
@@ -242,8 +243,22 @@ void PreviewPanel::FFPlayerState(TPlayState state) {
   }
 }
 
+void PreviewPanel::showPlayedFill() {
+  // The fill is given for the bar's own width; a bar widened with the window
+  // stretches it alike.
+  constexpr int kBarEnds = 13;
+  const int base = layout::kPositionBar.width() - kBarEnds;
+  const int shown = std::max(1, bsSkinTrackBar1->width() - kBarEnds);
+  Gauge1->setFillWidth(int(int64_t(playedFillWidth(bsSkinTrackBar1->value())) * shown / base));
+}
+
+bool PreviewPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == bsSkinTrackBar1 && event->type() == QEvent::Resize) showPlayedFill();
+  return QObject::eventFilter(watched, event);
+}
+
 void PreviewPanel::bsSkinTrackBar1Change(int value) {
-  Gauge1->setFillWidth(playedFillWidth(value));
+  showPlayedFill();
   if (!bsSkinTrackBar1->leftButtonHeld()) return;
   if (m_player->isOpenAndPlaying()) {
     m_player->Pause();

@@ -88,7 +88,11 @@ constexpr Anchor anchorOf(const QRect& place) {
   const int top = place.top();
   if (top < kToolRowBottom) return left >= kWindowButtonsLeft ? Anchor::Right : Anchor::Fixed;
   if (top < kProfileBar.top() - 6) {
-    if (left < kListColumnLeft) return top < kPreviewArea.top() + 166 ? Anchor::Grow : Anchor::Down;
+    if (left < kListColumnLeft) {
+      if (top < kPreviewArea.top() + 166) return Anchor::Grow;
+      // The position bar spans the preview as its picture does.
+      return place.width() >= kPreviewArea.width() - 30 ? Anchor::DownWider : Anchor::Down;
+    }
     return top <= kListArea.bottom() ? Anchor::RightTaller : Anchor::DownRight;
   }
   if (place.width() >= kSpanningWidth) return Anchor::DownWider;

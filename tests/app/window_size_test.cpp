@@ -10,6 +10,7 @@
 #include "conversionpanel/ConversionPanel.h"
 #include "preview/PlayerDisplay.h"
 #include "preview/PreviewPanel.h"
+#include "preview/SkinTrackBar.h"
 #include "profilemenu/ParameterPanel.h"
 #include "profilemenu/ProfileBar.h"
 #include "profilemenu/ProfileUi.h"
@@ -67,6 +68,7 @@ class WindowSize : public testapp::ProgramFolderSuite<WindowSize> {
               QRect(847 + g.dx, 101, tasklist::kStripWidth, tasklist::kStripHeight + g.dy));
     EXPECT_EQ(form.preview()->Display->size(), QSize(290 + g.dx, 166 + g.dy));
     EXPECT_EQ(form.preview()->Play_Button->pos().y(), 324 + g.dy);
+    EXPECT_EQ(form.preview()->bsSkinTrackBar1->geometry(), QRect(17, 272 + g.dy, 279 + g.dx, 18));
     EXPECT_EQ(form.profileUi()->bar()->pos(), QPoint(97, 404 + g.dy));
     EXPECT_EQ(form.conversion()->RUN_Button->pos(), QPoint(735 + g.dx, 410 + g.dy));
     EXPECT_EQ(form.close_button->pos(), QPoint(816 + g.dx, 1));
