@@ -225,7 +225,7 @@ void TForm1::createParts() {
   m_optionWindow = new TForm_option([this] { return m_aboutWindow->ver->text(); }, this);
   m_conversion = new ConversionPanel(ConversionParts{*this, m_items, *EDIT1, close_timer, *m_waitWindow,
                                                      *m_profileUi->panel(), *profileMenu, *minimize_button,
-                                                     *close_button},
+                                                     *close_button, *maximize_button},
                                      [this] {
                                        RunSettings run;
                                        run.batchCountPosition = m_optionWindow->batchCountPosition();

@@ -232,8 +232,9 @@ void ConversionPanel::RUN_ButtonClick() {
     QMessageBox::information(&m_parts.window, kTitle, QString::fromLatin1(kNothingToConvertText));
     return;
   }
-  m_savedStates->saveAndDisable(&m_parts.window, {&m_parts.minimizeButton, &m_parts.closeButton, RUN_Button,
-                                                  cancel_Button, &m_parts.profileMenu});
+  m_savedStates->saveAndDisable(&m_parts.window, {&m_parts.minimizeButton, &m_parts.closeButton,
+                                                  &m_parts.maximizeButton, RUN_Button, cancel_Button,
+                                                  &m_parts.profileMenu});
 }
 
 void ConversionPanel::cancel_ButtonClick() {

@@ -43,6 +43,7 @@ struct ConversionParts {
   ProfileMenu& profileMenu;
   QWidget& minimizeButton;
   QWidget& closeButton;
+  QWidget& maximizeButton;
 };
 
 // The main window's conversion controls: Convert and Cancel, the status line,

@@ -323,6 +323,7 @@ TEST_F(ConversionWindow, ARunLeavesTheWindowButtonsAndTheMenuEnabledAndRepaintsT
 
   EXPECT_TRUE(m_form->minimize_button->isEnabled());
   EXPECT_TRUE(m_form->close_button->isEnabled());
+  EXPECT_TRUE(m_form->maximize_button->isEnabled()) << "the window can still be resized while it converts";
   EXPECT_TRUE(m_form->profileUi()->menu()->isEnabled());
   EXPECT_TRUE(panel()->cancel_Button->isEnabled());
   EXPECT_FALSE(m_form->ADD_Button->isEnabled());
