@@ -49,6 +49,7 @@ void DvdSourceMenu::build(QMenu* menu, const QStringList& drives) {
 
 void DvdSourceMenu::choose(const QString& path) {
   m_sourcePath = path;
+  emit sourceChosen(path);
 }
 
 void DvdSourceMenu::chooseFolder() {

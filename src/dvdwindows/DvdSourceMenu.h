@@ -40,6 +40,9 @@ class DvdSourceMenu : public QObject {
   std::function<QString(QWidget* parent, const QString& startFolder)> askFolder;
   std::function<QString(QWidget* parent)> askIsoFile;
 
+ signals:
+  void sourceChosen(const QString& path);
+
  private:
   void choose(const QString& path);
   void chooseFolder();
