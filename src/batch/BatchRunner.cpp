@@ -277,9 +277,9 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
   }
   m_state.currentTask = task;
   m_state.currentFps = info.Fps;
-  std::vector<QString> optionsBefore;
-  for (int k = 0; k < task; ++k) optionsBefore.push_back(m_encoder.TaskOutput(k).Options);
-  m_state.processedMicros = processedAmount(optionsBefore, task, info.PositionMicros);
+  std::vector<int64_t> plannedBefore;
+  for (int k = 0; k < task; ++k) plannedBefore.push_back(m_encoder.TaskPlannedMicros(k));
+  m_state.processedMicros = processedAmount(plannedBefore, task, info.PositionMicros);
   if (info.TotalMicros > 0) {
     for (const int row : m_state.rowsOfTask(task)) {
       TDVDItem* item = m_items.at(row);

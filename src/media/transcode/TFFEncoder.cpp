@@ -24,6 +24,7 @@ struct TFFEncoder::Task {
   std::vector<EncoderInput> inputs;
   TOutputOptions output;
   bool hasOutput = false;
+  int64_t plannedMicros = 0;  // how long the output runs, as its plan says; 0 before it is planned
 };
 
 struct TFFEncoder::Running {
@@ -158,6 +159,11 @@ TOutputOptions TFFEncoder::TaskOutput(int task) const {
   return m_tasks[task].output;
 }
 
+int64_t TFFEncoder::TaskPlannedMicros(int task) const {
+  if (task < 0 || task >= static_cast<int>(m_tasks.size())) return 0;
+  return m_tasks[task].plannedMicros;
+}
+
 QString TFFEncoder::LastError() const { return m_lastError; }
 
 void TFFEncoder::SetThreadPriority(ThreadPriority priority) { m_priority = priority; }
@@ -225,6 +231,7 @@ void TFFEncoder::launch(int index) {
     if (!OnVideoInputHook) output.VideoInputHook = false;
     if (!OnVideoOutputHook) output.VideoOutputHook = false;
     setup.plan = planEncoderTask(task.inputs, output, setup.workerOutputPath, libavPlanServices());
+    task.plannedMicros = setup.plan.expectedTotalMicros;
     if (setup.plan.hook == HookSide::Input) {
       setup.hook = OnVideoInputHook;
       setup.hookMutex = &m_inputHookMutex;

@@ -44,6 +44,8 @@ class TFFEncoder : public QObject {
   bool RemoveTask(int task);
   int TaskCount() const;
   TOutputOptions TaskOutput(int task) const;
+  // How long the task's output runs, as its plan says; 0 before it started.
+  int64_t TaskPlannedMicros(int task) const;
   QString LastError() const;
 
   // Runs the tasks in index order, at most n at a time. Parts left in the
