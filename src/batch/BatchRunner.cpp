@@ -145,6 +145,7 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     item.ProgressText.clear();
     item.WrittenFile.clear();
     if (!item.Checked) continue;
+    normaliseForConversion(item);
     TOutputOptions output = buildOutputOptions(item, context, m_lookup, demand);
     // A program stream names no languages; the title's table does.
     if (isDvdTitleItem(item)) {

@@ -62,6 +62,7 @@ int runOptionsVerb(const ferrowind::cli::ParsedOptions& options) {
   const FfmpegEncoderLookup lookup;
   ThreadDemand demand;
   const TInputOptions input = buildInputOptions(item);
+  normaliseForConversion(item);
   const TOutputOptions output = buildOutputOptions(item, context, lookup, demand);
   const QJsonObject result{
       {"input", QJsonObject{{"FileName", input.FileName}, {"Options", input.Options}}},
