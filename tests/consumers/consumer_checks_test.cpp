@@ -1,0 +1,252 @@
+// Converted files handed to the programs they are made for: MP4-family files
+// whose index comes first, DVD and VOB files that dvdauthor takes, VCD and
+// SVCD files that vcdimager takes, streams whose profile, level, rate, aspect
+// and sound the readers (ffprobe, mediainfo, mkvmerge) report as the devices
+// need them. Every file is made by Add video and the batch runner from the
+// shipped catalogue, as a user makes it.
+#include "ConsumerChecks.h"
+
+#include "support/ShippedCatalogue.h"
+#include "support/TestMedia.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace ferrowind;
+using namespace consumers;
+
+namespace {
+
+// The sources the table converts, each made once per build tree.
+//   wide      2 s, 640 x 360 (16:9), 25 fps, stereo AAC at 44.1 kHz, in MP4
+//   square    2 s, 320 x 240 (4:3), 25 fps, stereo AAC
+//   ntsc      2 s, 320 x 240, 30000/1001 fps, stereo AAC
+//   surround  2 s, 320 x 240, 25 fps, 5.1 AC-3 at 48 kHz, in MKV
+//   gappy     8 s, 160 x 120 at 25 fps with every 200th picture left out
+//             (its timestamps keep their places): its average rate is
+//             24.875, its own rate 25
+QString source(const QString& name) {
+  const auto make = [name](const QString& path) -> bool {
+    const QString tone = QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2");
+    if (name == "wide.mp4") {
+      return testmedia::runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=2", "-f", "lavfi",
+                                   "-i", tone.arg(44100).arg(2), "-ac", "2", "-c:v", "libx264", "-preset", "veryfast",
+                                   "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path});
+    }
+    if (name == "square.mp4" || name == "ntsc.mp4") {
+      const QString rate = name == "ntsc.mp4" ? "30000/1001" : "25";
+      return testmedia::runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:duration=2:rate=" + rate, "-f",
+                                   "lavfi", "-i", tone.arg(44100).arg(2), "-ac", "2", "-c:v", "libx264", "-preset",
+                                   "veryfast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path});
+    }
+    if (name == "surround.mkv") {
+      return testmedia::runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-f", "lavfi",
+                                   "-i", tone.arg(48000).arg(2), "-ac", "6", "-c:v", "libx264", "-preset", "veryfast",
+                                   "-pix_fmt", "yuv420p", "-c:a", "ac3", "-b:a", "448k", "-shortest", path});
+    }
+    if (name == "gappy.mkv") {
+      return testmedia::runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=8", "-vf",
+                                   "select='not(eq(mod(n\\,200)\\,100))'", "-fps_mode", "passthrough", "-c:v",
+                                   "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", path});
+    }
+    return false;
+  };
+  return testmedia::fixtureFile(QStringLiteral("consumers-") + name, make);
+}
+
+struct ConsumerCase {
+  const char* profile;
+  const char* source;
+  // Checks the converted file; failures are reported with the case's name.
+  std::function<void(const QString& file)> check;
+  std::function<void(BuildContext&)> context = {};
+};
+
+// The frame and sound of a DVD: MPEG-2 at the norm's size and rate, the
+// display aspect dvdauthor accepts, AC-3 at the profile's 448 kb/s and 48 kHz.
+void expectDvd(const QString& file, const QString& norm, const QString& rate, const QString& aspect) {
+  const StreamFacts video = streamFacts(file, "v:0");
+  const StreamFacts audio = streamFacts(file, "a:0");
+  EXPECT_EQ(video.codec, "mpeg2video");
+  EXPECT_EQ(video.rate, rate);
+  EXPECT_EQ(video.displayAspect, aspect);
+  EXPECT_EQ(audio.codec, "ac3");
+  EXPECT_EQ(audio.sampleRate, 48000);
+  EXPECT_EQ(audio.bitRate, 448000);
+  const ConsumerVerdict verdict = dvdauthorVerdict(file, norm);
+  EXPECT_TRUE(verdict.accepted) << verdict.output.toStdString();
+  EXPECT_TRUE(verdict.warnings.isEmpty()) << verdict.warnings.join('\n').toStdString();
+}
+
+void expectVcd(const QString& file, const QString& kind) {
+  const StreamFacts video = streamFacts(file, "v:0");
+  const StreamFacts audio = streamFacts(file, "a:0");
+  EXPECT_EQ(audio.codec, "mp2");
+  EXPECT_EQ(audio.bitRate, 224000);
+  EXPECT_EQ(audio.sampleRate, 44100);
+  // MPEG-1's pixel shapes come from a table: 4:3 within its nearest entry.
+  EXPECT_NEAR(video.displayAspectValue, 4.0 / 3.0, 0.01) << video.displayAspect.toStdString();
+  const ConsumerVerdict verdict = vcdimagerVerdict(file, kind);
+  EXPECT_TRUE(verdict.accepted) << verdict.output.toStdString();
+  EXPECT_TRUE(verdict.warnings.isEmpty()) << verdict.warnings.join('\n').toStdString();
+}
+
+void expectIndexFirst(const QString& file) {
+  const QStringList boxes = topLevelBoxes(file);
+  const qsizetype index = boxes.indexOf("moov");
+  const qsizetype data = boxes.indexOf("mdat");
+  ASSERT_GE(index, 0) << boxes.join(' ').toStdString();
+  ASSERT_GE(data, 0) << boxes.join(' ').toStdString();
+  EXPECT_LT(index, data) << boxes.join(' ').toStdString();
+}
+
+void expectDevice(const QString& file, const QString& profile, int highestLevel) {
+  const StreamFacts video = streamFacts(file, "v:0");
+  EXPECT_EQ(video.profile, profile);
+  EXPECT_GT(video.level, 0);
+  EXPECT_LE(video.level, highestLevel);
+}
+
+class ConsumerChecks : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+  // Runs the table: each case converts its source with its profile and hands
+  // the one file it wrote to its check.
+  void runCases(std::initializer_list<ConsumerCase> cases) {
+    int n = 0;
+    for (const ConsumerCase& c : cases) {
+      SCOPED_TRACE(std::string(c.profile) + " from " + c.source);
+      const QString input = source(QString::fromLatin1(c.source));
+      ASSERT_FALSE(input.isEmpty());
+      const QString folder = m_dir.filePath(QString::number(n++));
+      const Conversion done = convertWithProfile(input, QString::fromLatin1(c.profile), folder, c.context);
+      ASSERT_TRUE(done.failure.isEmpty()) << done.failure.toStdString();
+      ASSERT_FALSE(done.output.isEmpty());
+      c.check(done.output);
+    }
+  }
+
+  QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+// Every MP4-family container puts its index before the media data, so that a
+// file on a web server starts playing before it has all arrived.
+TEST_F(ConsumerChecks, MpegFourFamilyFilesHaveTheirIndexFirst) {
+  runCases({
+      {"640x480 H.264 Video (*.mp4)", "square.mp4", expectIndexFirst},
+      {"480x320 H.264 Video (*.m4v)", "square.mp4", expectIndexFirst},
+      {"MOV Video (*.mov)", "square.mp4", expectIndexFirst},
+      {"176x144 H.264 Video (*.3gp)", "square.mp4", expectIndexFirst},
+      {"176x144 MPEG-4 Video (*.3g2)", "square.mp4", expectIndexFirst},
+      {"M4A Audio (*.m4a)", "square.mp4", expectIndexFirst},
+      {"ALAC Audio (*.m4a)", "square.mp4", expectIndexFirst},
+      {"320x240 MPEG-4 Video (*.psp)", "square.mp4", expectIndexFirst},
+      {"320x240 MPEG-4 Video (*.ipod)", "square.mp4", expectIndexFirst},
+  });
+}
+
+// The rates written are the exact fractions the source and the profiles name.
+TEST_F(ConsumerChecks, FrameRatesAreExactFractions) {
+  const auto rateIs = [](const QString& rate) {
+    return [rate](const QString& file) {
+      const StreamFacts video = streamFacts(file, "v:0");
+      EXPECT_EQ(video.rate, rate);
+      EXPECT_EQ(video.averageRate, rate);
+    };
+  };
+  runCases({
+      // "29.97 fps" profiles are NTSC's 30000/1001, not 2997/100.
+      {"640x480 H.264 Video (*.mp4)", "square.mp4", rateIs("30000/1001")},
+      {"HD 720p H.264 Video (*.mkv)", "square.mp4", rateIs("30000/1001")},
+      // "Smart Fit" keeps the source's own rate, whatever its average.
+      {"MP4 Video (*.mp4)", "gappy.mkv", rateIs("25/1")},
+      {"MP4 Video (*.mp4)", "ntsc.mp4", rateIs("30000/1001")},
+  });
+}
+
+// DVD and VOB files are authored by dvdauthor without a warning: a 16:9
+// picture is written anamorphic at 16:9, a 4:3 one at 4:3, never at the
+// square-pixel 5:4 or 3:2 codes; the sound at the profile's 448 kb/s.
+TEST_F(ConsumerChecks, DvdOutputsAuthorWithoutWarnings) {
+  runCases({
+      {"DVD Video PAL (*.mpg)", "wide.mp4", [](const QString& f) { expectDvd(f, "PAL", "25/1", "16:9"); }},
+      {"DVD Video PAL (*.mpg)", "square.mp4", [](const QString& f) { expectDvd(f, "PAL", "25/1", "4:3"); }},
+      {"DVD Video NTSC (*.mpg)", "ntsc.mp4", [](const QString& f) { expectDvd(f, "NTSC", "30000/1001", "4:3"); }},
+      {"VOB Video (*.vob)", "wide.mp4", [](const QString& f) { expectDvd(f, "PAL", "25/1", "16:9"); }},
+  });
+}
+
+// VCD and SVCD files are taken by vcdimager without a warning: MP2 at exactly
+// 224 kb/s and a picture shown at 4:3.
+TEST_F(ConsumerChecks, VideoCdOutputsAreTakenByVcdimager) {
+  runCases({
+      {"VCD Video (*.mpg)", "wide.mp4", [](const QString& f) { expectVcd(f, "vcd2"); }},
+      {"SVCD Video (*.mpg)", "square.mp4", [](const QString& f) { expectVcd(f, "svcd"); }},
+  });
+}
+
+// Small-screen H.264 is Main at a level its picture fits (level 3.1 holds
+// 854 x 480 at 30 fps); HD may stay High. MPEG-4 Part 2 names the Simple
+// profile level of its size, as mediainfo reads it; 3GP sound is AAC at
+// 22.05 kHz or more; an 854 x 480 picture has square pixels.
+TEST_F(ConsumerChecks, DevicePicturesDeclareWhatTheyNeed) {
+  runCases({
+      {"854x480 H.264 Video (*.mp4)", "wide.mp4",
+       [](const QString& f) {
+         expectDevice(f, "Main", 31);
+         EXPECT_EQ(streamFacts(f, "v:0").sampleAspect, "1:1");
+       }},
+      {"320x240 H.264 Video (*.mp4)", "square.mp4", [](const QString& f) { expectDevice(f, "Main", 21); }},
+      {"176x144 H.264 Video (*.3gp)", "square.mp4",
+       [](const QString& f) {
+         expectDevice(f, "Main", 13);
+         const StreamFacts audio = streamFacts(f, "a:0");
+         EXPECT_EQ(audio.codec, "aac");
+         EXPECT_GE(audio.sampleRate, 22050);
+       }},
+      {"HD 720p H.264 Video (*.mp4)", "square.mp4", [](const QString& f) { EXPECT_EQ(streamFacts(f, "v:0").profile, "High"); }},
+      {"640x480 MPEG-4 Video (*.3gp)", "square.mp4",
+       [](const QString& f) { EXPECT_EQ(mediainfoVideo(f, "%Format_Profile%"), "Simple@L4a"); }},
+      {"320x240 MPEG-4 Video (*.mp4)", "square.mp4",
+       [](const QString& f) { EXPECT_EQ(mediainfoVideo(f, "%Format_Profile%"), "Simple@L3"); }},
+  });
+}
+
+// Lossless sound keeps every channel of a 5.1 source; AC-3 is written at
+// 48 kHz wherever it goes; an MP4 source's brands do not become tags of an
+// MKV (mkvmerge lists the file's tags).
+TEST_F(ConsumerChecks, SoundKeepsWhatTheProfilePromises) {
+  const auto channels = [](int count) {
+    return [count](const QString& f) { EXPECT_EQ(streamFacts(f, "a:0").channels, count); };
+  };
+  runCases({
+      {"FLAC Audio (*.flac)", "surround.mkv", channels(6)},
+      {"ALAC Audio (*.m4a)", "surround.mkv", channels(6)},
+      {"HD 1080p HEVC Video (*.mkv)", "square.mp4",
+       [](const QString& f) {
+         const StreamFacts audio = streamFacts(f, "a:0");
+         EXPECT_EQ(audio.codec, "ac3");
+         EXPECT_EQ(audio.sampleRate, 48000);
+       }},
+      {"MKV Video (*.mkv)", "square.mp4",
+       [](const QString& f) {
+         const QString tags = formatTags(f);
+         EXPECT_FALSE(tags.contains("major_brand", Qt::CaseInsensitive)) << tags.toStdString();
+         EXPECT_FALSE(tags.contains("compatible_brands", Qt::CaseInsensitive)) << tags.toStdString();
+         const ConsumerVerdict verdict = mkvmergeVerdict(f);
+         EXPECT_TRUE(verdict.accepted) << verdict.output.toStdString();
+         EXPECT_FALSE(verdict.output.contains("major_brand")) << verdict.output.toStdString();
+       }},
+  });
+}
