@@ -20,6 +20,9 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace ferrowind;
 
 namespace consumers {
@@ -84,8 +87,26 @@ double ratioValue(const QString& text) {
 
 }  // namespace
 
+namespace {
+
+Conversion convertItems(const QStringList& inputs, const QString& profileName, const QString& folder,
+                        const std::function<void(BuildContext&)>& adjust);
+
+}  // namespace
+
 Conversion convertWithProfile(const QString& input, const QString& profileName, const QString& folder,
                               const std::function<void(BuildContext&)>& adjust) {
+  return convertItems({input}, profileName, folder, adjust);
+}
+
+Conversion mergeWithProfile(const QStringList& inputs, const QString& profileName, const QString& folder) {
+  return convertItems(inputs, profileName, folder, [](BuildContext& context) { context.Merge = true; });
+}
+
+namespace {
+
+Conversion convertItems(const QStringList& inputs, const QString& profileName, const QString& folder,
+                        const std::function<void(BuildContext&)>& adjust) {
   application();
   Conversion result;
   const int profile = testcatalogue::profileByName(profileName);
@@ -98,10 +119,9 @@ Conversion convertWithProfile(const QString& input, const QString& profileName, 
     return result;
   }
   ItemList items;
-  const AddFilesResult added =
-      addVideoFiles(items, {input}, testcatalogue::shippedCatalogue(), profile, {}, Thumbnail::Skip);
-  if (items.count() != 1) {
-    result.failure = QStringLiteral("Add video took no item of ") + input;
+  addVideoFiles(items, inputs, testcatalogue::shippedCatalogue(), profile, {}, Thumbnail::Skip);
+  if (items.count() != inputs.size()) {
+    result.failure = QStringLiteral("Add video did not take every one of ") + inputs.join(QLatin1Char(' '));
     return result;
   }
   BuildContext context;
@@ -137,6 +157,75 @@ Conversion convertWithProfile(const QString& input, const QString& profileName, 
     result.failure = QStringLiteral("no file at ") + result.output;
   }
   return result;
+}
+
+}  // namespace
+
+bool makeMarkerClip(const QString& path, double seconds, const QString& size, const QString& frameRate,
+                    int sampleRate, int channels, const QStringList& extra, double soundRateScale) {
+  const QString picture = QStringLiteral("color=black:s=%1:r=%2:d=%3,drawbox=c=white:t=fill:enable='lt(mod(t\\,1)\\,0.2)'")
+                              .arg(size, frameRate)
+                              .arg(seconds);
+  // A sample at sample time t carries the timestamp t * scale.
+  const QString sound = QStringLiteral("aevalsrc='if(lt(mod(t*%1\\,1)\\,0.2)\\,sin(2*PI*1000*t)\\,0)':s=%2:d=%3")
+                            .arg(soundRateScale, 0, 'f', 6)
+                            .arg(sampleRate)
+                            .arg(seconds / soundRateScale + 0.2);
+  QStringList args = {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i", sound, "-ac", QString::number(channels)};
+  if (soundRateScale != 1) args << "-af" << QStringLiteral("asetpts=PTS*%1").arg(soundRateScale, 0, 'f', 6);
+  return testmedia::runFfmpeg(args + extra + QStringList{"-t", QString::number(seconds), path});
+}
+
+QList<double> markerOffsetsMs(const QString& file) {
+  // The pictures: their times and mean brightness.
+  QString movie = file;
+  movie.replace(QLatin1Char(':'), QLatin1String("\\:"));
+  const Ran pictures = run(QStringLiteral("ffprobe"),
+                           {"-v", "error", "-f", "lavfi", "-i", QStringLiteral("movie=") + movie + QStringLiteral(",signalstats"),
+                            "-show_entries", "frame=pts_time:frame_tags=lavfi.signalstats.YAVG", "-of", "csv=p=0"});
+  QList<double> flashes;
+  bool white = false;
+  for (const QString& line : pictures.output.split(QLatin1Char('\n'))) {
+    const QStringList fields = line.split(QLatin1Char(','));
+    if (fields.size() < 2 || fields[0].isEmpty() || fields[1].isEmpty()) continue;
+    const bool now = fields[1].toDouble() > 128;
+    if (now && !white) flashes << fields[0].toDouble();
+    white = now;
+  }
+  // The sound: its start time, then its samples counted (mono, 8 kHz).
+  const Ran start = run(QStringLiteral("ffprobe"), {"-v", "error", "-select_streams", "a:0", "-show_entries",
+                                                    "stream=start_time", "-of", "csv=p=0", file});
+  const double soundStart = start.output.trimmed().toDouble();
+  QProcess decode;
+  decode.start(QStringLiteral("ffmpeg"), {"-v", "error", "-i", file, "-map", "0:a:0", "-ac", "1", "-ar", "8000",
+                                          "-f", "s16le", "-"});
+  QByteArray samples;
+  if (decode.waitForStarted(10000)) {
+    while (decode.waitForReadyRead(60000) || decode.bytesAvailable() > 0) samples += decode.readAllStandardOutput();
+    decode.waitForFinished(60000);
+    samples += decode.readAllStandardOutput();
+  }
+  constexpr int kWindow = 40;  // 5 ms
+  QList<double> beeps;
+  bool loud = false;
+  const qsizetype count = samples.size() / 2;
+  const auto* pcm = reinterpret_cast<const int16_t*>(samples.constData());
+  for (qsizetype at = 0; at + kWindow <= count; at += kWindow) {
+    int peak = 0;
+    for (int i = 0; i < kWindow; ++i) peak = std::max(peak, std::abs(int(pcm[at + i])));
+    const bool now = peak > 3000;
+    if (now && !loud) beeps << soundStart + double(at) / 8000.0;
+    loud = now;
+  }
+  QList<double> offsets;
+  for (double flash : flashes) {
+    double best = 1e9;
+    for (double beep : beeps) {
+      if (std::abs(beep - flash) < std::abs(best)) best = beep - flash;
+    }
+    offsets << (std::abs(best) < 0.5 ? best * 1000 : 1e9);
+  }
+  return offsets;
 }
 
 StreamFacts streamFacts(const QString& file, const QString& stream) {

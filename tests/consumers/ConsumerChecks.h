@@ -23,6 +23,23 @@ struct Conversion {
 // `adjust` may change the run's context first.
 Conversion convertWithProfile(const QString& input, const QString& profile, const QString& folder,
                               const std::function<void(ferrowind::BuildContext&)>& adjust = {});
+// The same with several inputs, merged into one file.
+Conversion mergeWithProfile(const QStringList& inputs, const QString& profile, const QString& folder);
+
+// A marker clip: a white picture and a 1 kHz beep, 0.2 s each, starting at
+// every whole second of the picture's and the sound's own timestamps.
+// `soundRateScale` below 1 writes the sound's timestamps that much closer
+// together than its samples (each packet overlaps the one before), as
+// stream-copied joins and captures do; the beeps still start at whole seconds
+// of those timestamps. `extra` names the codecs and container words.
+bool makeMarkerClip(const QString& path, double seconds, const QString& size, const QString& frameRate,
+                    int sampleRate, int channels, const QStringList& extra, double soundRateScale = 1);
+
+// How far each beep of a marker clip lies from its white picture, in
+// milliseconds (positive: the sound comes late), measured from the file's own
+// timestamps: the pictures' times, and the sound's start time plus its
+// samples counted, as a player plays them.
+QList<double> markerOffsetsMs(const QString& file);
 
 // One stream as ffprobe reports it ("v:0", "a:0").
 struct StreamFacts {

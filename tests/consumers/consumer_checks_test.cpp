@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -249,4 +250,64 @@ TEST_F(ConsumerChecks, SoundKeepsWhatTheProfilePromises) {
          EXPECT_FALSE(verdict.output.contains("major_brand")) << verdict.output.toStdString();
        }},
   });
+}
+
+namespace {
+
+// Every white picture has its beep within 40 ms, from the first to the last.
+void expectLipSync(const QString& file, int markers) {
+  const QList<double> offsets = markerOffsetsMs(file);
+  QStringList shown;
+  for (double ms : offsets) shown << QString::number(ms, 'f', 0);
+  EXPECT_EQ(offsets.size(), markers) << shown.join(' ').toStdString();
+  double worst = 0;
+  for (double ms : offsets) worst = std::max(worst, std::abs(ms));
+  EXPECT_LE(worst, 40.0) << "offsets in ms: " << shown.join(' ').toStdString();
+}
+
+// 20 s whose sound packets overlap: their timestamps run 0.3 % closer than
+// their samples, so counting samples would put the last beep 60 ms late.
+QString overlappingSource() {
+  return testmedia::fixtureFile("consumers-overlapping.mkv", [](const QString& path) {
+    return makeMarkerClip(path, 20, "160x120", "25", 48000, 2,
+                          {"-c:v", "libx264", "-preset", "veryfast", "-bf", "0", "-g", "25", "-c:a", "flac",
+                           "-frame_size", "1024"},
+                          0.997);
+  });
+}
+
+}  // namespace
+
+// Sound follows its timestamps through gaps and overlaps, in a container
+// that keeps timestamps (MP4) and in one that counts samples (AVI).
+TEST_F(ConsumerChecks, SoundOfAnIrregularSourceStaysWithItsPicture) {
+  const QString input = overlappingSource();
+  ASSERT_FALSE(input.isEmpty());
+  for (const char* profile : {"MP4 Video (*.mp4)", "AVI MPEG-4 Video (*.avi)"}) {
+    SCOPED_TRACE(profile);
+    const Conversion done = convertWithProfile(input, profile, m_dir.filePath(profile));
+    ASSERT_TRUE(done.failure.isEmpty()) << done.failure.toStdString();
+    expectLipSync(done.output, 20);
+  }
+}
+
+// A merge of unlike inputs (frame rates 25, 30 and 24; 44.1, 48 and 22.05 kHz;
+// stereo and mono; MP4, MKV and MOV) keeps every beep with its picture, at the
+// joins and throughout.
+TEST_F(ConsumerChecks, MergedUnlikeInputsKeepSoundWithPicture) {
+  const auto marker = [](const QString& name, const QString& size, const QString& rate, int sampleRate, int channels,
+                         const QStringList& extra) {
+    return testmedia::fixtureFile("consumers-marker-" + name, [=](const QString& path) {
+      return makeMarkerClip(path, 4, size, rate, sampleRate, channels, extra);
+    });
+  };
+  const QStringList inputs = {
+      marker("25.mp4", "320x240", "25", 44100, 2, {"-c:v", "libx264", "-preset", "veryfast", "-c:a", "aac"}),
+      marker("30.mkv", "640x360", "30", 48000, 1, {"-c:v", "libx264", "-preset", "veryfast", "-c:a", "libopus"}),
+      marker("24.mov", "320x240", "24", 22050, 2, {"-c:v", "mpeg4", "-c:a", "pcm_s16le"}),
+  };
+  for (const QString& input : inputs) ASSERT_FALSE(input.isEmpty());
+  const Conversion done = mergeWithProfile(inputs, "MP4 Video (*.mp4)", m_dir.filePath("merged"));
+  ASSERT_TRUE(done.failure.isEmpty()) << done.failure.toStdString();
+  expectLipSync(done.output, 12);
 }
