@@ -15,7 +15,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <QtEndian>
@@ -314,6 +316,78 @@ ConsumerVerdict mkvmergeVerdict(const QString& file) {
   verdict.warnings = identified.value("warnings").toVariant().toStringList();
   verdict.accepted = ran.exitCode == 0 && identified.value("container").toObject().value("recognized").toBool();
   return verdict;
+}
+
+namespace {
+
+// The page reports one line through the console: "RESULT ended frames=N w=W",
+// "RESULT error N" or "RESULT timeout".
+constexpr const char* kPlaybackPage = R"(<!doctype html><html><body><video id="v" muted></video><script>
+const v = document.getElementById('v');
+let reported = false;
+function report(text) { if (!reported) { reported = true; console.log('RESULT ' + text); } }
+v.onerror = () => report('error ' + (v.error ? v.error.code : 0));
+v.onloadedmetadata = () => { v.currentTime = v.duration / 2; };
+v.onseeked = () => { v.play().catch(e => report('refused ' + e)); };
+v.onended = () => {
+  const q = v.getVideoPlaybackQuality();
+  report('ended frames=' + q.totalVideoFrames + ' w=' + v.videoWidth);
+};
+setTimeout(() => report('timeout at ' + v.currentTime), 60000);
+v.src = 'media.FILE_SUFFIX';
+</script></body></html>)";
+
+}  // namespace
+
+BrowserPlayback chromiumPlayback(const QString& file) {
+  BrowserPlayback playback;
+  QTemporaryDir dir;
+  const QString suffix = QFileInfo(file).suffix();
+  QFile page(dir.filePath(QStringLiteral("page.html")));
+  if (!QFile::link(file, dir.filePath(QStringLiteral("media.") + suffix)) || !page.open(QIODevice::WriteOnly)) {
+    playback.report = QStringLiteral("cannot set up the page");
+    return playback;
+  }
+  page.write(QByteArray(kPlaybackPage).replace("FILE_SUFFIX", suffix.toUtf8()));
+  page.close();
+
+  QProcess browser;
+  browser.setProcessChannelMode(QProcess::MergedChannels);
+  browser.start(QStringLiteral("chromium"),
+                {"--headless=new", "--no-sandbox", "--disable-gpu", "--mute-audio",
+                 "--autoplay-policy=no-user-gesture-required", "--allow-file-access-from-files",
+                 "--user-data-dir=" + dir.filePath(QStringLiteral("profile")), "--enable-logging=stderr", "--v=0",
+                 QStringLiteral("file://") + page.fileName()});
+  if (!browser.waitForStarted(20000)) {
+    playback.report = QStringLiteral("chromium did not start");
+    return playback;
+  }
+  // The browser keeps running after the page has reported: read until the
+  // report comes, then end it.
+  QByteArray printed;
+  QElapsedTimer waited;
+  waited.start();
+  qsizetype at = -1;
+  while (waited.elapsed() < 90000 && browser.state() == QProcess::Running) {
+    browser.waitForReadyRead(1000);
+    printed += browser.readAll();
+    at = printed.indexOf("RESULT ");
+    if (at >= 0 && printed.indexOf('"', at) > at) break;
+  }
+  browser.kill();
+  browser.waitForFinished(10000);
+  if (at < 0) {
+    playback.report = QStringLiteral("no report from the page: ") + QString::fromUtf8(printed.right(2000));
+    return playback;
+  }
+  playback.report = QString::fromUtf8(printed.mid(at, printed.indexOf('"', at) - at));
+  playback.ended = playback.report.startsWith(QLatin1String("RESULT ended"));
+  const QRegularExpressionMatch frames = QRegularExpression(QStringLiteral("frames=(\\d+) w=(\\d+)")).match(playback.report);
+  if (frames.hasMatch()) {
+    playback.decodedFrames = frames.captured(1).toInt();
+    playback.width = frames.captured(2).toInt();
+  }
+  return playback;
 }
 
 }  // namespace consumers

@@ -79,4 +79,14 @@ ConsumerVerdict vcdimagerVerdict(const QString& file, const QString& kind);
 // mkvmerge identifying the file.
 ConsumerVerdict mkvmergeVerdict(const QString& file);
 
+// A current browser playing the file in a page's <video> element: loaded,
+// sought to the middle and played to the end.
+struct BrowserPlayback {
+  bool ended = false;     // played to its end
+  int decodedFrames = 0;  // pictures the browser decoded
+  int width = 0;          // of the picture it showed; 0 when it showed none
+  QString report;         // what the page reported, or why it reported nothing
+};
+BrowserPlayback chromiumPlayback(const QString& file);
+
 }  // namespace consumers

@@ -6,6 +6,8 @@
 // shipped catalogue, as a user makes it.
 #include "ConsumerChecks.h"
 
+#include "profiles/TileFacts.h"
+
 #include "support/ShippedCatalogue.h"
 #include "support/TestMedia.h"
 
@@ -30,6 +32,7 @@ namespace {
 //   wide      2 s, 640 x 360 (16:9), 25 fps, stereo AAC at 44.1 kHz, in MP4
 //   square    2 s, 320 x 240 (4:3), 25 fps, stereo AAC
 //   ntsc      2 s, 320 x 240, 30000/1001 fps, stereo AAC
+//   short     1 s, otherwise as square
 //   surround  2 s, 320 x 240, 25 fps, 5.1 AC-3 at 48 kHz, in MKV
 //   gappy     8 s, 160 x 120 at 25 fps with every 200th picture left out
 //             (its timestamps keep their places): its average rate is
@@ -42,10 +45,12 @@ QString source(const QString& name) {
                                    "-i", tone.arg(44100).arg(2), "-ac", "2", "-c:v", "libx264", "-preset", "veryfast",
                                    "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path});
     }
-    if (name == "square.mp4" || name == "ntsc.mp4") {
+    if (name == "square.mp4" || name == "ntsc.mp4" || name == "short.mp4") {
       const QString rate = name == "ntsc.mp4" ? "30000/1001" : "25";
-      return testmedia::runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:duration=2:rate=" + rate, "-f",
-                                   "lavfi", "-i", tone.arg(44100).arg(2), "-ac", "2", "-c:v", "libx264", "-preset",
+      const int seconds = name == "short.mp4" ? 1 : 2;
+      return testmedia::runFfmpeg({"-f", "lavfi", "-i",
+                                   QStringLiteral("testsrc2=size=320x240:duration=%1:rate=").arg(seconds) + rate, "-f",
+                                   "lavfi", "-i", tone.arg(44100).arg(seconds), "-ac", "2", "-c:v", "libx264", "-preset",
                                    "veryfast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path});
     }
     if (name == "surround.mkv") {
@@ -310,4 +315,32 @@ TEST_F(ConsumerChecks, MergedUnlikeInputsKeepSoundWithPicture) {
   const Conversion done = mergeWithProfile(inputs, "MP4 Video (*.mp4)", m_dir.filePath("merged"));
   ASSERT_TRUE(done.failure.isEmpty()) << done.failure.toStdString();
   expectLipSync(done.output, 12);
+}
+
+// Every profile the Web page offers for the web plays in a current browser:
+// Chromium loads it in a <video> element, seeks to the middle and plays to the
+// end, decoding pictures. Profiles of formats browsers no longer play (Flash,
+// Theora, RealMedia) say where they play instead.
+TEST_F(ConsumerChecks, WebProfilesPlayInABrowser) {
+  const QString input = source("short.mp4");
+  ASSERT_FALSE(input.isEmpty());
+  int web = 0;
+  for (const TFormat& profile : testcatalogue::shippedCatalogue()) {
+    if (profile.Category != 10 || tileFactsOf(profile.IconName).family != "web") continue;
+    ++web;
+    SCOPED_TRACE(profile.Name.toStdString());
+    const Conversion done = convertWithProfile(input, profile.Name, m_dir.filePath(QString::number(web)));
+    ASSERT_TRUE(done.failure.isEmpty()) << done.failure.toStdString();
+    const BrowserPlayback playback = chromiumPlayback(done.output);
+    EXPECT_TRUE(playback.ended) << playback.report.toStdString();
+    EXPECT_GT(playback.decodedFrames, 0) << playback.report.toStdString();
+    EXPECT_GT(playback.width, 0) << playback.report.toStdString();
+  }
+  EXPECT_GE(web, 10);
+  for (const char* elsewhere : {"FLV Video for Flash Players (*.flv)", "SWF Video for Flash Players (*.swf)",
+                                "OGG Theora Video for Players (*.ogg)", "RM Video for RealPlayer (*.rm)"}) {
+    const int index = testcatalogue::profileByName(elsewhere);
+    ASSERT_GE(index, 0) << elsewhere;
+    EXPECT_EQ(tileFactsOf(testcatalogue::shippedCatalogue()[size_t(index)].IconName).family, "video") << elsewhere;
+  }
 }
