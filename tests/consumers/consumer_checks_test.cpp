@@ -34,6 +34,7 @@ namespace {
 //   ntsc      2 s, 320 x 240, 30000/1001 fps, stereo AAC
 //   short     1 s, otherwise as square
 //   surround  2 s, 320 x 240, 25 fps, 5.1 AC-3 at 48 kHz, in MKV
+//   detail    2 s, 640 x 360, the test pattern under moving grain, no sound
 //   gappy     8 s, 160 x 120 at 25 fps with every 200th picture left out
 //             (its timestamps keep their places): its average rate is
 //             24.875, its own rate 25
@@ -57,6 +58,10 @@ QString source(const QString& name) {
       return testmedia::runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-f", "lavfi",
                                    "-i", tone.arg(48000).arg(2), "-ac", "6", "-c:v", "libx264", "-preset", "veryfast",
                                    "-pix_fmt", "yuv420p", "-c:a", "ac3", "-b:a", "448k", "-shortest", path});
+    }
+    if (name == "detail.mp4") {
+      return testmedia::runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=2,noise=alls=20:allf=t",
+                                   "-c:v", "libx264", "-preset", "veryfast", "-crf", "12", "-pix_fmt", "yuv420p", path});
     }
     if (name == "gappy.mkv") {
       return testmedia::runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=8", "-vf",
@@ -343,4 +348,22 @@ TEST_F(ConsumerChecks, WebProfilesPlayInABrowser) {
     ASSERT_GE(index, 0) << elsewhere;
     EXPECT_EQ(tileFactsOf(testcatalogue::shippedCatalogue()[size_t(index)].IconName).family, "video") << elsewhere;
   }
+}
+
+// VP8's three VBR levels make three different files on a picture with detail,
+// each smaller than the one above it.
+TEST_F(ConsumerChecks, VpEightQualityLevelsDiffer) {
+  const QString input = source("detail.mp4");
+  ASSERT_FALSE(input.isEmpty());
+  QList<qint64> sizes;
+  for (int level = 0; level < 3; ++level) {
+    const Conversion done =
+        convertWithProfile(input, "WebM Video (*.webm)", m_dir.filePath(QStringLiteral("vbr%1").arg(level)),
+                           [level](BuildContext& context) { context.VbrChecked = true, context.VbrValue = level; });
+    ASSERT_TRUE(done.failure.isEmpty()) << done.failure.toStdString();
+    EXPECT_EQ(streamFacts(done.output, "v:0").codec, "vp8");
+    sizes << QFileInfo(done.output).size();
+  }
+  EXPECT_GT(sizes[0], sizes[1] * 1.2) << sizes[0] << " " << sizes[1];
+  EXPECT_GT(sizes[1], sizes[2] * 1.2) << sizes[1] << " " << sizes[2];
 }
