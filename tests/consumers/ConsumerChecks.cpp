@@ -2,6 +2,8 @@
 
 #include "addvideo/AddVideoFiles.h"
 #include "batch/BatchRunner.h"
+#include "dvdload/DvdTitleLoader.h"
+#include "media/dvd/DVDPlugIn.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
 #include "media/transcode/TFFEncoder.h"
 
@@ -15,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -162,6 +165,62 @@ Conversion convertItems(const QStringList& inputs, const QString& profileName, c
 }
 
 }  // namespace
+
+TitleConversions convertDvdTitles(const QString& disc, const QString& profileName, const QString& folder) {
+  application();
+  TitleConversions result;
+  static DVDPlugIn plugIn;
+  static const bool loaded = plugIn.load(QStringLiteral(FERROWIND_APP_DIR "/Data"));
+  const int profile = testcatalogue::profileByName(profileName);
+  if (!loaded || profile < 0 || !QDir().mkpath(folder)) {
+    result.failure = QStringLiteral("no DVD plug-in, profile or folder");
+    return result;
+  }
+  DvdLoadSetup setup;
+  setup.source = disc;
+  setup.profile = &testcatalogue::shippedCatalogue()[size_t(profile)];
+  setup.profileIndex = profile;
+  const int count = plugIn.enumTitles(disc);
+  ItemList items;
+  DvdLoadResult titles = loadDvdTitles(describeTitles(plugIn, count), setup, {});
+  for (auto& item : titles.items) {
+    item->Checked = true;  // the load checks only the longest
+    items.add(std::move(item));
+  }
+  if (items.count() == 0) {
+    result.failure = QStringLiteral("no title loaded from ") + disc;
+    return result;
+  }
+  BuildContext context;
+  context.OutputFolder = folder;
+  context.DvdMode = true;
+  context.Norm = setup.profile->Norm;
+  context.NormText = normTextAt(context.Norm);
+  context.Processors = 2;
+  TFFEncoder encoder;
+  FfmpegEncoderLookup lookup;
+  BatchRunner runner(items, encoder, lookup);
+  QEventLoop loop;
+  bool ended = false;
+  QMap<int, QString> byRow;
+  QObject::connect(&runner, &BatchRunner::message, [&](const QString& t) { result.failure += t; });
+  QObject::connect(&runner, &BatchRunner::taskFailed,
+                   [&](const QString& t, int, const QString& reason) { result.failure += t + QStringLiteral(": ") + reason; });
+  QObject::connect(&runner, &BatchRunner::taskFinished, [&](int row, const QString& o) { byRow[row] = o; });
+  QObject::connect(&runner, &BatchRunner::runEnded, [&](bool, const QString&) {
+    ended = true;
+    loop.quit();
+  });
+  if (runner.start(context, RunSettings()) == 0) {
+    result.failure += QStringLiteral(" the run started no task");
+    return result;
+  }
+  QTimer::singleShot(240000, &loop, &QEventLoop::quit);
+  if (!ended) loop.exec();
+  if (!ended) result.failure += QStringLiteral(" the run did not end in time");
+  result.outputs = byRow.values();
+  return result;
+}
 
 bool makeMarkerClip(const QString& path, double seconds, const QString& size, const QString& frameRate,
                     int sampleRate, int channels, const QStringList& extra, double soundRateScale) {

@@ -23,6 +23,14 @@ struct Conversion {
 // `adjust` may change the run's context first.
 Conversion convertWithProfile(const QString& input, const QString& profile, const QString& folder,
                               const std::function<void(ferrowind::BuildContext&)>& adjust = {});
+// Loads every title of a DVD (folder or image) under the shipped profile and
+// converts them into `folder`, one file per title, in title order.
+struct TitleConversions {
+  QStringList outputs;
+  QString failure;
+};
+TitleConversions convertDvdTitles(const QString& disc, const QString& profile, const QString& folder);
+
 // The same with several inputs, merged into one file.
 Conversion mergeWithProfile(const QStringList& inputs, const QString& profile, const QString& folder);
 

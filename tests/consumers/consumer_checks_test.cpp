@@ -8,6 +8,7 @@
 
 #include "profiles/TileFacts.h"
 
+#include "support/SampleDisc.h"
 #include "support/ShippedCatalogue.h"
 #include "support/TestMedia.h"
 
@@ -196,6 +197,21 @@ TEST_F(ConsumerChecks, DvdOutputsAuthorWithoutWarnings) {
       {"DVD Video NTSC (*.mpg)", "ntsc.mp4", [](const QString& f) { expectDvd(f, "NTSC", "30000/1001", "4:3"); }},
       {"VOB Video (*.vob)", "wide.mp4", [](const QString& f) { expectDvd(f, "PAL", "25/1", "16:9"); }},
   });
+}
+
+// The titles of a DVD converted back to a DVD profile author as cleanly: a
+// 4:3 title at 4:3, a 16:9 title anamorphic at 16:9, an NTSC title brought to
+// the profile's PAL, its sound without timestamp steps.
+TEST_F(ConsumerChecks, DvdTitlesConvertedToDvdAuthorWithoutWarnings) {
+  REQUIRE_SAMPLE_DISC(disc);
+  const TitleConversions done = convertDvdTitles(disc->iso, "DVD Video PAL (*.mpg)", m_dir.filePath("titles"));
+  ASSERT_TRUE(done.failure.isEmpty()) << done.failure.toStdString();
+  ASSERT_EQ(done.outputs.size(), 3);
+  const char* aspects[] = {"4:3", "16:9", "4:3"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(done.outputs[i].toStdString());
+    expectDvd(done.outputs[i], "PAL", "25/1", aspects[i]);
+  }
 }
 
 // VCD and SVCD files are taken by vcdimager without a warning: MP2 at exactly
