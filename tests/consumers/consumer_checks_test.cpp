@@ -206,7 +206,7 @@ TEST_F(ConsumerChecks, DvdTitlesConvertedToDvdAuthorWithoutWarnings) {
   REQUIRE_SAMPLE_DISC(disc);
   const TitleConversions done = convertDvdTitles(disc->iso, "DVD Video PAL (*.mpg)", m_dir.filePath("titles"));
   ASSERT_TRUE(done.failure.isEmpty()) << done.failure.toStdString();
-  ASSERT_EQ(done.outputs.size(), 3);
+  ASSERT_EQ(done.outputs.size(), 3) << done.outputs.join(' ').toStdString();
   const char* aspects[] = {"4:3", "16:9", "4:3"};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(done.outputs[i].toStdString());
