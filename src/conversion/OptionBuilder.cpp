@@ -4,11 +4,13 @@
 #include "conversion/CodecChoice.h"
 #include "conversion/ContainerRules.h"
 #include "conversion/DvdTitleOptions.h"
+#include "conversion/DeviceVideo.h"
 #include "conversion/EncoderNames.h"
 #include "conversion/FrameGeometry.h"
 #include "conversion/ItemEffects.h"
 #include "conversion/NormChoice.h"
 #include "conversion/OutputName.h"
+#include "conversion/RateText.h"
 #include "conversion/StoredPictureWork.h"
 
 #include <QFileInfo>
@@ -25,6 +27,10 @@ QString decimal(int64_t value) { return QString::number(value); }
 QString multichannelText(const TDVDItem& item, const QString& defaultAudio) {
   QString encoder = isUnsetEncoder(item.AudioEncoder) ? defaultAudio : item.AudioEncoder;
   encoder = encoder.toLower();
+  // Lossless sound keeps every channel it was given.
+  if (encoder == QLatin1String("flac") || encoder == QLatin1String("alac") || encoder.startsWith(QLatin1String("pcm"))) {
+    return decimal(item.ChannelCount > 2 ? item.ChannelCount : item.SourceChannels);
+  }
   if (encoder.contains(QLatin1String("ac3"))) encoder = QStringLiteral("ac3");
   if (encoder.contains(QLatin1String("aac"))) encoder = QStringLiteral("aac");
   return (encoder == QLatin1String("ac3") || encoder == QLatin1String("aac")) ? QStringLiteral("6")
@@ -41,13 +47,16 @@ QString channelText(const TDVDItem& item, const QString& defaultAudio) {
   return multichannelText(item, defaultAudio);
 }
 
+// Written as exact fractions: "29.97" read as 2997/100 drifts from the
+// 30000/1001 players expect, and a source's rate cut to two decimals drifts
+// from its own timestamps.
 QString frameRateText(const TDVDItem& item) {
-  if (item.FrameRate > 0) return numberToText(item.FrameRate);
+  if (item.FrameRate > 0) return exactRateText(item.FrameRate);
   const QString titleRate = exactTitleRateText(item);
   if (!titleRate.isEmpty()) return titleRate;
   const double s = item.SourceFrameRate;
-  if (s < 12 || s >= 30) return QStringLiteral("23.976");
-  return numberToText(std::trunc(s * 100) / 100);
+  if (s < 12 || s >= 30) return exactRateText(23.976);
+  return exactRateText(s);
 }
 
 QString outputSuffix(const ContainerRule& rule, const QString& suffix, const BuildContext& context) {
@@ -71,6 +80,23 @@ FrameSize mergedFrame(const ContainerRule& rule, const ContainerWork& work, bool
   if (work.fixedFrame && work.norm.isSet()) return work.norm;
   if (rowKeepsSourceSize && !rule.frame.isSet() && context.MergeFirstFrame.isSet()) return context.MergeFirstFrame;
   return work.target;
+}
+
+// The rate a frame-rate text stands for ("25", "30000/1001"); 0 for none.
+double rateOf(const QString& text) {
+  const qsizetype slash = text.indexOf(QLatin1Char('/'));
+  if (slash < 0) return text.toDouble();
+  const double denominator = text.mid(slash + 1).toDouble();
+  return denominator > 0 ? text.left(slash).toDouble() / denominator : 0;
+}
+
+// Tags that name the source's own container (an MP4's brands) mean nothing
+// in another container, where they would be copied as plain text.
+constexpr const char* kSourceContainerTags = "-metadata major_brand= -metadata minor_version= -metadata compatible_brands=";
+
+bool isMp4FamilyName(const QString& extension) {
+  static const QStringList kFamily = QStringLiteral("mp4 m4v m4a mov 3gp 3g2").split(QLatin1Char(' '));
+  return kFamily.contains(extension.toLower());
 }
 
 QString optionText(const QStringList& words) {
@@ -145,8 +171,8 @@ struct Building {
   }
 };
 
-// Channel, volume, sample-rate, size and frame-rate texts and the sound's rate
-// word; where the video rate's word goes, which needs the encoder.
+// Channel, volume, sample-rate, size and frame-rate texts; where the rate
+// words go, which need the encoders.
 qsizetype chooseRates(Building& b) {
   const TDVDItem& item = b.item;
   b.work.suffix = b.suffix;
@@ -157,9 +183,7 @@ qsizetype chooseRates(Building& b) {
     b.work.scale = b.work.target = FrameSize{item.OutputWidth, item.OutputHeight};
   }
   if (b.hasVideo) b.work.frameRateText = frameRateText(item);
-  const qsizetype videoRateAt = b.words.size();
-  b.words << audioRateWord(item.AudioBitrate);
-  return videoRateAt;
+  return b.words.size();
 }
 
 // The codecs, the container's demands (a merged output takes the norm of its
@@ -175,8 +199,14 @@ void chooseCodecs(Building& b, qsizetype videoRateAt) {
   const ContainerFacts facts{
       b.lookup.hasEncoder(QStringLiteral("libfaac")) ? QStringLiteral("libfaac") : QStringLiteral("aac"),
       b.rule.target ? effectiveNorm(b.context.Norm, normRate) : b.context.Norm, b.context.AudioEncoderPosition,
-      FrameSize{item.SourceWidth, item.SourceHeight}, item.OutputHeight};
+      FrameSize{item.SourceWidth, item.SourceHeight}, item.OutputHeight, containerDefaults(b.suffix, b.lookup).audio};
   b.words << applyContainerRule(b.rule, facts, b.work);
+  const QString audioEngine =
+      audioEngineOf(b.work.audioCodec.isEmpty() ? containerDefaults(b.suffix, b.lookup).audio : b.work.audioCodec);
+  // AC-3 players and discs expect 48 kHz.
+  if (audioEngine == QLatin1String("ac3") && !b.work.sampleRateText.isEmpty()) {
+    b.work.sampleRateText = QStringLiteral("48000");
+  }
   if (!b.work.channelText.isEmpty()) b.words << QStringLiteral("-ac ") + b.work.channelText;
   if (!b.work.sampleRateText.isEmpty()) b.words << QStringLiteral("-ar ") + b.work.sampleRateText;
   if (!b.work.frameRateText.isEmpty()) b.words << QStringLiteral("-r ") + b.work.frameRateText;
@@ -187,14 +217,17 @@ void chooseCodecs(Building& b, qsizetype videoRateAt) {
   }
   // A deep or HDR picture is written with 8 bits, as the profiles' devices play it.
   b.convertsPicture = b.hasVideo && b.encoder.video != QLatin1String("copy");
-  if (!b.hasVideo) return;
-  const QString engine = b.videoEngine();
-  b.words.insert(videoRateAt, videoRateWord(item, b.context, engine));
-  const bool eightBit = needsEightBitOutput(item.SourcePicture) || (b.context.Merge && b.context.MergeEightBit);
-  if (b.convertsPicture && eightBit) {
-    const QString format = b.lookup.eightBitPictureFormat(engine);
-    if (!format.isEmpty()) b.words << QStringLiteral("-pix_fmt ") + format;
+  b.words.insert(videoRateAt, audioRateWord(item.AudioBitrate, audioEngine, b.work.channelText.toInt()));
+  if (b.hasVideo) {
+    const QString engine = b.videoEngine();
+    b.words.insert(videoRateAt, videoRateWord(item, b.context, engine));
+    const bool eightBit = needsEightBitOutput(item.SourcePicture) || (b.context.Merge && b.context.MergeEightBit);
+    if (b.convertsPicture && eightBit) {
+      const QString format = b.lookup.eightBitPictureFormat(engine);
+      if (!format.isEmpty()) b.words << QStringLiteral("-pix_fmt ") + format;
+    }
   }
+  if (!b.rule.indexFirst && isMp4FamilyName(item.SourceExtension)) b.words << QLatin1String(kSourceContainerTags);
 }
 
 // A picture format that halves the colour planes takes only even sides: an
@@ -241,6 +274,7 @@ void shapeThePicture(Building& b) {
   frame.fixedFrame = b.work.fixedFrame;
   frame.forceScale = b.work.forceScale;
   frame.alwaysLetterbox = b.rule.alwaysLetterbox;
+  frame.discAspect = b.rule.discAspect;
   frame.hasVideo = b.hasVideo;
   if (b.context.Merge && b.hasVideo) {
     b.joinFrame = mergedFrame(b.rule, b.work, b.rowKeepsSourceSize, b.context);
@@ -250,6 +284,24 @@ void shapeThePicture(Building& b) {
   }
   if (!b.hasVideo) b.words << QStringLiteral("-vn ");
   if (!b.shape.aspect.isEmpty()) b.words << QStringLiteral("-aspect ") + b.shape.aspect;
+}
+
+// The H.264 or MPEG-4 level and profile a device takes for the encoded frame
+// and rate.
+void chooseDeviceLevel(Building& b) {
+  if (!b.convertsPicture) return;
+  const TDVDItem& item = b.item;
+  FrameSize encoded = b.joinFrame.isSet() ? b.joinFrame : b.work.target;
+  if (!encoded.isSet()) encoded = {item.SourceWidth, item.SourceHeight};
+  const QString engine = b.videoEngine();
+  const double rate = b.work.frameRateText.isEmpty() ? item.SourceFrameRate : rateOf(b.work.frameRateText);
+  const QString levelWords = deviceLevelWords(engine, encoded, rate);
+  if (levelWords.isEmpty()) return;
+  b.words << levelWords;
+  // Main takes only 4:2:0 pictures.
+  if (engine == QLatin1String("libx264") && !b.words.join(QLatin1Char(' ')).contains(QLatin1String("-pix_fmt"))) {
+    b.words << QStringLiteral("-pix_fmt yuv420p");
+  }
 }
 
 // The output's name (free at the time of the call), the join, the source's
@@ -313,6 +365,7 @@ TOutputOptions buildOutputOptions(const TDVDItem& asked, const BuildContext& con
   fitSizesToEncoder(b);
   chooseHooks(b);
   shapeThePicture(b);
+  chooseDeviceLevel(b);
   TOutputOptions output;
   nameTheOutput(b, output);
   timingSubtitlesAndFilters(b);

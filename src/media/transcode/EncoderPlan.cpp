@@ -15,6 +15,12 @@ namespace ferrowind {
 namespace {
 
 const QStringList kVideoFilterNames = {"-vf", "-filter:v", "-filter:v:0"};
+const QStringList kAudioFilterNames = {"-af", "-filter:a", "-filter:a:0"};
+const QStringList kAudioCodecNames = {"-c:a", "-acodec", "-codec:a"};
+
+// Sound placed by its timestamps from the input's zero: gaps filled,
+// overlaps dropped, small drifts stretched (up to 1000 samples a second).
+constexpr const char* kSoundByTimestamps = "aresample=async=1000:first_pts=0";
 
 QString rateText(int num, int den) {
   if (num <= 0 || den <= 0) return QStringLiteral("25");
@@ -263,6 +269,14 @@ RawFrameFormat joinFrameOf(const std::vector<EncoderInput>& inputs, const TOutpu
     frame.width = output.JoinFrame.width;
     frame.height = output.JoinFrame.height;
   }
+  // The join brings every input to the rate the output is written at: a
+  // second change of rate after the join would move pictures off their sound.
+  AVRational rate{0, 1};
+  const QByteArray asked = optionValue(splitOptionWords(output.Options), {"-r"}).toLatin1();
+  if (!asked.isEmpty() && av_parse_video_rate(&rate, asked.constData()) >= 0 && rate.num > 0 && rate.den > 0) {
+    frame.rateNum = rate.num;
+    frame.rateDen = rate.den;
+  }
   return frame;
 }
 
@@ -299,7 +313,7 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
         // work on it. Square pixels first, so that the fit keeps the display
         // aspect; the worker has already turned rotated pictures upright.
         parts << QStringLiteral("%1%2scale=iw*sar:ih,setsar=1,scale=%3:%4:force_original_aspect_ratio=decrease,"
-                                "pad=%3:%4:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=%5%6")
+                                "pad=%3:%4:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=%5:start_time=0%6")
                      .arg(source.pad, startTrimFilter(inputs[i], false) + joinedSourceFilters(inputs[i]))
                      .arg(frame.width).arg(frame.height).arg(rate, label);
       } else {
@@ -310,8 +324,11 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
     if (result.hasAudio) {
       const QString label = QStringLiteral("[a%1]").arg(i);
       if (facts.hasAudio) {
-        parts << QStringLiteral("[%1]%2aresample=%3,aformat=channel_layouts=%4%5")
-                     .arg(audioSpecifierOf(inputs[i], number), startTrimFilter(inputs[i], true))
+        // Placed by its timestamps from the input's zero, as the picture is
+        // by fps, so that each input keeps its own picture's time.
+        parts << QStringLiteral("[%1]%2%3,aresample=%4,aformat=channel_layouts=%5%6")
+                     .arg(audioSpecifierOf(inputs[i], number), startTrimFilter(inputs[i], true),
+                          QLatin1String(kSoundByTimestamps))
                      .arg(sampleRate).arg(layout, label);
       } else {
         parts << QStringLiteral("anullsrc=r=%1:cl=%2,atrim=duration=%3%4").arg(sampleRate).arg(layout, seconds, label);
@@ -349,6 +366,8 @@ struct TaskShape {
   // The source's own filters, run first on the decoded picture; a joined
   // task's inputs bring their own.
   QString sourceFilters;
+  // The output's sound filters; a join places each input's sound in its graph.
+  QString audioChain;
 };
 
 QString refusalOf(const std::vector<EncoderInput>& inputs, const TOutputOptions& output) {
@@ -363,7 +382,7 @@ QString refusalOf(const std::vector<EncoderInput>& inputs, const TOutputOptions&
 TaskShape shapeOf(const std::vector<EncoderInput>& inputs, const TOutputOptions& output,
                   const QString& workerOutputPath) {
   TaskShape shape{inputs, output, splitOptionWords(output.Options), QStringLiteral("file:") + workerOutputPath,
-                  false, false, false, false, QString()};
+                  false, false, false, false, QString(), QString()};
   shape.join = output.Join && inputs.size() > 1;
   shape.dvd = anyDvdInput(inputs);
   shape.outputHasVideo = inputs.front().facts.hasVideo && !shape.outWords.contains(QStringLiteral("-vn"));
@@ -371,6 +390,13 @@ TaskShape shapeOf(const std::vector<EncoderInput>& inputs, const TOutputOptions&
                          std::any_of(inputs.begin(), inputs.end(),
                                      [](const EncoderInput& in) { return in.facts.hasAudio; });
   shape.sourceFilters = shape.join ? QString() : output.SourceFilters;
+  // Encoded sound is placed by its own timestamps: gaps and overlaps in the
+  // source (stream-copied joins, captures) would otherwise move every later
+  // sound off its picture, as the samples are counted.
+  shape.audioChain = takeOptionValue(shape.outWords, kAudioFilterNames);
+  const bool soundEncoded =
+      shape.outputHasAudio && optionValue(shape.outWords, kAudioCodecNames) != QLatin1String("copy");
+  if (soundEncoded && !shape.join) shape.audioChain = chainedFilters(QLatin1String(kSoundByTimestamps), shape.audioChain);
   return shape;
 }
 
@@ -445,6 +471,7 @@ void planSingleWorker(TaskShape& shape, EncoderTaskPlan& plan) {
     if (graph.hasVideo) args << "-map" << "[v]";
     if (graph.hasAudio) args << "-map" << "[a]";
   }
+  if (!shape.join && !shape.audioChain.isEmpty()) shape.outWords << "-af" << shape.audioChain;
   args << shape.outWords << shape.outputUrl;
   plan.workers.push_back(args);
   plan.feeds.push_back(feeds);
@@ -492,8 +519,12 @@ void appendHookedSound(QStringList& encode, TaskShape& shape, const RawFrameForm
   }
   const QString trim = startTrimFilter(inputs.front(), true);
   if (!trim.isEmpty()) {
-    encode << "-filter_complex" << QStringLiteral("[%1]%2anull[a]").arg(audioSpecifierOf(inputs.front(), 1), trim)
+    encode << "-filter_complex"
+           << QStringLiteral("[%1]%2%3[a]")
+                  .arg(audioSpecifierOf(inputs.front(), 1), trim,
+                       shape.audioChain.isEmpty() ? QStringLiteral("anull") : shape.audioChain)
            << "-map" << "[a]";
+    shape.audioChain.clear();
   } else if (shape.dvd) {
     encode << "-map" << audioSpecifierOf(inputs.front(), 1);
   } else {
@@ -518,6 +549,7 @@ bool planEncodeWorker(TaskShape& shape, const RawFrameFormat& sourceFrame, const
                      plan.expectedTotalMicros);
   encode << "-map" << "0:v:0";
   if (shape.outputHasAudio) appendHookedSound(encode, shape, sourceFrame);
+  if (!shape.join && !shape.audioChain.isEmpty()) shape.outWords << "-af" << shape.audioChain;
   encode << shape.outWords;
   // Raw BGR input would otherwise lead the encoder to a 4:4:4 picture.
   if (!shape.outWords.contains(QStringLiteral("-pix_fmt")) && services.encoderTakesYuv420p &&
