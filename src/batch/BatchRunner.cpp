@@ -323,7 +323,7 @@ void BatchRunner::renderHook(HookInfo& hook) {
   if (settings.OldFilm > 0 && m_renderer.scratchLines().empty()) {
     m_renderer.rebuildScratchLines(settings.OldFilm, hook.picture.width());
   }
-  m_renderer.renderInPlace(settings, hook.picture.view());
+  m_renderer.renderFrame(settings, hook.picture);
 }
 
 }  // namespace ferrowind
