@@ -1,7 +1,8 @@
 // The clip editor's speed, in its real window (offscreen):
 //  - playback: the share of 33 ms ticks that show a new frame while a
-//    1280x720 H.264 clip plays with Brightness 40 and Contrast 20, with a
-//    mid-range chain, and for a 1920x1080 clip; then where a tick's time goes
+//    1280x720 and a 1920x1080 H.264 clip play with Brightness 40 and
+//    Contrast 20 and with a mid-range chain (goal: 95 % of the ticks with
+//    the mid-range chain at both sizes); then where a tick's time goes
 //    (two decodes, the copy to BGR, the chain, the pane's scaling);
 //  - seek and show: a typed start time on a 720p H.264 clip with key frames
 //    2 seconds apart until the exact frame is in both panes (median of 30).
@@ -190,6 +191,8 @@ int main(int argc, char** argv) {
   tickParts("720p, mid-range chain", hd, midRange);
   playbackCase("1080p, Brightness 40 + Contrast 20", fullHd, toneOnly, seconds);
   tickParts("1080p, Brightness 40 + Contrast 20", fullHd, toneOnly);
+  playbackCase("1080p, mid-range chain", fullHd, midRange, seconds);
+  tickParts("1080p, mid-range chain", fullHd, midRange);
   seekCase(seekClip);
   return 0;
 }
