@@ -16,6 +16,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <set>
 
 using namespace ferrowind;
 
@@ -30,11 +31,9 @@ int main(int argc, char** argv) {
   EffectRenderer renderer;
   EffectSettings settings;
   settings.Brightness = 40;
-  const uint8_t* firstPicture = nullptr;
-  int64_t movedPictures = 0;
+  std::set<const uint8_t*> workingFrames;
   encoder.OnVideoOutputHook = [&](HookInfo& info) {
-    if (!firstPicture) firstPicture = info.picture.bits();
-    movedPictures += info.picture.bits() != firstPicture;
+    workingFrames.insert(info.picture.bits());
     renderer.renderFrame(settings, info.picture);
   };
   QFile::remove(args[2]);
@@ -59,11 +58,11 @@ int main(int argc, char** argv) {
   const EffectStageCounts counts = effectStageCounts();
   const double pictures = double(std::max<int64_t>(counts.pictures, 1));
   std::printf("hooked conversion: %lld ms, %lld pictures; per picture: %.2f conversions in, %.2f out, "
-              "%.2f whole-picture copies besides; the hook's picture moved %lld times\n",
+              "%.2f whole-picture copies besides; %zu working frames in turn\n",
               (long long)timer.elapsed(), (long long)counts.pictures, counts.conversionsIn / pictures,
-              counts.conversionsOut / pictures, counts.extraCopies / pictures, (long long)movedPictures);
+              counts.conversionsOut / pictures, counts.extraCopies / pictures, workingFrames.size());
   return counts.conversionsIn == counts.pictures && counts.conversionsOut == counts.pictures &&
-                 counts.extraCopies == 0 && movedPictures == 0
+                 counts.extraCopies == 0 && workingFrames.size() <= 3
              ? 0
              : 2;
 }

@@ -101,8 +101,10 @@ std::vector<uint8_t> rowsAtBandEnds(const Frame24& picture, int bands, int multi
 
 }  // namespace
 
-void forEachRowBand(BandPool& pool, int height, const std::function<void(int y0, int y1)>& rows) {
-  const int bands = pool.bandCount(height, kMinimumBandRows);
+void forEachRowBand(BandPool& pool, int height, const std::function<void(int y0, int y1)>& rows, int width) {
+  // A band worth waking a thread for: some 128 K pixels of a cheap step.
+  const int minimumRows = std::max(kMinimumBandRows, width > 0 ? (128 * 1024) / width : 0);
+  const int bands = pool.bandCount(height, minimumRows);
   pool.run(bands, [&](int i) {
     const RowBand band = rowBand(i, bands, height);
     if (band.begin < band.end) rows(band.begin, band.end);
@@ -112,7 +114,7 @@ void forEachRowBand(BandPool& pool, int height, const std::function<void(int y0,
 void applyFlipVertical(Frame24& picture, BandPool& pool) {
   if (!worthCutting(picture, pool)) return applyFlipVertical(picture);
   const int pairs = picture.height() / 2;
-  forEachRowBand(pool, pairs, [&](int i0, int i1) { flipVerticalPairs(picture, i0, i1); });
+  forEachRowBand(pool, pairs, [&](int i0, int i1) { flipVerticalPairs(picture, i0, i1); }, 2 * picture.width());
 }
 
 void applyMosaic(Frame24& picture, int xs, int ys, BandPool& pool) {
@@ -176,7 +178,7 @@ void applyNoise(Frame24& picture, int a, EffectRandom& random, BandPool& pool) {
     EffectRandom band = random;
     band.advance(uint64_t(y0) * uint64_t(w));
     applyNoiseRows(picture, a, band, y0, y1);
-  });
+  }, w);
   random.advance(uint64_t(w) * uint64_t(picture.height()));
 }
 

@@ -14,8 +14,10 @@ namespace ferrowind {
 // A pool of one thread runs the whole-picture versions.
 
 // Runs rows(y0, y1) on row bands of the picture at once: for steps whose
-// every pixel depends on that pixel alone.
-void forEachRowBand(BandPool& pool, int height, const std::function<void(int y0, int y1)>& rows);
+// every pixel depends on that pixel alone. Rows `width` pixels wide make
+// bands of some 128 K pixels at least, so that a cheap step on a small
+// picture wakes few threads.
+void forEachRowBand(BandPool& pool, int height, const std::function<void(int y0, int y1)>& rows, int width = 0);
 
 void applyFlipVertical(Frame24& picture, BandPool& pool);
 void applyMosaic(Frame24& picture, int xs, int ys, BandPool& pool);

@@ -39,7 +39,7 @@ void applyEffectSteps(Frame24& picture, const EffectSettings& settings, EffectRa
       if (settings.Brightness != 0) applyBrightnessRows(picture, settings.Brightness, y0, y1);
       if (settings.Contrast != 0) applyContrastRows(picture, settings.Contrast, y0, y1);
       if (settings.Saturation != 0) applySaturationRows(picture, settings.Saturation + 255, y0, y1);
-    });
+    }, picture.width());
   }
   if (settings.Mosaic != 0) applyMosaic(picture, settings.Mosaic, settings.Mosaic, pool);
   if (settings.Blur != 0) applyBlur(picture, settings.Blur, pool);
@@ -56,7 +56,7 @@ void applyEffectSteps(Frame24& picture, const EffectSettings& settings, EffectRa
       }
       if (settings.OldFilm != 0) applySaturationRows(picture, std::max(0, 255 - 25 * settings.OldFilm), y0, y1);
       if (addsChannels) applyAddChannelsRows(picture, settings.Red, settings.Green, settings.Blue, y0, y1);
-    });
+    }, width);
     // Noise draws once per pixel.
     if (settings.Noise > 0) random.advance(uint64_t(width) * uint64_t(picture.height()));
   }

@@ -19,8 +19,6 @@ namespace ferrowind {
 
 namespace {
 
-// Pictures waiting on either side of the hook: enough to keep both pipes
-// busy while one picture is in the hook.
 constexpr int kPicturesInFlight = 3;
 
 std::atomic<int64_t> g_pictures{0};
@@ -28,24 +26,24 @@ std::atomic<int64_t> g_conversionsIn{0};
 std::atomic<int64_t> g_conversionsOut{0};
 std::atomic<int64_t> g_extraCopies{0};
 
-// Picture buffers handed from one thread to the next; pop gives nullptr once
-// the queue is closed and empty.
-class BufferQueue {
+// Pictures handed from one thread to the next; pop gives nullptr once the
+// queue is closed and empty.
+class PictureQueue {
  public:
-  void push(std::vector<uint8_t>* buffer) {
+  void push(Frame24* picture) {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
-      m_buffers.push_back(buffer);
+      m_pictures.push_back(picture);
     }
     m_changed.notify_one();
   }
-  std::vector<uint8_t>* pop() {
+  Frame24* pop() {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_closed || !m_buffers.empty(); });
-    if (m_buffers.empty()) return nullptr;
-    std::vector<uint8_t>* buffer = m_buffers.front();
-    m_buffers.pop_front();
-    return buffer;
+    m_changed.wait(lock, [&] { return m_closed || !m_pictures.empty(); });
+    if (m_pictures.empty()) return nullptr;
+    Frame24* picture = m_pictures.front();
+    m_pictures.pop_front();
+    return picture;
   }
   void close() {
     {
@@ -58,7 +56,7 @@ class BufferQueue {
  private:
   std::mutex m_mutex;
   std::condition_variable m_changed;
-  std::deque<std::vector<uint8_t>*> m_buffers;
+  std::deque<Frame24*> m_pictures;
   bool m_closed = false;
 };
 
@@ -117,66 +115,72 @@ bool runEffectStage(const TaskRunSetup& setup, int framesIn, int framesOut) {
   pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
 
   const RawFrameFormat& format = setup.plan.frame;
-  RawPictureConverter converter(format, BandPool::shared());
+  // Each conversion runs on its own thread of the three, its bands one after
+  // another: beside the hook's and the workers' threads, handing 32-row bands
+  // to the pool costs more in wake-ups than it saves (measured with
+  // bench_encoder_speed towards a null encoder: 5.1 against 6.2 CPU seconds
+  // and less wall time for 750 pictures of 720p on the loaded machine).
+  static BandPool conversionThreadOnly(1);
+  RawPictureConverter converter(format, conversionThreadOnly);
   const size_t inBytes = converter.decodedBytes();
   const size_t outBytes = converter.encodedBytes();
   if (inBytes == 0 || outBytes == 0) return false;
   const int stopFd = eventfd(0, EFD_CLOEXEC);
   if (stopFd < 0) return false;
 
-  std::vector<std::vector<uint8_t>> inBuffers(kPicturesInFlight, std::vector<uint8_t>(inBytes));
-  std::vector<std::vector<uint8_t>> outBuffers(kPicturesInFlight, std::vector<uint8_t>(outBytes + 64));
-  BufferQueue freeIn, readyIn, freeOut, readyOut;
-  for (auto& buffer : inBuffers) freeIn.push(&buffer);
-  for (auto& buffer : outBuffers) freeOut.push(&buffer);
+  // Three pictures at once, one with each thread: the reader's converting
+  // the next picture in, the hook's, and the writer's converting the last
+  // one out.
+  std::vector<Frame24> pictures(kPicturesInFlight, Frame24(format.width, format.height));
+  PictureQueue free, converted, hooked;
+  for (Frame24& picture : pictures) free.push(&picture);
   std::atomic<bool> consumerEnded{false};
 
   std::thread reader([&] {
-    while (std::vector<uint8_t>* buffer = freeIn.pop()) {
-      if (!readPicture(framesIn, stopFd, buffer->data(), inBytes)) break;
-      readyIn.push(buffer);
+    std::vector<uint8_t> raw(inBytes);
+    while (readPicture(framesIn, stopFd, raw.data(), inBytes)) {
+      Frame24* picture = free.pop();
+      if (!picture) break;
+      if (!converter.toPicture(raw.data(), *picture)) break;
+      ++g_conversionsIn;
+      converted.push(picture);
     }
-    readyIn.close();
+    converted.close();
   });
   std::thread writer([&] {
-    while (std::vector<uint8_t>* buffer = readyOut.pop()) {
-      if (!writePicture(framesOut, buffer->data(), outBytes)) {
+    std::vector<uint8_t> raw(outBytes + 64);
+    while (Frame24* picture = hooked.pop()) {
+      if (!converter.fromPicture(*picture, raw.data())) break;
+      ++g_conversionsOut;
+      free.push(picture);
+      if (!writePicture(framesOut, raw.data(), outBytes)) {
         consumerEnded = true;
         break;
       }
-      freeOut.push(buffer);
     }
-    // Nothing more goes out: the hook stops taking pictures.
-    freeOut.close();
+    // Nothing more goes out: the reader stops taking pictures.
+    free.close();
     dropPendingPipeSignal(pipeSignal);
   });
 
-  Frame24 picture(format.width, format.height);
   int64_t frameIndex = 0;
-  while (std::vector<uint8_t>* in = readyIn.pop()) {
-    if (!converter.toPicture(in->data(), picture)) break;
-    ++g_conversionsIn;
-    freeIn.push(in);
+  while (Frame24* picture = converted.pop()) {
     const int64_t positionMicros =
         format.rateNum > 0 ? frameIndex * 1000000 * format.rateDen / format.rateNum : 0;
     if (setup.hook) {
-      HookInfo info{setup.taskIndex, picture, positionMicros};
+      HookInfo info{setup.taskIndex, *picture, positionMicros};
       std::lock_guard<std::mutex> lock(*setup.hookMutex);
       setup.hook(info);
     }
     ++g_pictures;
-    std::vector<uint8_t>* out = freeOut.pop();
-    if (!out) break;
-    if (!converter.fromPicture(picture, out->data())) break;
-    ++g_conversionsOut;
-    readyOut.push(out);
+    hooked.push(picture);
     ++frameIndex;
   }
-  readyOut.close();
+  hooked.close();
   // The reader may wait on a picture the decoder will never finish now.
   const uint64_t one = 1;
   [[maybe_unused]] const ssize_t told = ::write(stopFd, &one, sizeof one);
-  freeIn.close();
+  free.close();
   writer.join();
   reader.join();
   ::close(stopFd);

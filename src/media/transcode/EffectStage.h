@@ -19,12 +19,12 @@ struct EffectStageCounts {
 EffectStageCounts effectStageCounts();
 
 // Moves the raw pictures of a hooked task from the decoding worker through
-// the hook to the encoding worker, in order: one thread reads the pipe, one
-// writes the other, and between them each picture is converted into the
-// 24-bit working frame, handed to the hook and converted back, both
-// conversions in row bands on the program's BandPool. True when the encoder
-// stopped reading early (it reached its own end), false when the pictures
-// ran out.
+// the hook to the encoding worker, in order, three at a time: one thread
+// reads the decoder's pipe and converts each picture into a 24-bit working
+// frame, the calling thread hands it to the hook, and one thread converts
+// it back and writes the encoder's pipe. The hook's chain shares its work
+// out over the program's BandPool. True when the encoder stopped reading early (it
+// reached its own end), false when the pictures ran out.
 bool runEffectStage(const TaskRunSetup& setup, int framesIn, int framesOut);
 
 }  // namespace ferrowind

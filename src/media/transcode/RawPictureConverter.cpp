@@ -43,7 +43,8 @@ void copyRows(const uint8_t* from, size_t fromStride, uint8_t* to, size_t toStri
 
 }  // namespace
 
-RawPictureConverter::RawPictureConverter(const RawFrameFormat& format, BandPool& pool) : m_format(format), m_pool(pool) {
+RawPictureConverter::RawPictureConverter(const RawFrameFormat& format, BandPool& pool)
+    : m_format(format), m_pool(pool), m_paddedStride(int((size_t(std::max(format.width, 0)) * 3 + 64 + 63) / 64 * 64)) {
   const int height = std::max(format.height, 0);
   const int bandRows = banded() ? kBandRows : std::max(height, 1);
   for (int y0 = 0; y0 < height; y0 += bandRows) m_bands.push_back(Band{y0, std::min(height, y0 + bandRows)});
@@ -83,23 +84,22 @@ bool RawPictureConverter::toPicture(const uint8_t* raw, Frame24& picture) {
   if (m_format.decoded == RawPixels::Bgr24) {
     forEachRowBand(m_pool, h, [&](int y0, int y1) {
       copyRows(raw, rowBytes, picture.bits(), size_t(picture.stride()), rowBytes, y0, y1);
-    });
+    }, w);
     return true;
   }
   if (!banded()) {
     // libswscale leaves the last pixels of such rows unwritten unless each
     // row has room past its end.
-    m_paddedStride = int((rowBytes + 64 + 63) / 64 * 64);
-    m_padded.resize(size_t(m_paddedStride) * h);
+    m_paddedIn.resize(size_t(m_paddedStride) * h);
     SwsContext* scaler = scalerFor(m_bands.front(), true);
     if (!scaler) return false;
     const Planes in = yuvPlanes(const_cast<uint8_t*>(raw), w, h, 0);
-    uint8_t* out[4] = {m_padded.data(), nullptr, nullptr, nullptr};
+    uint8_t* out[4] = {m_paddedIn.data(), nullptr, nullptr, nullptr};
     const int outStride[4] = {m_paddedStride, 0, 0, 0};
     sws_scale(scaler, in.data, in.stride, 0, h, out, outStride);
     forEachRowBand(m_pool, h, [&](int y0, int y1) {
-      copyRows(m_padded.data(), size_t(m_paddedStride), picture.bits(), size_t(picture.stride()), rowBytes, y0, y1);
-    });
+      copyRows(m_paddedIn.data(), size_t(m_paddedStride), picture.bits(), size_t(picture.stride()), rowBytes, y0, y1);
+    }, w);
     ++m_extraCopies;
     return true;
   }
@@ -123,19 +123,18 @@ bool RawPictureConverter::fromPicture(const Frame24& picture, uint8_t* raw) {
   if (m_format.encoded == RawPixels::Bgr24) {
     forEachRowBand(m_pool, h, [&](int y0, int y1) {
       copyRows(picture.bits(), size_t(picture.stride()), raw, rowBytes, rowBytes, y0, y1);
-    });
+    }, w);
     return true;
   }
   if (!banded()) {
-    m_paddedStride = int((rowBytes + 64 + 63) / 64 * 64);
-    m_padded.resize(size_t(m_paddedStride) * h);
+    m_paddedOut.resize(size_t(m_paddedStride) * h);
     forEachRowBand(m_pool, h, [&](int y0, int y1) {
-      copyRows(picture.bits(), size_t(picture.stride()), m_padded.data(), size_t(m_paddedStride), rowBytes, y0, y1);
-    });
+      copyRows(picture.bits(), size_t(picture.stride()), m_paddedOut.data(), size_t(m_paddedStride), rowBytes, y0, y1);
+    }, w);
     ++m_extraCopies;
     SwsContext* scaler = scalerFor(m_bands.front(), false);
     if (!scaler) return false;
-    const uint8_t* in[4] = {m_padded.data(), nullptr, nullptr, nullptr};
+    const uint8_t* in[4] = {m_paddedOut.data(), nullptr, nullptr, nullptr};
     const int inStride[4] = {m_paddedStride, 0, 0, 0};
     const Planes out = yuvPlanes(raw, w, h, 0);
     sws_scale(scaler, in, inStride, 0, h, out.data, out.stride);

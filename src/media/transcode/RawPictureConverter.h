@@ -4,6 +4,7 @@
 #include "effects/Frame24.h"
 #include "media/transcode/EncoderPlan.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -39,8 +40,9 @@ class RawPictureConverter {
   // The picture into one picture for the encoding worker's pipe.
   bool fromPicture(const Frame24& picture, uint8_t* raw);
 
-  // Whole-picture copies made besides the two conversions, so far.
-  int64_t extraCopies() const { return m_extraCopies; }
+  // Whole-picture copies made besides the two conversions, so far. One
+  // thread may convert in while another converts out.
+  int64_t extraCopies() const { return m_extraCopies.load(); }
 
  private:
   struct Band {
@@ -55,9 +57,11 @@ class RawPictureConverter {
   RawFrameFormat m_format;
   BandPool& m_pool;
   std::vector<Band> m_bands;
-  std::vector<uint8_t> m_padded;  // the whole picture with room past each row
+  // The whole picture with room past each row, one for each way.
+  std::vector<uint8_t> m_paddedIn;
+  std::vector<uint8_t> m_paddedOut;
   int m_paddedStride = 0;
-  int64_t m_extraCopies = 0;
+  std::atomic<int64_t> m_extraCopies{0};
 };
 
 }  // namespace ferrowind

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 using namespace ferrowind;
 
@@ -133,7 +134,8 @@ QCoreApplication& application() {
 }
 
 // A hooked 720p conversion: each picture is converted once on the way in and
-// once on the way out and copied nowhere else; the hook changes it in place.
+// once on the way out and copied nowhere else; the hook changes it in place,
+// in one of the stage's three working frames.
 TEST(EffectStage, ConvertsEachPictureOnceEachWayAndHandsTheHookItsOwnPicture) {
   application();
   QTemporaryDir dir;
@@ -167,7 +169,7 @@ TEST(EffectStage, ConvertsEachPictureOnceEachWayAndHandsTheHookItsOwnPicture) {
   EXPECT_EQ(after.conversionsOut - before.conversionsOut, 25);
   EXPECT_EQ(after.extraCopies - before.extraCopies, 0);
   ASSERT_EQ(pictureMemory.size(), 25u);
-  for (const uint8_t* memory : pictureMemory) EXPECT_EQ(memory, pictureMemory.front());
+  EXPECT_LE(std::set<const uint8_t*>(pictureMemory.begin(), pictureMemory.end()).size(), 3u);
   QString probe;
   testmedia::runProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
                                     "stream=pix_fmt,width,height,nb_read_frames", "-of", "csv=p=0", dir.filePath("out.mp4")},
