@@ -3,10 +3,13 @@
 #include "media/transcode/RawPictureConverter.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
+#include <sys/mman.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -80,18 +83,64 @@ bool readPicture(int fd, int stopFd, uint8_t* data, size_t size) {
   return true;
 }
 
-bool writePicture(int fd, const uint8_t* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t put = ::write(fd, data + done, size - done);
-    if (put > 0) {
-      done += size_t(put);
-    } else if (put < 0 && errno != EINTR) {
-      return false;
+// Where the writer converts each picture for the encoder before it goes
+// into the pipe. A picture larger than the pipe holds is handed over by
+// reference (vmsplice), not copied: once the whole of a picture is in the
+// pipe, none of the one before can still be there, so two buffers taking
+// turns are enough. The buffers are mapped apart, so that freeing them
+// cannot hand their pages to anything else while the pipe still reads them.
+class OutgoingPictures {
+ public:
+  OutgoingPictures(int fd, size_t bytes) : m_fd(fd), m_bytes(bytes) {
+    const int capacity = fcntl(fd, F_GETPIPE_SZ);
+    m_byReference = capacity > 0 && bytes >= size_t(capacity) + size_t(sysconf(_SC_PAGESIZE));
+    m_mappedBytes = bytes + 64;
+    for (void*& buffer : m_buffers) {
+      buffer = mmap(nullptr, m_mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (buffer == MAP_FAILED) buffer = nullptr;
     }
   }
-  return true;
-}
+  ~OutgoingPictures() {
+    for (void* buffer : m_buffers)
+      if (buffer) munmap(buffer, m_mappedBytes);
+  }
+  bool usable() const { return m_buffers[0] && m_buffers[1]; }
+  uint8_t* next() { return static_cast<uint8_t*>(m_buffers[m_turn]); }
+
+  // Sends the picture in next(); the buffer after it is free to fill.
+  bool send() {
+    const uint8_t* data = next();
+    m_turn ^= 1;
+    size_t done = 0;
+    while (done < m_bytes) {
+      ssize_t put;
+      if (m_byReference) {
+        iovec part{const_cast<uint8_t*>(data) + done, m_bytes - done};
+        put = vmsplice(m_fd, &part, 1, 0);
+        if (put < 0 && done == 0 && (errno == EINVAL || errno == ENOSYS || errno == EBADF)) {
+          m_byReference = false;
+          continue;
+        }
+      } else {
+        put = ::write(m_fd, data + done, m_bytes - done);
+      }
+      if (put > 0) {
+        done += size_t(put);
+      } else if (put < 0 && errno != EINTR) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  int m_fd;
+  size_t m_bytes;
+  size_t m_mappedBytes = 0;
+  bool m_byReference = false;
+  void* m_buffers[2] = {nullptr, nullptr};
+  int m_turn = 0;
+};
 
 // Consumes the SIGPIPE a write to a closed pipe raised on this thread.
 void dropPendingPipeSignal(const sigset_t& pipeSignal) {
@@ -148,12 +197,12 @@ bool runEffectStage(const TaskRunSetup& setup, int framesIn, int framesOut) {
     converted.close();
   });
   std::thread writer([&] {
-    std::vector<uint8_t> raw(outBytes + 64);
-    while (Frame24* picture = hooked.pop()) {
-      if (!converter.fromPicture(*picture, raw.data())) break;
+    OutgoingPictures outgoing(framesOut, outBytes);
+    while (Frame24* picture = outgoing.usable() ? hooked.pop() : nullptr) {
+      if (!converter.fromPicture(*picture, outgoing.next())) break;
       ++g_conversionsOut;
       free.push(picture);
-      if (!writePicture(framesOut, raw.data(), outBytes)) {
+      if (!outgoing.send()) {
         consumerEnded = true;
         break;
       }
