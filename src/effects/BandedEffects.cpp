@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -27,24 +29,48 @@ bool worthCutting(const Frame24& picture, const BandPool& pool) {
   return pool.threadCount() > 1 && picture.height() >= 2 * kMinimumBandRows && picture.width() >= 8;
 }
 
-void pause() {
+void cpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
   _mm_pause();
 #endif
 }
 
-// Waits until the counter reaches `value`: briefly spinning, then asleep.
-void waitAtLeast(const std::atomic<int>& counter, int value) {
-  int seen = counter.load(std::memory_order_acquire);
-  for (int spins = 0; seen < value; ++spins) {
-    if (spins < 200) {
-      pause();
-    } else {
-      counter.wait(seen, std::memory_order_acquire);
-    }
-    seen = counter.load(std::memory_order_acquire);
+// How far each skewed column has come, in blocks of rows. A column waits for
+// the one to its left spinning a little, then asleep; the wake-up goes
+// through a mutex, so that none is lost between a waiter's last look and
+// its sleep.
+class SweepProgress {
+ public:
+  explicit SweepProgress(int columns) : m_done(new std::atomic<int>[size_t(columns)]) {
+    for (int j = 0; j < columns; ++j) m_done[size_t(j)].store(0, std::memory_order_relaxed);
   }
-}
+  void publish(int column, int blocks) {
+    m_done[size_t(column)].store(blocks, std::memory_order_seq_cst);
+    if (m_sleepers.load(std::memory_order_seq_cst) > 0) {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_changed.notify_all();
+    }
+  }
+  void waitFor(int column, int blocks) {
+    const std::atomic<int>& done = m_done[size_t(column)];
+    for (int spins = 0; spins < 200; ++spins) {
+      if (done.load(std::memory_order_acquire) >= blocks) return;
+      cpuRelax();
+    }
+    m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+    {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_changed.wait(lock, [&] { return done.load(std::memory_order_seq_cst) >= blocks; });
+    }
+    m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
+  }
+
+ private:
+  std::unique_ptr<std::atomic<int>[]> m_done;
+  std::atomic<int> m_sleepers{0};
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+};
 
 // Runs segment(y, x0, x1) over the rows [yBegin, yEnd), every pixel once,
 // for a pass in which a pixel reads the already written pixels up to s
@@ -62,23 +88,20 @@ void sweepSkewedColumns(BandPool& pool, int width, int yBegin, int yEnd,
   const int uEnd = width - 1 + yEnd;  // one past the largest u
   const int columns = std::clamp((uEnd - uBegin) / kSweepMinimumWidth, 1, 4 * pool.threadCount());
   const int blocks = (yEnd - yBegin + kSweepBlockRows - 1) / kSweepBlockRows;
-  std::unique_ptr<std::atomic<int>[]> done(new std::atomic<int>[size_t(columns)]);
-  for (int j = 0; j < columns; ++j) done[size_t(j)].store(0, std::memory_order_relaxed);
+  SweepProgress progress(columns);
   pool.run(columns, [&](int j) {
     const int u0 = uBegin + int(int64_t(uEnd - uBegin) * j / columns);
     const int u1 = uBegin + int(int64_t(uEnd - uBegin) * (j + 1) / columns);
-    std::atomic<int>& mine = done[size_t(j)];
     for (int b = 0; b < blocks; ++b) {
       const int y0 = yBegin + b * kSweepBlockRows;
       const int y1 = std::min(yEnd, y0 + kSweepBlockRows);
-      if (j > 0) waitAtLeast(done[size_t(j - 1)], b + 1);
+      if (j > 0) progress.waitFor(j - 1, b + 1);
       for (int y = y0; y < y1; ++y) {
         const int x0 = std::max(0, u0 - y);
         const int x1 = std::min(width, u1 - y);
         if (x0 < x1) segment(y, x0, x1);
       }
-      mine.store(b + 1, std::memory_order_release);
-      mine.notify_all();
+      progress.publish(j, b + 1);
     }
   });
 }

@@ -69,6 +69,18 @@ TEST(BandedEffects, EveryNeighbourhoodEffectGivesTheWholePassBytes) {
   }
 }
 
+// Many sweeps in a row, as a conversion or a playing editor makes them: none
+// loses a column's wake-up and hangs.
+TEST(BandedEffects, ManySweepsInARowAllEnd) {
+  BandPool pool(8);
+  Frame24 whole = speckled(1280, 720, 5), banded = whole;
+  for (int i = 0; i < 300; ++i) {
+    applySplitBlur(whole, 1 + i % 2);
+    applySplitBlur(banded, 1 + i % 2, pool);
+  }
+  EXPECT_TRUE(whole == banded);
+}
+
 TEST(BandedEffects, NoiseDrawsTheSameSequenceAndLeavesTheGeneratorWhereTheWholePassDoes) {
   for (int threads : kPoolSizes) {
     BandPool pool(threads);
