@@ -8,6 +8,7 @@
 //    2 seconds apart until the exact frame is in both panes (median of 30).
 // Usage: bench_editor [seconds of playback per case, default 10]
 #include "clipedit/EditSession.h"
+#include "effects/BandPool.h"
 #include "controls/TForm_wait.h"
 #include "editmedia/EditorFrameSource.h"
 #include "editor/EffectPagePanel.h"
@@ -101,10 +102,15 @@ void tickParts(const char* name, const QString& path, const EffectValues& look) 
   if (!source.openInput(path) || !source.showAt(0)) return;
   TDVDItem item;
   EffectRenderer renderer;
+  // The same chain on one thread, on the same pictures in turn with the
+  // pool's, so that the machine's load weighs on both alike.
+  BandPool oneThread(1);
+  EffectRenderer oneThreadRenderer;
+  oneThreadRenderer.setBandPool(oneThread);
   EffectSettings settings;
   static_cast<EffectValues&>(settings) = look;
   Frame24 edited;
-  std::vector<double> decode, bgr, chain, scale;
+  std::vector<double> decode, bgr, chain, chainOneThread, scale;
   QElapsedTimer clock;
   for (int i = 0; i < 150; ++i) {
     clock.start();
@@ -119,6 +125,10 @@ void tickParts(const char* name, const QString& path, const EffectValues& look) 
     clock.start();
     renderPreview(renderer, settings, source.workingFrame(), item, edited);
     chain.push_back(clock.nsecsElapsed() / 1e6);
+    Frame24 alone;
+    clock.start();
+    renderPreview(oneThreadRenderer, settings, source.workingFrame(), item, alone);
+    chainOneThread.push_back(clock.nsecsElapsed() / 1e6);
     clock.start();
     // Both panes: the source picture and the edited one, each scaled to fit
     // with nearest-neighbour as the panes take them.
@@ -129,8 +139,9 @@ void tickParts(const char* name, const QString& path, const EffectValues& look) 
     }
     scale.push_back(clock.nsecsElapsed() / 1e6);
   }
-  std::printf("%s tick parts (median ms): two decodes %.2f, copy to BGR %.2f, chain %.2f, pane pictures %.2f\n", name,
-              median(decode), median(bgr), median(chain), median(scale));
+  std::printf("%s tick parts (median ms): two decodes %.2f, copy to BGR %.2f, chain %.2f (on one thread %.2f), "
+              "pane pictures %.2f\n",
+              name, median(decode), median(bgr), median(chain), median(chainOneThread), median(scale));
 }
 
 void seekCase(const QString& path) {

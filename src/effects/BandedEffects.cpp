@@ -5,8 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <thread>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -35,52 +34,19 @@ void cpuRelax() {
 #endif
 }
 
-// How far each skewed column has come, in blocks of rows. A column waits for
-// the one to its left spinning a little, then asleep; the wake-up goes
-// through a mutex, so that none is lost between a waiter's last look and
-// its sleep.
-class SweepProgress {
- public:
-  explicit SweepProgress(int columns) : m_done(new std::atomic<int>[size_t(columns)]) {
-    for (int j = 0; j < columns; ++j) m_done[size_t(j)].store(0, std::memory_order_relaxed);
-  }
-  void publish(int column, int blocks) {
-    m_done[size_t(column)].store(blocks, std::memory_order_seq_cst);
-    if (m_sleepers.load(std::memory_order_seq_cst) > 0) {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_changed.notify_all();
-    }
-  }
-  void waitFor(int column, int blocks) {
-    const std::atomic<int>& done = m_done[size_t(column)];
-    for (int spins = 0; spins < 200; ++spins) {
-      if (done.load(std::memory_order_acquire) >= blocks) return;
-      cpuRelax();
-    }
-    m_sleepers.fetch_add(1, std::memory_order_seq_cst);
-    {
-      std::unique_lock<std::mutex> lock(m_mutex);
-      m_changed.wait(lock, [&] { return done.load(std::memory_order_seq_cst) >= blocks; });
-    }
-    m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
-  }
-
- private:
-  std::unique_ptr<std::atomic<int>[]> m_done;
-  std::atomic<int> m_sleepers{0};
-  std::mutex m_mutex;
-  std::condition_variable m_changed;
-};
-
 // Runs segment(y, x0, x1) over the rows [yBegin, yEnd), every pixel once,
 // for a pass in which a pixel reads the already written pixels up to s
 // columns to the left or right in rows above, or to its left in its own
 // row, and the not yet written pixels to its right in its own row or in rows
 // below. Cut along u = x + y, every such read of a written pixel has a u no
 // greater than the reader's and every read of an unwritten one a u no
-// smaller. So columns of u are swept in order, each a block of rows behind
-// the column to its left: what a piece reads as written is done, and what it
-// reads as unwritten is still untouched.
+// smaller. So the picture is cut into columns of u and those into blocks of
+// rows, and block b of column j is done after block b - 1 of column j and
+// block b of column j - 1: what a block reads as written is done, and what
+// it reads as unwritten is still untouched.
+//
+// Any thread may take the next block of any column once it is due, so a
+// thread the system leaves waiting holds up nothing but the block it is in.
 void sweepSkewedColumns(BandPool& pool, int width, int yBegin, int yEnd,
                         const std::function<void(int y, int x0, int x1)>& segment) {
   if (yEnd <= yBegin) return;
@@ -88,20 +54,59 @@ void sweepSkewedColumns(BandPool& pool, int width, int yBegin, int yEnd,
   const int uEnd = width - 1 + yEnd;  // one past the largest u
   const int columns = std::clamp((uEnd - uBegin) / kSweepMinimumWidth, 1, 4 * pool.threadCount());
   const int blocks = (yEnd - yBegin + kSweepBlockRows - 1) / kSweepBlockRows;
-  SweepProgress progress(columns);
-  pool.run(columns, [&](int j) {
+  // Per column: blocks taken and blocks done. A block is taken only when
+  // the one before it in its column is done.
+  std::unique_ptr<std::atomic<int>[]> taken(new std::atomic<int>[size_t(columns)]);
+  std::unique_ptr<std::atomic<int>[]> done(new std::atomic<int>[size_t(columns)]);
+  for (int j = 0; j < columns; ++j) {
+    taken[size_t(j)].store(0, std::memory_order_relaxed);
+    done[size_t(j)].store(0, std::memory_order_relaxed);
+  }
+  std::atomic<int> columnsLeft{columns};
+
+  const auto runBlock = [&](int j, int b) {
     const int u0 = uBegin + int(int64_t(uEnd - uBegin) * j / columns);
     const int u1 = uBegin + int(int64_t(uEnd - uBegin) * (j + 1) / columns);
-    for (int b = 0; b < blocks; ++b) {
-      const int y0 = yBegin + b * kSweepBlockRows;
-      const int y1 = std::min(yEnd, y0 + kSweepBlockRows);
-      if (j > 0) progress.waitFor(j - 1, b + 1);
-      for (int y = y0; y < y1; ++y) {
-        const int x0 = std::max(0, u0 - y);
-        const int x1 = std::min(width, u1 - y);
-        if (x0 < x1) segment(y, x0, x1);
+    const int y0 = yBegin + b * kSweepBlockRows;
+    const int y1 = std::min(yEnd, y0 + kSweepBlockRows);
+    for (int y = y0; y < y1; ++y) {
+      const int x0 = std::max(0, u0 - y);
+      const int x1 = std::min(width, u1 - y);
+      if (x0 < x1) segment(y, x0, x1);
+    }
+    done[size_t(j)].store(b + 1, std::memory_order_release);
+    if (b + 1 == blocks) columnsLeft.fetch_sub(1, std::memory_order_acq_rel);
+  };
+  // Takes block b of column j when it is due and nobody has it.
+  const auto take = [&](int j) {
+    const int b = done[size_t(j)].load(std::memory_order_acquire);
+    if (b >= blocks || taken[size_t(j)].load(std::memory_order_relaxed) != b) return -1;
+    if (j > 0 && done[size_t(j - 1)].load(std::memory_order_acquire) < b + 1) return -1;
+    int expected = b;
+    return taken[size_t(j)].compare_exchange_strong(expected, b + 1, std::memory_order_acq_rel) ? b : -1;
+  };
+
+  const int participants = std::min(pool.threadCount(), columns);
+  pool.run(participants, [&](int first) {
+    int j = first * columns / participants;
+    int idle = 0;
+    while (columnsLeft.load(std::memory_order_acquire) > 0) {
+      int b = take(j);
+      if (b < 0) {
+        // The own column is not due: the leftmost column that is.
+        for (int k = 0; k < columns && b < 0; ++k) {
+          b = take(k);
+          if (b >= 0) j = k;
+        }
       }
-      progress.publish(j, b + 1);
+      if (b >= 0) {
+        runBlock(j, b);
+        idle = 0;
+      } else if (++idle < 64) {
+        cpuRelax();
+      } else {
+        std::this_thread::yield();
+      }
     }
   });
 }
