@@ -54,14 +54,13 @@ void sweepSkewedColumns(BandPool& pool, int width, int yBegin, int yEnd,
   const int uEnd = width - 1 + yEnd;  // one past the largest u
   const int columns = std::clamp((uEnd - uBegin) / kSweepMinimumWidth, 1, 4 * pool.threadCount());
   const int blocks = (yEnd - yBegin + kSweepBlockRows - 1) / kSweepBlockRows;
-  // Per column: blocks taken and blocks done. A block is taken only when
-  // the one before it in its column is done.
-  std::unique_ptr<std::atomic<int>[]> taken(new std::atomic<int>[size_t(columns)]);
-  std::unique_ptr<std::atomic<int>[]> done(new std::atomic<int>[size_t(columns)]);
-  for (int j = 0; j < columns; ++j) {
-    taken[size_t(j)].store(0, std::memory_order_relaxed);
-    done[size_t(j)].store(0, std::memory_order_relaxed);
-  }
+  // Per column, on a cache line of its own: blocks taken and blocks done. A
+  // block is taken only when the one before it in its column is done.
+  struct alignas(64) Column {
+    std::atomic<int> taken{0};
+    std::atomic<int> done{0};
+  };
+  std::unique_ptr<Column[]> state(new Column[size_t(columns)]);
   std::atomic<int> columnsLeft{columns};
 
   const auto runBlock = [&](int j, int b) {
@@ -74,26 +73,30 @@ void sweepSkewedColumns(BandPool& pool, int width, int yBegin, int yEnd,
       const int x1 = std::min(width, u1 - y);
       if (x0 < x1) segment(y, x0, x1);
     }
-    done[size_t(j)].store(b + 1, std::memory_order_release);
+    state[size_t(j)].done.store(b + 1, std::memory_order_release);
     if (b + 1 == blocks) columnsLeft.fetch_sub(1, std::memory_order_acq_rel);
   };
-  // Takes block b of column j when it is due and nobody has it.
+  // Takes the next block of column j when it is due and nobody has it.
   const auto take = [&](int j) {
-    const int b = done[size_t(j)].load(std::memory_order_acquire);
-    if (b >= blocks || taken[size_t(j)].load(std::memory_order_relaxed) != b) return -1;
-    if (j > 0 && done[size_t(j - 1)].load(std::memory_order_acquire) < b + 1) return -1;
+    Column& column = state[size_t(j)];
+    const int b = column.done.load(std::memory_order_acquire);
+    if (b >= blocks || column.taken.load(std::memory_order_relaxed) != b) return -1;
+    if (j > 0 && state[size_t(j - 1)].done.load(std::memory_order_acquire) < b + 1) return -1;
     int expected = b;
-    return taken[size_t(j)].compare_exchange_strong(expected, b + 1, std::memory_order_acq_rel) ? b : -1;
+    return column.taken.compare_exchange_strong(expected, b + 1, std::memory_order_acq_rel) ? b : -1;
   };
 
   const int participants = std::min(pool.threadCount(), columns);
   pool.run(participants, [&](int first) {
-    int j = first * columns / participants;
-    int idle = 0;
+    // Each thread keeps to one column while it can, as the columns follow one
+    // another; when its column is done, or its turn is long in coming (the
+    // thread ahead may be kept waiting), it takes the leftmost block due.
+    int j = first;
+    int misses = 0;
     while (columnsLeft.load(std::memory_order_acquire) > 0) {
       int b = take(j);
-      if (b < 0) {
-        // The own column is not due: the leftmost column that is.
+      if (b < 0 && (state[size_t(j)].done.load(std::memory_order_relaxed) >= blocks || ++misses > 2000)) {
+        misses = 0;
         for (int k = 0; k < columns && b < 0; ++k) {
           b = take(k);
           if (b >= 0) j = k;
@@ -101,8 +104,8 @@ void sweepSkewedColumns(BandPool& pool, int width, int yBegin, int yEnd,
       }
       if (b >= 0) {
         runBlock(j, b);
-        idle = 0;
-      } else if (++idle < 64) {
+        misses = 0;
+      } else if (misses % 64 != 63) {
         cpuRelax();
       } else {
         std::this_thread::yield();
