@@ -25,6 +25,10 @@ class TFFDecoder {
   bool open(const QString& inputName);
   // Opens a DVD title; its chosen audio stream is the default audio stream.
   bool open(const DvdInput& title);
+  // The threads the picture decoder of later opens uses (1 by default):
+  // several for a reader that plays pictures in turn, at the cost of a few
+  // packets' delay before the first picture.
+  void setPictureThreads(int threads);
   void close();
   bool isOpen() const;
   QString lastError() const;

@@ -36,13 +36,27 @@ QString layoutFor(int channels) {
 }
 
 QStringList rawOutputWords(const RawFrameFormat& frame) {
-  return {"-r", rateText(frame.rateNum, frame.rateDen), "-f", "rawvideo", "-pix_fmt", "bgr24", "pipe:1"};
+  return {"-r", rateText(frame.rateNum, frame.rateDen), "-f", "rawvideo", "-pix_fmt", rawPixelsName(frame.decoded),
+          "pipe:1"};
 }
 
 QStringList rawInputWords(const RawFrameFormat& frame) {
-  return {"-f", "rawvideo", "-pixel_format", "bgr24", "-video_size",
+  return {"-f", "rawvideo", "-pixel_format", rawPixelsName(frame.encoded), "-video_size",
           QStringLiteral("%1x%2").arg(frame.width).arg(frame.height), "-framerate",
           rateText(frame.rateNum, frame.rateDen), "-i", "pipe:0"};
+}
+
+// The effect stage turns yuv420p into BGR and back itself, in bands: even
+// sizes only, and towards an encoder only when it takes yuv420p anyway.
+void chooseRawPixels(RawFrameFormat& frame, const QStringList& outWords, const QString& outputName,
+                     const EncoderPlanServices& services) {
+  const bool even = frame.width % 2 == 0 && frame.height % 2 == 0;
+  const QString asked = optionValue(outWords, {"-pix_fmt"});
+  const bool encoderTakesYuv420p =
+      asked.isEmpty() ? services.encoderTakesYuv420p && services.encoderTakesYuv420p(outWords, outputName)
+                      : asked == QLatin1String("yuv420p");
+  frame.decoded = even ? RawPixels::Yuv420p : RawPixels::Bgr24;
+  frame.encoded = even && encoderTakesYuv420p ? RawPixels::Yuv420p : RawPixels::Bgr24;
 }
 
 QStringList progressWords() { return {"-progress", "pipe:1"}; }
@@ -199,6 +213,8 @@ RawFrameFormat frameOf(const EncoderInputFacts& facts) {
 }
 
 }  // namespace
+
+const char* rawPixelsName(RawPixels pixels) { return pixels == RawPixels::Yuv420p ? "yuv420p" : "bgr24"; }
 
 QString chapterMetadataText(const std::vector<ChapterMark>& marks, int64_t totalMicros) {
   QString text = QStringLiteral(";FFMETADATA1\n");
@@ -480,7 +496,7 @@ void planSingleWorker(TaskShape& shape, EncoderTaskPlan& plan) {
 // The first worker of a hooked pair: decodes (and, for the output-side hook,
 // filters) to raw BGR frames of `plan.frame` on its standard output.
 bool planDecodeWorker(const TaskShape& shape, const QString& chain, const RawFrameFormat& sourceFrame,
-                      EncoderTaskPlan& plan) {
+                      const EncoderPlanServices& services, EncoderTaskPlan& plan) {
   const std::vector<EncoderInput>& inputs = shape.inputs;
   QStringList decode = workerGlobalWords();
   std::vector<WorkerFeed> feeds;
@@ -503,6 +519,7 @@ bool planDecodeWorker(const TaskShape& shape, const QString& chain, const RawFra
   if (!shape.join && decodedStartMicros(inputs.front()) > 0) {
     decode << "-ss" << secondsText(decodedStartMicros(inputs.front()));
   }
+  chooseRawPixels(plan.frame, shape.outWords, shape.output.FileName, services);
   decode << rawOutputWords(plan.frame);
   plan.workers.push_back(decode);
   plan.feeds.push_back(feeds);
@@ -579,7 +596,8 @@ void planHookedPair(TaskShape& shape, const EncoderPlanServices& services, Encod
     plan.errorText = QStringLiteral("The picture size of the input is not known.");
     return;
   }
-  if (!planDecodeWorker(shape, chain, sourceFrame, plan) || !planEncodeWorker(shape, sourceFrame, services, plan)) {
+  if (!planDecodeWorker(shape, chain, sourceFrame, services, plan) ||
+      !planEncodeWorker(shape, sourceFrame, services, plan)) {
     plan.workers.clear();
     plan.feeds.clear();
   }
