@@ -136,6 +136,22 @@ struct TDVDItem {
   }
 };
 
+// The facts an item's record states, for an item whose probe is not at hand
+// (read back from its JSON form): a picture when it has a width, sound when it
+// names a sound codec.
+inline SourceFacts sourceFactsOfRecord(const TDVDItem& item) {
+  SourceFacts facts;
+  facts.hasVideo = item.SourceWidth > 0;
+  facts.hasAudio = !item.SourceAudioCodec.isEmpty();
+  facts.width = item.SourceWidth;
+  facts.height = item.SourceHeight;
+  facts.frameRate = item.SourceFrameRate;
+  facts.sampleRate = int(item.SourceSampleRate);
+  facts.channels = item.SourceChannels;
+  facts.durationMicros = item.DurationMicros;
+  return facts;
+}
+
 // The span a row converts: its trim, never less than nothing.
 inline int64_t rowLengthMicros(const TDVDItem& item) { return std::max<int64_t>(0, item.TrimEnd - item.TrimStart); }
 
