@@ -11,6 +11,7 @@ ffmpeg libmpv-dev libdvdread-dev libdvdnav-dev
 googletest libgtest-dev libbenchmark-dev
 xvfb xauth libgl1-mesa-dri libglx-mesa0 dvdauthor genisoimage lsdvd
 openssl ca-certificates
+parallel openssh-server openssh-client
 dpkg-dev lintian desktop-file-utils appstream"
 
 missing=""
