@@ -2,9 +2,12 @@
 """A batch handed to other machines (paired rounds taken in turns, in one run).
 
   bench/farm_speed.py [--app build/app] [--work DIR] [--clips 8] [--seconds 6] [--repeats N]
+                      [--cores-a 8,9] [--cores-b 10,11]
 
 Needs root, sshd (openssh-server) and GNU parallel: it starts two sshd "hosts" on
-127.0.0.1, pinned to cores 0,1 and 2,3, with a key made for the run, and stops them.
+127.0.0.1, each pinned to two cores of its own, with a key made for the run, and
+stops them. The one-host rounds take the two hosts in turns, so that a core pair
+busier than the other (the neighbours' own pinned runs) weighs on both sides.
 Prints the wall times, the machine's load, and the ratios:
   two hosts      the batch's jobs run by parallel over ssh on both hosts / on the first
                  host alone, median of the paired rounds' ratios          (goal <= 0.6)
@@ -15,6 +18,7 @@ Prints the wall times, the machine's load, and the ratios:
 import argparse
 import os
 import shutil
+import signal
 import socket
 import statistics
 import subprocess
@@ -77,6 +81,8 @@ def main():
     parser.add_argument("--clips", type=int, default=8)
     parser.add_argument("--seconds", type=int, default=6)
     parser.add_argument("--repeats", type=int, default=5)
+    parser.add_argument("--cores-a", default="8,9")
+    parser.add_argument("--cores-b", default="10,11")
     a = parser.parse_args()
     convert_speed.REPEATS = max(1, a.repeats)
     if os.geteuid() != 0:
@@ -106,9 +112,11 @@ def main():
     for key in ("host_key", "client_key"):
         run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", os.path.join(ssh, key)])
     shutil.copy(os.path.join(ssh, "client_key.pub"), os.path.join(ssh, "authorized_keys"))
-    hosts = [Host(ssh, "0,1"), Host(ssh, "2,3")]
+    # A stop ends the run through the finally below, which stops the servers.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
+    hosts = [Host(ssh, a.cores_a), Host(ssh, a.cores_b)]
     try:
-        for name, chosen in (("one", hosts[:1]), ("two", hosts)):
+        for name, chosen in (("one-a", hosts[:1]), ("one-b", hosts[1:]), ("two", hosts)):
             with open(os.path.join(work, f"hosts-{name}"), "w") as f:
                 f.write("".join(h.login() + "\n" for h in chosen))
 
@@ -127,9 +135,10 @@ def main():
             return go
 
         print(f"load before the batch rounds: {uptime()}")
-        one, two = batch("one"), batch("two")
+        ones, two = (batch("one-a"), batch("one-b")), batch("two")
         rounds = []
-        for _ in range(convert_speed.REPEATS):
+        for i in range(convert_speed.REPEATS):
+            one = ones[i % 2]
             one()
             two()
             rounds.append((one.last, two.last))
@@ -142,7 +151,7 @@ def main():
 
     results = [("two hosts / one host (2 cores each)", hosts_ratio, hosts_ratio <= 0.6)]
     single = clips[0]
-    for label, pin in (("all cores", []), ("pinned to 0,1", ["taskset", "-c", "0,1"])):
+    for label, pin in (("all cores", []), (f"pinned to {a.cores_a}", ["taskset", "-c", a.cores_a])):
         def convert():
             run([*pin, cli, "convert", single, "--profile", profile, "--output", fresh_folder(work, "out-convert")])
 

@@ -8,25 +8,18 @@
 #include "cli/BatchRun.h"
 #include "conversion/ItemJsonIo.h"
 #include "media/dvd/DVDPlugIn.h"
-#include "media/transcode/FfmpegEncoderLookup.h"
 #include "media/transcode/MediaLoader.h"
-#include "media/transcode/TFFEncoder.h"
 #include "profiles/FormatCatalogue.h"
 #include "settings/AppSettings.h"
 #include "addvideo/AddVideoFiles.h"
 #include "sources/ItemJson.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <csignal>
 #include <optional>
 
 namespace {
