@@ -273,6 +273,13 @@ TEST_F(Farm, AJobKilledAndRunAgainFinishesWhole) {
 // Jobs that a host must not run: written by another version, or not whole.
 // Each is refused with its reason, writes nothing and stays left.
 TEST_F(Farm, AJobAHostMayNotRunIsRefusedAndWritesNothing) {
+  // A DVD title is read through the drive or image of the machine it is in.
+  const Ran dvd = cli({"convert", "--dvd", path("src"), "--profile", QString::number(mp4Profile()), "--emit-jobs",
+                       path("dvdjobs")});
+  EXPECT_EQ(dvd.status, 1);
+  EXPECT_EQ(dvd.err, "ferrowind-cli: --emit-jobs takes files; convert DVD titles here\n");
+  EXPECT_FALSE(QFileInfo::exists(path("dvdjobs")));
+
   const QStringList jobs = emitJobs(makeSources(1), path("farm"), path("jobs"));
   ASSERT_EQ(jobs.size(), 1);
   QFile file(jobs[0]);
