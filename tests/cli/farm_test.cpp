@@ -303,6 +303,15 @@ TEST_F(Farm, AJobAHostMayNotRunIsRefusedAndWritesNothing) {
        },
        "not an absolute path"},
       {"no items", [](QJsonObject& json) { json.remove("Items"); }, "the job has no Items"},
+      {"a source this host does not see",
+       [](QJsonObject& json) {
+         QJsonArray items = json["Items"].toArray();
+         QJsonObject item = items[0].toObject();
+         item["SourcePath"] = "/nonexistent/shared/clip.mp4";
+         items[0] = item;
+         json["Items"] = items;
+       },
+       "this host cannot read the source /nonexistent/shared/clip.mp4"},
       {"an unknown item field",
        [](QJsonObject& json) {
          QJsonArray items = json["Items"].toArray();
