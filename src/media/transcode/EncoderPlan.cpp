@@ -36,13 +36,27 @@ QString layoutFor(int channels) {
 }
 
 QStringList rawOutputWords(const RawFrameFormat& frame) {
-  return {"-r", rateText(frame.rateNum, frame.rateDen), "-f", "rawvideo", "-pix_fmt", "bgr24", "pipe:1"};
+  return {"-r", rateText(frame.rateNum, frame.rateDen), "-f", "rawvideo", "-pix_fmt", rawPixelsName(frame.decoded),
+          "pipe:1"};
 }
 
 QStringList rawInputWords(const RawFrameFormat& frame) {
-  return {"-f", "rawvideo", "-pixel_format", "bgr24", "-video_size",
+  return {"-f", "rawvideo", "-pixel_format", rawPixelsName(frame.encoded), "-video_size",
           QStringLiteral("%1x%2").arg(frame.width).arg(frame.height), "-framerate",
           rateText(frame.rateNum, frame.rateDen), "-i", "pipe:0"};
+}
+
+// The effect stage turns yuv420p into BGR and back itself, in bands: even
+// sizes only, and towards an encoder only when it takes yuv420p anyway.
+void chooseRawPixels(RawFrameFormat& frame, const QStringList& outWords, const QString& outputName,
+                     const EncoderPlanServices& services) {
+  const bool even = frame.width % 2 == 0 && frame.height % 2 == 0;
+  const QString asked = optionValue(outWords, {"-pix_fmt"});
+  const bool encoderTakesYuv420p =
+      asked.isEmpty() ? services.encoderTakesYuv420p && services.encoderTakesYuv420p(outWords, outputName)
+                      : asked == QLatin1String("yuv420p");
+  frame.decoded = even ? RawPixels::Yuv420p : RawPixels::Bgr24;
+  frame.encoded = even && encoderTakesYuv420p ? RawPixels::Yuv420p : RawPixels::Bgr24;
 }
 
 QStringList progressWords() { return {"-progress", "pipe:1"}; }
@@ -202,6 +216,8 @@ RawFrameFormat frameOf(const EncoderInputFacts& facts) {
 }
 
 }  // namespace
+
+const char* rawPixelsName(RawPixels pixels) { return pixels == RawPixels::Yuv420p ? "yuv420p" : "bgr24"; }
 
 QString chapterMetadataText(const std::vector<ChapterMark>& marks, int64_t totalMicros) {
   QString text = QStringLiteral(";FFMETADATA1\n");
@@ -501,6 +517,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
   if (!join && decodedStartMicros(inputs.front()) > 0) {
     decode << "-ss" << secondsText(decodedStartMicros(inputs.front()));
   }
+  chooseRawPixels(plan.frame, outWords, output.FileName, services);
   decode << rawOutputWords(plan.frame);
 
   QStringList encode = workerGlobalWords() + progressWords() + rawInputWords(plan.frame);

@@ -78,10 +78,10 @@ TEST(EncoderPlan, OutputHookFiltersInTheDecoderAndEncodesYuv420p) {
   ASSERT_EQ(plan.workers.size(), 2u);
   EXPECT_EQ(plan.workers[0], ( kGlobal + QStringList{"-ss", "1", "-i", "file:/in/a.mp4", "-map", "0:v:0", "-vf",
                                                    "pad=320:300:0:30:black,scale=200:150", "-t", "4", "-r", "25",
-                                                   "-f", "rawvideo", "-pix_fmt", "bgr24", "pipe:1"}));
+                                                   "-f", "rawvideo", "-pix_fmt", "yuv420p", "pipe:1"}));
   EXPECT_EQ(plan.workers[1], (
             kGlobal + kProgress +
-                QStringList{"-f", "rawvideo", "-pixel_format", "bgr24", "-video_size", "200x150", "-framerate", "25",
+                QStringList{"-f", "rawvideo", "-pixel_format", "yuv420p", "-video_size", "200x150", "-framerate", "25",
                             "-i", "pipe:0", "-ss", "1", "-vn", "-sn", "-dn", "-i", "file:/in/a.mp4", "-map", "0:v:0",
                             "-map", "1:a:0?", "-c:v", "libx264", "-b:a", "128k", "-t", "4", "-af", kSoundByTimestamps,
                             "-pix_fmt", "yuv420p", "file:/out/t.mp4"}));
@@ -95,12 +95,40 @@ TEST(EncoderPlan, InputHookLeavesTheFiltersToTheEncoder) {
   EXPECT_EQ(plan.hook, HookSide::Input);
   EXPECT_EQ(plan.frame.width, 160);
   EXPECT_EQ(plan.workers[0], ( kGlobal + QStringList{"-i", "file:/a.mp4", "-map", "0:v:0", "-r", "25", "-f", "rawvideo",
-                                                   "-pix_fmt", "bgr24", "pipe:1"}));
-  // No sound to fetch, and the options' own pixel format is kept.
+                                                   "-pix_fmt", "yuv420p", "pipe:1"}));
+  // No sound to fetch, and the options' own pixel format is kept: the
+  // encoder gets BGR, not a yuv420p picture it would turn into another.
   EXPECT_EQ(plan.workers[1], ( kGlobal + kProgress +
                                  QStringList{"-f", "rawvideo", "-pixel_format", "bgr24", "-video_size", "160x120",
                                              "-framerate", "25", "-i", "pipe:0", "-map", "0:v:0", "-vf",
                                              "scale=320:240", "-pix_fmt", "yuv444p", "file:/t.mp4"}));
+}
+
+// The stage turns yuv420p into BGR and back itself only for even sizes and
+// towards encoders that take yuv420p; otherwise the pipes carry BGR.
+TEST(EncoderPlan, RawPipesCarryYuv420pWhereTheStageCanTurnItIntoBgr) {
+  struct Case {
+    int width, height;
+    const char* options;
+    RawPixels decoded, encoded;
+  };
+  const Case cases[] = {
+      {320, 240, " -c:v libx264", RawPixels::Yuv420p, RawPixels::Yuv420p},
+      {320, 240, " -c:v libx264 -pix_fmt yuv420p", RawPixels::Yuv420p, RawPixels::Yuv420p},
+      {320, 240, " -c:v libx264 -pix_fmt yuv444p", RawPixels::Yuv420p, RawPixels::Bgr24},
+      {320, 240, " -c:v png -f image2", RawPixels::Yuv420p, RawPixels::Bgr24},
+      {321, 240, " -c:v libx264", RawPixels::Bgr24, RawPixels::Bgr24},
+      {320, 239, " -c:v libx264", RawPixels::Bgr24, RawPixels::Bgr24},
+  };
+  for (const Case& c : cases) {
+    const EncoderTaskPlan plan = planEncoderTask({clip("/a.mp4", "", c.width, c.height)}, output(c.options, true, false),
+                                                 "/t.mp4", libavPlanServices());
+    ASSERT_EQ(plan.workers.size(), 2u) << plan.errorText.toStdString();
+    EXPECT_EQ(plan.frame.decoded, c.decoded) << c.width << "x" << c.height << c.options;
+    EXPECT_EQ(plan.frame.encoded, c.encoded) << c.width << "x" << c.height << c.options;
+    EXPECT_TRUE(plan.workers[0].contains(rawPixelsName(c.decoded)));
+    EXPECT_TRUE(plan.workers[1].contains(rawPixelsName(c.encoded)));
+  }
 }
 
 TEST(EncoderPlan, HooksAreLeftOutWithoutPictures) {
@@ -220,7 +248,7 @@ TEST(EncoderPlan, SourceFiltersRunFirstOnTheDecodedPicture) {
     QStringList plainWorker, decodeWorker, encodeWorkerVf;
   };
   const QStringList in = {"-i", "file:/in/a.mp4"};
-  const QStringList raw = {"-r", "25", "-f", "rawvideo", "-pix_fmt", "bgr24", "pipe:1"};
+  const QStringList raw = {"-r", "25", "-f", "rawvideo", "-pix_fmt", "yuv420p", "pipe:1"};
   const Case cases[] = {
       {"plain, no chain", " -c:v libx264", false, false,
        kGlobal + kProgress + in +
@@ -276,7 +304,7 @@ TEST(EncoderPlan, AnInputWithoutAKeyIndexIsDecodedUpToItsStart) {
     input.facts.seekLandsAnywhere = true;
     return input;
   };
-  const QStringList raw = {"-r", "25", "-f", "rawvideo", "-pix_fmt", "bgr24", "pipe:1"};
+  const QStringList raw = {"-r", "25", "-f", "rawvideo", "-pix_fmt", "yuv420p", "pipe:1"};
   struct Case {
     const char* name;
     EncoderInput input;
@@ -305,7 +333,7 @@ TEST(EncoderPlan, AnInputWithoutAKeyIndexIsDecodedUpToItsStart) {
                               "15.000000"} +
             raw,
         kGlobal + kProgress +
-            QStringList{"-f", "rawvideo", "-pixel_format", "bgr24", "-video_size", "320x240", "-framerate", "25",
+            QStringList{"-f", "rawvideo", "-pixel_format", "yuv420p", "-video_size", "320x240", "-framerate", "25",
                         "-i", "pipe:0", "-ss", "5.000000", "-vn", "-sn", "-dn", "-i", "file:/in/a.ts", "-map",
                         "0:v:0", "-filter_complex", "[1:a:0]atrim=start=15.000000,asetpts=PTS-STARTPTS,aresample=async=1000:first_pts=0[a]",
                         "-map", "[a]", "-c:v", "libx264", "-t", "2", "-pix_fmt", "yuv420p", "file:/t.mp4"}}},
