@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
       finished = info.Finished;
       if (!info.Finished) std::fprintf(stderr, "%s\n", qPrintable(info.ErrorText));
     }
-    if (info.TaskIndex == -1) ended = true;
   });
+  QObject::connect(&encoder, &TFFEncoder::runEnded, [&] { ended = true; });
   QElapsedTimer timer;
   timer.start();
   encoder.StartTask(1);

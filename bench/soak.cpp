@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
   QTimer answerer;
   QObject::connect(&answerer, &QTimer::timeout, answerBoxes);
   answerer.start(10);
-  form.conversion()->setCompletionAction(0);
+  form.conversion()->setCompletionAction(CompletionAction::NoAction);
 
   std::vector<Sample> addSamples;
   for (int round = 0; round < addRounds; ++round) {

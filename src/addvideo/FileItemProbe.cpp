@@ -3,7 +3,9 @@
 #include "addvideo/SoundPicture.h"
 
 #include "common/FileIdentity.h"
+#include "media/probe/SourceFactsOf.h"
 #include "media/probe/TFFDecoder.h"
+#include "mediatext/MediaInfoText.h"
 #include "sources/ProbeText.h"
 #include "profiles/ProfileApply.h"
 #include "sources/Resample.h"
@@ -63,20 +65,18 @@ FileProbeResult probeFileItem(const QString& path, const TFormat* profile, int p
     result.skipped = FileSkip::NoPicture;
     return result;
   }
-  const QString info = decoder.infoText();
-  const QString durationField = probeDurationField(info);
-  if (soundOnly ? facts.durationMicros <= 0 : isStillPictureDuration(durationField)) {
+  if (soundOnly ? facts.durationMicros <= 0 : isStillPictureLength(facts.durationMicros)) {
     result.skipped = soundOnly ? FileSkip::NoLength : FileSkip::StillPicture;
     return result;
   }
 
   auto item = std::make_unique<TDVDItem>();
   item->SourcePath = path;
-  item->SourceIdentity = identity;
+  if (identity) item->SourceProbe = KnownInput{*identity, sourceFactsOf(facts)};
   item->Checked = true;
   item->DurationMicros = facts.durationMicros;
-  item->DurationText = durationField.left(8);
-  item->FileSizeText = probeFileSizeField(info);
+  item->DurationText = fileDurationText(facts.durationMicros);
+  item->FileSizeText = formatFileSizeText(facts.fileSizeBytes).toUpper();
   if (thumbnail == Thumbnail::Make) {
     item->Thumbnail = soundOnly ? soundPicture(kFileThumbnailWidth, kFileThumbnailHeight)
                                 : fitOnBlack(grabPicture(decoder), kFileThumbnailWidth, kFileThumbnailHeight,
@@ -87,7 +87,6 @@ FileProbeResult probeFileItem(const QString& path, const TFormat* profile, int p
   item->SourceWidth = facts.width;
   item->SourceHeight = facts.height;
   item->SourcePicture = StoredPicture{facts.rotationDegrees, facts.bitDepth, facts.colorTransfer};
-  item->SourceSeekLandsAnywhere = facts.videoStreamIndex >= 0 && !facts.keyPicturesIndexed;
   item->TitleInfo.VideoWidth = facts.width;
   item->TitleInfo.VideoHeight = facts.height;
   item->TitleInfo.AspectCode = 999;
@@ -96,7 +95,7 @@ FileProbeResult probeFileItem(const QString& path, const TFormat* profile, int p
   item->SubtitleChoice = 0;
   item->TrimStart = 0;
   item->TrimEnd = item->DurationMicros;
-  item->SourceBitrate = probeBitrateKbps(info, facts.videoBitRate) * 1000;
+  item->SourceBitrate = sourceBitrateKbps(facts.bitRate, facts.videoBitRate) * 1000;
   item->SourceVideoCodec = facts.videoCodec.toLower();
   item->SourceAudioCodec = facts.audioCodec.toLower();
   item->SourceFrameRate = facts.frameRate;

@@ -229,7 +229,7 @@ void TForm1::createParts() {
                                      [this] {
                                        RunSettings run;
                                        run.batchCountPosition = m_optionWindow->batchCountPosition();
-                                       run.priority = static_cast<ThreadPriority>(m_optionWindow->priorityPosition());
+                                       run.priority = m_optionWindow->priority();
                                        run.playSound = m_optionWindow->soundOn();
                                        run.soundFile = m_optionWindow->soundFile();
                                        return run;
@@ -255,7 +255,7 @@ void TForm1::connectParts() {
 
   connect(m_optionWindow, &TForm_option::completionActionChosen, m_conversion, &ConversionPanel::setCompletionAction);
   connect(m_conversion, &ConversionPanel::completionActionChanged, m_optionWindow,
-          &TForm_option::setCompletionActionPosition);
+          &TForm_option::setCompletionAction);
   // The check runs once the first show has ended, not inside it.
   connect(this, &TForm1::updateCheckDue, m_optionWindow, &TForm_option::runAutomaticCheck, Qt::QueuedConnection);
   connect(this, &TForm1::latestVersionCheckRequested, m_optionWindow, &TForm_option::runAutomaticCheck,

@@ -8,7 +8,6 @@
 #include "media/probe/OldFilmClip.h"
 #include "media/dvd/DvdTitleStream.h"
 #include "media/probe/TFFDecoder.h"
-#include "media/probe/TitleFactsMemo.h"
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/TFFEncoder.h"
 
@@ -44,53 +43,44 @@ void BatchRunner::addTaskEffects(const TDVDItem& item) {
   m_effectsByTask.push_back(std::make_unique<TaskEffects>(item));
 }
 
-std::optional<KnownInput> knownInputOf(const TDVDItem& item) {
-  if (!item.SourceIdentity) return std::nullopt;
-  SourceFacts facts;
-  // An item is made only of a file with a picture; the codec name is set
-  // exactly when the file has sound.
-  facts.hasVideo = item.SourceWidth > 0;
-  facts.hasAudio = !item.SourceAudioCodec.isEmpty();
-  facts.width = item.SourceWidth;
-  facts.height = item.SourceHeight;
-  facts.frameRate = item.SourceFrameRate;
-  facts.sampleRate = int(item.SourceSampleRate);
-  facts.channels = item.SourceChannels;
-  facts.durationMicros = item.DurationMicros;
-  facts.seekLandsAnywhere = item.SourceSeekLandsAnywhere;
-  return KnownInput{*item.SourceIdentity, facts};
-}
+std::optional<KnownInput> knownInputOf(const TDVDItem& item) { return item.SourceProbe; }
 
 bool isDvdTitleItem(const TDVDItem& item) { return item.TitleNumber > 0; }
 
-std::optional<KnownInput> openTitleInput(TDVDItem& item, QStringList* notes) {
+std::optional<OpenedTitle> openTitleInput(TDVDItem& item, QStringList* notes) {
   if (item.TitleInfo.ChapterCount < 1) return std::nullopt;
-  QString lastTried;
-  std::optional<MediaFacts> opened;
-  const QString openedText = openWithChapterRetry(item, item.DvdSource, [&](const QString& text) {
-    lastTried = text;
-    if (std::optional<MediaFacts> known = titleFactsMemo().recall(text)) {
-      opened = std::move(known);
-      return true;
-    }
-    TFFDecoder decoder;
-    if (!decoder.open(text) || !decoder.decodeNextPicture()) return false;
-    titleFactsMemo().remember(text, decoder.facts());
-    opened = decoder.facts();
-    return true;
-  });
-  item.SourcePath = openedText.isEmpty() ? lastTried : openedText;
-  const std::optional<FileIdentity> identity = dvdSourceIdentity(item.DvdSource);
-  if (openedText.isEmpty() || !opened || !identity) return std::nullopt;
-  // A chosen stream the title turns out not to carry is left out, not fatal.
-  if (const std::optional<DvdInput> input = parseDvdInputText(openedText, nullptr)) {
-    const DvdInput kept = withoutAbsentStreams(*input, item.TitleInfo, opened->titleStreamIds, notes);
-    if (!(kept == *input)) {
-      item.SourcePath = dvdInputText(kept);
-      titleFactsMemo().remember(item.SourcePath, *opened);
+  OpenedTitle result;
+  const std::optional<FileIdentity> disc = dvdSourceIdentity(item.DvdSource);
+  std::vector<int> streamIds;
+  // What the load found holds while the disc is as it was and the choices
+  // differ only in what the worker does.
+  if (const auto& load = item.TitleLoad; load && disc && load->known.identity == *disc) {
+    DvdInput choices = dvdInputOf(item, item.DvdSource, load->input.fromChapter);
+    choices.toChapter = load->input.toChapter;
+    if (sharesTitleFacts(choices, load->input)) {
+      result.input = choices;
+      result.known = load->known;
+      result.fromLoad = true;
+      streamIds = load->streamIds;
     }
   }
-  return KnownInput{*identity, sourceFactsOf(*opened)};
+  if (!result.fromLoad) {
+    std::optional<SourceFacts> facts;
+    const std::optional<DvdInput> opened = openWithChapterRetry(item, item.DvdSource, [&](const DvdInput& input) {
+      result.input = input;
+      TFFDecoder decoder;
+      if (!decoder.open(input) || !decoder.decodeNextPicture()) return false;
+      facts = sourceFactsOf(decoder.facts());
+      streamIds = decoder.facts().titleStreamIds;
+      return true;
+    });
+    if (opened && facts && disc) result.known = KnownInput{*disc, *facts};
+  }
+  // A chosen stream the title turns out not to carry is left out, not fatal.
+  if (result.known) result.input = withoutAbsentStreams(result.input, item.TitleInfo, streamIds, notes);
+  item.OpenedTitle = result.input;
+  item.SourcePath = dvdInputText(result.input);
+  return result;
 }
 
 BatchRunner::BatchRunner(ItemList& items, TFFEncoder& encoder, const EncoderLookup& lookup, QObject* parent)
@@ -99,6 +89,7 @@ BatchRunner::BatchRunner(ItemList& items, TFFEncoder& encoder, const EncoderLook
   connect(&Timer1, &QTimer::timeout, this, &BatchRunner::Timer1Timer);
   connect(&m_encoder, &TFFEncoder::OnProgress, this, &BatchRunner::onProgress);
   connect(&m_encoder, &TFFEncoder::OnTerminate, this, &BatchRunner::onTerminate);
+  connect(&m_encoder, &TFFEncoder::runEnded, this, &BatchRunner::onRunEnded);
   m_encoder.OnVideoInputHook = [this](HookInfo& hook) { renderHook(hook); };
   m_encoder.OnVideoOutputHook = [this](HookInfo& hook) { renderHook(hook); };
 }
@@ -154,13 +145,14 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     item.ProgressText.clear();
     item.WrittenFile.clear();
     if (!item.Checked) continue;
+    normaliseForConversion(item);
     TOutputOptions output = buildOutputOptions(item, context, m_lookup, demand);
     // A program stream names no languages; the title's table does.
     if (isDvdTitleItem(item)) {
       const QString language = chosenAudioLanguage(item);
       if (!language.isEmpty()) output.Options += QStringLiteral(" -metadata:s:a:0 language=") + language;
     }
-    const TInputOptions input = buildInputOptions(item);
+    const TInputOptions input = inputOfRow(row);
     if (context.Merge) {
       queueMergedItem(row, input, output, row == lastChecked);
     } else {
@@ -184,12 +176,21 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
 std::optional<KnownInput> BatchRunner::knownInputOfRow(int row) const {
   const TDVDItem& item = *m_items.at(row);
   if (!isDvdTitleItem(item)) return knownInputOf(item);
-  return size_t(row) < m_openedTitles.size() ? m_openedTitles[size_t(row)] : std::nullopt;
+  if (size_t(row) >= m_openedTitles.size() || !m_openedTitles[size_t(row)]) return std::nullopt;
+  return m_openedTitles[size_t(row)]->known;
+}
+
+TInputOptions BatchRunner::inputOfRow(int row) const {
+  TInputOptions input = buildInputOptions(*m_items.at(row));
+  if (size_t(row) < m_openedTitles.size() && m_openedTitles[size_t(row)]) {
+    input.DvdTitle = m_openedTitles[size_t(row)]->input;
+  }
+  return input;
 }
 
 void BatchRunner::queueItem(int row, const TInputOptions& input, const TOutputOptions& output, bool) {
   TDVDItem& item = *m_items.at(row);
-  m_state.batchTotalMicros += item.TrimEnd - item.TrimStart;
+  m_state.batchTotalMicros += rowLengthMicros(item);
   const int task = m_encoder.AddTask(input, knownInputOfRow(row));
   if (task < 0) {
     leaveOut(row, titleOpenErrorText(m_encoder.LastError()), m_encoder.LastError());
@@ -209,7 +210,7 @@ void BatchRunner::queueItem(int row, const TInputOptions& input, const TOutputOp
 void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOutputOptions& output,
                                   bool lastChecked) {
   TDVDItem& item = *m_items.at(row);
-  m_state.batchTotalMicros += item.TrimEnd - item.TrimStart;
+  m_state.batchTotalMicros += rowLengthMicros(item);
   bool created = false;
   if (m_encoder.TaskCount() == 0) {
     m_state.joinTask = m_encoder.AddTask(input, knownInputOfRow(row));
@@ -277,9 +278,9 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
   }
   m_state.currentTask = task;
   m_state.currentFps = info.Fps;
-  std::vector<QString> optionsBefore;
-  for (int k = 0; k < task; ++k) optionsBefore.push_back(m_encoder.TaskOutput(k).Options);
-  m_state.processedMicros = processedAmount(optionsBefore, task, info.PositionMicros);
+  std::vector<int64_t> plannedBefore;
+  for (int k = 0; k < task; ++k) plannedBefore.push_back(m_encoder.TaskPlannedMicros(k));
+  m_state.processedMicros = processedAmount(plannedBefore, task, info.PositionMicros);
   if (info.TotalMicros > 0) {
     for (const int row : m_state.rowsOfTask(task)) {
       TDVDItem* item = m_items.at(row);
@@ -293,55 +294,55 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
 }
 
 void BatchRunner::onTerminate(const TerminateInfo& info) {
-  if (info.TaskIndex >= 0) {
-    const std::vector<int> rows = m_state.rowsOfTask(info.TaskIndex);
-    auto& stalled = m_state.stalledTasks;
-    stalled.erase(std::remove(stalled.begin(), stalled.end(), info.TaskIndex), stalled.end());
-    const QString written = m_encoder.TaskOutput(info.TaskIndex).FileName;
-    // The shorter of what the rows ask and what the task planned from its
-    // inputs: a title's stated length may be off either way, a trim is not.
-    int64_t expected = 0;
-    for (const int row : rows) {
-      if (const TDVDItem* item = m_items.at(row)) expected += std::max<int64_t>(0, item->TrimEnd - item->TrimStart);
-    }
-    if (info.ExpectedMicros > 0 && (expected <= 0 || info.ExpectedMicros < expected)) expected = info.ExpectedMicros;
-    if (info.Finished && endedEarly(info.WrittenMicros, expected)) {
-      // Kept, but not finished: the row shows how far the input went.
-      m_state.endedEarlyTasks.push_back(info.TaskIndex);
-      const QString text = endedEarlyText(info.WrittenMicros, expected);
-      for (const int row : rows) {
-        if (TDVDItem* item = m_items.at(row)) {
-          item->ProgressPercent = int(std::clamp<int64_t>(info.WrittenMicros * 100 / expected, 0, 99));
-          item->ProgressText = text;
-          item->WrittenFile = written;
-        }
-      }
-      emit rowsChanged();
-      emit taskEndedEarly(m_state.rowOfTask(info.TaskIndex), written, text);
-    } else if (info.Finished) {
-      for (const int row : rows) {
-        if (TDVDItem* item = m_items.at(row)) {
-          item->ProgressPercent = 100;
-          item->ProgressText.clear();
-          item->WrittenFile = written;
-        }
-      }
-      m_state.lastOutput = written;
-      emit taskFinished(m_state.rowOfTask(info.TaskIndex), m_state.lastOutput);
-      emit rowsChanged();
-    } else if (info.Failed && !m_state.cancelled) {
-      // The row stops counting time and says so; the percent stays where the
-      // task gave up.
-      m_state.failedTasks.push_back(info.TaskIndex);
-      for (const int row : rows) {
-        if (TDVDItem* item = m_items.at(row)) item->ProgressText = QString::fromLatin1(kFailedText);
-      }
-      emit rowsChanged();
-      emit taskFailed(taskFailedText(m_encoder.TaskOutput(info.TaskIndex).FileName),
-                      m_state.rowOfTask(info.TaskIndex), info.ErrorText);
-    }
-    return;
+  const std::vector<int> rows = m_state.rowsOfTask(info.TaskIndex);
+  auto& stalled = m_state.stalledTasks;
+  stalled.erase(std::remove(stalled.begin(), stalled.end(), info.TaskIndex), stalled.end());
+  const QString written = m_encoder.TaskOutput(info.TaskIndex).FileName;
+  // The shorter of what the rows ask and what the task planned from its
+  // inputs: a title's stated length may be off either way, a trim is not.
+  int64_t expected = 0;
+  for (const int row : rows) {
+    if (const TDVDItem* item = m_items.at(row)) expected += rowLengthMicros(*item);
   }
+  if (info.ExpectedMicros > 0 && (expected <= 0 || info.ExpectedMicros < expected)) expected = info.ExpectedMicros;
+  if (info.Finished && endedEarly(info.WrittenMicros, expected)) {
+    // Kept, but not finished: the row shows how far the input went.
+    m_state.endedEarlyTasks.push_back(info.TaskIndex);
+    const QString text = endedEarlyText(info.WrittenMicros, expected);
+    for (const int row : rows) {
+      if (TDVDItem* item = m_items.at(row)) {
+        item->ProgressPercent = int(std::clamp<int64_t>(info.WrittenMicros * 100 / expected, 0, 99));
+        item->ProgressText = text;
+        item->WrittenFile = written;
+      }
+    }
+    emit rowsChanged();
+    emit taskEndedEarly(m_state.rowOfTask(info.TaskIndex), written, text);
+  } else if (info.Finished) {
+    for (const int row : rows) {
+      if (TDVDItem* item = m_items.at(row)) {
+        item->ProgressPercent = 100;
+        item->ProgressText.clear();
+        item->WrittenFile = written;
+      }
+    }
+    m_state.lastOutput = written;
+    emit taskFinished(m_state.rowOfTask(info.TaskIndex), m_state.lastOutput);
+    emit rowsChanged();
+  } else if (info.Failed && !m_state.cancelled) {
+    // The row stops counting time and says so; the percent stays where the
+    // task gave up.
+    m_state.failedTasks.push_back(info.TaskIndex);
+    for (const int row : rows) {
+      if (TDVDItem* item = m_items.at(row)) item->ProgressText = QString::fromLatin1(kFailedText);
+    }
+    emit rowsChanged();
+    emit taskFailed(taskFailedText(m_encoder.TaskOutput(info.TaskIndex).FileName),
+                    m_state.rowOfTask(info.TaskIndex), info.ErrorText);
+  }
+}
+
+void BatchRunner::onRunEnded() {
   if (!m_running) return;
   m_running = false;
   Timer1.stop();

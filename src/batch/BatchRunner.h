@@ -5,7 +5,7 @@
 #include "conversion/ItemEffects.h"
 #include "conversion/OptionBuilder.h"
 #include "media/transcode/EncoderEvents.h"
-#include "media/transcode/KnownInput.h"
+#include "sources/SourceFacts.h"
 #include "sources/ItemList.h"
 
 #include <QObject>
@@ -15,6 +15,16 @@
 #include <optional>
 
 namespace ferrowind {
+
+// A title item's input as the run hands it over: the item's stream choices at
+// the start chapter that opened (else the last one tried) and what the prober
+// found of it, for the transcoder, which then need not open the title again;
+// no facts when nothing opened or the source has no identity.
+struct OpenedTitle {
+  DvdInput input;
+  std::optional<KnownInput> known;
+  bool fromLoad = false;  // the load's facts held: nothing was opened
+};
 
 class TFFEncoder;
 
@@ -78,6 +88,7 @@ class BatchRunner : public QObject {
   void leaveOut(int row, const QString& text, const QString& reason);
   void onProgress(const ProgressInfo& info);
   void onTerminate(const TerminateInfo& info);
+  void onRunEnded();
   void renderHook(HookInfo& hook);
 
   ItemList& m_items;
@@ -99,9 +110,10 @@ class BatchRunner : public QObject {
   };
   std::vector<std::unique_ptr<TaskEffects>> m_effectsByTask;
   void addTaskEffects(const TDVDItem& item);
-  // The probe of each checked title's input that opened, by row.
-  std::vector<std::optional<KnownInput>> m_openedTitles;
+  // Each checked title's input with what is known of it, by row.
+  std::vector<std::optional<OpenedTitle>> m_openedTitles;
   std::optional<KnownInput> knownInputOfRow(int row) const;
+  TInputOptions inputOfRow(int row) const;
 };
 
 // The context with what a merge takes from its first checked row (that row's
@@ -118,13 +130,11 @@ QString outputFolderRefusal(const QString& folder);
 bool isDvdTitleItem(const TDVDItem& item);
 
 // Opens a DVD title with the chapter retry (the prober opens it and decodes a
-// picture) and stores the input that opened, else the last one tried, as its
-// SourcePath. A title without chapters is left as it is. What the prober found
-// of the input that opened comes back for the transcoder, which then need not
-// open the title again; none when nothing opened or the source has no identity.
-// A chosen sound or subtitle the title turns out not to carry is left out of
-// the stored input, with a line for the report in `notes`.
-std::optional<KnownInput> openTitleInput(TDVDItem& item, QStringList* notes = nullptr);
+// picture), unless what the load found of it still holds, and names the input
+// as the row's SourcePath. A title without chapters is left as it is. A chosen
+// sound or subtitle the title turns out not to carry is left out of the input,
+// with a line for the report in `notes`.
+std::optional<OpenedTitle> openTitleInput(TDVDItem& item, QStringList* notes = nullptr);
 
 // What the item's probe found of its source, for the transcoder to trust while
 // the file is unchanged; none when the item holds no probe of a file.

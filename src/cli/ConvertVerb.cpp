@@ -318,7 +318,7 @@ int runConvertVerb(const QStringList& args) {
   if (!emitJobs.isEmpty()) return cli::emitJobFolder(items, context, stallSeconds, emitJobs, leftOut);
   RunSettings run;
   run.batchCountPosition = batch;
-  run.priority = static_cast<ThreadPriority>(settings::threadMode());
+  run.priority = threadPriorityAt(settings::threadMode());
   return cli::runBatchToEnd(items, context, run, stallSeconds, leftOut);
 }
 

@@ -2,11 +2,15 @@
 #include "conversion/BuildContextJson.h"
 #include "conversion/ItemJsonIo.h"
 #include "conversion/OptionBuilder.h"
+#include "dvdtitles/DvdInputText.h"
+#include "media/transcode/EncoderLibav.h"
+#include "media/transcode/EncoderPlan.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
 #include "sources/ItemJson.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
@@ -34,7 +38,8 @@ bool readJsonObject(const QString& path, QJsonObject* object, QString* error) {
 }
 
 // Prints what converting the item would get: the input and output records, the
-// item as the builder leaves it and the thread demand. A dry run: the output
+// words each worker gets as the planner renders them from the item's recorded
+// facts, the item as the conversion settles it and the thread demand. A dry run: the output
 // name skips the files that exist now, and nothing is written anywhere.
 int runOptionsVerb(const ferrowind::cli::ParsedOptions& options) {
   using namespace ferrowind;
@@ -61,8 +66,15 @@ int runOptionsVerb(const ferrowind::cli::ParsedOptions& options) {
 
   const FfmpegEncoderLookup lookup;
   ThreadDemand demand;
-  const TInputOptions input = buildInputOptions(item);
+  TInputOptions input = buildInputOptions(item);
+  // A title's input text, as a record names it, is read here once.
+  if (isDvdInputText(input.FileName)) input.DvdTitle = parseDvdInputText(input.FileName, nullptr);
+  normaliseForConversion(item);
   const TOutputOptions output = buildOutputOptions(item, context, lookup, demand);
+  const EncoderInput planned{input, encoderInputFacts(sourceFactsOfRecord(item), input.Options)};
+  const EncoderTaskPlan plan = planEncoderTask({planned}, output, output.FileName, libavPlanServices());
+  QJsonArray workers;
+  for (const QStringList& words : plan.workers) workers.append(QJsonArray::fromStringList(words));
   const QJsonObject result{
       {"input", QJsonObject{{"FileName", input.FileName}, {"Options", input.Options}}},
       {"output", QJsonObject{{"FileName", output.FileName},
@@ -70,6 +82,8 @@ int runOptionsVerb(const ferrowind::cli::ParsedOptions& options) {
                              {"VideoInputHook", output.VideoInputHook},
                              {"VideoOutputHook", output.VideoOutputHook},
                              {"Join", output.Join}}},
+      {"workers", workers},
+      {"planError", plan.errorText},
       {"item", itemToJson(item)},
       {"threadDemand", demand.threads},
   };

@@ -32,9 +32,8 @@ bool itemsOfJob(const FarmJob& job, const std::vector<TFormat>& catalogue, ItemL
       return false;
     }
     const TDVDItem& seen = *probed.at(0);
-    item->SourceIdentity = seen.SourceIdentity;
+    item->SourceProbe = seen.SourceProbe;
     item->SourcePicture = seen.SourcePicture;
-    item->SourceSeekLandsAnywhere = seen.SourceSeekLandsAnywhere;
     item->Checked = true;
     items.add(std::move(item));
   }
@@ -75,7 +74,7 @@ int runRunJobVerb(const cli::ParsedOptions& options) {
   BuildContext context = job.context;
   context.Processors = QThread::idealThreadCount();  // this host's, as its affinity allows
   RunSettings run;
-  run.priority = static_cast<ThreadPriority>(settings::threadMode());
+  run.priority = threadPriorityAt(settings::threadMode());
   QStringList outputs;
   const int status = cli::runBatchToEnd(items, context, run, job.stallSeconds, 0, &outputs);
   if (status != 0) return status;

@@ -45,14 +45,6 @@ int64_t parseTimeField(const QString& text) {
   return total;
 }
 
-int64_t durationFromInfoText(const QString& infoText) {
-  static const QString kKey = QStringLiteral("Duration:");
-  const int at = infoText.indexOf(kKey);
-  if (at < 0) return 0;
-  const int64_t micros = parseTimeField(infoText.mid(at + kKey.size() + 1, 8));
-  return micros > 0 ? micros : 0;
-}
-
 bool typedStartAccepted(int64_t parsedMicros, int64_t workingEndMicros) {
   return parsedMicros >= 0 && parsedMicros < workingEndMicros;
 }

@@ -12,10 +12,6 @@ namespace ferrowind {
 // microseconds on its own, halves to even.
 int64_t parseTimeField(const QString& text);
 
-// The length the information text's "Duration: HH:MM:SS" line gives, read
-// with parseTimeField; 0 when the line is missing or does not read.
-int64_t durationFromInfoText(const QString& infoText);
-
 // A typed start is taken when it reads, is not negative and lies before the
 // working end; a typed end when it reads, lies after the working start and
 // not after the editor length.

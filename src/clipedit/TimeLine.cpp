@@ -48,6 +48,5 @@ int dragEndMarker(int endLeft, int deltaX, int startLeft) {
   return endLeft;
 }
 
-bool lengthEditable(int64_t lengthMicros) { return roundToInt64(double(lengthMicros) / 1000000.0) > 0; }
 
 }  // namespace ferrowind

@@ -66,8 +66,4 @@ inline int64_t shownStartMicros(int64_t workingStartMicros) {
   return workingStartMicros == 0 ? kFirstShownMicros : workingStartMicros;
 }
 
-// The editor plays and edits only sources whose length rounds to at least one
-// second.
-bool lengthEditable(int64_t lengthMicros);
-
 }  // namespace ferrowind

@@ -1,5 +1,7 @@
 #include "common/TimeText.h"
 
+#include "common/Rounding.h"
+
 #include <cstdio>
 
 namespace ferrowind {
@@ -13,5 +15,7 @@ QString formatTimeText(int64_t micros) {
                 static_cast<long long>(minutes), static_cast<long long>(seconds));
   return QString::fromLatin1(text);
 }
+
+bool lastsASecond(int64_t micros) { return roundToInt64(double(micros) / 1000000.0) > 0; }
 
 }  // namespace ferrowind

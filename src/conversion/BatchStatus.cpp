@@ -14,19 +14,6 @@ int tasksAtOnce(int batchCountPosition, int processors, int threadDemand, int ta
   return std::max(0, std::min(n, taskCount));
 }
 
-int64_t outputDurationMicros(const QString& outputOptions) {
-  const qsizetype start = outputOptions.indexOf(QStringLiteral("-t "));
-  if (start < 0) return 0;
-  const qsizetype valueStart = start + 3;
-  qsizetype end = outputOptions.indexOf(QStringLiteral(" -"), valueStart);
-  if (end < 0) end = outputOptions.size();
-  bool ok = false;
-  const double seconds = outputOptions.mid(valueStart, end - valueStart).trimmed().toDouble(&ok);
-  if (!ok) return 0;
-  const int64_t micros = roundToInt64(seconds * 1000000.0);
-  return micros < 0 ? 0 : micros;
-}
-
 QString remainingText(int64_t remainingMicros) {
   return remainingMicros < 0 ? QStringLiteral("??:??:??") : formatTimeText(remainingMicros);
 }
@@ -95,11 +82,9 @@ QString endedEarlyText(int64_t writtenMicros, int64_t expectedMicros) {
       .arg(formatTimeText(nearestSecond(writtenMicros)), formatTimeText(nearestSecond(expectedMicros)));
 }
 
-int64_t processedAmount(const std::vector<QString>& outputOptionsByTask, int task, int64_t positionMicros) {
+int64_t processedAmount(const std::vector<int64_t>& plannedMicrosByTask, int task, int64_t positionMicros) {
   int64_t sum = 0;
-  for (int k = 0; k < task && k < int(outputOptionsByTask.size()); ++k) {
-    sum += outputDurationMicros(outputOptionsByTask[size_t(k)]);
-  }
+  for (int k = 0; k < task && k < int(plannedMicrosByTask.size()); ++k) sum += plannedMicrosByTask[size_t(k)];
   if (positionMicros > 0) sum += positionMicros;
   return sum;
 }

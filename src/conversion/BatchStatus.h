@@ -16,9 +16,6 @@ namespace ferrowind {
 // has, and never more than the tasks there are.
 int tasksAtOnce(int batchCountPosition, int processors, int threadDemand, int taskCount);
 
-// The duration word of an output option text: the number after the first
-// "-t " up to the next " -", in microseconds (rounded); 0 when absent.
-int64_t outputDurationMicros(const QString& outputOptions);
 
 // "??:??:??" for an unknown (negative) remaining time, else HH:MM:SS.
 QString remainingText(int64_t remainingMicros);
@@ -60,8 +57,8 @@ struct BatchState {
 };
 
 // Processed amount after a progress report of task `task` at `positionMicros`:
-// the durations of the tasks before it plus the position.
-int64_t processedAmount(const std::vector<QString>& outputOptionsByTask, int task, int64_t positionMicros);
+// the planned lengths of the tasks before it plus the position.
+int64_t processedAmount(const std::vector<int64_t>& plannedMicrosByTask, int task, int64_t positionMicros);
 
 // The status line of the batch.
 QString batchStatusText(int gaugePercent, int currentTask, int taskCount, double fps,

@@ -1,6 +1,7 @@
 #include "conversion/ContainerRules.h"
 
 #include "conversion/EncoderNames.h"
+#include "conversion/NormChoice.h"
 
 namespace ferrowind {
 namespace {
@@ -227,10 +228,10 @@ QStringList applyContainerRule(const ContainerRule& rule, const ContainerFacts& 
   if (rule.forceScale) work.forceScale = true;
   if (rule.target) {
     QString target = latin1(rule.target);
-    if (facts.norm == 1) {
+    if (facts.norm == kNormPal) {
       work.norm = rule.palFrame;
       target.prepend(QLatin1String("pal-"));
-    } else if (facts.norm == 2) {
+    } else if (facts.norm == kNormNtsc) {
       work.norm = rule.ntscFrame;
       target.prepend(QLatin1String("ntsc-"));
     }

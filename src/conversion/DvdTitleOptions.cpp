@@ -36,9 +36,7 @@ std::vector<ChapterMark> titleChapterMarks(const TDVDItem& item) {
   if (item.TitleNumber <= 0 || item.TitleInfo.ChapterCount < 1) return marks;
   ChapterRange range;
   if (!chapterRangeOf(item, &range, nullptr)) return marks;
-  if (const std::optional<DvdInput> opened = parseDvdInputText(item.SourcePath, nullptr)) {
-    range.from = std::clamp(opened->fromChapter, range.from, range.to);
-  }
+  if (item.OpenedTitle) range.from = std::clamp(item.OpenedTitle->fromChapter, range.from, range.to);
   const int64_t origin = chapterStartMicros(item.TitleInfo, range.from) + std::max<int64_t>(0, item.TrimStart);
   const int64_t length = item.TrimEnd > item.TrimStart ? item.TrimEnd - item.TrimStart : INT64_MAX;
   for (int chapter = range.from; chapter <= range.to; ++chapter) {

@@ -28,7 +28,7 @@ bool suffixKeepsChapters(const QString& suffix);
 // The chapter marks of a DVD title's output: each chapter of its range at the
 // time it has in the output, after the trim; the chapter the output starts in
 // begins at 0, chapters from the trim's end on are left out. The start chapter
-// is the one of the item's opened input (SourcePath) when that reads.
+// is the one of the title input the run opened, when it has opened one.
 std::vector<ChapterMark> titleChapterMarks(const TDVDItem& item);
 
 }  // namespace ferrowind

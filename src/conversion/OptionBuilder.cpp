@@ -59,15 +59,6 @@ QString frameRateText(const TDVDItem& item) {
   return exactRateText(s);
 }
 
-// Sizes that keep the source's become the source's; encoder names compare
-// upper case until the codecs are chosen.
-void settleSizesAndEncoderCase(TDVDItem& item) {
-  if (item.OutputWidth == -1) item.OutputWidth = item.SourceWidth;
-  if (item.OutputHeight == -1) item.OutputHeight = item.SourceHeight;
-  if (item.VideoEncoder != kSmartFit) item.VideoEncoder = item.VideoEncoder.toUpper();
-  if (item.AudioEncoder != kSmartFit) item.AudioEncoder = item.AudioEncoder.toUpper();
-}
-
 QString outputSuffix(const ContainerRule& rule, const QString& suffix, const BuildContext& context) {
   const QString written = rule.outputSuffix ? QString::fromLatin1(rule.outputSuffix) : suffix;
   if (!rule.normNamedMpeg) return written;
@@ -142,182 +133,246 @@ QString plannedOutputFile(const TDVDItem& item, const BuildContext& context) {
                         outputSuffix(containerRule(suffix), suffix, context));
 }
 
-TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
-                                  const EncoderLookup& lookup, ThreadDemand& demand) {
-  const bool rowKeepsSourceSize = item.OutputWidth == -1 || item.OutputHeight == -1 ||
-                                  (item.OutputWidth == item.SourceWidth && item.OutputHeight == item.SourceHeight);
-  settleSizesAndEncoderCase(item);
-  // A sound source gets no picture from a video profile: the output holds its sound alone.
-  const bool hasVideo = !item.isSoundOnly() && item.OutputWidth + item.OutputHeight > 0;
-  const QString suffix = item.Extension.toLower();
-  const ContainerRule& rule = containerRule(suffix);
-  QStringList words;
-  ContainerWork work;
-  work.suffix = suffix;
-
-  // Channel, volume, sample-rate, size and frame-rate texts; the rate words.
-  work.channelText = channelText(item, containerDefaults(suffix, lookup).audio);
-  if (item.Volume != -1) words << QStringLiteral("-vol ") + decimal(item.Volume);
-  work.sampleRateText = decimal(item.SampleRate > 0 ? item.SampleRate : item.SourceSampleRate);
-  if (item.OutputWidth > 0 && item.OutputHeight > 0) {
-    work.scale = work.target = FrameSize{item.OutputWidth, item.OutputHeight};
-  }
-  if (hasVideo) work.frameRateText = frameRateText(item);
-  // The rate words need the encoders, known only below.
-  const qsizetype videoRateAt = words.size();
-
+void normaliseForConversion(TDVDItem& item) {
+  if (item.OutputWidth == -1) item.OutputWidth = item.SourceWidth;
+  if (item.OutputHeight == -1) item.OutputHeight = item.SourceHeight;
   // The item keeps the encoder names it asked for, in lower case.
   item.VideoEncoder = askedEncoder(item.VideoEncoder);
   item.AudioEncoder = askedEncoder(item.AudioEncoder);
   item.HasEffects = item.hasAnyEffect();
-  const StreamCodecs chosen = chooseStreamCodecs(item, lookup);
-  work.videoCodec = chosen.video;
-  work.audioCodec = chosen.audio;
+}
 
-  // Container demands, then the channel, rate, frame-rate and codec words.
-  // A merged output takes the norm of its first input.
-  const double normRate =
-      context.Merge && context.MergeFirstFrameRate > 0 ? context.MergeFirstFrameRate : item.SourceFrameRate;
+namespace {
+
+// One output being built, step by step, from a normalised copy of the item.
+struct Building {
+  Building(const TDVDItem& item, const BuildContext& context, const EncoderLookup& lookup)
+      : item(item), context(context), lookup(lookup), rule(containerRule(item.Extension.toLower())),
+        suffix(item.Extension.toLower()) {}
+
+  const TDVDItem& item;
+  const BuildContext& context;
+  const EncoderLookup& lookup;
+  const ContainerRule& rule;
+  QString suffix;
+  bool rowKeepsSourceSize = false;
+  bool hasVideo = false;
+  QStringList words;
+  ContainerWork work;
+  EncoderWords encoder;
+  bool convertsPicture = false;
+  bool hooked = false;
+  bool hookBeforeScale = false;
+  FrameShape shape;
+  FrameSize joinFrame;
+
+  QString videoEngine() const {
+    return encoder.video.isEmpty() ? containerDefaults(suffix, lookup).video : encoder.video;
+  }
+};
+
+// Channel, volume, sample-rate, size and frame-rate texts; where the rate
+// words go, which need the encoders.
+qsizetype chooseRates(Building& b) {
+  const TDVDItem& item = b.item;
+  b.work.suffix = b.suffix;
+  b.work.channelText = channelText(item, containerDefaults(b.suffix, b.lookup).audio);
+  if (item.Volume != -1) b.words << QStringLiteral("-vol ") + decimal(item.Volume);
+  b.work.sampleRateText = decimal(item.SampleRate > 0 ? item.SampleRate : item.SourceSampleRate);
+  if (item.OutputWidth > 0 && item.OutputHeight > 0) {
+    b.work.scale = b.work.target = FrameSize{item.OutputWidth, item.OutputHeight};
+  }
+  if (b.hasVideo) b.work.frameRateText = frameRateText(item);
+  return b.words.size();
+}
+
+// The codecs, the container's demands (a merged output takes the norm of its
+// first input), then the channel, rate, frame-rate, codec and picture-format
+// words.
+void chooseCodecs(Building& b, qsizetype videoRateAt) {
+  const TDVDItem& item = b.item;
+  const StreamCodecs chosen = chooseStreamCodecs(item, b.lookup);
+  b.work.videoCodec = chosen.video;
+  b.work.audioCodec = chosen.audio;
+  const double normRate = b.context.Merge && b.context.MergeFirstFrameRate > 0 ? b.context.MergeFirstFrameRate
+                                                                               : item.SourceFrameRate;
   const ContainerFacts facts{
-      lookup.hasEncoder(QStringLiteral("libfaac")) ? QStringLiteral("libfaac") : QStringLiteral("aac"),
-      rule.target ? effectiveNorm(context.Norm, normRate) : context.Norm, context.AudioEncoderPosition,
-      FrameSize{item.SourceWidth, item.SourceHeight}, item.OutputHeight, containerDefaults(suffix, lookup).audio};
-  words << applyContainerRule(rule, facts, work);
+      b.lookup.hasEncoder(QStringLiteral("libfaac")) ? QStringLiteral("libfaac") : QStringLiteral("aac"),
+      b.rule.target ? effectiveNorm(b.context.Norm, normRate) : b.context.Norm, b.context.AudioEncoderPosition,
+      FrameSize{item.SourceWidth, item.SourceHeight}, item.OutputHeight, containerDefaults(b.suffix, b.lookup).audio};
+  b.words << applyContainerRule(b.rule, facts, b.work);
   const QString audioEngine =
-      audioEngineOf(work.audioCodec.isEmpty() ? containerDefaults(suffix, lookup).audio : work.audioCodec);
+      audioEngineOf(b.work.audioCodec.isEmpty() ? containerDefaults(b.suffix, b.lookup).audio : b.work.audioCodec);
   // AC-3 players and discs expect 48 kHz.
-  if (audioEngine == QLatin1String("ac3") && !work.sampleRateText.isEmpty()) work.sampleRateText = QStringLiteral("48000");
-  if (!work.channelText.isEmpty()) words << QStringLiteral("-ac ") + work.channelText;
-  if (!work.sampleRateText.isEmpty()) words << QStringLiteral("-ar ") + work.sampleRateText;
-  if (!work.frameRateText.isEmpty()) words << QStringLiteral("-r ") + work.frameRateText;
-  const EncoderWords encoder = encoderWords({work.videoCodec, work.audioCodec}, work.frameRateText);
-  words << encoder.words;
-  if (rule.hevcTag && encoder.video == QLatin1String("libx265")) {
-    words << QStringLiteral("-tag:v ") + QLatin1String(rule.hevcTag);
+  if (audioEngine == QLatin1String("ac3") && !b.work.sampleRateText.isEmpty()) {
+    b.work.sampleRateText = QStringLiteral("48000");
+  }
+  if (!b.work.channelText.isEmpty()) b.words << QStringLiteral("-ac ") + b.work.channelText;
+  if (!b.work.sampleRateText.isEmpty()) b.words << QStringLiteral("-ar ") + b.work.sampleRateText;
+  if (!b.work.frameRateText.isEmpty()) b.words << QStringLiteral("-r ") + b.work.frameRateText;
+  b.encoder = encoderWords({b.work.videoCodec, b.work.audioCodec}, b.work.frameRateText);
+  b.words << b.encoder.words;
+  if (b.rule.hevcTag && b.encoder.video == QLatin1String("libx265")) {
+    b.words << QStringLiteral("-tag:v ") + QLatin1String(b.rule.hevcTag);
   }
   // A deep or HDR picture is written with 8 bits, as the profiles' devices play it.
-  const bool convertsPicture = hasVideo && encoder.video != QLatin1String("copy");
-  words.insert(videoRateAt, audioRateWord(item.AudioBitrate, audioEngine, work.channelText.toInt()));
-  if (hasVideo) {
-    const QString engine = encoder.video.isEmpty() ? containerDefaults(suffix, lookup).video : encoder.video;
-    words.insert(videoRateAt, videoRateWord(item, context, engine));
-    const bool eightBit = needsEightBitOutput(item.SourcePicture) || (context.Merge && context.MergeEightBit);
-    if (convertsPicture && eightBit) {
-      const QString eightBit = lookup.eightBitPictureFormat(engine);
-      if (!eightBit.isEmpty()) words << QStringLiteral("-pix_fmt ") + eightBit;
+  b.convertsPicture = b.hasVideo && b.encoder.video != QLatin1String("copy");
+  b.words.insert(videoRateAt, audioRateWord(item.AudioBitrate, audioEngine, b.work.channelText.toInt()));
+  if (b.hasVideo) {
+    const QString engine = b.videoEngine();
+    b.words.insert(videoRateAt, videoRateWord(item, b.context, engine));
+    const bool eightBit = needsEightBitOutput(item.SourcePicture) || (b.context.Merge && b.context.MergeEightBit);
+    if (b.convertsPicture && eightBit) {
+      const QString format = b.lookup.eightBitPictureFormat(engine);
+      if (!format.isEmpty()) b.words << QStringLiteral("-pix_fmt ") + format;
     }
   }
-  if (!rule.indexFirst && isMp4FamilyName(item.SourceExtension)) words << QLatin1String(kSourceContainerTags);
+  if (!b.rule.indexFirst && isMp4FamilyName(item.SourceExtension)) b.words << QLatin1String(kSourceContainerTags);
+}
 
-  // A picture format that halves the colour planes takes only even sides: an
-  // odd-sized frame is brought down to the encoder's step; the scale keeps
-  // the display aspect.
-  if (convertsPicture) {
-    const FrameSize step =
-        lookup.pictureSizeStep(encoder.video.isEmpty() ? containerDefaults(suffix, lookup).video : encoder.video);
-    for (FrameSize* size : {&work.scale, &work.target}) {
-      if (!size->isSet()) continue;
-      size->width = std::max(step.width, size->width - size->width % std::max(1, step.width));
-      size->height = std::max(step.height, size->height - size->height % std::max(1, step.height));
-    }
+// A picture format that halves the colour planes takes only even sides: an
+// odd-sized frame is brought down to the encoder's step; the scale keeps the
+// display aspect.
+void fitSizesToEncoder(Building& b) {
+  if (!b.convertsPicture) return;
+  const FrameSize step = b.lookup.pictureSizeStep(b.videoEngine());
+  for (FrameSize* size : {&b.work.scale, &b.work.target}) {
+    if (!size->isSet()) continue;
+    size->width = std::max(step.width, size->width - size->width % std::max(1, step.width));
+    size->height = std::max(step.height, size->height - size->height % std::max(1, step.height));
   }
+}
 
-  // Effect hooks: the effects run on the smaller of the two pictures.
-  const bool hooked = item.HasEffects && hasVideo;
-  const bool hookBeforeScale =
-      hooked && int64_t(item.SourceWidth) * item.SourceHeight < int64_t(item.OutputWidth) * item.OutputHeight;
+// Effect hooks: the effects run on the smaller of the two pictures.
+void chooseHooks(Building& b) {
+  const TDVDItem& item = b.item;
+  b.hooked = item.HasEffects && b.hasVideo;
+  b.hookBeforeScale = b.hooked && int64_t(item.SourceWidth) * item.SourceHeight <
+                                      int64_t(item.OutputWidth) * item.OutputHeight;
+}
 
-  // Crop, bars, scale and the display aspect.
+// Crop, bars, scale and the display aspect. Each input of a merge is fitted
+// into the merged frame before the join, so the joined picture needs no bars
+// or scale of its own.
+void shapeThePicture(Building& b) {
+  const TDVDItem& item = b.item;
   FrameRequest frame;
   frame.source = {item.SourceWidth, item.SourceHeight};
   frame.cropEnabled = item.CropEnabled;
   frame.crop = {item.CropLeft, item.CropRight, item.CropTop, item.CropBottom};
   // The editor crops, then flips. A hook before the scale flips the whole
   // picture before the crop filter, which then takes the mirrored rectangle.
-  if (hookBeforeScale) frame.crop = cropOfFlippedPicture(frame.crop, frame.source, effectSettingsOf(item));
+  if (b.hookBeforeScale) frame.crop = cropOfFlippedPicture(frame.crop, frame.source, effectSettingsOf(item));
   frame.titleAspectCode = item.TitleInfo.AspectCode;
   frame.sourceAspectText = item.SourceAspectText;
   frame.aspectText = (item.AspectText.isEmpty() || item.AspectText == QLatin1String("Auto")) ? item.SourceAspectText
                                                                                               : item.AspectText;
   frame.output = {item.OutputWidth, item.OutputHeight};
-  frame.scale = work.scale;
-  frame.target = work.target;
-  frame.norm = work.norm;
-  frame.fixedFrame = work.fixedFrame;
-  frame.forceScale = work.forceScale;
-  frame.alwaysLetterbox = rule.alwaysLetterbox;
-  frame.discAspect = rule.discAspect;
-  frame.hasVideo = hasVideo;
-  // Each input of a merge is fitted into the merged frame before the join, so
-  // the joined picture needs no bars or scale of its own.
-  FrameShape shape;
-  FrameSize joinFrame;
-  if (context.Merge && hasVideo) {
-    joinFrame = mergedFrame(rule, work, rowKeepsSourceSize, context);
-    if (joinFrame.isSet()) shape.aspect = numberToText(double(joinFrame.width) / joinFrame.height);
+  frame.scale = b.work.scale;
+  frame.target = b.work.target;
+  frame.norm = b.work.norm;
+  frame.fixedFrame = b.work.fixedFrame;
+  frame.forceScale = b.work.forceScale;
+  frame.alwaysLetterbox = b.rule.alwaysLetterbox;
+  frame.discAspect = b.rule.discAspect;
+  frame.hasVideo = b.hasVideo;
+  if (b.context.Merge && b.hasVideo) {
+    b.joinFrame = mergedFrame(b.rule, b.work, b.rowKeepsSourceSize, b.context);
+    if (b.joinFrame.isSet()) b.shape.aspect = numberToText(double(b.joinFrame.width) / b.joinFrame.height);
   } else {
-    shape = shapeFrame(frame);
+    b.shape = shapeFrame(frame);
   }
-  if (!hasVideo) words << QStringLiteral("-vn ");
-  if (!shape.aspect.isEmpty()) words << QStringLiteral("-aspect ") + shape.aspect;
-  if (convertsPicture) {
-    FrameSize encoded = joinFrame.isSet() ? joinFrame : work.target;
-    if (!encoded.isSet()) encoded = {item.SourceWidth, item.SourceHeight};
-    const QString engine = encoder.video.isEmpty() ? containerDefaults(suffix, lookup).video : encoder.video;
-    const double rate = work.frameRateText.isEmpty() ? item.SourceFrameRate : rateOf(work.frameRateText);
-    const QString levelWords = deviceLevelWords(engine, encoded, rate);
-    if (!levelWords.isEmpty()) {
-      words << levelWords;
-      // Main takes only 4:2:0 pictures.
-      if (engine == QLatin1String("libx264") && !words.join(QLatin1Char(' ')).contains(QLatin1String("-pix_fmt"))) {
-        words << QStringLiteral("-pix_fmt yuv420p");
-      }
-    }
-  }
+  if (!b.hasVideo) b.words << QStringLiteral("-vn ");
+  if (!b.shape.aspect.isEmpty()) b.words << QStringLiteral("-aspect ") + b.shape.aspect;
+}
 
-  TOutputOptions output;
-  output.NameFolder = outputFolderOf(context);
-  output.NameBase = QFileInfo(item.OutputFileName).completeBaseName();
-  output.NameSuffix = outputSuffix(rule, suffix, context);
+// The H.264 or MPEG-4 level and profile a device takes for the encoded frame
+// and rate.
+void chooseDeviceLevel(Building& b) {
+  if (!b.convertsPicture) return;
+  const TDVDItem& item = b.item;
+  FrameSize encoded = b.joinFrame.isSet() ? b.joinFrame : b.work.target;
+  if (!encoded.isSet()) encoded = {item.SourceWidth, item.SourceHeight};
+  const QString engine = b.videoEngine();
+  const double rate = b.work.frameRateText.isEmpty() ? item.SourceFrameRate : rateOf(b.work.frameRateText);
+  const QString levelWords = deviceLevelWords(engine, encoded, rate);
+  if (levelWords.isEmpty()) return;
+  b.words << levelWords;
+  // Main takes only 4:2:0 pictures.
+  if (engine == QLatin1String("libx264") && !b.words.join(QLatin1Char(' ')).contains(QLatin1String("-pix_fmt"))) {
+    b.words << QStringLiteral("-pix_fmt yuv420p");
+  }
+}
+
+// The output's name (free at the time of the call), the join, the source's
+// tone map and a title's chapters, where the container keeps them.
+void nameTheOutput(const Building& b, TOutputOptions& output) {
+  output.NameFolder = outputFolderOf(b.context);
+  output.NameBase = QFileInfo(b.item.OutputFileName).completeBaseName();
+  output.NameSuffix = outputSuffix(b.rule, b.suffix, b.context);
   output.FileName = freeOutputName(output.NameFolder, output.NameBase, output.NameSuffix);
-  output.Join = context.Merge;
-  output.JoinFrame = joinFrame;
-  if (convertsPicture && !context.Merge) output.SourceFilters = toneMapChain(item.SourcePicture);
-  // A title's chapters become the output's, where the container keeps them.
-  if (!context.Merge && suffixKeepsChapters(u'.' + QFileInfo(output.FileName).suffix())) {
-    output.ChapterMarks = titleChapterMarks(item);
+  output.Join = b.context.Merge;
+  output.JoinFrame = b.joinFrame;
+  if (b.convertsPicture && !b.context.Merge) output.SourceFilters = toneMapChain(b.item.SourcePicture);
+  if (!b.context.Merge && suffixKeepsChapters(u'.' + QFileInfo(output.FileName).suffix())) {
+    output.ChapterMarks = titleChapterMarks(b.item);
   }
+}
 
-  // Duration and subtitles.
-  words << QStringLiteral("-t ") + numberToText((item.TrimEnd - item.TrimStart) / 1000000.0);
-  if (!context.DvdMode) {
+// Duration, subtitles and the picture's filters: a copied stream cannot be
+// filtered, and copy already means the picture stays as it is.
+void timingSubtitlesAndFilters(Building& b) {
+  const TDVDItem& item = b.item;
+  b.words << QStringLiteral("-t ") + numberToText((item.TrimEnd - item.TrimStart) / 1000000.0);
+  if (!b.context.DvdMode) {
     if (item.SubtitleChoice == 1) {
-      words << QStringLiteral("-sn");
-    } else if (rule.copiesSubtitles) {
-      words << QStringLiteral("-c:s copy");
+      b.words << QStringLiteral("-sn");
+    } else if (b.rule.copiesSubtitles) {
+      b.words << QStringLiteral("-c:s copy");
     }
   }
-
-  // A copied stream cannot be filtered, and copy already means the picture
-  // stays as it is.
-  if (!shape.filters.isEmpty() && encoder.video != QLatin1String("copy")) {
-    words << QStringLiteral("-vf \"") + shape.filters.join(QLatin1Char(',')) + QLatin1Char('"');
+  if (!b.shape.filters.isEmpty() && b.encoder.video != QLatin1String("copy")) {
+    b.words << QStringLiteral("-vf \"") + b.shape.filters.join(QLatin1Char(',')) + QLatin1Char('"');
   }
+}
 
-  // Encoder threads, and what they ask of the machine.
-  const int processors = context.Processors;
-  if (encoder.video == QLatin1String("libx264") && processors > 1) {
-    words << QStringLiteral("-threads ") + decimal(processors);
+// Encoder threads, and what they ask of the machine.
+void chooseThreads(Building& b, ThreadDemand& demand) {
+  const int processors = b.context.Processors;
+  const QString& video = b.encoder.video;
+  if (video == QLatin1String("libx264") && processors > 1) {
+    b.words << QStringLiteral("-threads ") + decimal(processors);
     demand.threads += processors;
-  } else if (encoder.video != QLatin1String("libx264") && usesAllProcessors(encoder.video)) {
+  } else if (video != QLatin1String("libx264") && usesAllProcessors(video)) {
     demand.threads += processors;
   }
-  if (rule.threadsUnlessMpeg4 && encoder.video != QLatin1String("mpeg4")) demand.threads += processors;
+  if (b.rule.threadsUnlessMpeg4 && video != QLatin1String("mpeg4")) demand.threads += processors;
+}
 
-  output.VideoInputHook = hookBeforeScale;
-  output.VideoOutputHook = hooked && !hookBeforeScale;
+}  // namespace
 
-  output.Options = optionText(words);
+TOutputOptions buildOutputOptions(const TDVDItem& asked, const BuildContext& context, const EncoderLookup& lookup,
+                                  ThreadDemand& demand) {
+  TDVDItem item = asked;
+  normaliseForConversion(item);
+  Building b(item, context, lookup);
+  b.rowKeepsSourceSize = asked.OutputWidth == -1 || asked.OutputHeight == -1 ||
+                         (asked.OutputWidth == asked.SourceWidth && asked.OutputHeight == asked.SourceHeight);
+  // A sound source gets no picture from a video profile: the output holds its sound alone.
+  b.hasVideo = !item.isSoundOnly() && item.OutputWidth + item.OutputHeight > 0;
+
+  chooseCodecs(b, chooseRates(b));
+  fitSizesToEncoder(b);
+  chooseHooks(b);
+  shapeThePicture(b);
+  chooseDeviceLevel(b);
+  TOutputOptions output;
+  nameTheOutput(b, output);
+  timingSubtitlesAndFilters(b);
+  chooseThreads(b, demand);
+  output.VideoInputHook = b.hookBeforeScale;
+  output.VideoOutputHook = b.hooked && !b.hookBeforeScale;
+  output.Options = optionText(b.words);
   return output;
 }
 

@@ -20,10 +20,15 @@ TInputOptions buildInputOptions(const TDVDItem& item);
 // becomes "_ipod.mp4"), and "_(new_k)" when the name is taken.
 QString plannedOutputFile(const TDVDItem& item, const BuildContext& context);
 
-// Writes back into the item the output size (-1 replaced by the source's), the
-// normalised encoder names and HasEffects. Reads the output folder but never
-// writes to it: the name avoids the files that exist at the time of the call.
-TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
-                                  const EncoderLookup& lookup, ThreadDemand& demand);
+// What a conversion settles in the item before it is built, for the row to
+// show: the output size (-1 replaced by the source's), the encoder names it
+// asked for in lower case (empty when unset) and HasEffects.
+void normaliseForConversion(TDVDItem& item);
+
+// The output of an item, built from a normalised copy: the item itself is left
+// as it is. Reads the output folder but never writes to it: the name avoids
+// the files that exist at the time of the call.
+TOutputOptions buildOutputOptions(const TDVDItem& item, const BuildContext& context, const EncoderLookup& lookup,
+                                  ThreadDemand& demand);
 
 }  // namespace ferrowind

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/DvdInput.h"
 #include "conversion/FrameSize.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace ferrowind {
@@ -14,6 +16,8 @@ namespace ferrowind {
 struct TInputOptions {
   QString FileName;
   QString Options;
+  // The DVD title this input reads; FileName then only names it for people.
+  std::optional<DvdInput> DvdTitle{};
   // Filters that make this input's decoded picture a plain SDR one (the tone
   // map of an HDR source), for a joined output, where every input brings its
   // own. A single output takes them from TOutputOptions::SourceFilters.

@@ -98,9 +98,10 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runCho
     action->setCheckable(true);
     action->setData(i);
     m_doneGroup->addAction(action);
-    connect(action, &QAction::triggered, this, [this, i] { setCompletionAction(i); });
+    connect(action, &QAction::triggered, this,
+            [this, i] { setCompletionAction(static_cast<CompletionAction>(i)); });
   }
-  setCompletionAction(2);
+  setCompletionAction(CompletionAction::OpenFolder);
 
   Join_check = new QCheckBox(QStringLiteral("Merge into one file"), form);
   Join_check->setObjectName(QStringLiteral("Join_check"));
@@ -145,11 +146,12 @@ ConversionPanel::~ConversionPanel() {
   m_runner.reset();
 }
 
-void ConversionPanel::setCompletionAction(int position) {
-  if (position < 0 || position > 5) return;
-  m_completionAction = position;
-  for (QAction* action : m_doneGroup->actions()) action->setChecked(action->data().toInt() == position);
-  emit completionActionChanged(position);
+void ConversionPanel::setCompletionAction(CompletionAction action) {
+  const int position = static_cast<int>(action);
+  if (position < 0 || position > static_cast<int>(CompletionAction::ShutDown)) return;
+  m_completionAction = action;
+  for (QAction* entry : m_doneGroup->actions()) entry->setChecked(entry->data().toInt() == position);
+  emit completionActionChanged(action);
 }
 
 BuildContext ConversionPanel::runContext() const {
@@ -307,7 +309,7 @@ void ConversionPanel::runEnded(bool cancelled, const QString& lastOutput) {
 }
 
 void ConversionPanel::runCompletion(const QString& lastOutput) {
-  switch (static_cast<CompletionAction>(m_completionAction)) {
+  switch (m_completionAction) {
     case CompletionAction::NoAction:
       break;
     case CompletionAction::Exit:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/BatchRunner.h"
+#include "conversion/BatchStatus.h"
 #include "media/player/CompletionSound.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
 #include "media/transcode/TFFEncoder.h"
@@ -76,8 +77,8 @@ class ConversionPanel : public QObject {
   bool mergeSetting() const { return m_merge; }
   // The file a row converts to if Convert is clicked now.
   QString plannedOutputFile(const TDVDItem& item) const;
-  int completionAction() const { return m_completionAction; }
-  void setCompletionAction(int position);
+  CompletionAction completionAction() const { return m_completionAction; }
+  void setCompletionAction(CompletionAction action);
   BatchRunner& runner() { return *m_runner; }
   TFFEncoder& encoder() { return m_encoder; }
   CompletionSound& sound() { return m_sound; }
@@ -108,7 +109,7 @@ class ConversionPanel : public QObject {
   bool exportJobsTo(const QString& folder);
 
  signals:
-  void completionActionChanged(int position);
+  void completionActionChanged(ferrowind::CompletionAction action);
   // A run is about to start: the preview player stops, keeping its source.
   void runStarting();
   // The rows' progress or state changed.
@@ -133,7 +134,7 @@ class ConversionPanel : public QObject {
   QActionGroup* m_doneGroup = nullptr;
   QElapsedTimer m_roleChanged;
   RunChoices m_runChoices;
-  int m_completionAction = 2;
+  CompletionAction m_completionAction = CompletionAction::OpenFolder;
   bool m_merge = false;
   bool takeTypedOutputFolder();
   bool m_committingFolder = false;

@@ -3,7 +3,8 @@
 #include "dvdtitles/DvdInputText.h"
 #include "media/dvd/DVDPlugIn.h"
 #include "media/probe/TFFDecoder.h"
-#include "media/probe/TitleFactsMemo.h"
+#include "media/dvd/DvdTitleStream.h"
+#include "media/probe/SourceFactsOf.h"
 
 #include <QElapsedTimer>
 
@@ -21,19 +22,25 @@ std::vector<TitleDescription> describeTitles(DVDPlugIn& plugIn, int titleCount) 
 }
 
 void probeTitleItem(TDVDItem& item, const QString& source, int* opens) {
+  // The disc's state is taken before reading, so that a change made meanwhile
+  // makes the facts stale rather than wrong.
+  const std::optional<FileIdentity> disc = dvdSourceIdentity(source);
   TFFDecoder decoder;
-  for (int chapter = 1; chapter <= item.TitleInfo.ChapterCount; ++chapter) {
-    if (opens) ++*opens;
-    const QString text = titleProbeInputText(item, source, chapter);
-    if (decoder.open(text) && decoder.decodeNextPicture()) {
-      titleFactsMemo().remember(text, decoder.facts());
-      break;
-    }
-  }
+  const std::optional<DvdInput> opened =
+      openWithChapterRetry(titleProbeInput(item, source, 1), [&](const DvdInput& input) {
+        if (opens) ++*opens;
+        return decoder.open(input) && decoder.decodeNextPicture();
+      });
   const MediaFacts& facts = decoder.facts();
+  // A disc whose state cannot be told (a drive device) is opened again to be
+  // converted.
+  item.TitleLoad.reset();
+  if (opened && disc) {
+    item.TitleLoad = TDVDItem::LoadedTitle{*opened, KnownInput{*disc, sourceFactsOf(facts)}, facts.titleStreamIds};
+  }
   TitleProbeValues values;
   values.videoStreamBitRate = facts.videoBitRate;
-  values.infoText = decoder.infoText();
+  values.bitRate = facts.bitRate;
   values.frameRate = facts.frameRate;
   values.sampleRate = facts.sampleRate;
   values.channels = facts.channels;

@@ -174,18 +174,28 @@ bool parseChapterRange(const QString& text, ChapterRange* range, QString* reason
   return true;
 }
 
-QString openWithChapterRetry(const TDVDItem& item, const QString& source,
-                             const std::function<bool(const QString& inputText)>& opens) {
-  ChapterRange range;
-  if (item.TitleInfo.ChapterCount < 1 || !chapterRangeOf(item, &range, nullptr)) return {};
+bool sharesTitleFacts(const DvdInput& a, const DvdInput& b) {
+  return a.source == b.source && a.title == b.title && a.angle == b.angle && a.fromChapter == b.fromChapter &&
+         a.toChapter == b.toChapter && a.audioId == b.audioId;
+}
+
+std::optional<DvdInput> openWithChapterRetry(DvdInput choices,
+                                             const std::function<bool(const DvdInput& input)>& opens) {
   // A start chapter that does not open gives way to the next one of the range.
-  for (int chapter = range.from; chapter <= range.to; ++chapter) {
-    DvdInput input = dvdInputOf(item, source, chapter);
-    input.toChapter = range.to;
-    const QString text = dvdInputText(input);
-    if (opens(text)) return text;
+  for (int chapter = std::max(1, choices.fromChapter); chapter <= choices.toChapter; ++chapter) {
+    choices.fromChapter = chapter;
+    if (opens(choices)) return choices;
   }
-  return {};
+  return std::nullopt;
+}
+
+std::optional<DvdInput> openWithChapterRetry(const TDVDItem& item, const QString& source,
+                                             const std::function<bool(const DvdInput& input)>& opens) {
+  ChapterRange range;
+  if (item.TitleInfo.ChapterCount < 1 || !chapterRangeOf(item, &range, nullptr)) return std::nullopt;
+  DvdInput choices = dvdInputOf(item, source, range.from);
+  choices.toChapter = range.to;
+  return openWithChapterRetry(choices, opens);
 }
 
 }  // namespace ferrowind

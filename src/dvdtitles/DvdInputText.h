@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DvdInput.h"
+
 #include <QString>
 
 #include <functional>
@@ -11,21 +13,6 @@ struct TDVDItem;
 
 inline constexpr char kDvdInputPrefix[] = "opendvd:";
 
-// One DVD title with its chapter range and stream choices, as the input text
-// "opendvd:SOURCE|Title=..,FromChapter=..,ToChapter=..,AudioID=..,SubtitleID=..,
-// AudioChannels=..,Deinterlace=.." names it.
-struct DvdInput {
-  QString source;         // drive device, DVD folder (trailing "/") or ISO image
-  int title = 0;          // from 1
-  int fromChapter = 0;    // from 1
-  int toChapter = 0;
-  int audioId = 0;        // stream ID of the audio table; 0 = no sound
-  int subtitleId = 0;     // stream ID of the subtitle table; 0 = none
-  int audioChannels = 0;  // channels the sound is delivered with
-  bool deinterlace = false;
-  int angle = 1;          // from 1; written as ",Angle=N" only past the first
-  bool operator==(const DvdInput&) const = default;
-};
 
 // Limits a parsed text must keep. A DVD title has at most 9 angles.
 inline constexpr int kDvdMaxTitle = 99;
@@ -54,9 +41,6 @@ DvdInput dvdInputOf(const TDVDItem& item, const QString& source, int fromChapter
 // The DVD source a title item was loaded from: its own, else `fallback`.
 QString dvdSourceOf(const TDVDItem& item, const QString& fallback);
 
-// Tries start chapters from the item's FromChapter (1 when unset) up to its
-// ToChapter and returns the text of the first that `opens`; empty when none
-// does (or the title has no chapters, when nothing is tried).
 // The chapter range of a title item, 1 to the chapter count unless the item
 // names one; false with a reason for a range that runs backwards or past the
 // title.
@@ -70,7 +54,19 @@ bool chapterRangeOf(const TDVDItem& item, ChapterRange* range, QString* reason);
 // not read or its numbers are not from 1 with A <= B.
 bool parseChapterRange(const QString& text, ChapterRange* range, QString* reason);
 
-QString openWithChapterRetry(const TDVDItem& item, const QString& source,
-                             const std::function<bool(const QString& inputText)>& opens);
+// The facts of a title's input depend on the disc, the title, its angle, the
+// chapters and the audio stream reported; the subtitle drawn, the down-mix
+// and the deinterlacing are the worker's business, so inputs that differ only
+// in those share facts.
+bool sharesTitleFacts(const DvdInput& a, const DvdInput& b);
+
+// Tries `choices` with start chapters from its FromChapter up to its
+// ToChapter and returns the first that `opens`; none when none does.
+std::optional<DvdInput> openWithChapterRetry(DvdInput choices,
+                                             const std::function<bool(const DvdInput& input)>& opens);
+// The same with a title item's own stream choices on `source`, over its
+// chapter range (nothing is tried for a title without chapters).
+std::optional<DvdInput> openWithChapterRetry(const TDVDItem& item, const QString& source,
+                                             const std::function<bool(const DvdInput& input)>& opens);
 
 }  // namespace ferrowind

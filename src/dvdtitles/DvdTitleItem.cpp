@@ -162,7 +162,7 @@ void applyChapterRange(TDVDItem& item, int fromChapter, int toChapter) {
 
 void applyTitleProbe(TDVDItem& item, const TitleProbeValues& probe) {
   const int64_t streamRate = probe.videoStreamBitRate;
-  int64_t kbps = probeBitrateKbps(probe.infoText, streamRate);
+  int64_t kbps = sourceBitrateKbps(probe.bitRate, streamRate);
   // Without a plausible stream rate the whole title's rate counts. The
   // prober's divides the bytes it sees by the time its timestamps span, which
   // cells played out of order or twice make wrong; the cells the title plays
@@ -184,13 +184,13 @@ void applyTitleProbe(TDVDItem& item, const TitleProbeValues& probe) {
   item.EstimatedSizeText = estimatedSizeText(item, SourceKind::DvdTitle);
 }
 
-QString titleProbeInputText(const TDVDItem& item, const QString& source, int fromChapter) {
+DvdInput titleProbeInput(const TDVDItem& item, const QString& source, int fromChapter) {
   DvdInput input = dvdInputOf(item, source, fromChapter);
   input.audioId = item.TitleInfo.AudioStreamCount > 0 ? item.TitleInfo.AudioStreams[0].StreamId : 0;
   input.subtitleId = 0;
   input.audioChannels = 2;
   input.deinterlace = false;
-  return dvdInputText(input);
+  return input;
 }
 
 }  // namespace ferrowind

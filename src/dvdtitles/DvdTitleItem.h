@@ -63,7 +63,7 @@ QString titleDurationText(int64_t durationMicros);
 // What the probe of a title found, in plain values.
 struct TitleProbeValues {
   int64_t videoStreamBitRate = 0;  // bits per second, 0 when unknown
-  QString infoText;                // the prober's information text
+  int64_t bitRate = 0;             // the whole input's, bits per second, 0 when unknown
   double frameRate = 0;
   int sampleRate = 0;
   int channels = 0;
@@ -76,6 +76,6 @@ void applyTitleProbe(TDVDItem& item, const TitleProbeValues& probe);
 
 // The input the probe of a title opens at a start chapter: the first audio
 // stream, no subtitle, stereo, not deinterlaced.
-QString titleProbeInputText(const TDVDItem& item, const QString& source, int fromChapter);
+DvdInput titleProbeInput(const TDVDItem& item, const QString& source, int fromChapter);
 
 }  // namespace ferrowind

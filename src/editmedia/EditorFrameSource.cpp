@@ -13,19 +13,26 @@ bool EditorFrameSource::openInput(const QString& inputName) {
   // Playback decodes two pictures a tick: on several threads 1080p keeps up.
   m_decoder.setPictureThreads(std::min(BandPool::usableCpuCount(), 8));
   m_inputName = inputName;
+  m_title.reset();
   return m_decoder.open(inputName) && usable();
 }
 
-bool EditorFrameSource::open(const TDVDItem& item, bool dvdMode, QString* openedInput) {
+bool EditorFrameSource::openTitle(const DvdInput& title) {
   m_decoder.close();
-  if (!dvdMode) {
-    if (openedInput) *openedInput = item.SourcePath;
-    return openInput(item.SourcePath);
-  }
-  const QString input = openWithChapterRetry(item, dvdSourceOf(item, QString()),
-                                             [this](const QString& text) { return openInput(text); });
-  if (openedInput) *openedInput = input;
-  return !input.isEmpty() && usable();
+  m_inputName.clear();
+  m_title = title;
+  return m_decoder.open(title) && usable();
+}
+
+bool EditorFrameSource::reopen() { return m_title ? m_decoder.open(*m_title) : m_decoder.open(m_inputName); }
+
+bool EditorFrameSource::open(const TDVDItem& item, bool dvdMode) {
+  m_decoder.close();
+  if (!dvdMode) return openInput(item.SourcePath);
+  return openWithChapterRetry(item, dvdSourceOf(item, QString()),
+                              [this](const DvdInput& title) { return openTitle(title); })
+             .has_value() &&
+         usable();
 }
 
 bool EditorFrameSource::usable() const { return m_decoder.isOpen() && m_decoder.facts().videoStreamIndex >= 0; }
@@ -63,12 +70,12 @@ bool EditorFrameSource::decodeAt(int64_t positionMicros) {
   }
   // Near the start a program stream's seek can land in its second group of
   // pictures; reading from the start of the input finds the position.
-  if (nearStart && m_decoder.open(m_inputName) && m_decoder.decodeNextPicture() &&
+  if (nearStart && reopen() && m_decoder.decodeNextPicture() &&
       m_decoder.picturePositionMicros() <= positionMicros) {
     return readForwardTo(positionMicros);
   }
   // What the prober lands on is shown when it cannot reach the position.
-  if (!m_decoder.isOpen() && !m_decoder.open(m_inputName)) return false;
+  if (!m_decoder.isOpen() && !reopen()) return false;
   if (!m_decoder.seek(positionMicros)) return false;
   return m_decoder.decodeNextPicture();
 }

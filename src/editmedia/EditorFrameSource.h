@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace ferrowind {
 
@@ -16,12 +17,14 @@ struct TDVDItem;
 // the source's picture size.
 class EditorFrameSource : public TickSource {
  public:
-  // Opens the item's source: a file's SourcePath, or a DVD title through its
-  // "opendvd:" input with the chapter retry (the first start chapter whose
-  // input opens with a picture stream). True when the source has a video
-  // stream; `openedInput` gets the input that opened.
-  bool open(const TDVDItem& item, bool dvdMode, QString* openedInput = nullptr);
+  // Opens the item's source: a file's SourcePath, or a DVD title with the
+  // chapter retry (the first start chapter whose input opens with a picture
+  // stream). True when the source has a video stream.
+  bool open(const TDVDItem& item, bool dvdMode);
   bool openInput(const QString& inputName);
+  bool openTitle(const DvdInput& title);
+  // The DVD title that opened; none for a file.
+  const std::optional<DvdInput>& title() const { return m_title; }
   void close() { m_decoder.close(); }
   bool usable() const;
 
@@ -55,10 +58,12 @@ class EditorFrameSource : public TickSource {
   const TFFDecoder& decoder() const { return m_decoder; }
 
  private:
+  bool reopen();
   bool readForwardTo(int64_t positionMicros);
 
   TFFDecoder m_decoder;
   QString m_inputName;
+  std::optional<DvdInput> m_title;  // set when the input is a DVD title
   Frame24 m_working;
   int64_t m_workingPosition = 0;
 };

@@ -41,9 +41,7 @@ void PlaybackControls::showLength(int64_t micros) { Label7->setText(formatTimeTe
 
 void PlaybackControls::Play_ButtonClick() {
   EditorFrameSource& source = m_edited.source;
-  const int64_t textMicros = durationFromInfoText(source.decoder().infoText());
-  const int64_t streamMicros = source.usable() ? source.decoder().facts().durationMicros : 0;
-  if (lengthEditable(streamMicros) || textMicros / 1000000 > 0) {
+  if (lastsASecond(source.decoder().facts().durationMicros)) {
     m_ticksShown = 0;
     m_ticksSkippedBusy = 0;
     // Shown at the working end (its end was just set), there is nothing left

@@ -1,5 +1,7 @@
 #include "editor/TForm_EDIT.h"
 
+#include "common/TimeText.h"
+
 #include "clipedit/ThumbnailStrip.h"
 #include "clipedit/TimeLine.h"
 #include "controls/BusyState.h"
@@ -210,7 +212,7 @@ void TForm_EDIT::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm_EDIT::showMessageIfTooShort(int64_t lengthMicros) {
-  if (lengthEditable(lengthMicros)) return false;
+  if (lastsASecond(lengthMicros)) return false;
   QMessageBox::warning(this, kApplicationTitle, kTooShortText);
   return true;
 }

@@ -40,7 +40,6 @@ class TForm_EDIT : public SkinnedDialog {
   static constexpr int kWidth = 750;
   static constexpr int kHeight = 608;
   static constexpr int kTickMs = PlaybackControls::kTickMs;
-  static constexpr int kSeekTickMs = TrimControls::kSeekTickMs;
 
   TForm_EDIT(ItemList& items, TForm_wait& waitWindow, QWidget* parent = nullptr);
   ~TForm_EDIT() override;

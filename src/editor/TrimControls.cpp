@@ -78,10 +78,6 @@ TrimControls::TrimControls(EditedItem& edited, QWidget* window) : QObject(window
   Label3 = makeEditorLabel(window, "Label3", QStringLiteral("00:00:00"), QRect(482, 392, 70, 20));
   connect(Edit1, &QLineEdit::textChanged, this, [this] { typed(Side::Start); });
   connect(Edit2, &QLineEdit::textChanged, this, [this] { typed(Side::End); });
-
-  Timer_SEEK.setObjectName(QStringLiteral("Timer_SEEK"));
-  Timer_SEEK.setInterval(kSeekTickMs);
-  connect(&Timer_SEEK, &QTimer::timeout, this, &TrimControls::Timer_SEEKTimer);
 }
 
 void TrimControls::load() {
@@ -180,16 +176,9 @@ void TrimControls::seekAndShow(int64_t target, bool afterStartMarker) {
   m_edited.sourcePane.showSeekingText();
   m_edited.editedPane.showSeekingText();
   if (afterStartMarker) target = shownStartMicros(target);
-  m_seekTarget = target;
   source.seek(target);
-  m_seekDone = false;
-  m_seekTicks = 0;
-  Timer_SEEK.start();
-  // The wait ends with the first tick in any case, so the tick runs at once
-  // instead of after the timer's interval.
-  Timer_SEEKTimer();
-  Timer_SEEK.stop();
-  if (m_seekDone && source.takePicture()) emit pictureSought(source.workingPositionMicros());
+  landOn(target);
+  if (source.takePicture()) emit pictureSought(source.workingPositionMicros());
   // Either way the panes lose the seeking text.
   m_edited.sourcePane.setPicture(source.workingFrame());
   emit renderWanted();
@@ -199,15 +188,13 @@ void TrimControls::seekAndShow(int64_t target, bool afterStartMarker) {
   Image_play->setGeometry(progressBarLeft(VelButton_start->x()), kProgressTop, std::max(width, 0), 1);
 }
 
-void TrimControls::Timer_SEEKTimer() {
-  ++m_seekTicks;
+void TrimControls::landOn(int64_t target) {
   EditorFrameSource& source = m_edited.source;
   const TimeLine line(m_edited.lengthMicros);
   const bool decoded = source.decodeNext();
-  if (!decoded || !line.closeEnough(source.positionMicros(), m_seekTarget) || source.landedLate(m_seekTarget)) {
-    source.decodeAt(m_seekTarget);
+  if (!decoded || !line.closeEnough(source.positionMicros(), target) || source.landedLate(target)) {
+    source.decodeAt(target);
   }
-  m_seekDone = true;
 }
 
 void TrimControls::typed(Side side) {

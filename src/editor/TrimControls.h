@@ -3,7 +3,6 @@
 #include "clipedit/EditSession.h"
 
 #include <QObject>
-#include <QTimer>
 
 class QLabel;
 class QLineEdit;
@@ -20,7 +19,6 @@ struct EditedItem;
 class TrimControls : public QObject {
   Q_OBJECT
  public:
-  static constexpr int kSeekTickMs = 500;
 
   TrimControls(EditedItem& edited, QWidget* window);
 
@@ -36,7 +34,6 @@ class TrimControls : public QObject {
   QLineEdit* Edit2 = nullptr;
   QLabel* Label4 = nullptr;
   QLabel* Label3 = nullptr;
-  QTimer Timer_SEEK;
 
   const WorkingTrim& working() const { return m_trim; }
   // The item's span into the controls, the play-progress bar back to the start.
@@ -68,7 +65,9 @@ class TrimControls : public QObject {
   void typed(Side side);
   void markerDragged(Side side, int globalX);
   void seekAndShow(int64_t target, bool afterStartMarker);
-  void Timer_SEEKTimer();
+  // After a seek: the next picture, or the exact one when the seek landed too
+  // far from the target.
+  void landOn(int64_t target);
   void updateSpanBar();
 
   EditedItem& m_edited;
@@ -76,9 +75,6 @@ class TrimControls : public QObject {
   bool m_suppressTimes = false;
   bool m_dragging = false;
   int m_lastPointerX = 0;
-  int64_t m_seekTarget = 0;
-  bool m_seekDone = false;
-  int m_seekTicks = 0;
 };
 
 }  // namespace ferrowind

@@ -26,10 +26,7 @@ namespace ferrowind {
 namespace {
 
 constexpr const char* kPriorityCaptions[] = {"Idle", "Lowest", "Lower", "Normal", "Higher", "Highest"};
-constexpr int kNormalPriority = 3;
 constexpr int kEveryWeek = 1;
-constexpr int kNoAction = 0;
-constexpr int kStartCompletionAction = 2;
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry, int pixelSize) {
   auto* label = new QLabel(text, parent);
@@ -132,7 +129,7 @@ void TForm_option::createControls() {
   ComboBox1->addItems({QStringLiteral("No Action"), QStringLiteral("Exit"), QStringLiteral("Open Destination Folder"),
                        QStringLiteral("Exit and Open Destination Folder"), QStringLiteral("Restart Computer"),
                        QStringLiteral("Shut Down")});
-  ComboBox1->setCurrentIndex(kStartCompletionAction);
+  ComboBox1->setCurrentIndex(static_cast<int>(CompletionAction::OpenFolder));
   ComboBox1->hide();
 
   RESETALL_BUTTON = named(new QPushButton(QStringLiteral("Default"), this), "RESETALL_BUTTON", QRect(8, 362, 88, 28));
@@ -160,7 +157,7 @@ void TForm_option::createControls() {
 void TForm_option::readSettings() {
   m_reading = true;
   m_packageUpdates = isSystemInstall();
-  setPriorityPosition(settings::threadMode());
+  setPriority(threadPriorityAt(settings::threadMode()));
   ComboBox2->setCurrentIndex(settings::batchCount());
   Edit3->setText(settings::soundFile());
   Sound_complete->setChecked(settings::playSound());
@@ -174,19 +171,21 @@ void TForm_option::readSettings() {
   m_reading = false;
 }
 
-int TForm_option::priorityPosition() const { return std::max(0, m_priorityGroup->checkedId()); }
+ThreadPriority TForm_option::priority() const { return threadPriorityAt(m_priorityGroup->checkedId()); }
 int TForm_option::batchCountPosition() const { return ComboBox2->currentIndex(); }
 bool TForm_option::soundOn() const { return Sound_complete->isChecked(); }
 QString TForm_option::soundFile() const { return Edit3->text(); }
 bool TForm_option::automaticCheckOn() const { return update_check->isChecked(); }
 int TForm_option::updateFrequencyPosition() const { return ComboBox3->currentIndex(); }
-int TForm_option::completionActionPosition() const { return ComboBox1->currentIndex(); }
-
-void TForm_option::setPriorityPosition(int position) {
-  if (QAbstractButton* button = m_priorityGroup->button(position)) button->setChecked(true);
+CompletionAction TForm_option::completionAction() const {
+  return static_cast<CompletionAction>(ComboBox1->currentIndex());
 }
 
-void TForm_option::setCompletionActionPosition(int position) { ComboBox1->setCurrentIndex(position); }
+void TForm_option::setPriority(ThreadPriority priority) {
+  if (QAbstractButton* button = m_priorityGroup->button(static_cast<int>(priority))) button->setChecked(true);
+}
+
+void TForm_option::setCompletionAction(CompletionAction action) { ComboBox1->setCurrentIndex(static_cast<int>(action)); }
 
 void TForm_option::runAutomaticCheck() {
   if (!m_packageUpdates) m_updateFlow->check();
@@ -198,8 +197,8 @@ int TForm_option::showCentred() {
 
 void TForm_option::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  m_remembered.completionAction = ComboBox1->currentIndex();
-  m_remembered.priority = priorityPosition();
+  m_remembered.completionAction = completionAction();
+  m_remembered.priority = priority();
   m_remembered.updateFrequency = ComboBox3->currentIndex();
   m_remembered.soundFile = Edit3->text();
   m_remembered.sound = Sound_complete->isChecked();
@@ -240,13 +239,13 @@ void TForm_option::update_checkClick() {
   if (!m_reading) settings::setCheckForUpdates(on);
 }
 
-void TForm_option::ComboBox1Change() { emit completionActionChosen(ComboBox1->currentIndex()); }
+void TForm_option::ComboBox1Change() { emit completionActionChosen(completionAction()); }
 
 void TForm_option::RESETALL_BUTTONClick() {
-  ComboBox1->setCurrentIndex(kNoAction);
+  setCompletionAction(CompletionAction::NoAction);
   Edit3->setText(defaultSoundFile());
   ComboBox2->setCurrentIndex(0);
-  setPriorityPosition(kNormalPriority);
+  setPriority(ThreadPriority::Normal);
   Sound_complete->setChecked(true);
   update_check->setChecked(!m_packageUpdates);
   ComboBox3->setCurrentIndex(kEveryWeek);
@@ -260,8 +259,8 @@ void TForm_option::CANCEL_BUTTONClick() { reject(); }
 // showed when it opened, the batch count excepted. Each restored value goes
 // through its change handler, so Se001.ini matches the controls again.
 void TForm_option::reject() {
-  ComboBox1->setCurrentIndex(m_remembered.completionAction);
-  setPriorityPosition(m_remembered.priority);
+  setCompletionAction(m_remembered.completionAction);
+  setPriority(m_remembered.priority);
   ComboBox3->setCurrentIndex(m_remembered.updateFrequency);
   Edit3->setText(m_remembered.soundFile);
   Sound_complete->setChecked(m_remembered.sound);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "conversion/BatchStatus.h"
+#include "conversion/ThreadPriority.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -53,13 +56,13 @@ class TForm_option : public QDialog {
   QPushButton* CANCEL_BUTTON = nullptr;
 
   // The values other parts read.
-  int priorityPosition() const;
+  ThreadPriority priority() const;
   int batchCountPosition() const;
   bool soundOn() const;
   QString soundFile() const;
   bool automaticCheckOn() const;
   int updateFrequencyPosition() const;
-  int completionActionPosition() const;
+  CompletionAction completionAction() const;
 
   // Picks the sound file; the file dialog by default, tests put their own.
   std::function<QString()> chooseSoundFile;
@@ -71,12 +74,12 @@ class TForm_option : public QDialog {
 
  public slots:
   // Puts the radio check of the completion menu's position on ComboBox1.
-  void setCompletionActionPosition(int position);
+  void setCompletionAction(ferrowind::CompletionAction action);
   // The automatic check at start-up: the same as "Check Now".
   void runAutomaticCheck();
 
  signals:
-  void completionActionChosen(int position);
+  void completionActionChosen(ferrowind::CompletionAction action);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -99,8 +102,8 @@ class TForm_option : public QDialog {
 
  private:
   struct Remembered {
-    int completionAction = 2;
-    int priority = 3;
+    CompletionAction completionAction = CompletionAction::OpenFolder;
+    ThreadPriority priority = ThreadPriority::Normal;
     int updateFrequency = 1;
     QString soundFile;
     bool sound = true;
@@ -109,7 +112,7 @@ class TForm_option : public QDialog {
 
   void createControls();
   void readSettings();
-  void setPriorityPosition(int position);
+  void setPriority(ThreadPriority priority);
 
   QButtonGroup* m_priorityGroup = nullptr;
   UpdateFlow* m_updateFlow = nullptr;

@@ -6,8 +6,6 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
-
 namespace ferrowind {
 
 class TForm_option;
@@ -29,8 +27,6 @@ class UpdateFlow : public QObject {
   Tform_updata& updateWindow() { return *m_window; }
 
  private:
-  void runCheck(QWidget* parent, bool dialogShowing);
-
   TForm_option& m_dialog;
   std::function<QString()> m_versionText;
   std::unique_ptr<Tform_updata> m_window;

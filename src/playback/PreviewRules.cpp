@@ -8,10 +8,6 @@ int playedFillWidth(int positionBarValue) { return int(roundHalfEven(positionBar
 
 int volumeFillWidth(int volume) { return int(roundHalfEven(volume * 0.5585)); }
 
-bool lengthIsPlayable(int64_t storedLengthMicros) {
-  return roundToInt64(double(storedLengthMicros) / 1000000.0) > 0;
-}
-
 int64_t positionBarValue(int64_t positionMicros, int64_t storedLengthMicros) {
   return divTruncate(kPositionBarMax * positionMicros, storedLengthMicros);
 }

@@ -15,9 +15,6 @@ int playedFillWidth(int positionBarValue);
 // Round(volume x 0.5585): the volume bar's fill.
 int volumeFillWidth(int volume);
 
-// A source is opened only when its stored length rounds to at least a second.
-bool lengthIsPlayable(int64_t storedLengthMicros);
-
 // (279 x position) div length, 64-bit and truncating; 0 for a length of 0.
 int64_t positionBarValue(int64_t positionMicros, int64_t storedLengthMicros);
 // (length x value) div 279, 64-bit and truncating.

@@ -105,7 +105,6 @@ void PlayerDisplay::resizeEvent(QResizeEvent* event) {
 
 void PlayerDisplay::countFrame() {
   ++m_framesShown;
-  emit frameShown();
 }
 
 }  // namespace ferrowind

@@ -22,10 +22,6 @@ class PlayerDisplay : public QWidget {
   // Video frames drawn and shown since the panel was made.
   int framesShown() const { return m_framesShown; }
 
- signals:
-  // A new video frame reached the screen.
-  void frameShown();
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
 

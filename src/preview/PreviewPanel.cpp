@@ -147,7 +147,7 @@ void PreviewPanel::flickerPlayButton() {
 }
 
 void PreviewPanel::Play_ButtonClick() {
-  if (!lengthIsPlayable(m_storedLengthMicros)) {
+  if (!lastsASecond(m_storedLengthMicros)) {
     flickerPlayButton();
     return;
   }
@@ -186,11 +186,12 @@ void PreviewPanel::Play_ButtonClick() {
 bool PreviewPanel::openDvdTitle(const TDVDItem& title, std::optional<int64_t> startMicros) {
   const QString source = m_dvdTitleSource ? m_dvdTitleSource(title) : QString();
   if (source.isEmpty()) return false;
-  return !openWithChapterRetry(title, source, [&](const QString& input) {
-            m_pendingSource = input;
-            if (startMicros) m_player->setStartTime(*startMicros);
-            return m_player->Open(input);
-          }).isEmpty();
+  // The player takes a title as its input text.
+  return openWithChapterRetry(title, source, [&](const DvdInput& input) {
+           m_pendingSource = dvdInputText(input);
+           if (startMicros) m_player->setStartTime(*startMicros);
+           return m_player->Open(m_pendingSource);
+         }).has_value();
 }
 
 bool PreviewPanel::reopenPreview() {

@@ -218,10 +218,6 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
   return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-bool IniFile::hasKey(const QString& section, const QString& key) const {
-  return !storedValue(section, key).isNull();
-}
-
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
   m_error.clear();
   const QString source = sourcePath();

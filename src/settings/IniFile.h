@@ -28,8 +28,6 @@ class IniFile {
   int readInteger(const QString& section, const QString& key, int defaultValue) const;
   // Stored as an integer: any value other than 0 is true.
   bool readBool(const QString& section, const QString& key, bool defaultValue) const;
-  // True when the key exists in the section.
-  bool hasKey(const QString& section, const QString& key) const;
 
   // Replaces or adds the key, keeping every other line of the file byte for
   // byte. The new file is written beside the old one and renamed over it, so

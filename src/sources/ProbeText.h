@@ -5,24 +5,19 @@
 
 namespace ferrowind {
 
-// Values read out of the prober's information text, at the places where the
-// adding of files reads them.
+// The row values the adding of files makes of the prober's facts.
 
-// The 12 characters that start 10 after "Duration:" ("00:00:05.000"); empty
-// when the marker is missing.
-QString probeDurationField(const QString& infoText);
+// A length of one picture at 25 fps: a still picture, or nothing usable.
+bool isStillPictureLength(int64_t durationMicros);
 
-// A duration field of one picture's length: a still picture or nothing usable.
-bool isStillPictureDuration(const QString& durationField);
+// A file row's length: hours, minutes and seconds of the length rounded to the
+// millisecond, the seconds cut ("00:00:05").
+QString fileDurationText(int64_t durationMicros);
 
-// The text after "File Size:" up to the next carriage return (looking at most
-// 51 characters ahead), upper case.
-QString probeFileSizeField(const QString& infoText);
-
-// The source bit rate in kb/s: the number after "bitrate: " (0 when it is not
-// a number, as "N/A"), replaced by the video stream's own rate when that lies
-// strictly between 1000 and 5,000,000 bit/s.
-int64_t probeBitrateKbps(const QString& infoText, int64_t videoStreamBitRate);
+// The source bit rate in kb/s: the whole input's (0 when unknown), replaced
+// by the video stream's own rate when that lies strictly between 1000 and
+// 5,000,000 bit/s.
+int64_t sourceBitrateKbps(int64_t bitRate, int64_t videoStreamBitRate);
 
 // Stream 0's display aspect ratio as text; "-1" becomes "0", and "0" then
 // becomes width / height (stays "0" when the height is not known).

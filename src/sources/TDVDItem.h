@@ -1,12 +1,16 @@
 #pragma once
 
 #include "common/DVDTitleInfo.h"
+#include "common/DvdInput.h"
 #include "common/FileIdentity.h"
 #include "effects/EffectValues.h"
 #include "effects/Frame24.h"
+#include "sources/SourceFacts.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace ferrowind {
 
@@ -98,10 +102,11 @@ struct TDVDItem {
   int CropTop = 0;
   int CropBottom = 0;
 
-  // The state SourcePath was in when its Source* values were probed, so that
-  // the conversion can trust them while the file is unchanged. Not part of the
-  // record: none for DVD titles and for items read back from their JSON form.
-  std::optional<FileIdentity> SourceIdentity;
+  // What the probe of SourcePath found, with the state the file was in, so
+  // that the conversion can trust it while the file is unchanged. Not part of
+  // the record: none for DVD titles and for items read back from their JSON
+  // form.
+  std::optional<KnownInput> SourceProbe;
   // The DVD source a title was loaded from; its inputs name this source, so
   // that choosing another source affects the next load only. Not part of the
   // record either.
@@ -109,9 +114,18 @@ struct TDVDItem {
   // How the file stores its picture, as its probe found it; SourceWidth and
   // SourceHeight are already the upright size. Not part of the record either.
   StoredPicture SourcePicture;
-  // A seek in the file may land between key pictures: it has no index of
-  // them (transport and program streams). Not part of the record either.
-  bool SourceSeekLandsAnywhere = false;
+  // What the DVD load found of a title: the input that opened (the start
+  // chapter the chapter retry found, the load's own stream choices) and its
+  // facts with the state of the disc. Not part of the record either.
+  struct LoadedTitle {
+    DvdInput input;
+    KnownInput known;
+    std::vector<int> streamIds;  // the demuxer ids of the streams the title carries
+  };
+  std::optional<LoadedTitle> TitleLoad;
+  // The title input a run opened: the row's choices at the start chapter the
+  // chapter retry found. Not part of the record either.
+  std::optional<DvdInput> OpenedTitle;
 
   // Whether the picture goes through the effect chain: a value or a flip.
   bool hasAnyEffect() const { return !Effects.valuesAllZero() || FlipVertical || FlipHorizontal; }
@@ -121,6 +135,25 @@ struct TDVDItem {
     return SourceWidth <= 0 && SourceHeight <= 0 && SourceVideoCodec.isEmpty() && !SourceAudioCodec.isEmpty();
   }
 };
+
+// The facts an item's record states, for an item whose probe is not at hand
+// (read back from its JSON form): a picture when it has a width, sound when it
+// names a sound codec.
+inline SourceFacts sourceFactsOfRecord(const TDVDItem& item) {
+  SourceFacts facts;
+  facts.hasVideo = item.SourceWidth > 0;
+  facts.hasAudio = !item.SourceAudioCodec.isEmpty();
+  facts.width = item.SourceWidth;
+  facts.height = item.SourceHeight;
+  facts.frameRate = item.SourceFrameRate;
+  facts.sampleRate = int(item.SourceSampleRate);
+  facts.channels = item.SourceChannels;
+  facts.durationMicros = item.DurationMicros;
+  return facts;
+}
+
+// The span a row converts: its trim, never less than nothing.
+inline int64_t rowLengthMicros(const TDVDItem& item) { return std::max<int64_t>(0, item.TrimEnd - item.TrimStart); }
 
 enum class SourceKind { File, DvdTitle };
 

@@ -102,7 +102,7 @@ RowModel rowModel(const TDVDItem& item, int row, bool current, bool dvdMode, con
                                                       item.TitleInfo.VideoHeight),
        kSourceColumnRight - 160 - kColumnGap},
       {{328, 58}, QStringLiteral("Size:") + item.EstimatedSizeText, 402 - 328 - kColumnGap},
-      {{402, 58}, QStringLiteral("Duration:") + formatTimeText(item.TrimEnd - item.TrimStart), kRowTextRight - 402},
+      {{402, 58}, QStringLiteral("Duration:") + formatTimeText(rowLengthMicros(item)), kRowTextRight - 402},
       {{328, 75}, QStringLiteral("Format:") + destinationFormat(shownSuffix), 402 - 328 - kColumnGap},
       {{402, 75},
        QStringLiteral("Resolution:") +

@@ -197,7 +197,8 @@ TEST_F(SourceFormsTest, TransportStreamsAreAddedWithTheirLengthAndPicture) {
     EXPECT_EQ(item.TrimEnd, item.DurationMicros);
     EXPECT_EQ(item.DurationText, "00:00:06");
     EXPECT_EQ(item.SourceWidth, 320);
-    EXPECT_TRUE(item.SourceSeekLandsAnywhere);
+    ASSERT_TRUE(item.SourceProbe);
+    EXPECT_TRUE(item.SourceProbe->facts.seekLandsAnywhere);
     // The pattern fills the box; an empty thumbnail stays black.
     EXPECT_GT(inputmedia::meanLevel(packed(item.Thumbnail)), 40.0);
   }

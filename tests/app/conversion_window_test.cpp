@@ -191,7 +191,7 @@ TEST_F(ConversionWindow, NothingCheckedSaysSoAndStaysUsable) {
 
 TEST_F(ConversionWindow, CancelResetsRowsAndRunsNoCompletionAction) {
   add({clip("long.avi")});
-  panel()->setCompletionAction(5);
+  panel()->setCompletionAction(CompletionAction::ShutDown);
   BoxAnswerer answerer(QMessageBox::Ok);
   const int* ends = watchRunEnds();
   QTest::mouseClick(panel()->RUN_Button, Qt::LeftButton);
@@ -224,7 +224,7 @@ TEST_F(ConversionWindow, CompletionMenuChoosesTheActionAndRestartGoesToThePowerC
   }
   EXPECT_EQ(captions, completionActionCaptions());
   panel()->PopupMenu_done->actions().at(4)->trigger();
-  EXPECT_EQ(panel()->completionAction(), 4);
+  EXPECT_EQ(panel()->completionAction(), CompletionAction::Restart);
   add({clip("one.avi")});
   convertAndWait();
   EXPECT_EQ(m_power.requests, QStringList{"restart"});
@@ -241,7 +241,7 @@ TEST_F(ConversionWindow, OpenDestinationFolderFromTheMenuShowsTheFileWritten) {
   ASSERT_NE(openFolder, nullptr);
   panel()->PopupMenu_done->actions().at(0)->trigger();
   openFolder->trigger();
-  EXPECT_EQ(panel()->completionAction(), 2);
+  EXPECT_EQ(panel()->completionAction(), CompletionAction::OpenFolder);
   add({clip("one.avi")});
   const TDVDItem& item = *m_form->items().at(0);
   {
@@ -265,7 +265,7 @@ TEST_F(ConversionWindow, OpenDestinationFolderFromTheMenuShowsTheFileWritten) {
 TEST_F(ConversionWindow, MergeTipShowsOnceAndMergeMakesOneFile) {
   add({clip("one.avi"), clip("two.avi")});
   BoxAnswerer answerer(QMessageBox::Ok);
-  panel()->setCompletionAction(0);
+  panel()->setCompletionAction(CompletionAction::NoAction);
   QTest::mouseClick(panel()->Join_check, Qt::LeftButton);
   EXPECT_TRUE(panel()->mergeSetting());
   ASSERT_EQ(answerer.titlesAndTexts().size(), 1);
@@ -311,7 +311,7 @@ TEST_F(ConversionWindow, AClickOnConvertWhileTheProfileMenuIsOpenOnlyClosesIt) {
 
 TEST_F(ConversionWindow, ConvertTakesTheVbrChoiceOfThePanel) {
   add({clip("one.avi")});
-  panel()->setCompletionAction(0);
+  panel()->setCompletionAction(CompletionAction::NoAction);
   ProfileMenu* menu = m_form->profileUi()->menu();
   QSignalSpy starting(panel(), &ConversionPanel::runStarting);
   struct Case {
@@ -341,7 +341,7 @@ TEST_F(ConversionWindow, ConvertTakesTheVbrChoiceOfThePanel) {
 
 TEST_F(ConversionWindow, ARunLeavesTheWindowButtonsAndTheMenuEnabledAndRepaintsTheListAsItGoes) {
   add({clip("long.avi"), clip("one.avi")});
-  panel()->setCompletionAction(0);
+  panel()->setCompletionAction(CompletionAction::NoAction);
   BoxAnswerer answerer(QMessageBox::Ok);
   // Paints of the list once the rows carry progress texts, which the run's
   // status refresh writes a second after the start.
@@ -406,7 +406,7 @@ TEST_F(ConversionWindow, ClosingDuringARunAsksAndNoKeepsItRunningYesStopsItAndLe
 
 TEST_F(ConversionWindow, ALateClickOnTheConvertPlaceStartsNothing) {
   add({clip("long.avi")});
-  panel()->setCompletionAction(0);
+  panel()->setCompletionAction(CompletionAction::NoAction);
   ASSERT_NO_FATAL_FAILURE(startLongRun());
   // A click just after Cancel took the place does not cancel.
   QTest::mouseClick(panel()->cancel_Button, Qt::LeftButton);
@@ -429,7 +429,7 @@ TEST_F(ConversionWindow, ALateClickOnTheConvertPlaceStartsNothing) {
 
 TEST_F(ConversionWindow, TheRowNamesTheFileThatIsWritten) {
   add({clip("one.avi")});
-  panel()->setCompletionAction(0);
+  panel()->setCompletionAction(CompletionAction::NoAction);
   int ipod = -1;
   for (size_t i = 0; i < m_form->catalogue().size(); ++i) {
     if (m_form->catalogue()[i].Extension == ".ipod") ipod = int(i);
@@ -460,7 +460,7 @@ TEST_F(ConversionWindow, TheRowNamesTheFileThatIsWritten) {
 // a missing one is made when the user agrees, a file is refused.
 TEST_F(ConversionWindow, ATypedOutputFolderIsWhereTheRunWrites) {
   add({clip("one.avi")});
-  panel()->setCompletionAction(0);
+  panel()->setCompletionAction(CompletionAction::NoAction);
   QTemporaryDir typedRoot;
   const QString typed = typedRoot.path() + "/typed/here";
   QLineEdit* field = m_form->EDIT1;

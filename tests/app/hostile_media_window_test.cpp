@@ -52,7 +52,7 @@ class HostileWindow : public ::testing::Test {
     m_good = hostilemedia::goodClip(inputs());
     ASSERT_FALSE(m_good.isEmpty());
     ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(m_dir.path(), m_form));
-    panel()->setCompletionAction(0);
+    panel()->setCompletionAction(CompletionAction::NoAction);
     // One conversion at a time, so that a fault hits one known task.
     m_form->optionWindow().ComboBox2->setCurrentIndex(1);
     QObject::connect(&panel()->runner(), &BatchRunner::runEnded, m_form.get(), [this] { ++m_runEnds; });

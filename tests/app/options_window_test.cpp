@@ -102,10 +102,10 @@ TEST_F(OptionsWindow, TheBatchCountAndPriorityChosenInTheDialogReachARealRun) {
 
 TEST_F(OptionsWindow, TheCompletionActionAndSoundAreTheDialogs) {
   options().ComboBox1->setCurrentIndex(5);
-  EXPECT_EQ(panel()->completionAction(), 5);
+  EXPECT_EQ(panel()->completionAction(), CompletionAction::ShutDown);
   EXPECT_TRUE(panel()->PopupMenu_done->actions()[5]->isChecked());
   panel()->PopupMenu_done->actions()[1]->trigger();
-  EXPECT_EQ(options().completionActionPosition(), 1);
+  EXPECT_EQ(options().completionAction(), CompletionAction::Exit);
 
   // "Default" chooses no action; with the sound off a finished run does
   // nothing at all.
@@ -113,7 +113,7 @@ TEST_F(OptionsWindow, TheCompletionActionAndSoundAreTheDialogs) {
   QTest::mouseClick(options().RESETALL_BUTTON, Qt::LeftButton);
   QTest::mouseClick(options().Sound_complete, Qt::LeftButton);
   QTest::mouseClick(options().OK_BUTTON, Qt::LeftButton);
-  EXPECT_EQ(panel()->completionAction(), 0);
+  EXPECT_EQ(panel()->completionAction(), CompletionAction::NoAction);
   EXPECT_TRUE(panel()->PopupMenu_done->actions()[0]->isChecked());
 
   add({clip("short.avi")});

@@ -45,7 +45,7 @@ TEST(StopSignalsWindow, EachStopSignalCancelsTheRunAndEndsWithItsStatus) {
     std::unique_ptr<TForm1> form;
     ASSERT_NO_FATAL_FAILURE(mainwindowtest::openMainWindow(dir.path(), form));
     ConversionPanel* panel = form->conversion();
-    panel->setCompletionAction(0);
+    panel->setCompletionAction(CompletionAction::NoAction);
     mainwindowtest::addThroughButton(*form, {source});
     ASSERT_EQ(form->items().count(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->placeJustChangedRole(); }, 5000));

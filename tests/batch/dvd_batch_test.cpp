@@ -7,10 +7,10 @@
 #include "dvdload/DvdTitleLoader.h"
 #include "dvdtitles/DvdStreamChoices.h"
 #include "media/dvd/DVDPlugIn.h"
+#include "dvdtitles/DvdInputText.h"
 #include "media/dvd/DvdTitleStream.h"
 #include "media/transcode/EncoderLibav.h"
 #include "media/probe/TFFDecoder.h"
-#include "media/probe/TitleFactsMemo.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
 #include "media/transcode/TFFEncoder.h"
 #include "profiles/FormatCatalogue.h"
@@ -98,13 +98,13 @@ class DvdBatchTest : public ::testing::Test {
   // Converts one input as one task and returns the total its progress named.
   int64_t totalOfOneRun(const QString& input, const KnownInput& known, const QString& output) {
     m_encoder.ClearTasks();
-    if (m_encoder.AddTask(TInputOptions{input, {}}, known) != 0) return -1;
+    if (m_encoder.AddTask(TInputOptions{input, {}, parseDvdInputText(input, nullptr)}, known) != 0) return -1;
     if (m_encoder.SetOutput(0, TOutputOptions{output, " -c:v libx264 -preset ultrafast -c:a aac"}) < 0) return -1;
     int64_t total = -1;
     QEventLoop loop;
     const auto progress = QObject::connect(&m_encoder, &TFFEncoder::OnProgress,
                                            [&](const ProgressInfo& info) { total = info.TotalMicros; });
-    const auto end = QObject::connect(&m_encoder, &TFFEncoder::OnTerminate, [&](const TerminateInfo&) { loop.quit(); });
+    const auto end = QObject::connect(&m_encoder, &TFFEncoder::runEnded, [&] { loop.quit(); });
     m_encoder.StartTask(1);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     loop.exec();
@@ -200,8 +200,10 @@ TEST_F(DvdBatchTest, TheTitleThatOpenedIsHandedToTheTranscoderWithTheDiscsIdenti
   ASSERT_EQ(m_items.count(), 3);
   TDVDItem& title = *m_items.at(0);
   chooseAudio(title, 2);
-  const std::optional<KnownInput> known = openTitleInput(title);
-  ASSERT_TRUE(known.has_value());
+  const std::optional<OpenedTitle> opened = openTitleInput(title);
+  ASSERT_TRUE(opened && opened->known);
+  EXPECT_FALSE(opened->fromLoad) << "the load probed another audio stream";
+  const std::optional<KnownInput>& known = opened->known;
   EXPECT_EQ(known->identity, fileIdentityOf(copy + "/VIDEO_TS/VIDEO_TS.IFO"));
   TFFDecoder decoder;
   ASSERT_TRUE(decoder.open(title.SourcePath));
@@ -225,26 +227,25 @@ TEST_F(DvdBatchTest, ATitleJustLoadedIsNotOpenedAgainUntilItsAudioOrItsDiscChang
   QTemporaryDir dir;
   const QString copy = dir.path() + "/dvd";
   ASSERT_TRUE(dvdfixture::copyTree(disc->folder, copy));
-  titleFactsMemo().clear();
   load(copy + "/");
   ASSERT_EQ(m_items.count(), 3);
   TDVDItem& title = *m_items.at(0);
 
   // The subtitle drawn is the worker's business: the load's facts still hold.
   chooseSubtitle(title, 2);
-  std::optional<KnownInput> known = openTitleInput(title);
-  ASSERT_TRUE(known.has_value());
-  EXPECT_EQ(titleFactsMemo().found(), 1);
+  std::optional<OpenedTitle> opened = openTitleInput(title);
+  ASSERT_TRUE(opened && opened->known);
+  EXPECT_TRUE(opened->fromLoad);
   TFFDecoder decoder;
   ASSERT_TRUE(decoder.open(title.SourcePath));
-  EXPECT_EQ(known->facts, sourceFactsOf(decoder.facts()));
+  EXPECT_EQ(opened->known->facts, sourceFactsOf(decoder.facts()));
 
   // Another audio stream has facts of its own.
   chooseAudio(title, 2);
-  known = openTitleInput(title);
-  ASSERT_TRUE(known.has_value());
-  EXPECT_EQ(titleFactsMemo().found(), 1);
-  EXPECT_EQ(known->facts.channels, 6);
+  opened = openTitleInput(title);
+  ASSERT_TRUE(opened && opened->known);
+  EXPECT_FALSE(opened->fromLoad);
+  EXPECT_EQ(opened->known->facts.channels, 6);
 
   // A disc that changed since is opened again.
   chooseAudio(title, 1);
@@ -252,6 +253,7 @@ TEST_F(DvdBatchTest, ATitleJustLoadedIsNotOpenedAgainUntilItsAudioOrItsDiscChang
   ASSERT_TRUE(ifo.open(QIODevice::ReadWrite));
   ASSERT_TRUE(ifo.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
   ifo.close();
-  ASSERT_TRUE(openTitleInput(title).has_value());
-  EXPECT_EQ(titleFactsMemo().found(), 1);
+  opened = openTitleInput(title);
+  ASSERT_TRUE(opened && opened->known);
+  EXPECT_FALSE(opened->fromLoad);
 }

@@ -49,13 +49,4 @@ TEST(TimeField, TypedTimesAreTakenOnlyInsideTheSource) {
   EXPECT_FALSE(typedStartAccepted(parseTimeField(QStringLiteral("00:00:-5.0")), 10));  // negative
 }
 
-TEST(TimeField, LengthComesFromTheInformationTextsDurationLine) {
-  const QString info = QStringLiteral(
-      "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'a.mp4':\r\n"
-      "  Duration: 00:01:10.300, start: 0.000000, bitrate: 300 kb/s\r\n");
-  EXPECT_EQ(durationFromInfoText(info), 70000000);  // eight characters: whole seconds
-  EXPECT_EQ(durationFromInfoText(QStringLiteral("  Duration: N/A, start: 0\r\n")), 0);
-  EXPECT_EQ(durationFromInfoText(QString()), 0);
-}
-
 }  // namespace

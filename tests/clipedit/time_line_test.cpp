@@ -60,10 +60,7 @@ TEST(TimeLine, SeekCountsAsDoneWithinFivePixels) {
   EXPECT_TRUE(line.closeEnough(9500000, 10000000));
 }
 
-TEST(TimeLine, SourcesShorterThanHalfASecondAreNotEdited) {
-  EXPECT_FALSE(lengthEditable(0));
-  EXPECT_FALSE(lengthEditable(500000));  // 0.5 rounds to the even 0
-  EXPECT_TRUE(lengthEditable(500001));
+TEST(TimeLine, TheFirstShownPictureLiesAfterTheStart) {
   EXPECT_EQ(shownStartMicros(0), 200000);
   EXPECT_EQ(shownStartMicros(3000000), 3000000);
   // An empty line puts everything at its origin instead of dividing by zero.

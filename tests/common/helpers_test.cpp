@@ -35,6 +35,17 @@ TEST(TimeText, FormatsHoursMinutesSecondsWithoutWrappingHours) {
   for (const auto& c : cases) EXPECT_EQ(formatTimeText(c.micros), QString(c.text)) << c.micros;
 }
 
+// The editor trims and the preview plays only sources of at least a second.
+TEST(TimeText, ALengthLastsASecondWhenItRoundsToOne) {
+  constexpr int64_t kSecond = 1000000;
+  const struct {
+    int64_t micros;
+    bool lasts;
+  } cases[] = {{0, false}, {499999, false}, {500000, false} /* 0.5 rounds to the even 0 */, {500001, true},
+               {100 * kSecond, true}, {-3 * kSecond, false}};
+  for (const auto& c : cases) EXPECT_EQ(lastsASecond(c.micros), c.lasts) << c.micros;
+}
+
 TEST(NumberText, GeneralFormatWithFifteenDigitsAndPointSeparator) {
   const struct {
     double value;

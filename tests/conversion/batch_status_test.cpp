@@ -27,22 +27,10 @@ TEST(BatchStatus, TasksAtOnceFollowTheBatchCountAndTheThreadDemand) {
   }
 }
 
-TEST(BatchStatus, OutputDurationIsReadFromTheFirstDurationWord) {
-  const struct {
-    const char* options;
-    int64_t micros;
-  } cases[] = {
-      {"-c:v libx264 -t 12.5 -sn", 12500000},
-      {"-t 3", 3000000},
-      {"-b:a 128k -t 0.5 -vf \"scale=320:240\"", 500000},
-      {"-t 1.5 -t 9", 1500000},
-      {"-c:v mpeg4", 0},
-      {"-t abc -x", 0},
-  };
-  for (const auto& c : cases) EXPECT_EQ(outputDurationMicros(c.options), c.micros) << c.options;
-  EXPECT_EQ(processedAmount({"-t 10 -y", "-t 5", "-t 7"}, 2, 2000000), 17000000);
-  EXPECT_EQ(processedAmount({"-t 10 -y", "-t 5"}, 0, 0), 0);
-  EXPECT_EQ(processedAmount({"-t 10 -y", "-t 5"}, 1, -5), 10000000);
+TEST(BatchStatus, ProcessedIsThePlannedLengthsBeforeTheTaskAndItsPosition) {
+  EXPECT_EQ(processedAmount({10000000, 5000000, 7000000}, 2, 2000000), 17000000);
+  EXPECT_EQ(processedAmount({10000000, 5000000}, 0, 0), 0);
+  EXPECT_EQ(processedAmount({10000000, 5000000}, 1, -5), 10000000);
 }
 
 TEST(BatchStatus, RemainingTimeIsUnknownUntilSomethingIsDoneAndBeyondADay) {

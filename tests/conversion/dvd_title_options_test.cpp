@@ -48,7 +48,7 @@ TEST(DvdTitleOptions, ChapterMarksHaveTheTimesTheyHaveInTheOutput) {
   // The retry opened chapter 4 instead of 3: the output begins there.
   item.TrimStart = 0;
   item.TrimEnd = 2000000;
-  item.SourcePath = "opendvd:/d/|Title=1,FromChapter=4,ToChapter=5,AudioID=128,SubtitleID=0,AudioChannels=2,Deinterlace=0";
+  item.OpenedTitle = DvdInput{"/d/", 1, 4, 5, 128, 0, 2, false};
   EXPECT_EQ(titleChapterMarks(item).front().title, "Chapter 4");
 
   TDVDItem file;

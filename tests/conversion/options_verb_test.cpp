@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -39,6 +40,15 @@ TEST(OptionsVerbTest, PrintsRecordsItemAndThreadDemand) {
   EXPECT_FALSE(output["VideoInputHook"].toBool());
   EXPECT_TRUE(output["Options"].toString().contains("-threads 2"));
   EXPECT_EQ(result["threadDemand"].toInt(), 4);
+  // The words the worker gets, as the planner renders them: a sound file's
+  // input keeps no picture, so no effect stage runs and one worker does it all.
+  const QJsonArray workers = result["workers"].toArray();
+  ASSERT_EQ(workers.size(), 1) << result["planError"].toString().toStdString();
+  QStringList words;
+  for (const QJsonValue& word : workers[0].toArray()) words << word.toString();
+  EXPECT_TRUE(words.join(' ').contains("-vn -i file:/in/song.mp3")) << words.join(' ').toStdString();
+  EXPECT_TRUE(words.contains("-threads")) << words.join(' ').toStdString();
+  EXPECT_EQ(words.last(), "file:" + output["FileName"].toString());
   const QJsonObject item = result["item"].toObject();
   EXPECT_EQ(item["OutputWidth"].toInt(), 320);
   EXPECT_EQ(item["VideoEncoder"].toString(), QString());

@@ -103,25 +103,25 @@ TEST(DvdInputText, RefusesBadTextsWithAReason) {
 TEST(DvdInputText, RetriesStartChaptersUntilOneOpens) {
   const TDVDItem item = titleItem(4);
   std::vector<int> tried;
-  const QString opened = openWithChapterRetry(item, "/dvd/", [&](const QString& text) {
-    const auto input = parseDvdInputText(text, nullptr);
-    EXPECT_TRUE(input);
-    EXPECT_EQ(input->toChapter, 4);
-    tried.push_back(input->fromChapter);
-    return input->fromChapter == 3;
+  const std::optional<DvdInput> opened = openWithChapterRetry(item, "/dvd/", [&](const DvdInput& input) {
+    EXPECT_EQ(input.toChapter, 4);
+    EXPECT_EQ(input.source, "/dvd/");
+    tried.push_back(input.fromChapter);
+    return input.fromChapter == 3;
   });
   EXPECT_EQ(tried, (std::vector<int>{1, 2, 3}));
-  EXPECT_TRUE(opened.contains("FromChapter=3,"));
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->fromChapter, 3);
 
   tried.clear();
-  EXPECT_TRUE(openWithChapterRetry(item, "/dvd/", [&](const QString&) {
-                tried.push_back(0);
-                return false;
-              }).isEmpty());
+  EXPECT_FALSE(openWithChapterRetry(item, "/dvd/", [&](const DvdInput&) {
+    tried.push_back(0);
+    return false;
+  }));
   EXPECT_EQ(tried.size(), 4u);
 
   bool called = false;
-  EXPECT_TRUE(openWithChapterRetry(titleItem(0), "/dvd/", [&](const QString&) { return called = true; }).isEmpty());
+  EXPECT_FALSE(openWithChapterRetry(titleItem(0), "/dvd/", [&](const DvdInput&) { return called = true; }));
   EXPECT_FALSE(called);
 }
 
@@ -131,15 +131,14 @@ TEST(DvdInputText, RetryStartsAtTheRangeAndEndsAtItsLastChapter) {
   item.FromChapter = 3;
   item.ToChapter = 5;
   std::vector<int> tried;
-  EXPECT_TRUE(openWithChapterRetry(item, "/dvd/", [&](const QString& text) {
-                const auto input = parseDvdInputText(text, nullptr);
-                EXPECT_EQ(input->toChapter, 5);
-                tried.push_back(input->fromChapter);
-                return false;
-              }).isEmpty());
+  EXPECT_FALSE(openWithChapterRetry(item, "/dvd/", [&](const DvdInput& input) {
+    EXPECT_EQ(input.toChapter, 5);
+    tried.push_back(input.fromChapter);
+    return false;
+  }));
   EXPECT_EQ(tried, (std::vector<int>{3, 4, 5}));
   item.ToChapter = 13;
-  EXPECT_TRUE(openWithChapterRetry(item, "/dvd/", [&](const QString&) { return true; }).isEmpty())
+  EXPECT_FALSE(openWithChapterRetry(item, "/dvd/", [&](const DvdInput&) { return true; }))
       << "a range past the title opens nothing";
 }
 

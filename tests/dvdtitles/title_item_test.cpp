@@ -126,7 +126,7 @@ TEST(DvdTitleItem, FillsATitleAfterTheLongestRule) {
   fillTitleItem(item, twoAudioTitle(), 0, setup);
   EXPECT_FALSE(item.Checked);
   EXPECT_EQ(item.OutputBaseName, "Title1") << "no bare leading underscore";
-  EXPECT_EQ(titleProbeInputText(item, "/discs/movie/", 2),
+  EXPECT_EQ(dvdInputText(titleProbeInput(item, "/discs/movie/", 2)),
             "opendvd:/discs/movie/|Title=1,FromChapter=2,ToChapter=5,AudioID=128,SubtitleID=0,AudioChannels=2,"
             "Deinterlace=0");
 }
@@ -184,26 +184,26 @@ TEST(DvdTitleItem, EachLoadModeListsItsTitles) {
 TEST(DvdTitleItem, ProbeValuesGiveRatesSizesAndAspect) {
   struct Case {
     int64_t streamRate;
-    QString info;
+    int64_t bitRate;
     int64_t sourceBitrate;
   };
   const Case cases[] = {
-      {4000000, "  Duration: 00:02:00.000, start: 0.000000, bitrate: 6000 kb/s\r\n", 4000000},
-      {0, "  Duration: 00:02:00.000, start: 0.000000, bitrate: 6000 kb/s\r\n", 6000000},
-      {0, "  Duration: 00:02:00.000, start: 0.000000, bitrate: 9800 kb/s\r\n", 7500000},
-      {8000000, "  Duration: 00:02:00.000, start: 0.000000, bitrate: N/A\r\n", 7500000},
-      {900, "  Duration: 00:02:00.000, start: 0.000000, bitrate: N/A\r\n", 0},
+      {4000000, 6000000, 4000000},
+      {0, 6000000, 6000000},
+      {0, 9800000, 7500000},
+      {8000000, 0, 7500000},
+      {900, 0, 0},
   };
   for (const Case& c : cases) {
     TDVDItem item;
     item.DurationMicros = 120000000;
     TitleProbeValues values;
     values.videoStreamBitRate = c.streamRate;
-    values.infoText = c.info;
+    values.bitRate = c.bitRate;
     values.channels = 6;
     values.displayAspect = 16.0 / 9.0;
     applyTitleProbe(item, values);
-    EXPECT_EQ(item.SourceBitrate, c.sourceBitrate) << c.info.toStdString() << c.streamRate;
+    EXPECT_EQ(item.SourceBitrate, c.sourceBitrate) << c.bitRate << " " << c.streamRate;
     EXPECT_EQ(item.SourceAudioBitrate, 384000);
   }
   TDVDItem item;
@@ -227,7 +227,7 @@ TEST(DvdTitleItem, ATitlesRateIsCountedFromTheCellsItPlays) {
   item.TitleInfo.PlayedBlocks = 100 * 250000 / 2048;  // 2 Mb/s over 100 s
   item.DurationMicros = 100000000;
   TitleProbeValues values;
-  values.infoText = "  Duration: 00:00:50.000, start: 0.000000, bitrate: 4000 kb/s\r\n";
+  values.bitRate = 4000000;
   values.channels = 2;
   applyTitleProbe(item, values);
   EXPECT_NEAR(double(item.SourceBitrate), 2000000, 1000);

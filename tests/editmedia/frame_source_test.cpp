@@ -60,10 +60,10 @@ TEST(EditorFrameSource, DvdTitlesOpenWithTheChapterRetryAndSeekExactly) {
   DvdLoadResult loaded = loadDvdTitles(describeTitles(plugIn, count), setup, DvdLoadHooks{});
   ASSERT_EQ(loaded.items.size(), 3u);
   EditorFrameSource source;
-  QString input;
-  ASSERT_TRUE(source.open(*loaded.items[1], true, &input));
-  EXPECT_TRUE(input.startsWith("opendvd:")) << input.toStdString();
-  EXPECT_TRUE(input.contains("Title=2,FromChapter=1")) << input.toStdString();
+  ASSERT_TRUE(source.open(*loaded.items[1], true));
+  ASSERT_TRUE(source.title());
+  EXPECT_EQ(source.title()->title, 2);
+  EXPECT_EQ(source.title()->fromChapter, 1);
   for (const int64_t target : {int64_t(200000), int64_t(1200000), int64_t(40000), int64_t(0)}) {
     ASSERT_TRUE(source.showAt(target)) << target;
     EXPECT_EQ(source.positionMicros(), target);

@@ -19,6 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (micros >= 0 && micros < kHundredHours) {
     FUZZ_CHECK(parseTimeField(formatTimeText(micros)) == micros / 1000000 * 1000000);
   }
-  durationFromInfoText(text);
   return 0;
 }

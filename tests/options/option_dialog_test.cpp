@@ -193,7 +193,7 @@ TEST_F(OptionDialog, DefaultThenCancelBringsBackWhatTheDialogShowedExceptTheBatc
                                    "Updata=0\nAutoupdata=2\n"));
   m_dialog = std::make_unique<TForm_option>([] { return QStringLiteral("6.1"); });
   TForm_option& d = *m_dialog;
-  d.setCompletionActionPosition(4);
+  d.setCompletionAction(CompletionAction::Restart);
   d.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
   EXPECT_TRUE(d.priorityButtons[1]->isChecked());
@@ -202,10 +202,10 @@ TEST_F(OptionDialog, DefaultThenCancelBringsBackWhatTheDialogShowedExceptTheBatc
 
   QTest::mouseClick(d.RESETALL_BUTTON, Qt::LeftButton);
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(d.completionActionPosition(), 0);
+  EXPECT_EQ(d.completionAction(), CompletionAction::NoAction);
   EXPECT_EQ(d.soundFile(), m_folder + "Complete.wav");
   EXPECT_EQ(d.batchCountPosition(), 0);
-  EXPECT_EQ(d.priorityPosition(), 3);
+  EXPECT_EQ(d.priority(), ThreadPriority::Normal);
   EXPECT_TRUE(d.soundOn());
   EXPECT_TRUE(d.automaticCheckOn());
   EXPECT_EQ(d.updateFrequencyPosition(), 1);
@@ -218,8 +218,8 @@ TEST_F(OptionDialog, DefaultThenCancelBringsBackWhatTheDialogShowedExceptTheBatc
 
   QTest::mouseClick(d.CANCEL_BUTTON, Qt::LeftButton);
   EXPECT_FALSE(d.isVisible());
-  EXPECT_EQ(d.completionActionPosition(), 4);
-  EXPECT_EQ(d.priorityPosition(), 1);
+  EXPECT_EQ(d.completionAction(), CompletionAction::Restart);
+  EXPECT_EQ(d.priority(), ThreadPriority::Lowest);
   EXPECT_EQ(d.soundFile(), "/music/bell.wav");
   EXPECT_FALSE(d.soundOn());
   EXPECT_FALSE(d.Edit3->isEnabled());

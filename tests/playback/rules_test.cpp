@@ -45,15 +45,6 @@ TEST(PositionBar, GaugeFillsRoundHalvesToEven) {
   EXPECT_EQ(volumeFillWidth(2), 1);      // 1.117
 }
 
-TEST(PositionBar, OnlySourcesOfAtLeastHalfASecondRoundedUpArePlayable) {
-  EXPECT_FALSE(lengthIsPlayable(0));
-  EXPECT_FALSE(lengthIsPlayable(499999));
-  EXPECT_FALSE(lengthIsPlayable(500000));  // 0.5 rounds to the even 0
-  EXPECT_TRUE(lengthIsPlayable(500001));
-  EXPECT_TRUE(lengthIsPlayable(100 * kSecond));
-  EXPECT_FALSE(lengthIsPlayable(-3 * kSecond));
-}
-
 TEST(PositionBar, ReportsMoveTheBarOnlyWhenNobodyHoldsOrJustReleasedIt) {
   for (int bits = 0; bits < 16; ++bits) {
     SeekState state;

@@ -11,41 +11,33 @@ using namespace ferrowind;
 
 namespace {
 
-const QString kInfo = QStringLiteral(
-    "Input #0, avi, from 'clip.avi':\r\n"
-    "  Duration: 00:01:05.120, start: 0.000000, bitrate: 1534 kb/s\r\n"
-    "  File Size: 12.3 mb\r\n"
-    "  Stream #0:0: Video: mpeg4, 320x240, 25 fps\r\n");
-
-TEST(ProbeText, ReadsTheValuesAtTheirMarkers) {
-  EXPECT_EQ(probeDurationField(kInfo), "00:01:05.120");
-  EXPECT_EQ(probeFileSizeField(kInfo), "12.3 MB");
-  EXPECT_EQ(probeDurationField("no marker here"), "");
-  EXPECT_EQ(probeFileSizeField("no marker here"), "");
-  EXPECT_TRUE(isStillPictureDuration("00:00:00.040"));
-  EXPECT_FALSE(isStillPictureDuration("00:00:00.080"));
-  // A size line without a line end stops after 51 characters.
-  EXPECT_EQ(probeFileSizeField("File Size: " + QString(80, 'x')).size(), 51);
+TEST(ProbeText, RowValuesComeFromTheProbesFacts) {
+  EXPECT_EQ(fileDurationText(65120000), "00:01:05");
+  EXPECT_EQ(fileDurationText(5999400), "00:00:05") << "seconds are cut after rounding to the millisecond";
+  EXPECT_EQ(fileDurationText(5999600), "00:00:06") << "a length that rounds up to the second";
+  EXPECT_EQ(fileDurationText(0), "N/A") << "an unknown length";
+  EXPECT_TRUE(isStillPictureLength(40000));
+  EXPECT_TRUE(isStillPictureLength(39600));
+  EXPECT_FALSE(isStillPictureLength(80000));
+  EXPECT_FALSE(isStillPictureLength(0));
 }
 
-TEST(ProbeText, BitRateComesFromTheTextUnlessTheVideoStreamKnowsBetter) {
-  const QString na = QStringLiteral("  Duration: 00:00:05.000, start: 0.000000, bitrate: N/A\r\n");
+TEST(ProbeText, BitRateIsTheInputsUnlessTheVideoStreamKnowsBetter) {
   const struct {
-    QString info;
+    int64_t bitRate;
     int64_t videoStreamRate;
     int64_t kbps;
   } cases[] = {
-      {kInfo, 0, 1534},
-      {kInfo, 1000, 1534},            // not above 1000
-      {kInfo, 1001, 1},               // stream rate wins, integer division
-      {kInfo, 4999999, 4999},
-      {kInfo, 5000000, 1534},         // not below 5,000,000
-      {na, 0, 0},                     // "N/A" is not a number: 0
-      {na, 800000, 800},
-      {QStringLiteral("no marker"), 0, 0},
+      {1534000, 0, 1534},
+      {1534999, 1000, 1534},          // not above 1000
+      {1534000, 1001, 1},             // stream rate wins, integer division
+      {1534000, 4999999, 4999},
+      {1534000, 5000000, 1534},       // not below 5,000,000
+      {0, 0, 0},                      // unknown: 0
+      {0, 800000, 800},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(probeBitrateKbps(c.info, c.videoStreamRate), c.kbps) << c.info.toStdString() << c.videoStreamRate;
+    EXPECT_EQ(sourceBitrateKbps(c.bitRate, c.videoStreamRate), c.kbps) << c.bitRate << " " << c.videoStreamRate;
   }
 }
 

@@ -89,8 +89,6 @@ class TFFPlayer : public QObject {
   // The picture's size on the panel; 0 fills the panel's client area.
   void setScreenWidth(int width) { m_screenWidth = width; }
   void setScreenHeight(int height) { m_screenHeight = height; }
-  int ScreenWidth() const { return m_screenWidth; }
-  int ScreenHeight() const { return m_screenHeight; }
   // Bits per pixel of the frames handed out: 24 or 32.
   void setHookBitsPerPixel(int bits);
   int hookBitsPerPixel() const { return m_hookBits; }
@@ -148,7 +146,6 @@ class TFFPlayer : public QObject {
   bool m_endReported = false;
   int m_seeksPending = 0;
   bool m_seekStarted = false;
-  uint64_t m_loadGeneration = 0;
   int64_t m_positionMicros = 0;
   int m_volume = 80;
   bool m_mute = false;
@@ -156,7 +153,6 @@ class TFFPlayer : public QObject {
   int m_screenWidth = 0;
   int m_screenHeight = 0;
   int m_hookBits = 32;
-  bool m_draining = false;
 };
 
 }  // namespace ferrowind

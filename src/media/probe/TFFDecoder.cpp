@@ -125,7 +125,12 @@ bool TFFDecoder::open(const QString& inputName) {
   Impl& impl = *m_impl;
   impl.error.clear();
   impl.dvdInput.reset();
-  if (isDvdInputText(inputName)) return openDvdTitle(inputName);
+  if (isDvdInputText(inputName)) {
+    QString reason;
+    const std::optional<DvdInput> input = parseDvdInputText(inputName, &reason);
+    if (!input) return impl.fail(QStringLiteral("Invalid DVD input '%1': %2").arg(inputName, reason));
+    return open(*input);
+  }
 
   const QFileInfo info(inputName);
   if (inputName.isEmpty() || !info.exists()) return impl.fail(QStringLiteral("File not found: %1").arg(inputName));
@@ -142,18 +147,21 @@ bool TFFDecoder::open(const QString& inputName) {
   return impl.openInput();
 }
 
-bool TFFDecoder::openDvdTitle(const QString& inputText) {
+bool TFFDecoder::open(const DvdInput& title) {
+  close();
   Impl& impl = *m_impl;
+  impl.error.clear();
+  impl.dvdInput.reset();
+  // Messages and the information text name the title as its input text.
+  const QString inputText = dvdInputText(title);
   QString reason;
-  const std::optional<DvdInput> input = parseDvdInputText(inputText, &reason);
-  if (!input) return impl.fail(QStringLiteral("Invalid DVD input '%1': %2").arg(inputText, reason));
   // The first demuxer reads the title opened here, so that a title that does
   // not open is refused with its reason; later demuxers open their own.
-  std::unique_ptr<DvdIoSource> first = DvdIoSource::open(*input, &reason);
+  std::unique_ptr<DvdIoSource> first = DvdIoSource::open(title, &reason);
   if (!first) return impl.fail(QStringLiteral("Cannot open '%1': %2").arg(inputText, reason));
-  impl.dvdInput = input;
+  impl.dvdInput = title;
   auto pending = std::make_shared<std::unique_ptr<DvdIoSource>>(std::move(first));
-  impl.demuxer.setInput(inputText, [&impl, pending, dvdInput = *input](AVFormatContext** context) {
+  impl.demuxer.setInput(inputText, [&impl, pending, dvdInput = title](AVFormatContext** context) {
     std::unique_ptr<DvdIoSource> source = std::move(*pending);
     if (!source) {
       QString ignored;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/BitmapView.h"
+#include "common/DvdInput.h"
 #include "media/probe/MediaFacts.h"
 
 #include <QString>
@@ -22,6 +23,8 @@ class TFFDecoder {
   // audio stream is the default audio stream). False with lastError() when the
   // input cannot be opened or holds no stream that can be decoded.
   bool open(const QString& inputName);
+  // Opens a DVD title; its chosen audio stream is the default audio stream.
+  bool open(const DvdInput& title);
   // The threads the picture decoder of later opens uses (1 by default):
   // several for a reader that plays pictures in turn, at the cost of a few
   // packets' delay before the first picture.
@@ -58,7 +61,6 @@ class TFFDecoder {
   bool copyPicture(const BitmapView& target) const;
 
  private:
-  bool openDvdTitle(const QString& inputText);
 
   struct Impl;
   std::unique_ptr<Impl> m_impl;

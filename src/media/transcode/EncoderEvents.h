@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion/ThreadPriority.h"
 #include "effects/Frame24.h"
 
 #include <QMetaType>
@@ -22,7 +23,7 @@ struct ProgressInfo {
 // task tells how long its output is and how long it was to be, so that an
 // input that ended early is not taken for a whole conversion.
 struct TerminateInfo {
-  int TaskIndex = -1;
+  int TaskIndex = 0;
   bool Finished = false;
   bool Failed = false;
   QString ErrorText;
@@ -37,21 +38,6 @@ struct HookInfo {
   Frame24& picture;
   int64_t PositionMicros;
 };
-
-enum class ThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest };
-
-// The niceness of the worker processes for a priority.
-constexpr int nicenessFor(ThreadPriority priority) {
-  switch (priority) {
-    case ThreadPriority::Idle: return 19;
-    case ThreadPriority::Lowest: return 15;
-    case ThreadPriority::Lower: return 10;
-    case ThreadPriority::Normal: return 0;
-    case ThreadPriority::Higher: return -5;
-    case ThreadPriority::Highest: return -10;
-  }
-  return 0;
-}
 
 }  // namespace ferrowind
 

@@ -124,20 +124,6 @@ bool encoderTakesYuv420p(const QStringList& words, const QString& outputName) {
 
 EncoderPlanServices libavPlanServices() { return EncoderPlanServices{&filterChainOutput, &encoderTakesYuv420p}; }
 
-SourceFacts sourceFactsOf(const MediaFacts& facts) {
-  SourceFacts result;
-  result.hasVideo = facts.videoStreamIndex >= 0 && facts.width > 0;
-  result.hasAudio = facts.audioStreamIndex >= 0;
-  result.width = facts.width;
-  result.height = facts.height;
-  result.frameRate = facts.frameRate;
-  result.sampleRate = facts.sampleRate;
-  result.channels = facts.channels;
-  result.durationMicros = facts.durationMicros;
-  result.seekLandsAnywhere = result.hasVideo && !facts.keyPicturesIndexed;
-  return result;
-}
-
 EncoderInputFacts encoderInputFacts(const SourceFacts& facts, const QString& inputOptions) {
   const QStringList words = splitOptionWords(inputOptions);
   EncoderInputFacts result;

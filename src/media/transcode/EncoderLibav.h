@@ -1,7 +1,8 @@
 #pragma once
 
 #include "media/transcode/EncoderPlan.h"
-#include "media/transcode/KnownInput.h"
+#include "media/probe/SourceFactsOf.h"
+#include "sources/SourceFacts.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,8 +28,6 @@ bool filterChainOutput(const QString& chain, const RawFrameFormat& in, RawFrameF
 bool encoderTakesYuv420p(const QStringList& outputWords, const QString& outputName);
 
 EncoderPlanServices libavPlanServices();
-
-SourceFacts sourceFactsOf(const MediaFacts& facts);
 
 // The facts the planner works with: the source's, with the input's own -vn /
 // -an words applied.

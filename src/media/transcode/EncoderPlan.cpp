@@ -61,10 +61,7 @@ void chooseRawPixels(RawFrameFormat& frame, const QStringList& outWords, const Q
 
 QStringList progressWords() { return {"-progress", "pipe:1"}; }
 
-std::optional<DvdInput> dvdInputOf(const EncoderInput& input) {
-  if (!isDvdInputText(input.options.FileName)) return std::nullopt;
-  return parseDvdInputText(input.options.FileName, nullptr);
-}
+const std::optional<DvdInput>& dvdInputOf(const EncoderInput& input) { return input.options.DvdTitle; }
 
 QString hexId(int id) { return QStringLiteral("0x%1").arg(id, 0, 16); }
 
@@ -74,9 +71,9 @@ int64_t decodedStartMicros(const EncoderInput& input);
 // The input's own words and its "-i" pair; `audioOnly` keeps the demuxer from
 // handing over pictures nobody reads. A DVD title is read from the next feed
 // descriptor of the worker as a program stream.
-bool appendInput(QStringList& args, QStringList& feeds, const EncoderInput& input, bool audioOnly,
+bool appendInput(QStringList& args, std::vector<WorkerFeed>& feeds, const EncoderInput& input, bool audioOnly,
                  QString* errorText) {
-  QString url = workerInputUrl(input.options.FileName, errorText);
+  QString url = workerInputUrl(input.options, errorText);
   if (url.isEmpty()) return false;
   QStringList words = splitOptionWords(input.options.Options);
   const std::optional<DvdInput> dvd = dvdInputOf(input);
@@ -95,7 +92,7 @@ bool appendInput(QStringList& args, QStringList& feeds, const EncoderInput& inpu
   if (audioOnly) args << "-vn" << "-sn" << "-dn";
   if (dvd) {
     url += QString::number(kFirstFeedDescriptor + feeds.size());
-    feeds << input.options.FileName;
+    feeds.push_back(WorkerFeed{*dvd, {}});
     args << "-f" << "mpeg";
     // A subtitle stream is seen only when its first picture comes within the
     // probe; give it more room than the sound and pictures need.
@@ -115,7 +112,7 @@ int64_t inputStartMicros(const EncoderInput& input) {
 // key pictures, the lead that the worker decodes before reaching the start.
 int64_t decodedStartMicros(const EncoderInput& input) {
   const int64_t start = inputStartMicros(input);
-  if (isDvdInputText(input.options.FileName)) return start;
+  if (input.options.DvdTitle) return start;
   return input.facts.seekLandsAnywhere ? std::min(start, kSeekLeadMicros) : 0;
 }
 
@@ -178,7 +175,7 @@ QString videoGraphOf(const EncoderInput& input, int number, const QString& chain
 
 bool anyDvdInput(const std::vector<EncoderInput>& inputs) {
   return std::any_of(inputs.begin(), inputs.end(),
-                     [](const EncoderInput& in) { return isDvdInputText(in.options.FileName); });
+                     [](const EncoderInput& in) { return in.options.DvdTitle.has_value(); });
 }
 
 // The channels a single DVD title's sound is delivered with, as the output's
@@ -198,11 +195,11 @@ QString chainedFilters(const QString& first, const QString& second) {
 // The output's chapter marks as one more input of the worker that writes the
 // output, read from the next feed descriptor; `inputNumber` is its place among
 // the worker's inputs.
-void appendChapterInput(QStringList& args, QStringList& feeds, int inputNumber, const TOutputOptions& output,
+void appendChapterInput(QStringList& args, std::vector<WorkerFeed>& feeds, int inputNumber, const TOutputOptions& output,
                         int64_t totalMicros) {
   if (output.ChapterMarks.empty() || output.Join) return;
   args << "-f" << "ffmetadata" << "-i" << QStringLiteral("pipe:%1").arg(kFirstFeedDescriptor + feeds.size());
-  feeds << chapterMetadataText(output.ChapterMarks, totalMicros);
+  feeds.push_back(WorkerFeed{std::nullopt, chapterMetadataText(output.ChapterMarks, totalMicros)});
   args << "-map_chapters" << QString::number(inputNumber);
 }
 
@@ -238,20 +235,13 @@ QStringList workerGlobalWords() {
   return {"-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y"};
 }
 
-QString workerInputUrl(const QString& inputName, QString* errorText) {
-  if (inputName.isEmpty()) {
+QString workerInputUrl(const TInputOptions& input, QString* errorText) {
+  if (input.DvdTitle) return QStringLiteral("pipe:");
+  if (input.FileName.isEmpty()) {
     if (errorText) *errorText = QStringLiteral("The input file name is empty.");
     return {};
   }
-  if (isDvdInputText(inputName)) {
-    QString reason;
-    if (!parseDvdInputText(inputName, &reason)) {
-      if (errorText) *errorText = QStringLiteral("Invalid DVD input \"%1\": %2").arg(inputName, reason);
-      return {};
-    }
-    return QStringLiteral("pipe:");
-  }
-  return QStringLiteral("file:") + inputName;
+  return QStringLiteral("file:") + input.FileName;
 }
 
 QString takeOptionValue(QStringList& words, const QStringList& names) {
@@ -376,190 +366,258 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
   return result;
 }
 
-EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const TOutputOptions& output,
-                                const QString& workerOutputPath, const EncoderPlanServices& services) {
-  EncoderTaskPlan plan;
-  if (inputs.empty()) {
-    plan.errorText = QStringLiteral("The task has no input.");
-    return plan;
-  }
-  const bool join = output.Join && inputs.size() > 1;
-  if (inputs.size() > 1 && !output.Join) {
-    plan.errorText = QStringLiteral("A task with several inputs needs a joined output.");
-    return plan;
-  }
+namespace {
+
+// What every worker of a task shares: the inputs, the output's words and what
+// reaches the output.
+struct TaskShape {
+  const std::vector<EncoderInput>& inputs;
+  const TOutputOptions& output;
+  QStringList outWords;
+  QString outputUrl;
+  bool join = false;
+  bool dvd = false;
+  bool outputHasVideo = false;
+  bool outputHasAudio = false;
+  // The source's own filters, run first on the decoded picture; a joined
+  // task's inputs bring their own.
+  QString sourceFilters;
+  // The output's sound filters; a join places each input's sound in its graph.
+  QString audioChain;
+};
+
+QString refusalOf(const std::vector<EncoderInput>& inputs, const TOutputOptions& output) {
+  if (inputs.empty()) return QStringLiteral("The task has no input.");
+  if (inputs.size() > 1 && !output.Join) return QStringLiteral("A task with several inputs needs a joined output.");
   if (output.VideoInputHook && output.VideoOutputHook) {
-    plan.errorText = QStringLiteral("A task hooks its pictures either before or after scaling, not both.");
-    return plan;
+    return QStringLiteral("A task hooks its pictures either before or after scaling, not both.");
   }
+  return {};
+}
 
-  QStringList outWords = splitOptionWords(output.Options);
-  const QString outputUrl = QStringLiteral("file:") + workerOutputPath;
-  const EncoderInputFacts& first = inputs.front().facts;
-  const bool outputHasVideo = first.hasVideo && !outWords.contains(QStringLiteral("-vn"));
-  const bool outputHasAudio = !outWords.contains(QStringLiteral("-an")) &&
-                              std::any_of(inputs.begin(), inputs.end(),
-                                          [](const EncoderInput& in) { return in.facts.hasAudio; });
-  if (outputHasVideo) {
-    if (output.VideoInputHook) plan.hook = HookSide::Input;
-    if (output.VideoOutputHook) plan.hook = HookSide::Output;
-  }
-
+TaskShape shapeOf(const std::vector<EncoderInput>& inputs, const TOutputOptions& output,
+                  const QString& workerOutputPath) {
+  TaskShape shape{inputs, output, splitOptionWords(output.Options), QStringLiteral("file:") + workerOutputPath,
+                  false, false, false, false, QString(), QString()};
+  shape.join = output.Join && inputs.size() > 1;
+  shape.dvd = anyDvdInput(inputs);
+  shape.outputHasVideo = inputs.front().facts.hasVideo && !shape.outWords.contains(QStringLiteral("-vn"));
+  shape.outputHasAudio = !shape.outWords.contains(QStringLiteral("-an")) &&
+                         std::any_of(inputs.begin(), inputs.end(),
+                                     [](const EncoderInput& in) { return in.facts.hasAudio; });
+  shape.sourceFilters = shape.join ? QString() : output.SourceFilters;
   // Encoded sound is placed by its own timestamps: gaps and overlaps in the
   // source (stream-copied joins, captures) would otherwise move every later
-  // sound off its picture, as the samples are counted. A join places each
-  // input's sound in its graph.
-  QString audioChain = takeOptionValue(outWords, kAudioFilterNames);
-  const bool soundEncoded = outputHasAudio && optionValue(outWords, kAudioCodecNames) != QLatin1String("copy");
-  if (soundEncoded && !join) audioChain = chainedFilters(QLatin1String(kSoundByTimestamps), audioChain);
+  // sound off its picture, as the samples are counted.
+  shape.audioChain = takeOptionValue(shape.outWords, kAudioFilterNames);
+  const bool soundEncoded =
+      shape.outputHasAudio && optionValue(shape.outWords, kAudioCodecNames) != QLatin1String("copy");
+  if (soundEncoded && !shape.join) shape.audioChain = chainedFilters(QLatin1String(kSoundByTimestamps), shape.audioChain);
+  return shape;
+}
 
-  if (join) {
-    // An output duration belongs to the one row whose options named the file,
-    // never to the joined whole.
-    takeOptionValue(outWords, {"-t"});
-    for (const EncoderInput& input : inputs) plan.expectedTotalMicros += inputSpanMicros(input);
+HookSide hookOf(const TaskShape& shape) {
+  if (!shape.outputHasVideo) return HookSide::None;
+  if (shape.output.VideoInputHook) return HookSide::Input;
+  return shape.output.VideoOutputHook ? HookSide::Output : HookSide::None;
+}
+
+// How long the output runs: a joined output the inputs one after another (an
+// output duration belongs to the one row whose options named the file, never
+// to the joined whole, and goes); a single one its input's span, cut by the
+// output's own length.
+int64_t plannedTotalMicros(TaskShape& shape) {
+  int64_t total = 0;
+  if (shape.join) {
+    takeOptionValue(shape.outWords, {"-t"});
+    for (const EncoderInput& input : shape.inputs) total += inputSpanMicros(input);
+    return total;
+  }
+  total = inputSpanMicros(shape.inputs.front());
+  const int64_t length = parseTimeMicros(optionValue(shape.outWords, {"-t"}));
+  if (length > 0) total = total > 0 ? std::min(total, length) : length;
+  return total;
+}
+
+// A single title's streams are named: its other sound and subtitle streams
+// must not reach the output.
+void appendTitleMaps(QStringList& args, TaskShape& shape) {
+  const EncoderInput& title = shape.inputs.front();
+  if (shape.outputHasVideo) {
+    const VideoSource source = videoSourceOf(title, 0);
+    if (source.prelude.isEmpty()) {
+      args << "-map" << "0:v:0";
+    } else {
+      args << "-filter_complex" << videoGraphOf(title, 0, takeOptionValue(shape.outWords, kVideoFilterNames))
+           << "-map" << "[v]";
+    }
+  }
+  if (shape.outputHasAudio) {
+    args << "-map" << audioSpecifierOf(title, 0);
+    appendDeliveredChannels(shape.outWords, title);
+  }
+}
+
+// One worker reads the inputs and writes the output.
+void planSingleWorker(TaskShape& shape, EncoderTaskPlan& plan) {
+  const std::vector<EncoderInput>& inputs = shape.inputs;
+  if (!shape.sourceFilters.isEmpty()) {
+    const QString chain = takeOptionValue(shape.outWords, kVideoFilterNames);
+    shape.outWords << "-vf" << chainedFilters(shape.sourceFilters, chain);
+  }
+  QStringList args = workerGlobalWords() + progressWords();
+  std::vector<WorkerFeed> feeds;
+  for (const EncoderInput& input : inputs) {
+    if (!appendInput(args, feeds, input, false, &plan.errorText)) return;
+  }
+  appendChapterInput(args, feeds, int(inputs.size()), shape.output, plan.expectedTotalMicros);
+  if (shape.dvd && !shape.join) appendTitleMaps(args, shape);
+  if (!shape.join && decodedStartMicros(inputs.front()) > 0) {
+    args << "-ss" << secondsText(decodedStartMicros(inputs.front()));
+  }
+  if (shape.join) {
+    const QString chain = takeOptionValue(shape.outWords, kVideoFilterNames);
+    const JoinGraph graph = joinGraph(inputs, 0, shape.outputHasVideo, shape.outputHasAudio, chain,
+                                      joinFrameOf(inputs, shape.output));
+    if (graph.graph.isEmpty()) {
+      plan.errorText = QStringLiteral("The inputs hold nothing to join.");
+      return;
+    }
+    args << "-filter_complex" << graph.graph;
+    if (graph.hasVideo) args << "-map" << "[v]";
+    if (graph.hasAudio) args << "-map" << "[a]";
+  }
+  if (!shape.join && !shape.audioChain.isEmpty()) shape.outWords << "-af" << shape.audioChain;
+  args << shape.outWords << shape.outputUrl;
+  plan.workers.push_back(args);
+  plan.feeds.push_back(feeds);
+}
+
+// The first worker of a hooked pair: decodes (and, for the output-side hook,
+// filters) to raw BGR frames of `plan.frame` on its standard output.
+bool planDecodeWorker(const TaskShape& shape, const QString& chain, const RawFrameFormat& sourceFrame,
+                      const EncoderPlanServices& services, EncoderTaskPlan& plan) {
+  const std::vector<EncoderInput>& inputs = shape.inputs;
+  QStringList decode = workerGlobalWords();
+  std::vector<WorkerFeed> feeds;
+  for (const EncoderInput& input : inputs) {
+    if (!appendInput(decode, feeds, input, false, &plan.errorText)) return false;
+  }
+  const QString length = optionValue(shape.outWords, {"-t"});
+  if (shape.join) {
+    decode << "-filter_complex" << joinGraph(inputs, 0, true, false, chain, sourceFrame).graph << "-map" << "[v]";
+  } else if (!videoSourceOf(inputs.front(), 0).prelude.isEmpty()) {
+    decode << "-filter_complex" << videoGraphOf(inputs.front(), 0, chainedFilters(shape.sourceFilters, chain))
+           << "-map" << "[v]";
+    if (!length.isEmpty()) decode << "-t" << length;
   } else {
-    plan.expectedTotalMicros = inputSpanMicros(inputs.front());
-    const int64_t length = parseTimeMicros(optionValue(outWords, {"-t"}));
-    if (length > 0) plan.expectedTotalMicros = plan.expectedTotalMicros > 0
-                                                   ? std::min(plan.expectedTotalMicros, length)
-                                                   : length;
+    decode << "-map" << "0:v:0";
+    const QString decodeChain = chainedFilters(shape.sourceFilters, chain);
+    if (!decodeChain.isEmpty()) decode << "-vf" << decodeChain;
+    if (!length.isEmpty()) decode << "-t" << length;
   }
+  if (!shape.join && decodedStartMicros(inputs.front()) > 0) {
+    decode << "-ss" << secondsText(decodedStartMicros(inputs.front()));
+  }
+  chooseRawPixels(plan.frame, shape.outWords, shape.output.FileName, services);
+  decode << rawOutputWords(plan.frame);
+  plan.workers.push_back(decode);
+  plan.feeds.push_back(feeds);
+  return true;
+}
 
-  // The source's own filters come first, on the decoded picture.
-  const QString sourceFilters = join ? QString() : output.SourceFilters;
-  const bool dvd = anyDvdInput(inputs);
-  if (plan.hook == HookSide::None) {
-    if (!sourceFilters.isEmpty()) {
-      const QString chain = takeOptionValue(outWords, kVideoFilterNames);
-      outWords << "-vf" << chainedFilters(sourceFilters, chain);
-    }
-    QStringList args = workerGlobalWords() + progressWords();
-    QStringList feeds;
+// The sound of the second worker of a hooked pair, whose input 0 is the raw
+// picture: the inputs joined, or the one input's sound from its start.
+void appendHookedSound(QStringList& encode, TaskShape& shape, const RawFrameFormat& sourceFrame) {
+  const std::vector<EncoderInput>& inputs = shape.inputs;
+  if (shape.join) {
+    encode << "-filter_complex" << joinGraph(inputs, 1, false, true, {}, sourceFrame).graph << "-map" << "[a]";
+    return;
+  }
+  const QString trim = startTrimFilter(inputs.front(), true);
+  if (!trim.isEmpty()) {
+    encode << "-filter_complex"
+           << QStringLiteral("[%1]%2%3[a]")
+                  .arg(audioSpecifierOf(inputs.front(), 1), trim,
+                       shape.audioChain.isEmpty() ? QStringLiteral("anull") : shape.audioChain)
+           << "-map" << "[a]";
+    shape.audioChain.clear();
+  } else if (shape.dvd) {
+    encode << "-map" << audioSpecifierOf(inputs.front(), 1);
+  } else {
+    encode << "-map" << "1:a:0?";
+  }
+  if (shape.dvd) appendDeliveredChannels(shape.outWords, inputs.front());
+}
+
+// The second worker of a hooked pair: encodes the raw frames on its standard
+// input with the sound of the inputs.
+bool planEncodeWorker(TaskShape& shape, const RawFrameFormat& sourceFrame, const EncoderPlanServices& services,
+                      EncoderTaskPlan& plan) {
+  const std::vector<EncoderInput>& inputs = shape.inputs;
+  QStringList encode = workerGlobalWords() + progressWords() + rawInputWords(plan.frame);
+  std::vector<WorkerFeed> feeds;
+  if (shape.outputHasAudio) {
     for (const EncoderInput& input : inputs) {
-      if (!appendInput(args, feeds, input, false, &plan.errorText)) return plan;
+      if (!appendInput(encode, feeds, input, true, &plan.errorText)) return false;
     }
-    appendChapterInput(args, feeds, int(inputs.size()), output, plan.expectedTotalMicros);
-    if (dvd && !join) {
-      // A title's streams are named: its other sound and subtitle streams
-      // must not reach the output.
-      const EncoderInput& title = inputs.front();
-      if (outputHasVideo) {
-        const VideoSource source = videoSourceOf(title, 0);
-        if (source.prelude.isEmpty()) {
-          args << "-map" << "0:v:0";
-        } else {
-          args << "-filter_complex" << videoGraphOf(title, 0, takeOptionValue(outWords, kVideoFilterNames))
-               << "-map" << "[v]";
-        }
-      }
-      if (outputHasAudio) {
-        args << "-map" << audioSpecifierOf(title, 0);
-        appendDeliveredChannels(outWords, title);
-      }
-    }
-    if (!join && decodedStartMicros(inputs.front()) > 0) {
-      args << "-ss" << secondsText(decodedStartMicros(inputs.front()));
-    }
-    if (join) {
-      const QString chain = takeOptionValue(outWords, kVideoFilterNames);
-      const JoinGraph graph = joinGraph(inputs, 0, outputHasVideo, outputHasAudio, chain, joinFrameOf(inputs, output));
-      if (graph.graph.isEmpty()) {
-        plan.errorText = QStringLiteral("The inputs hold nothing to join.");
-        return plan;
-      }
-      args << "-filter_complex" << graph.graph;
-      if (graph.hasVideo) args << "-map" << "[v]";
-      if (graph.hasAudio) args << "-map" << "[a]";
-    }
-    if (!join && !audioChain.isEmpty()) outWords << "-af" << audioChain;
-    args << outWords << outputUrl;
-    plan.workers.push_back(args);
-    plan.feeds.push_back(feeds);
-    return plan;
   }
+  appendChapterInput(encode, feeds, shape.outputHasAudio ? 1 + int(inputs.size()) : 1, shape.output,
+                     plan.expectedTotalMicros);
+  encode << "-map" << "0:v:0";
+  if (shape.outputHasAudio) appendHookedSound(encode, shape, sourceFrame);
+  if (!shape.join && !shape.audioChain.isEmpty()) shape.outWords << "-af" << shape.audioChain;
+  encode << shape.outWords;
+  // Raw BGR input would otherwise lead the encoder to a 4:4:4 picture.
+  if (!shape.outWords.contains(QStringLiteral("-pix_fmt")) && services.encoderTakesYuv420p &&
+      services.encoderTakesYuv420p(shape.outWords, shape.output.FileName)) {
+    encode << "-pix_fmt" << "yuv420p";
+  }
+  encode << shape.outputUrl;
+  plan.workers.push_back(encode);
+  plan.feeds.push_back(feeds);
+  return true;
+}
 
-  // Hooked: the first worker decodes (and, on the output side, filters) to
-  // raw BGR; the second encodes those frames with the sound of the inputs.
-  const QString chain = plan.hook == HookSide::Output ? takeOptionValue(outWords, kVideoFilterNames) : QString();
-  const RawFrameFormat sourceFrame = join ? joinFrameOf(inputs, output) : frameOf(first);
+// Two workers joined by our effect stage on raw BGR frames.
+void planHookedPair(TaskShape& shape, const EncoderPlanServices& services, EncoderTaskPlan& plan) {
+  const QString chain =
+      plan.hook == HookSide::Output ? takeOptionValue(shape.outWords, kVideoFilterNames) : QString();
+  const RawFrameFormat sourceFrame =
+      shape.join ? joinFrameOf(shape.inputs, shape.output) : frameOf(shape.inputs.front().facts);
   plan.frame = sourceFrame;
   if (!chain.isEmpty()) {
     if (!services.filterOutput || !services.filterOutput(chain, sourceFrame, &plan.frame, &plan.errorText)) {
       if (plan.errorText.isEmpty()) plan.errorText = QStringLiteral("The video filters cannot be set up.");
-      return plan;
+      return;
     }
   }
   if (plan.frame.width <= 0 || plan.frame.height <= 0) {
     plan.errorText = QStringLiteral("The picture size of the input is not known.");
-    return plan;
+    return;
   }
+  if (!planDecodeWorker(shape, chain, sourceFrame, services, plan) ||
+      !planEncodeWorker(shape, sourceFrame, services, plan)) {
+    plan.workers.clear();
+    plan.feeds.clear();
+  }
+}
 
-  QStringList decode = workerGlobalWords();
-  QStringList decodeFeeds;
-  for (const EncoderInput& input : inputs) {
-    if (!appendInput(decode, decodeFeeds, input, false, &plan.errorText)) return plan;
-  }
-  if (join) {
-    decode << "-filter_complex" << joinGraph(inputs, 0, true, false, chain, sourceFrame).graph << "-map" << "[v]";
-  } else if (!videoSourceOf(inputs.front(), 0).prelude.isEmpty()) {
-    decode << "-filter_complex" << videoGraphOf(inputs.front(), 0, chainedFilters(sourceFilters, chain)) << "-map"
-           << "[v]";
-    const QString length = optionValue(outWords, {"-t"});
-    if (!length.isEmpty()) decode << "-t" << length;
+}  // namespace
+
+EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const TOutputOptions& output,
+                                const QString& workerOutputPath, const EncoderPlanServices& services) {
+  EncoderTaskPlan plan;
+  plan.errorText = refusalOf(inputs, output);
+  if (!plan.errorText.isEmpty()) return plan;
+  TaskShape shape = shapeOf(inputs, output, workerOutputPath);
+  plan.hook = hookOf(shape);
+  plan.expectedTotalMicros = plannedTotalMicros(shape);
+  if (plan.hook == HookSide::None) {
+    planSingleWorker(shape, plan);
   } else {
-    decode << "-map" << "0:v:0";
-    const QString decodeChain = chainedFilters(sourceFilters, chain);
-    if (!decodeChain.isEmpty()) decode << "-vf" << decodeChain;
-    const QString length = optionValue(outWords, {"-t"});
-    if (!length.isEmpty()) decode << "-t" << length;
+    planHookedPair(shape, services, plan);
   }
-  if (!join && decodedStartMicros(inputs.front()) > 0) {
-    decode << "-ss" << secondsText(decodedStartMicros(inputs.front()));
-  }
-  chooseRawPixels(plan.frame, outWords, output.FileName, services);
-  decode << rawOutputWords(plan.frame);
-
-  QStringList encode = workerGlobalWords() + progressWords() + rawInputWords(plan.frame);
-  QStringList encodeFeeds;
-  if (outputHasAudio) {
-    for (const EncoderInput& input : inputs) {
-      if (!appendInput(encode, encodeFeeds, input, true, &plan.errorText)) return plan;
-    }
-  }
-  appendChapterInput(encode, encodeFeeds, outputHasAudio ? 1 + int(inputs.size()) : 1, output,
-                     plan.expectedTotalMicros);
-  encode << "-map" << "0:v:0";
-  if (outputHasAudio) {
-    if (join) {
-      encode << "-filter_complex" << joinGraph(inputs, 1, false, true, {}, sourceFrame).graph << "-map" << "[a]";
-    } else {
-      const QString trim = startTrimFilter(inputs.front(), true);
-      if (!trim.isEmpty()) {
-        encode << "-filter_complex"
-               << QStringLiteral("[%1]%2%3[a]")
-                      .arg(audioSpecifierOf(inputs.front(), 1), trim,
-                           audioChain.isEmpty() ? QStringLiteral("anull") : audioChain)
-               << "-map" << "[a]";
-        audioChain.clear();
-      } else if (dvd) {
-        encode << "-map" << audioSpecifierOf(inputs.front(), 1);
-      } else {
-        encode << "-map" << "1:a:0?";
-      }
-      if (dvd) appendDeliveredChannels(outWords, inputs.front());
-    }
-  }
-  if (!join && !audioChain.isEmpty()) outWords << "-af" << audioChain;
-  encode << outWords;
-  // Raw BGR input would otherwise lead the encoder to a 4:4:4 picture.
-  if (!outWords.contains(QStringLiteral("-pix_fmt")) && services.encoderTakesYuv420p &&
-      services.encoderTakesYuv420p(outWords, output.FileName)) {
-    encode << "-pix_fmt" << "yuv420p";
-  }
-  encode << outputUrl;
-  plan.workers = {decode, encode};
-  plan.feeds = {decodeFeeds, encodeFeeds};
   return plan;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace ferrowind {
@@ -60,6 +61,14 @@ const char* rawPixelsName(RawPixels pixels);
 // The first descriptor on which a worker reads a DVD title we feed it.
 inline constexpr int kFirstFeedDescriptor = 3;
 
+// What a worker reads on one feed descriptor: a DVD title as a program
+// stream, or a document (an output's chapters as ffmetadata) as it is.
+struct WorkerFeed {
+  std::optional<DvdInput> title;
+  QString document;
+  bool operator==(const WorkerFeed&) const = default;
+};
+
 // The worker command lines of one task, arguments after the program name.
 // One worker for a plain or joined task; two for a hooked one, the first
 // writing raw BGR frames to its standard output, the second reading them on
@@ -67,9 +76,8 @@ inline constexpr int kFirstFeedDescriptor = 3;
 struct EncoderTaskPlan {
   std::vector<QStringList> workers;
   // Per worker, what it reads on the descriptors kFirstFeedDescriptor,
-  // kFirstFeedDescriptor + 1, ...: "opendvd:" inputs as program streams, and
-  // an output's chapters as an ffmetadata document (the text itself).
-  std::vector<QStringList> feeds;
+  // kFirstFeedDescriptor + 1, ...
+  std::vector<std::vector<WorkerFeed>> feeds;
   HookSide hook = HookSide::None;
   RawFrameFormat frame;
   int64_t expectedTotalMicros = 0;
@@ -93,8 +101,8 @@ QStringList workerGlobalWords();
 // "file:PATH" for a plain path, so that no path is read as a protocol or an
 // option; "pipe:" for a DVD title, which we feed the worker (the descriptor
 // number follows when the plan places it). Empty with an error text for an
-// empty name and for a DVD input text that does not read.
-QString workerInputUrl(const QString& inputName, QString* errorText);
+// empty name.
+QString workerInputUrl(const TInputOptions& input, QString* errorText);
 
 // Removes every occurrence of the option (with its value) from the words and
 // returns the last value; empty when it was not there.

@@ -163,8 +163,8 @@ TaskOutcome stoppedOutcome() {
   return outcome;
 }
 
-QStringList feedsOf(const EncoderTaskPlan& plan, size_t worker) {
-  return worker < plan.feeds.size() ? plan.feeds[worker] : QStringList();
+std::vector<WorkerFeed> feedsOf(const EncoderTaskPlan& plan, size_t worker) {
+  return worker < plan.feeds.size() ? plan.feeds[worker] : std::vector<WorkerFeed>();
 }
 
 // A worker's failure, with what went wrong while feeding it DVD titles.

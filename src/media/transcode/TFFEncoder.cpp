@@ -24,6 +24,7 @@ struct TFFEncoder::Task {
   std::vector<EncoderInput> inputs;
   TOutputOptions output;
   bool hasOutput = false;
+  int64_t plannedMicros = 0;  // how long the output runs, as its plan says; 0 before it is planned
 };
 
 struct TFFEncoder::Running {
@@ -43,18 +44,18 @@ TerminateInfo infoOf(int index, const TaskOutcome& outcome) {
 bool probeInput(const TInputOptions& input, const std::optional<KnownInput>& known, EncoderInput* result,
                 QString* errorText) {
   QString urlError;
-  if (workerInputUrl(input.FileName, &urlError).isEmpty()) {
+  if (workerInputUrl(input, &urlError).isEmpty()) {
     *errorText = urlError;
     return false;
   }
   result->options = input;
-  const std::optional<DvdInput> dvd = parseDvdInputText(input.FileName, nullptr);
+  const std::optional<DvdInput>& dvd = input.DvdTitle;
   const std::optional<FileIdentity> identity = dvd ? dvdSourceIdentity(dvd->source) : fileIdentityOf(input.FileName);
   if (known && identity == known->identity) {
     result->facts = encoderInputFacts(known->facts, input.Options);
   } else {
     TFFDecoder decoder;
-    if (!decoder.open(input.FileName)) {
+    if (!(dvd ? decoder.open(*dvd) : decoder.open(input.FileName))) {
       *errorText = QStringLiteral("Cannot open \"%1\": %2").arg(input.FileName, decoder.lastError());
       return false;
     }
@@ -158,6 +159,11 @@ TOutputOptions TFFEncoder::TaskOutput(int task) const {
   return m_tasks[task].output;
 }
 
+int64_t TFFEncoder::TaskPlannedMicros(int task) const {
+  if (task < 0 || task >= static_cast<int>(m_tasks.size())) return 0;
+  return m_tasks[task].plannedMicros;
+}
+
 QString TFFEncoder::LastError() const { return m_lastError; }
 
 void TFFEncoder::SetThreadPriority(ThreadPriority priority) { m_priority = priority; }
@@ -225,6 +231,7 @@ void TFFEncoder::launch(int index) {
     if (!OnVideoInputHook) output.VideoInputHook = false;
     if (!OnVideoOutputHook) output.VideoOutputHook = false;
     setup.plan = planEncoderTask(task.inputs, output, setup.workerOutputPath, libavPlanServices());
+    task.plannedMicros = setup.plan.expectedTotalMicros;
     if (setup.plan.hook == HookSide::Input) {
       setup.hook = OnVideoInputHook;
       setup.hookMutex = &m_inputHookMutex;
@@ -270,7 +277,7 @@ void TFFEncoder::taskEnded(unsigned generation, int index) {
 void TFFEncoder::finishRun() {
   m_working = false;
   ++m_generation;
-  emit OnTerminate(TerminateInfo{-1, false, false, {}});
+  emit runEnded();
 }
 
 void TFFEncoder::StopAll() {
@@ -289,7 +296,6 @@ void TFFEncoder::StopAll() {
   }
   std::sort(ended.begin(), ended.end(),
             [](const TerminateInfo& a, const TerminateInfo& b) { return a.TaskIndex < b.TaskIndex; });
-  ended.push_back(TerminateInfo{-1, false, false, {}});
   m_next = static_cast<int>(m_tasks.size());
   m_working = false;
   // The end events reach the handlers from the event loop, after the caller
@@ -299,6 +305,7 @@ void TFFEncoder::StopAll() {
       [this, generation, ended] {
         if (generation != m_generation) return;
         for (const TerminateInfo& info : ended) emit OnTerminate(info);
+        emit runEnded();
       },
       Qt::QueuedConnection);
 }

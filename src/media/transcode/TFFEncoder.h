@@ -3,7 +3,7 @@
 #include "conversion/TranscodeOptions.h"
 #include "media/transcode/EncoderEvents.h"
 #include "media/transcode/EncoderPlan.h"
-#include "media/transcode/KnownInput.h"
+#include "sources/SourceFacts.h"
 
 #include <QList>
 #include <QObject>
@@ -44,6 +44,8 @@ class TFFEncoder : public QObject {
   bool RemoveTask(int task);
   int TaskCount() const;
   TOutputOptions TaskOutput(int task) const;
+  // How long the task's output runs, as its plan says; 0 before it started.
+  int64_t TaskPlannedMicros(int task) const;
   QString LastError() const;
 
   // Runs the tasks in index order, at most n at a time. Parts left in the
@@ -64,6 +66,8 @@ class TFFEncoder : public QObject {
  signals:
   void OnProgress(const ferrowind::ProgressInfo& info);
   void OnTerminate(const ferrowind::TerminateInfo& info);
+  // Every task of the run has ended (after its OnTerminate), or the run was stopped.
+  void runEnded();
 
  private:
   struct Task;

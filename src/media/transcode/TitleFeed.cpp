@@ -3,6 +3,8 @@
 #include "dvdtitles/DvdInputText.h"
 #include "media/dvd/DvdTitleStream.h"
 
+#include <QStringList>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -15,7 +17,6 @@ namespace {
 
 constexpr int kFeedPipeBytes = 1 << 20;
 constexpr int64_t kFeedChunkBytes = 256 * 1024;
-constexpr char kMetadataHeader[] = ";FFMETADATA1";
 
 bool writeFull(int fd, const uint8_t* data, size_t size) {
   size_t done = 0;
@@ -33,7 +34,7 @@ bool writeFull(int fd, const uint8_t* data, size_t size) {
 }  // namespace
 
 struct TitleFeeds::Feed {
-  QString input;
+  WorkerFeed input;
   int writeEnd = -1;
   std::thread thread;
   QString errorText;
@@ -44,18 +45,17 @@ struct TitleFeeds::Feed {
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-    if (input.startsWith(QLatin1String(kMetadataHeader))) {
+    if (!input.title) {
       // An output's chapters: the document itself.
-      const QByteArray text = input.toUtf8();
+      const QByteArray text = input.document.toUtf8();
       writeFull(writeEnd, reinterpret_cast<const uint8_t*>(text.constData()), size_t(text.size()));
       closeWriteEnd(pipeSignal);
       return;
     }
     QString reason;
-    const std::optional<DvdInput> parsed = parseDvdInputText(input, &reason);
-    std::unique_ptr<DvdTitleStream> stream = parsed ? DvdTitleStream::open(*parsed, &reason) : nullptr;
+    std::unique_ptr<DvdTitleStream> stream = DvdTitleStream::open(*input.title, &reason);
     if (!stream) {
-      errorText = QStringLiteral("Cannot read \"%1\": %2").arg(input, reason);
+      errorText = QStringLiteral("Cannot read \"%1\": %2").arg(dvdInputText(*input.title), reason);
     } else {
       std::vector<uint8_t> buffer(kFeedChunkBytes);
       while (true) {
@@ -87,8 +87,8 @@ TitleFeeds::~TitleFeeds() {
   }
 }
 
-bool TitleFeeds::create(const QStringList& inputs, QString* errorText) {
-  for (const QString& input : inputs) {
+bool TitleFeeds::create(const std::vector<WorkerFeed>& inputs, QString* errorText) {
+  for (const WorkerFeed& input : inputs) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
       if (errorText) *errorText = QStringLiteral("Cannot make a pipe for a DVD title: %1").arg(strerror(errno));

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "media/transcode/EncoderPlan.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 #include <thread>
@@ -21,9 +22,8 @@ class TitleFeeds {
   TitleFeeds(const TitleFeeds&) = delete;
   TitleFeeds& operator=(const TitleFeeds&) = delete;
 
-  // One pipe per "opendvd:" input text or ffmetadata document. False with an error text when a pipe
-  // cannot be made.
-  bool create(const QStringList& inputs, QString* errorText);
+  // One pipe per feed. False with an error text when a pipe cannot be made.
+  bool create(const std::vector<WorkerFeed>& feeds, QString* errorText);
   // The read ends, in input order, for the worker.
   const std::vector<int>& readEnds() const { return m_readEnds; }
   // Gives up our copies of the read ends (once the worker holds them) and

@@ -1,3 +1,4 @@
+#include "sources/ItemJson.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
 #include "support/BuilderFixture.h"
 #include "support/TestMedia.h"
@@ -24,7 +25,10 @@ Built build(TDVDItem item, BuildContext context, const EncoderLookup& lookup) {
   ThreadDemand demand;
   Built built;
   built.input = buildInputOptions(item);
+  const QJsonObject asked = itemToJson(item);
   built.output = buildOutputOptions(item, context, lookup, demand);
+  EXPECT_EQ(itemToJson(item), asked) << "the builder leaves the item as it is";
+  normaliseForConversion(item);
   built.item = item;
   built.threads = demand.threads;
   return built;

@@ -66,6 +66,7 @@ class DvdEncoderTest : public ::testing::Test {
   void SetUp() override {
     testapp::coreApplication();
     QObject::connect(&m_encoder, &TFFEncoder::OnTerminate, [this](const TerminateInfo& info) { m_ends.push_back(info); });
+    QObject::connect(&m_encoder, &TFFEncoder::runEnded, [this] { m_runEnded = true; });
   }
 
   QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -73,7 +74,8 @@ class DvdEncoderTest : public ::testing::Test {
   // Converts and waits for the end with a deadline; the end of the task.
   TerminateInfo convert(const QString& input, const QString& output, const QString& options) {
     m_ends.clear();
-    const int task = m_encoder.AddTask(TInputOptions{input, " -ss 0"});
+    m_runEnded = false;
+    const int task = m_encoder.AddTask(TInputOptions{input, " -ss 0", parseDvdInputText(input, nullptr)});
     EXPECT_GE(task, 0) << m_encoder.LastError().toStdString();
     if (task < 0) return {};
     EXPECT_GE(m_encoder.SetOutput(task, TOutputOptions{output, options, false, false, false}), 0)
@@ -81,7 +83,7 @@ class DvdEncoderTest : public ::testing::Test {
     m_encoder.StartTask(1);
     QElapsedTimer timer;
     timer.start();
-    while (m_ends.empty() || m_ends.back().TaskIndex != -1) {
+    while (!m_runEnded) {
       if (timer.elapsed() > 120000) {
         ADD_FAILURE() << "the conversion did not end";
         return {};
@@ -95,6 +97,7 @@ class DvdEncoderTest : public ::testing::Test {
   QTemporaryDir m_dir;
   TFFEncoder m_encoder;
   std::vector<TerminateInfo> m_ends;
+  bool m_runEnded = false;
 };
 
 const QString kLossless = " -c:v ffv1 -c:a flac";
@@ -159,7 +162,8 @@ TEST_F(DvdEncoderTest, ChapterRangeAndMpegAudioOfAnNtscTitle) {
 
 TEST_F(DvdEncoderTest, StoppingATitleTaskLeavesNoWorkerOrFeedBehind) {
   REQUIRE_SAMPLE_DISC(disc);
-  const int task = m_encoder.AddTask(TInputOptions{dvdInputText(DvdInput{disc->iso, 1, 1, 4, 0x80, 0, 2, false}), ""});
+  const DvdInput title{disc->iso, 1, 1, 4, 0x80, 0, 2, false};
+  const int task = m_encoder.AddTask(TInputOptions{dvdInputText(title), "", title});
   ASSERT_GE(task, 0) << m_encoder.LastError().toStdString();
   // A slow output keeps the worker busy until it is stopped.
   ASSERT_GE(m_encoder.SetOutput(task, TOutputOptions{path("slow.mp4"), " -c:v libx264 -preset placebo -vf scale=1920:1536",

@@ -1,5 +1,6 @@
 // Worker command lines of tasks whose inputs are DVD titles: the title comes
 // through a pipe we feed, its chosen streams and treatments as arguments.
+#include "dvdtitles/DvdInputText.h"
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/EncoderPlan.h"
 
@@ -20,9 +21,12 @@ QString titleText(int title, int audioId, int subtitleId, int channels, bool dei
       .arg(title).arg(audioId).arg(subtitleId).arg(channels).arg(deinterlace ? 1 : 0);
 }
 
+DvdInput parsed(const QString& text) { return parseDvdInputText(text, nullptr).value(); }
+WorkerFeed fed(const QString& text) { return WorkerFeed{parsed(text), {}}; }
+
 EncoderInput title(const QString& text, bool audio = true) {
   EncoderInput input;
-  input.options = TInputOptions{text, " -ss 0"};
+  input.options = TInputOptions{text, " -ss 0", parsed(text)};
   input.facts.hasVideo = true;
   input.facts.hasAudio = audio;
   input.facts.width = 720;
@@ -51,7 +55,7 @@ TEST(DvdPlan, TitleIsReadFromAFedPipeWithItsChosenStreamsNamed) {
                                           "aresample=async=1000:first_pts=0",
                                           "file:/out/.t.mp4"}));
   ASSERT_EQ(plan.feeds.size(), 1u);
-  EXPECT_EQ(plan.feeds[0], QStringList{text});
+  EXPECT_EQ(plan.feeds[0], std::vector<WorkerFeed>{fed(text)});
 }
 
 TEST(DvdPlan, StartIsAppliedAfterThePipeNeverBeforeIt) {
@@ -122,7 +126,7 @@ TEST(DvdPlan, JoinedTitlesEachGetTheirOwnPipe) {
   const QStringList& args = plan.workers[0];
   EXPECT_TRUE(args.contains("pipe:3"));
   EXPECT_TRUE(args.contains("pipe:4"));
-  EXPECT_EQ(plan.feeds[0], (QStringList{first, second}));
+  EXPECT_EQ(plan.feeds[0], (std::vector<WorkerFeed>{fed(first), fed(second)}));
   const QString graph = args[args.indexOf("-filter_complex") + 1];
   EXPECT_TRUE(graph.startsWith("[0:v:0][0:i:0x20]overlay=eof_action=pass[dvd0s];[dvd0s]scale=iw*sar:ih,setsar=1,scale=720:576")) << graph.toStdString();
   EXPECT_TRUE(graph.contains("[1:v:0]scale=iw*sar:ih,setsar=1,scale=720:576")) << graph.toStdString();
@@ -136,7 +140,7 @@ TEST(DvdPlan, HookedTaskFeedsBothWorkers) {
       planEncoderTask({title(text)}, output(" -vf scale=320:240", true), "/out/.t.mp4", libavPlanServices());
   ASSERT_TRUE(plan.errorText.isEmpty()) << plan.errorText.toStdString();
   ASSERT_EQ(plan.workers.size(), 2u);
-  EXPECT_EQ(plan.feeds, (std::vector<QStringList>{{text}, {text}}));
+  EXPECT_EQ(plan.feeds, (std::vector<std::vector<WorkerFeed>>{{fed(text)}, {fed(text)}}));
   const QStringList& decode = plan.workers[0];
   EXPECT_EQ(decode[decode.indexOf("-filter_complex") + 1], "[0:v:0]yadif[dvd0i];[dvd0i]scale=320:240[v]");
   EXPECT_TRUE(decode.contains("pipe:3"));
@@ -144,12 +148,6 @@ TEST(DvdPlan, HookedTaskFeedsBothWorkers) {
   EXPECT_TRUE(encode.contains("pipe:3"));
   EXPECT_EQ(encode[encode.indexOf("0:v:0") + 2], "1:i:0x81");
   EXPECT_TRUE(encode.contains("-ac"));
-}
-
-TEST(DvdPlan, UnreadableTitleTextIsRefused) {
-  const EncoderTaskPlan plan =
-      planEncoderTask({title("opendvd:/d|Title=1")}, output(""), "/out/.t.mp4", libavPlanServices());
-  EXPECT_TRUE(plan.errorText.contains("Invalid DVD input")) << plan.errorText.toStdString();
 }
 
 }  // namespace
@@ -175,7 +173,8 @@ TEST(DvdPlan, ChapterMarksAreFedToTheWorkerThatWritesTheOutput) {
   ASSERT_GT(metadata, 0);
   EXPECT_EQ(args.mid(metadata - 1, 6), (QStringList{"-f", "ffmetadata", "-i", "pipe:4", "-map_chapters", "1"}));
   ASSERT_EQ(plain.feeds[0].size(), 2);
-  EXPECT_EQ(plain.feeds[0][1], chapterMetadataText(withChapters(output("")).ChapterMarks, 3000000));
+  EXPECT_FALSE(plain.feeds[0][1].title);
+  EXPECT_EQ(plain.feeds[0][1].document, chapterMetadataText(withChapters(output("")).ChapterMarks, 3000000));
 
   const EncoderTaskPlan hooked =
       planEncoderTask({title(text)}, withChapters(output(" -t 3", true)), "/out/.t.mp4", libavPlanServices());

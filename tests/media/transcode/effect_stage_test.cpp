@@ -148,8 +148,8 @@ TEST(EffectStage, ConvertsEachPictureOnceEachWayAndHandsTheHookItsOwnPicture) {
   bool finished = false, ended = false;
   QObject::connect(&encoder, &TFFEncoder::OnTerminate, [&](const TerminateInfo& info) {
     if (info.TaskIndex == 0) finished = info.Finished;
-    if (info.TaskIndex == -1) ended = true;
   });
+  QObject::connect(&encoder, &TFFEncoder::runEnded, [&] { ended = true; });
   const EffectStageCounts before = effectStageCounts();
   encoder.StartTask(1);
   QElapsedTimer clock;

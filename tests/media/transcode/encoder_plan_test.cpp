@@ -209,7 +209,7 @@ TEST(EncoderPlan, RefusesWhatCannotRun) {
                                libavPlanServices())
                    .errorText.isEmpty());
   QString error;
-  EXPECT_TRUE(workerInputUrl("opendvd:/dev/sr0|1|1|1", &error).isEmpty());
+  EXPECT_TRUE(workerInputUrl(TInputOptions{}, &error).isEmpty());
   EXPECT_FALSE(error.isEmpty());
 }
 

@@ -37,7 +37,8 @@ using testmedia::processGone;
 struct RunLog {
   std::vector<TerminateInfo> ends;
   std::vector<std::pair<ProgressInfo, qint64>> progress;  // with the time of arrival in ms
-  bool allEnded() const { return !ends.empty() && ends.back().TaskIndex == -1; }
+  int runEnds = 0;
+  bool allEnded() const { return runEnds > 0; }
   const TerminateInfo* endOf(int task) const {
     for (const TerminateInfo& end : ends) {
       if (end.TaskIndex == task) return &end;
@@ -54,8 +55,10 @@ class EncoderTest : public ::testing::Test {
     m_clock.start();
     QObject::connect(&m_encoder, &TFFEncoder::OnTerminate, [this](const TerminateInfo& info) {
       EXPECT_EQ(QThread::currentThread(), testapp::coreApplication().thread());
+      EXPECT_EQ(m_log.runEnds, 0) << "a task ended after its run";
       m_log.ends.push_back(info);
     });
+    QObject::connect(&m_encoder, &TFFEncoder::runEnded, [this] { ++m_log.runEnds; });
     QObject::connect(&m_encoder, &TFFEncoder::OnProgress, [this](const ProgressInfo& info) {
       m_log.progress.push_back({info, m_clock.elapsed()});
     });
@@ -133,7 +136,7 @@ TEST_F(EncoderTest, BatchWithABrokenInputRunsTheGoodOnes) {
   ASSERT_EQ(m_encoder.TaskCount(), 3);
   ASSERT_TRUE(runAll(2));
   EXPECT_FALSE(m_encoder.IsWorking());
-  ASSERT_EQ(m_log.ends.size(), 4u);
+  ASSERT_EQ(m_log.ends.size(), 3u);
   ASSERT_TRUE(m_log.endOf(0) && m_log.endOf(1) && m_log.endOf(2));
   EXPECT_TRUE(m_log.endOf(0)->Finished);
   EXPECT_TRUE(m_log.endOf(2)->Finished);
@@ -239,7 +242,7 @@ TEST_F(EncoderTest, StopAllLeavesNoWorkerAndNoPartialFile) {
   for (int64_t pid : workers) EXPECT_TRUE(processGone(pid)) << pid;
   EXPECT_TRUE(m_log.ends.empty());  // the end events come from the event loop
   ASSERT_TRUE(waitUntil([this] { return m_log.allEnded(); }, 5000));
-  ASSERT_EQ(m_log.ends.size(), 4u);
+  ASSERT_EQ(m_log.ends.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(m_log.ends[i].TaskIndex, i);
     EXPECT_FALSE(m_log.ends[i].Finished);

@@ -6,8 +6,8 @@
 
 namespace ferrowind {
 
-// What the planner needs of an input as its prober found it, before the
-// input's own words (-vn, -an) apply.
+// What the probe found of a source: the facts the conversion plans with,
+// before an input's own choices (sound only, no sound) apply.
 struct SourceFacts {
   bool hasVideo = false;
   bool hasAudio = false;

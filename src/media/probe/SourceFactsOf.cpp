@@ -1,0 +1,20 @@
+#include "media/probe/SourceFactsOf.h"
+
+namespace ferrowind {
+
+SourceFacts sourceFactsOf(const MediaFacts& facts) {
+  SourceFacts result;
+  result.hasVideo = facts.videoStreamIndex >= 0 && facts.width > 0;
+  result.hasAudio = facts.audioStreamIndex >= 0;
+  result.width = facts.width;
+  result.height = facts.height;
+  result.frameRate = facts.frameRate;
+  result.sampleRate = facts.sampleRate;
+  result.channels = facts.channels;
+  result.durationMicros = facts.durationMicros;
+  result.seekLandsAnywhere = result.hasVideo && !facts.keyPicturesIndexed;
+  return result;
+}
+
+
+}  // namespace ferrowind
