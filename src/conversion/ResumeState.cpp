@@ -51,6 +51,8 @@ QJsonObject segmentJson(const SegmentState& s) {
           {"start", int64Value(s.startMicros)},
           {"duration", int64Value(s.durationMicros)},
           {"bitrate", int64Value(s.bitsPerSecond)},
+          {"leadPictures", s.leadPictures},
+          {"lead", int64Value(s.leadMicros)},
           {"done", s.done},
           {"part", partJson(s.part)}};
 }
@@ -61,6 +63,8 @@ SegmentState segmentFromJson(const QJsonObject& o) {
   s.startMicros = int64Of(o.value("start"));
   s.durationMicros = int64Of(o.value("duration"));
   s.bitsPerSecond = int64Of(o.value("bitrate"));
+  s.leadPictures = o.value("leadPictures").toInt();
+  s.leadMicros = int64Of(o.value("lead"));
   s.done = o.value("done").toBool();
   s.part = partOf(o.value("part").toObject());
   return s;

@@ -54,6 +54,8 @@ struct SegmentState {
   int64_t startMicros = 0;
   int64_t durationMicros = 0;
   int64_t bitsPerSecond = 0;  // 0 when the encoder aims at a quality
+  int leadPictures = 0;       // encoded before the piece's own, left out by the join
+  int64_t leadMicros = 0;     // where the piece's own pictures start in its part
   bool done = false;
   WrittenPart part;  // when done
   bool operator==(const SegmentState&) const = default;

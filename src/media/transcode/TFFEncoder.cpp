@@ -8,6 +8,8 @@
 #include "media/transcode/EncoderTaskRun.h"
 #include "media/transcode/EncoderWorker.h"
 #include "media/transcode/PartFile.h"
+#include "media/transcode/SegmentedTaskRun.h"
+#include "media/transcode/SourcePictureScan.h"
 #include "mediatext/OptionWords.h"
 #include "media/probe/TFFDecoder.h"
 
@@ -24,6 +26,7 @@ struct TFFEncoder::Task {
   std::vector<EncoderInput> inputs;
   TOutputOptions output;
   bool hasOutput = false;
+  int journalEntry = -1;
 };
 
 struct TFFEncoder::Running {
@@ -65,6 +68,68 @@ bool probeInput(const TInputOptions& input, const std::optional<KnownInput>& kno
     result->facts.channels = dvd->audioChannels;
   }
   return true;
+}
+
+// The pieces of a task when it may be cut and cutting pays: with more than
+// one worker, or with a journal that keeps the finished ones. None otherwise,
+// and the task runs whole.
+std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInput>& inputs,
+                                                   const TOutputOptions& output, const TaskRunSetup& whole,
+                                                   const SegmentingSettings& settings, int tasksAtOnce,
+                                                   int journalEntry) {
+  if (!settings.enabled || inputs.size() != 1 || output.Join || whole.plan.hook != HookSide::None) return std::nullopt;
+  const EncoderInput& input = inputs.front();
+  if (isDvdInputText(input.options.FileName) || !whole.plan.errorText.isEmpty()) return std::nullopt;
+  const QStringList outWords = splitOptionWords(output.Options);
+  SegmentableTask task;
+  task.videoEncoder = optionValue(outWords, {"-c:v", "-codec:v", "-vcodec"});
+  task.container = QFileInfo(output.FileName).suffix();
+  task.twoPass = outWords.contains(QStringLiteral("-pass"));
+  task.hasVideo = input.facts.hasVideo && !outWords.contains(QStringLiteral("-vn"));
+  task.seeksLandOnKeyPictures = !input.facts.seekLandsAnywhere;
+  task.durationMicros = whole.plan.expectedTotalMicros;
+  // Pieces join picture for picture only when the output keeps the source's rate.
+  const QString rate = optionValue(outWords, {"-r"});
+  if (!rate.isEmpty() && input.facts.rateNum > 0 && input.facts.rateDen > 0) {
+    const double source = static_cast<double>(input.facts.rateNum) / input.facts.rateDen;
+    if (std::abs(rate.toDouble() - source) > 0.01) return std::nullopt;
+  }
+  if (!whyNotSegmented(task, settings.rules).isEmpty()) return std::nullopt;
+  const int64_t start =
+      std::max<int64_t>(0, parseTimeMicros(optionValue(splitOptionWords(input.options.Options), {"-ss"})));
+  int64_t end = 0;
+  QString error;
+  const auto pictures =
+      scanSourcePictures(input.options.FileName, start, whole.plan.expectedTotalMicros, &end, &error);
+  if (!pictures || pictures->empty()) return std::nullopt;
+  SegmentedTaskSetup setup;
+  setup.segments = planSegments(*pictures, end, settings.rules);
+  if (setup.segments.size() < 2) return std::nullopt;
+  const int processors =
+      settings.processors > 0 ? settings.processors : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  int height = input.facts.height;
+  const QString size = optionValue(outWords, {"-s"});
+  if (size.contains(QLatin1Char('x'))) height = std::max(height, size.section(QLatin1Char('x'), 1).toInt());
+  setup.workers = autoSegmentWorkers(task.videoEncoder, height, processors, tasksAtOnce,
+                                     static_cast<int>(setup.segments.size()));
+  if (setup.workers.workers < 2 && !settings.journal) return std::nullopt;
+  setup.whole = whole;
+  setup.input = input;
+  setup.output = output;
+  // No hook is called (the whole plan has none): the pieces need none either.
+  setup.output.VideoInputHook = false;
+  setup.output.VideoOutputHook = false;
+  setup.services = libavPlanServices();
+  setup.constantRate = true;
+  for (size_t k = 2; k < pictures->size() && setup.constantRate; ++k) {
+    const int64_t gap = (*pictures)[k].timeMicros - (*pictures)[k - 1].timeMicros;
+    const int64_t first = (*pictures)[1].timeMicros - (*pictures)[0].timeMicros;
+    setup.constantRate = std::llabs(gap - first) <= 1000;
+  }
+  setup.withSound = input.facts.hasAudio && !outWords.contains(QStringLiteral("-an"));
+  setup.journal = settings.journal;
+  setup.journalIndex = journalEntry;
+  return setup;
 }
 
 }  // namespace
@@ -172,6 +237,12 @@ QList<int64_t> TFFEncoder::WorkerProcessIds() const {
   return ids;
 }
 
+void TFFEncoder::SetSegmenting(const SegmentingSettings& settings) { m_segmenting = settings; }
+
+void TFFEncoder::SetJournalEntry(int task, int entry) {
+  if (task >= 0 && task < static_cast<int>(m_tasks.size())) m_tasks[task].journalEntry = entry;
+}
+
 void TFFEncoder::StartTask(int n) {
   if (refuseWhileWorking("start task")) return;
   if (m_tasks.empty()) return;
@@ -243,8 +314,12 @@ void TFFEncoder::launch(int index) {
         Qt::QueuedConnection);
   };
   running->thread = std::thread([this, generation, index, setup = std::move(setup), control = running->control,
-                                 outcome = running->outcome] {
-    *outcome = runEncoderTask(setup, *control);
+                                 outcome = running->outcome, inputs = task.inputs, output = task.output,
+                                 segmenting = m_segmenting, atOnce = m_limit,
+                                 entry = task.journalEntry >= 0 ? task.journalEntry : index] {
+    // The source's packets are read here, off the main thread, when the task may be cut.
+    const auto segmented = segmentedSetupOf(inputs, output, setup, segmenting, atOnce, entry);
+    *outcome = segmented ? runSegmentedTask(*segmented, *control) : runEncoderTask(setup, *control);
     QMetaObject::invokeMethod(
         this, [this, generation, index] { taskEnded(generation, index); }, Qt::QueuedConnection);
   });
