@@ -3,6 +3,7 @@
 #include "common/NumberText.h"
 #include "conversion/CodecChoice.h"
 #include "conversion/ContainerRules.h"
+#include "conversion/DvdTitleOptions.h"
 #include "conversion/EncoderNames.h"
 #include "conversion/FrameGeometry.h"
 #include "conversion/ItemEffects.h"
@@ -42,6 +43,8 @@ QString channelText(const TDVDItem& item, const QString& defaultAudio) {
 
 QString frameRateText(const TDVDItem& item) {
   if (item.FrameRate > 0) return numberToText(item.FrameRate);
+  const QString titleRate = exactTitleRateText(item);
+  if (!titleRate.isEmpty()) return titleRate;
   const double s = item.SourceFrameRate;
   if (s < 12 || s >= 30) return QStringLiteral("23.976");
   return numberToText(std::trunc(s * 100) / 100);
@@ -99,6 +102,10 @@ TInputOptions buildInputOptions(const TDVDItem& item) {
     input.Options += QStringLiteral(" -vn");
   }
   input.Options += QStringLiteral(" -ss ") + numberToText(item.TrimStart / 1000000.0);
+  input.Options += dvdPaletteWords(item);
+  if (item.TitleNumber > 0 && item.SubtitleId > 0 && item.ForcedSubtitlesOnly) {
+    input.Options += QStringLiteral(" -forced_subs_only 1");
+  }
   input.SourceFilters = toneMapChain(item.SourcePicture);
   return input;
 }
@@ -229,6 +236,10 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   output.Join = context.Merge;
   output.JoinFrame = joinFrame;
   if (convertsPicture && !context.Merge) output.SourceFilters = toneMapChain(item.SourcePicture);
+  // A title's chapters become the output's, where the container keeps them.
+  if (!context.Merge && suffixKeepsChapters(u'.' + QFileInfo(output.FileName).suffix())) {
+    output.ChapterMarks = titleChapterMarks(item);
+  }
 
   // Duration and subtitles.
   words << QStringLiteral("-t ") + numberToText((item.TrimEnd - item.TrimStart) / 1000000.0);

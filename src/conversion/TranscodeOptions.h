@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 namespace ferrowind {
 
 // What the transcoder gets for one input: the input name and its options in
@@ -15,6 +18,13 @@ struct TInputOptions {
   // map of an HDR source), for a joined output, where every input brings its
   // own. A single output takes them from TOutputOptions::SourceFilters.
   QString SourceFilters{};
+};
+
+// A chapter of the output: where it starts in the output and its name.
+struct ChapterMark {
+  int64_t startMicros = 0;
+  QString title;
+  bool operator==(const ChapterMark&) const = default;
 };
 
 // One output: file name, options, the two picture-hook switches (before or
@@ -39,6 +49,9 @@ struct TOutputOptions {
   QString NameFolder{};
   QString NameBase{};
   QString NameSuffix{};
+  // Chapters the output is to carry (a DVD title's), in order; none leaves the
+  // worker to keep what the input has.
+  std::vector<ChapterMark> ChapterMarks{};
 };
 
 }  // namespace ferrowind

@@ -106,6 +106,10 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runCho
   connect(m_runner.get(), &BatchRunner::message, this, [this](const QString& text) {
     QMessageBox::warning(&m_parts.window, kTitle, boxText(text));
   });
+  // What a title converts without (a chosen stream it does not carry).
+  connect(m_runner.get(), &BatchRunner::notice, this, [this](const QString& text) {
+    QMessageBox::information(&m_parts.window, kTitle, boxText(text));
+  });
   connect(m_runner.get(), &BatchRunner::taskFailed, this, [this](const QString& text) {
     QMessageBox::warning(&m_parts.window, kTitle, boxText(text));
   });

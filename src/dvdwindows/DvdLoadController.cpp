@@ -83,6 +83,7 @@ bool DvdLoadController::askRemoveFiles() {
 
 DvdLoadMode DvdLoadController::chosenMode() {
   if (!settings::loadDvdTipDone()) m_loadModeWindow->showCentred();
+  if (settings::loadDvdEpisodes()) return DvdLoadMode::Episodes;
   return settings::loadDvdAllMovies() ? DvdLoadMode::AllMovies : DvdLoadMode::MainMovie;
 }
 
@@ -119,6 +120,7 @@ void DvdLoadController::DVD_ButtonClick() {
     setup.source = source;
     setup.mode = mode;
     setup.volumeLabel = dvdSourceVolumeLabel(source);
+    setup.minimumSeconds = settings::loadDvdMinLength();
     const int profile = m_parts.currentProfile;
     if (profile >= 0 && profile < int(m_parts.catalogue.size())) {
       setup.profile = &m_parts.catalogue[size_t(profile)];

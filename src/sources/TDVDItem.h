@@ -35,6 +35,8 @@ struct TDVDItem {
   bool Checked = false;
   int AudioTrackChoice = 0;
   int SubtitleChoice = 0;
+  int Angle = 0;                  // of a DVD title, from 1; 0 = the first
+  bool ForcedSubtitlesOnly = false; // burn only the subtitle entries the disc marks forced
   Frame24 Thumbnail;              // files 50 x 38, DVD titles 64 x 49
   QString SourcePath;
   QString FileSizeText;

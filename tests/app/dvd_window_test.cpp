@@ -109,7 +109,7 @@ TEST_F(DvdWindow, LoadingListsEveryTitleChecksTheLongestAndMakesTheFirstReadyToP
   ASSERT_EQ(items.count(), 3);
   EXPECT_TRUE(items.dvdMode());
   EXPECT_EQ(items.currentRow(), 0);
-  const std::vector<std::pair<bool, QString>> expected{{true, "_Title1"}, {false, "_Title2"}, {false, "_Title3"}};
+  const std::vector<std::pair<bool, QString>> expected{{true, "dvd_Title1"}, {false, "dvd_Title2"}, {false, "dvd_Title3"}};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(row(i).Checked, expected[size_t(i)].first) << "only the longest title starts checked";
@@ -125,9 +125,9 @@ TEST_F(DvdWindow, LoadingListsEveryTitleChecksTheLongestAndMakesTheFirstReadyToP
   EXPECT_TRUE(m_form->ADD_Button->isEnabled()) << "the load's busy state is left";
   EXPECT_TRUE(m_form->profileUi()->panel()->Video_size1->isEnabled());
 
-  EXPECT_EQ(entriesOf(streams().Subtitle_item), (QStringList{"Disable", "en[0x20]", "fr[0x21]"}));
+  EXPECT_EQ(entriesOf(streams().Subtitle_item), (QStringList{"Disable", "en", "fr"}));
   EXPECT_EQ(streams().Subtitle_item->currentIndex(), 0);
-  EXPECT_EQ(entriesOf(streams().audiochannels_item), (QStringList{"Disable", "en[0x80]", "de[0x81]"}));
+  EXPECT_EQ(entriesOf(streams().audiochannels_item), (QStringList{"Disable", "en AC-3 2.0", "de AC-3 5.1"}));
   EXPECT_EQ(streams().audiochannels_item->currentIndex(), 1);
   EXPECT_TRUE(streams().Deinterlace_check->isEnabled());
   EXPECT_FALSE(streams().Deinterlace_check->isChecked());
@@ -211,12 +211,12 @@ TEST_F(DvdWindow, StreamChoicesChangeTheCurrentTitleAndFollowTheRow) {
 
   pressRow(1);
   EXPECT_EQ(entriesOf(streams().Subtitle_item), QStringList{"N/A"});
-  EXPECT_EQ(entriesOf(streams().audiochannels_item), (QStringList{"Disable", "fr[0x80]"}));
+  EXPECT_EQ(entriesOf(streams().audiochannels_item), (QStringList{"Disable", "fr AC-3 2.0"}));
   EXPECT_EQ(streams().audiochannels_item->currentIndex(), 1);
   EXPECT_FALSE(streams().Deinterlace_check->isChecked());
   EXPECT_EQ(row(1).AudioId, 0x80) << "filling the lists changes no title";
   pressRow(2);
-  EXPECT_EQ(entriesOf(streams().audiochannels_item), (QStringList{"Disable", "Unknow[0xC0]"}));
+  EXPECT_EQ(entriesOf(streams().audiochannels_item), (QStringList{"Disable", "Unknown MPEG 2.0"}));
 
   pressRow(0);
   EXPECT_EQ(streams().Subtitle_item->currentIndex(), 2);
@@ -276,7 +276,7 @@ TEST_F(DvdWindow, ACheckedTitleConvertsWithItsChosenStreams) {
 
   const QStringList outputs = QDir(folder() + "/OutputVideo").entryList(QDir::Files);
   ASSERT_EQ(outputs.size(), 1) << outputs.join(", ").toStdString();
-  EXPECT_TRUE(outputs[0].startsWith("_Title1")) << outputs[0].toStdString();
+  EXPECT_TRUE(outputs[0].startsWith("dvd_Title1")) << outputs[0].toStdString();
   const QString file = folder() + "/OutputVideo/" + outputs[0];
   EXPECT_EQ(streamSummary(file, "a:0", "stream=channels:stream_tags=language"), "2,deu");
   const QString duration = streamSummary(file, "v:0", "format=duration");

@@ -43,7 +43,15 @@ struct Batch {
     cut.outputName = "b_out.mp4";
     cut.sources = {*sourceStampOf(path("b.mkv"))};
     for (int k = 0; k < 3; ++k) {
-      SegmentState s{k * 750, 750, k * 30000000LL, 30000000, 2500000, k < 2, {}};
+      SegmentState s;
+      s.firstPicture = k * 750;
+      s.pictureCount = 750;
+      s.startMicros = k * 30000000LL;
+      s.durationMicros = 30000000;
+      s.bitsPerSecond = 2500000;
+      s.leadPictures = k > 0 ? 25 : 0;
+      s.leadMicros = k > 0 ? 1000000 : 0;
+      s.done = k < 2;
       if (s.done) s.part = *describeWrittenPart(folder(), QStringLiteral(".b_out.piece-%1.mkv").arg(k));
       cut.segments.push_back(s);
     }

@@ -269,14 +269,14 @@ TEST(ItemJson, NamesEveryFieldByTheRecordAndLeavesTheThumbnailOut) {
   item.TitleInfo.VideoWidth = 720;
   item.Thumbnail = Frame24(50, 38);
   const QJsonObject json = itemToJson(item);
-  EXPECT_EQ(json.size(), 81);
+  EXPECT_EQ(json.size(), 83);
   EXPECT_FALSE(json.contains("Thumbnail"));
   EXPECT_EQ(json["SourcePath"].toString(), "/v/clip.avi");
   EXPECT_EQ(json["SourceBitrate"].toInteger(), 5000000000LL);
   EXPECT_DOUBLE_EQ(json["FrameRate"].toDouble(), 29.97);
   EXPECT_EQ(json["TitleInfo"].toObject()["VideoWidth"].toInt(), 720);
   for (const char* name : {"DurationText", "OutputBaseName", "Checked", "CropBottom", "Volume", "TrimEnd",
-                           "FlipVertical", "FlipHorizontal"}) {
+                           "FlipVertical", "FlipHorizontal", "ForcedSubtitlesOnly", "Angle"}) {
     EXPECT_TRUE(json.contains(QLatin1String(name))) << name;
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+#include <vector>
 #include <cstdint>
 
 namespace ferrowind {
@@ -33,6 +35,9 @@ struct MediaFacts {
   // Matroska), so a seek lands on one. Without such an index (transport and
   // program streams) a seek searches timestamps and may land between them.
   bool keyPicturesIndexed = false;
+  // A DVD title's: the demuxer ids of the streams its start carries, so that
+  // a chosen stream the disc lists but never sends is known absent.
+  std::vector<int> titleStreamIds;
 };
 
 }  // namespace ferrowind

@@ -63,6 +63,9 @@ struct TFFDecoder::Impl {
       if (facts.videoStreamIndex >= 0) {
         facts.displayAspect = streamDisplayAspect(demuxer.context(), facts.videoStreamIndex);
       }
+      for (unsigned i = 0; i < demuxer.context()->nb_streams; ++i) {
+        facts.titleStreamIds.push_back(demuxer.context()->streams[i]->id);
+      }
       // The chosen audio stream is the default one; a title without it has none.
       const int audio =
           dvdInput->audioId > 0 ? streamWithId(demuxer.context(), demuxerStreamId(dvdInput->audioId)) : -1;
@@ -155,6 +158,12 @@ bool TFFDecoder::openDvdTitle(const QString& inputText) {
       avformat_free_context(*context);
       *context = nullptr;
       return AVERROR(EIO);
+    }
+    // A subtitle stream is seen only when its first picture comes within the
+    // probe: as much room as the conversion's worker gives it.
+    if (dvdInput.subtitleId > 0) {
+      (*context)->probesize = 64 * 1000 * 1000;
+      (*context)->max_analyze_duration = 120 * 1000 * 1000;
     }
     (*context)->pb = source->context();
     (*context)->flags |= AVFMT_FLAG_CUSTOM_IO;

@@ -67,6 +67,8 @@ void applyPiece(EncoderInput& input, TOutputOptions& output, const PieceJob& pie
   }
   out << "-an" << "-sn" << "-dn";
   output.Options = optionText(out);
+  // The chapters belong to the joined whole.
+  output.ChapterMarks.clear();
 }
 
 void applySoundOnly(EncoderInput& input, TOutputOptions& output) {
@@ -85,6 +87,7 @@ void applySoundOnly(EncoderInput& input, TOutputOptions& output) {
   output.VideoInputHook = false;
   output.VideoOutputHook = false;
   output.SourceFilters.clear();
+  output.ChapterMarks.clear();
   (void)input;
 }
 
@@ -111,11 +114,15 @@ QByteArray concatListText(const std::vector<JoinedPart>& parts) {
 }
 
 QStringList joinWorkerWords(const QString& listPath, const QString& soundPath, const QString& outputOptions,
-                            const QString& outputPath) {
+                            const QString& outputPath, bool chaptersFed) {
   QStringList words = workerGlobalWords();
   words << "-progress" << "pipe:1";
   words << "-f" << "concat" << "-safe" << "0" << "-i" << QStringLiteral("file:") + listPath;
   if (!soundPath.isEmpty()) words << "-i" << QStringLiteral("file:") + soundPath;
+  if (chaptersFed) {
+    words << "-f" << "ffmetadata" << "-i" << QStringLiteral("pipe:%1").arg(kFirstFeedDescriptor);
+    words << "-map_chapters" << QString::number(soundPath.isEmpty() ? 1 : 2);
+  }
   words << "-map" << "0:v:0";
   if (!soundPath.isEmpty()) words << "-map" << "1:a";
   words << "-c" << "copy";

@@ -284,8 +284,11 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
   TaskRunSetup join = setup.whole;
   join.plan.workers = {joinWorkerWords(listPath, setup.withSound ? QDir(folder).filePath(state.sound.fileName)
                                                                  : QString(),
-                                       setup.output.Options, setup.whole.workerOutputPath)};
-  join.plan.feeds = {QStringList()};
+                                       setup.output.Options, setup.whole.workerOutputPath,
+                                       !setup.output.ChapterMarks.empty())};
+  join.plan.feeds = {setup.output.ChapterMarks.empty()
+                         ? QStringList()
+                         : QStringList{chapterMetadataText(setup.output.ChapterMarks, expected)}};
   join.plan.hook = HookSide::None;
   join.report = nullptr;
   TaskOutcome outcome = runEncoderTask(join, control);
