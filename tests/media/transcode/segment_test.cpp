@@ -92,12 +92,14 @@ class SegmentTest : public ::testing::Test {
 
   // Runs one task to its end (or until `stopWhen` holds, then stops it).
   TerminateInfo convert(const QString& output, const SegmentingSettings& segmenting,
-                        const std::function<bool()>& stopWhen = {}) {
+                        const std::function<bool()>& stopWhen = {}, const std::vector<ChapterMark>& chapters = {}) {
     TFFEncoder encoder;
     std::vector<TerminateInfo> ends;
     QObject::connect(&encoder, &TFFEncoder::OnTerminate, [&](const TerminateInfo& info) { ends.push_back(info); });
     EXPECT_EQ(encoder.AddTask(TInputOptions{m_source, {}}), 0) << encoder.LastError().toStdString();
-    EXPECT_GE(encoder.SetOutput(0, TOutputOptions{output, kOutputWords, false, false, false}), 0);
+    TOutputOptions out{output, kOutputWords, false, false, false};
+    out.ChapterMarks = chapters;
+    EXPECT_GE(encoder.SetOutput(0, out), 0);
     encoder.SetSegmenting(segmenting);
     encoder.StartTask(1);
     QElapsedTimer timer;
@@ -156,7 +158,8 @@ TEST_F(SegmentTest, ACutRunEqualsAWholeRunInPicturesTimesSoundAndQuality) {
   const TerminateInfo whole = convert(m_dir.filePath("whole.mp4"), {});
   ASSERT_TRUE(whole.Finished) << whole.ErrorText.toStdString();
   auto journal = freshJournal();
-  const TerminateInfo cut = convert(m_dir.filePath("cut.mp4"), cutting(journal));
+  const TerminateInfo cut = convert(m_dir.filePath("cut.mp4"), cutting(journal), {},
+                                   {{0, "Opening"}, {13 * kSecond, "Middle"}});
   ASSERT_TRUE(cut.Finished) << cut.ErrorText.toStdString();
 
   const TaskState state = journal->task(0);
@@ -169,6 +172,12 @@ TEST_F(SegmentTest, ACutRunEqualsAWholeRunInPicturesTimesSoundAndQuality) {
   const Readback a = readBack(m_dir.filePath("whole.mp4"));
   const Readback b = readBack(m_dir.filePath("cut.mp4"));
   EXPECT_EQ(b.videoCodec, "h264");
+  // The chapters reach the joined whole.
+  QString chapters;
+  testmedia::runProgram("ffprobe", {"-v", "error", "-show_entries", "chapter=start_time", "-of", "csv=p=0",
+                                    m_dir.filePath("cut.mp4")},
+                        &chapters);
+  EXPECT_EQ(chapters.split('\n', Qt::SkipEmptyParts), QStringList({"0.000000", "13.000000"}));
   ASSERT_EQ(a.pictureTimes.size(), 750);
   EXPECT_EQ(b.pictureTimes, a.pictureTimes);
   EXPECT_NEAR(b.soundSeconds, a.soundSeconds, 0.03);
