@@ -12,12 +12,18 @@
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/TFFEncoder.h"
 
+#include "sources/ItemJson.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 
 namespace ferrowind {
 
@@ -146,6 +152,19 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     m_openedTitles[size_t(row)] = openTitleInput(item, &notes);
     for (const QString& note : notes) emit notice(note);
   }
+  m_resumedOutputs.clear();
+  if (settings.segmenting) {
+    QStringList notes;
+    QString error;
+    if (!m_journal.open(context.OutputFolder, settings.resume, &notes, &error)) {
+      emit notice(error + QStringLiteral("; converting anew"));
+    }
+    for (const QString& note : notes) emit notice(note);
+  }
+  std::vector<TaskState> journalTasks;
+  std::vector<TaskState> finishedBefore;
+  std::vector<int> finishedRows;
+  std::map<QString, int> occurrences;
   ThreadDemand demand;
   for (int row = 0; row < m_items.count(); ++row) {
     TDVDItem& item = *m_items.at(row);
@@ -163,18 +182,60 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     const TInputOptions input = buildInputOptions(item);
     if (context.Merge) {
       queueMergedItem(row, input, output, row == lastChecked);
-    } else {
-      queueItem(row, input, output, row == lastChecked);
+      continue;
     }
+    const QStringList sources{input.FileName};
+    const std::optional<TaskState> recorded = m_journal.recorded(sources, occurrences[input.FileName]++);
+    if (recorded && recorded->finished) {
+      // Converted by the run before, and still there as it wrote it.
+      item.ProgressPercent = 100;
+      item.WrittenFile = QDir(context.OutputFolder).filePath(recorded->written.fileName);
+      finishedBefore.push_back(*recorded);
+      finishedRows.push_back(row);
+      m_resumedOutputs << item.WrittenFile;
+      continue;
+    }
+    const int before = m_encoder.TaskCount();
+    queueItem(row, input, output, row == lastChecked);
+    if (m_encoder.TaskCount() > before)
+      journalTasks.push_back(recorded ? *recorded : BatchJournal::freshTask(sources, QFileInfo(output.FileName).fileName()));
   }
+  if (context.Merge && m_encoder.TaskCount() == 1) {
+    QStringList sources;
+    for (const int row : m_state.rowsOfTask(0)) sources << m_items.at(row)->SourcePath;
+    journalTasks.push_back(BatchJournal::freshTask(sources, QFileInfo(m_encoder.TaskOutput(0).FileName).fileName()));
+  }
+  SegmentingSettings segmenting;
+  if (settings.segmenting && (!journalTasks.empty() || !finishedBefore.empty())) {
+    QJsonArray itemsJson;
+    for (int row = 0; row < m_items.count(); ++row) itemsJson.append(itemToJson(*m_items.at(row)));
+    const QJsonObject settingsJson{{"OutputFolder", context.OutputFolder},
+                                   {"Merge", context.Merge},
+                                   {"Norm", context.Norm},
+                                   {"BatchCount", settings.batchCountPosition}};
+    QString error;
+    segmenting.journal = m_journal.start(std::move(journalTasks), std::move(finishedBefore),
+                                         QJsonObject{{"list", itemsJson}}, settingsJson, &error);
+    // Without a journal the batch still converts; only resuming it is lost.
+    if (!segmenting.journal) emit notice(error);
+    segmenting.enabled = true;
+    segmenting.rules = segmentRulesFor(settings.segmentThresholdMicros);
+    segmenting.processors = context.Processors;
+  }
+  m_encoder.SetSegmenting(segmenting);
   m_state.threadDemand = demand.threads;
   m_state.cancelled = false;
   m_encoder.SetThreadPriority(settings.priority);
   m_statusText.clear();
   emit rowsChanged();
 
+  for (const int row : finishedRows) emit taskFinished(row, m_items.at(row)->WrittenFile);
   const int tasks = m_encoder.TaskCount();
-  if (tasks == 0) return 0;
+  if (tasks == 0) {
+    // A resumed batch with nothing left: it is complete.
+    if (!finishedRows.empty()) m_journal.batchComplete();
+    return 0;
+  }
   m_running = true;
   m_encoder.StartTask(tasksAtOnce(settings.batchCountPosition, context.Processors, m_state.threadDemand, tasks));
   Timer1.start();
@@ -327,6 +388,7 @@ void BatchRunner::onTerminate(const TerminateInfo& info) {
         }
       }
       m_state.lastOutput = written;
+      m_journal.taskFinished(info.TaskIndex, written);
       emit taskFinished(m_state.rowOfTask(info.TaskIndex), m_state.lastOutput);
       emit rowsChanged();
     } else if (info.Failed && !m_state.cancelled) {
@@ -345,7 +407,12 @@ void BatchRunner::onTerminate(const TerminateInfo& info) {
   if (!m_running) return;
   m_running = false;
   Timer1.stop();
+  const bool stopped = m_state.cancelled;
   if (m_state.lastOutput.isEmpty()) m_state.cancelled = true;
+  // A batch that ran to its end (failures included) is not continued; a
+  // stopped or killed one is.
+  // A stopped one is kept when it holds work to continue from.
+  if (!stopped || !m_journal.holdsWork()) m_journal.batchComplete();
   emit rowsChanged();
   emit runEnded(m_state.cancelled, m_state.lastOutput);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/BatchJournal.h"
 #include "conversion/BatchStatus.h"
 #include "conversion/EncoderLookup.h"
 #include "conversion/ItemEffects.h"
@@ -25,6 +26,13 @@ struct RunSettings {
   ThreadPriority priority = ThreadPriority::Normal;
   bool playSound = false;
   QString soundFile;
+  // Tasks longer than the threshold are cut into pieces, and the batch keeps
+  // a journal beside its outputs that a later run may continue from.
+  bool segmenting = true;
+  int64_t segmentThresholdMicros = 120 * 1000000LL;
+  // Continue the unfinished batch the output folder's journal records:
+  // finished tasks and pieces are kept, changed sources converted anew.
+  bool resume = false;
 };
 
 // One conversion run over the checked rows: builds each row's options, queues
@@ -47,6 +55,8 @@ class BatchRunner : public QObject {
   bool isRunning() const { return m_running; }
 
   const BatchState& state() const { return m_state; }
+  // The outputs a resumed run found finished by the run before (not queued again).
+  const QStringList& resumedOutputs() const { return m_resumedOutputs; }
   // The status line of the last refresh.
   const QString& statusText() const { return m_statusText; }
 
@@ -82,6 +92,8 @@ class BatchRunner : public QObject {
 
   ItemList& m_items;
   TFFEncoder& m_encoder;
+  BatchJournal m_journal;
+  QStringList m_resumedOutputs;
   const EncoderLookup& m_lookup;
   BatchState m_state;
   RunSettings m_settings;

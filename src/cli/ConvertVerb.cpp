@@ -214,6 +214,8 @@ int runConvertVerb(const QStringList& args) {
   int batch = settings::batchCount();
   bool merge = false;
   int stallSeconds = 60;
+  bool resume = false;
+  double segmentThresholdSeconds = 120;
   QString outputDir;
   for (int i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
@@ -237,6 +239,12 @@ int runConvertVerb(const QStringList& args) {
       ok = next(&value);
       stallSeconds = ok ? value.toInt(&ok) : 0;
       ok = ok && stallSeconds >= 1;
+    } else if (arg == QLatin1String("--resume")) {
+      resume = true;
+    } else if (arg == QLatin1String("--segment-threshold")) {
+      ok = next(&value);
+      segmentThresholdSeconds = ok ? value.toDouble(&ok) : 0;
+      ok = ok && segmentThresholdSeconds >= 1;
     } else if (arg == QLatin1String("--merge")) {
       merge = true;
     } else if (arg == QLatin1String("--dvd")) {
@@ -346,6 +354,8 @@ int runConvertVerb(const QStringList& args) {
   RunSettings run;
   run.batchCountPosition = batch;
   run.priority = static_cast<ThreadPriority>(settings::threadMode());
+  run.resume = resume;
+  run.segmentThresholdMicros = static_cast<int64_t>(segmentThresholdSeconds * 1e6);
 
   TFFEncoder encoder(nullptr, std::chrono::seconds(stallSeconds));
   FfmpegEncoderLookup lookup;
@@ -404,6 +414,12 @@ int runConvertVerb(const QStringList& args) {
   });
   stopPoll.start(100);
   const int tasks = runner.start(context, run);
+  if (tasks == 0 && !runner.resumedOutputs().isEmpty()) {
+    // Everything was finished by the run before.
+    for (const QString& output : outputs) cli::printOut(output + QLatin1Char('\n'));
+    cli::printErr(convertSummaryText(int(outputs.size()), int(outputs.size()), 0, 0, leftOut) + QLatin1Char('\n'));
+    return leftOut > 0 ? 1 : 0;
+  }
   if (tasks == 0) return cli::fail(QString::fromLatin1(kNothingToConvertText));
   QCoreApplication::exec();
   for (const int signal : kStopSignals) std::signal(signal, SIG_DFL);
@@ -417,8 +433,10 @@ int runConvertVerb(const QStringList& args) {
     cli::fail(QStringLiteral("cancelled"));
     return 128 + stopSignal;
   }
-  const QString summary = convertSummaryText(int(outputs.size()), tasks, failed, endedEarly, leftOut);
-  if (failed > 0 || endedEarly > 0 || leftOut > 0 || outputs.size() < tasks) return cli::fail(summary);
+  // Tasks the run before finished count among this run's.
+  const int allTasks = tasks + int(runner.resumedOutputs().size());
+  const QString summary = convertSummaryText(int(outputs.size()), allTasks, failed, endedEarly, leftOut);
+  if (failed > 0 || endedEarly > 0 || leftOut > 0 || outputs.size() < allTasks) return cli::fail(summary);
   cli::printErr(summary + QLatin1Char('\n'));
   return 0;
 }

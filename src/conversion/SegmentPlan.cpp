@@ -30,6 +30,10 @@ int regularKeyDistance(const std::vector<int>& keys) {
 
 }  // namespace
 
+SegmentRules segmentRulesFor(int64_t thresholdMicros) {
+  return {thresholdMicros, thresholdMicros / 6, thresholdMicros / 4, thresholdMicros / 2};
+}
+
 std::vector<Segment> planSegments(const std::vector<SourcePicture>& pictures, int64_t endMicros,
                                   const SegmentRules& rules) {
   std::vector<Segment> segments;

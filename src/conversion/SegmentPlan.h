@@ -36,6 +36,10 @@ struct SegmentRules {
   int64_t longestMicros = 60 * 1000000LL;
 };
 
+// Rules for another threshold, with piece lengths in the same proportion
+// (2 minutes: 20 to 60 s, aiming at 30).
+SegmentRules segmentRulesFor(int64_t thresholdMicros);
+
 // The pieces of a task of `pictures` that ends at `endMicros` (the time after
 // the last picture). Cuts fall on key pictures, preferring those the source's
 // encoder placed off its regular rhythm (scene cuts); each piece lasts from
