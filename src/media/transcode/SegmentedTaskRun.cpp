@@ -1,6 +1,7 @@
 #include "media/transcode/SegmentedTaskRun.h"
 
 #include "media/transcode/PartFile.h"
+#include "media/transcode/PieceLead.h"
 #include "media/transcode/SegmentWork.h"
 #include "mediatext/OptionWords.h"
 
@@ -218,7 +219,24 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
                                .arg(base)
                                .arg(k)
                                .arg(randomWord(), QString::fromLatin1(kPieceSuffix));
-      if (!runPart(k, input, output, name, segment.durationMicros + segment.leadMicros)) return;
+      if (segment.leadMicros > 0) {
+        // Encoded with its lead under a part's name (cleaned if we die), then
+        // copied without it under another, which takes the piece's name.
+        const QString encoded = QStringLiteral(".%1.ferrowind-part-%2.%3").arg(base, randomWord(), QString::fromLatin1(kPieceSuffix));
+        const QString trimmed = QStringLiteral(".%1.ferrowind-part-%2.%3").arg(base, randomWord(), QString::fromLatin1(kPieceSuffix));
+        if (!runPart(k, input, output, encoded, segment.durationMicros + segment.leadMicros)) return;
+        const QDir dir(folder);
+        QString error;
+        const bool copied = dropLeadPictures(dir.filePath(encoded), dir.filePath(trimmed), segment.leadMicros, &error);
+        QFile::remove(dir.filePath(encoded));
+        if (!copied || !renameNoReplace(dir.filePath(trimmed), dir.filePath(name))) {
+          QFile::remove(dir.filePath(trimmed));
+          fail(copied ? QStringLiteral("Cannot name the part \"%1\".").arg(name) : error);
+          return;
+        }
+      } else if (!runPart(k, input, output, name, segment.durationMicros)) {
+        return;
+      }
       const auto written = describeWrittenPart(folder, name);
       if (!written) {
         fail(QStringLiteral("The part \"%1\" cannot be read back.").arg(name));
@@ -271,7 +289,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
   // The join: a list of the parts, one stream-copying worker into the task's part.
   std::vector<JoinedPart> parts;
   for (const SegmentState& s : state.segments)
-    parts.push_back({QDir(folder).filePath(s.part.fileName), s.durationMicros, s.leadMicros});
+    parts.push_back({QDir(folder).filePath(s.part.fileName), s.durationMicros, 0});
   const QString listPath =
       QDir(folder).filePath(QStringLiteral(".%1.ferrowind-join-%2.ffconcat").arg(base, randomWord()));
   {
