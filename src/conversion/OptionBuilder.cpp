@@ -98,7 +98,7 @@ TInputOptions buildInputOptions(const TDVDItem& item) {
   static const QStringList kAudioExtensions = QStringLiteral("aac ac3 mp2 mp3 wav wma mka au aiff flac")
                                                   .split(QLatin1Char(' '));
   const QString extension = QFileInfo(item.SourcePath).suffix().toLower();
-  if (!extension.isEmpty() && kAudioExtensions.contains(extension)) {
+  if (item.isSoundOnly() || (!extension.isEmpty() && kAudioExtensions.contains(extension))) {
     input.Options += QStringLiteral(" -vn");
   }
   input.Options += QStringLiteral(" -ss ") + numberToText(item.TrimStart / 1000000.0);
@@ -121,7 +121,8 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   const bool rowKeepsSourceSize = item.OutputWidth == -1 || item.OutputHeight == -1 ||
                                   (item.OutputWidth == item.SourceWidth && item.OutputHeight == item.SourceHeight);
   settleSizesAndEncoderCase(item);
-  const bool hasVideo = item.OutputWidth + item.OutputHeight > 0;
+  // A sound source gets no picture from a video profile: the output holds its sound alone.
+  const bool hasVideo = !item.isSoundOnly() && item.OutputWidth + item.OutputHeight > 0;
   const QString suffix = item.Extension.toLower();
   const ContainerRule& rule = containerRule(suffix);
   QStringList words;

@@ -115,6 +115,11 @@ struct TDVDItem {
 
   // Whether the picture goes through the effect chain: a value or a flip.
   bool hasAnyEffect() const { return !Effects.valuesAllZero() || FlipVertical || FlipHorizontal; }
+  // A sound file: its probe found sound and no picture, so it converts as
+  // sound alone whatever the profile's picture settings.
+  bool isSoundOnly() const {
+    return SourceWidth <= 0 && SourceHeight <= 0 && SourceVideoCodec.isEmpty() && !SourceAudioCodec.isEmpty();
+  }
 };
 
 enum class SourceKind { File, DvdTitle };
@@ -122,5 +127,7 @@ enum class SourceKind { File, DvdTitle };
 // Estimated output size as "12.3 MB" or "1.1 GB". The DVD branch guesses the
 // video rate of a title whose profile keeps the source's rate.
 QString estimatedSizeText(const TDVDItem& item, SourceKind kind);
+// A converted file's size in the same form ("12.3 MB"), for the row once it is written.
+QString writtenSizeText(int64_t bytes);
 
 }  // namespace ferrowind

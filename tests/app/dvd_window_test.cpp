@@ -29,6 +29,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -53,6 +55,13 @@ QString streamSummary(const QString& file, const char* stream, const char* entri
   return out.trimmed();
 }
 
+void saveScreenshotIfAsked(QWidget& window, const QString& name) {
+  const QString folder = qEnvironmentVariable("FERROWIND_SCREENSHOT_DIR");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  window.grab().save(folder + "/" + name);
+}
+
 class DvdWindow : public testapp::ProgramFolderSuite<DvdWindow> {
  protected:
   static void SetUpTestSuite() {
@@ -70,7 +79,12 @@ class DvdWindow : public testapp::ProgramFolderSuite<DvdWindow> {
     // The load-mode window is a prompt of its own, tested with its window.
     ASSERT_TRUE(settings::setLoadDvdTipDone(true));
     ASSERT_TRUE(settings::setLoadDvdAllMovies(true));
+    // Choosing the source loads it; each test starts from the empty list with
+    // the disc chosen.
     chooseFolder(m_disc->folder);
+    ASSERT_EQ(m_form->items().count(), 3);
+    QTest::mouseClick(m_form->Clear_button, Qt::LeftButton);
+    ASSERT_TRUE(m_form->items().isEmpty());
   }
   void TearDown() override {
     m_form.reset();
@@ -169,10 +183,9 @@ TEST_F(DvdWindow, TheRemovalQuestionGuardsListedFilesAndAPlaceWithoutTitlesChang
     EXPECT_EQ(m_form->items().count(), 1);
     EXPECT_FALSE(m_form->items().dvdMode());
   }
-  chooseFolder(folder() + "/nodvd");
   {
     testapp::BoxAnswerer yes(QMessageBox::Yes);
-    loadDvd();
+    chooseFolder(folder() + "/nodvd");
     EXPECT_EQ(yes.titlesAndTexts(), (QStringList{"Tip|" + DvdLoadController::kRemoveFilesQuestion,
                                                  "Message|No DVD title(s) found. Maybe not a valid DVD."}));
   }
@@ -183,10 +196,9 @@ TEST_F(DvdWindow, TheRemovalQuestionGuardsListedFilesAndAPlaceWithoutTitlesChang
   EXPECT_FALSE(m_form->waitWindow().isVisible());
 
   // Titles over titles ask nothing.
-  chooseFolder(m_disc->folder);
   {
     testapp::BoxAnswerer yes(QMessageBox::Yes);
-    loadDvd();
+    chooseFolder(m_disc->folder);
     EXPECT_EQ(yes.boxes.size(), 1);
   }
   ASSERT_EQ(m_form->items().count(), 3);
@@ -194,6 +206,42 @@ TEST_F(DvdWindow, TheRemovalQuestionGuardsListedFilesAndAPlaceWithoutTitlesChang
   loadDvd();
   EXPECT_TRUE(none.boxes.isEmpty());
   EXPECT_EQ(m_form->items().count(), 3);
+}
+
+// Choosing a DVD folder or an ISO file in the source menu loads it, and the
+// DVD button names the chosen source; a cancelled choice loads nothing.
+TEST_F(DvdWindow, ChoosingASourceLoadsItAndTheButtonNamesIt) {
+  const QImage before = m_form->DVD_Button->picture().toImage();
+  EXPECT_EQ(m_form->DVD_Button->toolTip(), "Load DVD from " + discSource());
+
+  testapp::BoxAnswerer boxes;
+  dvd().sourceMenu().askIsoFile = [this](QWidget*) { return m_disc->iso; };
+  dvd().sourceMenu().selectIsoAction->trigger();
+  ASSERT_EQ(m_form->items().count(), 3);
+  EXPECT_TRUE(m_form->items().dvdMode());
+  EXPECT_EQ(row(0).DvdSource, m_disc->iso);
+  EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.titlesAndTexts().join("; ").toStdString();
+  EXPECT_EQ(m_form->DVD_Button->toolTip(), "Load DVD from " + m_disc->iso);
+  EXPECT_EQ(DvdLoadController::sourceCaption(m_disc->iso), QFileInfo(m_disc->iso).fileName());
+  EXPECT_EQ(m_form->DVD_Button->accessibleName(), "Load DVD: " + QFileInfo(m_disc->iso).fileName());
+  EXPECT_NE(m_form->DVD_Button->picture().toImage(), before) << "the button shows the chosen source";
+
+  QTest::mouseClick(m_form->Clear_button, Qt::LeftButton);
+  dvd().sourceMenu().askFolder = [](QWidget*, const QString&) { return QString(); };
+  dvd().sourceMenu().selectFolderAction->trigger();
+  EXPECT_TRUE(m_form->items().isEmpty()) << "a cancelled browser loads nothing";
+
+  // The folder that holds VIDEO_TS names a disc folder, chosen either way.
+  EXPECT_EQ(DvdLoadController::sourceCaption("/discs/Holiday/"), "Holiday");
+  EXPECT_EQ(DvdLoadController::sourceCaption("/discs/Holiday/VIDEO_TS/"), "Holiday");
+  EXPECT_EQ(DvdLoadController::sourceCaption("/dev/sr0"), "sr0");
+
+  // After a cleared title list, Add video asks nothing about titles.
+  mainwindowtest::addThroughButton(*m_form, {folder() + "/clip.mp4"});
+  EXPECT_EQ(m_form->items().count(), 1);
+  EXPECT_FALSE(m_form->items().dvdMode());
+  EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.titlesAndTexts().join("; ").toStdString();
+  saveScreenshotIfAsked(*m_form, "dvd-source-chosen.png");
 }
 
 TEST_F(DvdWindow, StreamChoicesChangeTheCurrentTitleAndFollowTheRow) {

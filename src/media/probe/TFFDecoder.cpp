@@ -82,10 +82,13 @@ struct TFFDecoder::Impl {
     // usable is for its pictures to tell. A length guessed from the bit rate
     // a header states (elementary streams, whose encoders often write the
     // largest rate there) is no length: the packets tell, where they can be
-    // read to the end.
+    // read to the end. Sound alone is left to the estimate: a constant-rate
+    // sound stream states its rate truly, and the packet reader, opened
+    // without the stream analysis, misses one of its frames.
     if (facts.durationMicros <= 0) {
       facts.durationMicros = scanDurationMicros(demuxer, facts);
-    } else if (!dvdInput && demuxer.context()->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
+    } else if (!dvdInput && facts.videoStreamIndex >= 0 &&
+               demuxer.context()->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
       const int64_t counted = scanDurationMicros(demuxer, facts);
       if (counted > 0) facts.durationMicros = counted;
     }
