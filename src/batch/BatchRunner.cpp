@@ -237,7 +237,25 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     return 0;
   }
   m_running = true;
-  m_encoder.StartTask(tasksAtOnce(settings.batchCountPosition, context.Processors, m_state.threadDemand, tasks));
+  m_atOnce = tasksAtOnce(settings.batchCountPosition, context.Processors, m_state.threadDemand, tasks);
+  m_throughput = ThroughputModel{};
+  m_pace.assign(size_t(tasks), TaskPace{});
+  for (int task = 0; task < tasks; ++task) {
+    TaskPace& pace = m_pace[size_t(task)];
+    const TOutputOptions output = m_encoder.TaskOutput(task);
+    const QStringList words = output.Options.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int codec = std::max(words.indexOf(QStringLiteral("-c:v")), words.indexOf(QStringLiteral("-vcodec")));
+    pace.encoder = codec >= 0 && codec + 1 < words.size() ? words[codec + 1] : QString();
+    for (const int row : m_state.rowsOfTask(task)) {
+      const TDVDItem* item = m_items.at(row);
+      if (!item) continue;
+      pace.width = std::max(pace.width, item->SourceWidth);
+      pace.height = std::max(pace.height, item->SourceHeight);
+      pace.totalMicros += std::max<int64_t>(0, item->TrimEnd - item->TrimStart);
+    }
+  }
+  m_runClock.start();
+  m_encoder.StartTask(m_atOnce);
   Timer1.start();
   return tasks;
 }
@@ -336,6 +354,18 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
     }
     emit taskNotResponding(m_state.rowOfTask(task), info.NotResponding);
   }
+  if (task >= 0 && task < static_cast<int>(m_pace.size())) {
+    TaskPace& pace = m_pace[size_t(task)];
+    const qint64 now = m_runClock.elapsed();
+    if (pace.lastReportMs >= 0 && now > pace.lastReportMs && info.PositionMicros > pace.positionMicros) {
+      // Media milliseconds made per second of this task's time, its workers together.
+      m_throughput.record(pace.encoder, pace.width, pace.height, (info.PositionMicros - pace.positionMicros) / 1000,
+                          double(now - pace.lastReportMs) / 1000.0);
+    }
+    pace.lastReportMs = now;
+    pace.positionMicros = std::max(pace.positionMicros, info.PositionMicros);
+    if (info.TotalMicros > 0) pace.totalMicros = info.TotalMicros;
+  }
   m_state.currentTask = task;
   m_state.currentFps = info.Fps;
   std::vector<QString> optionsBefore;
@@ -353,7 +383,23 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
   emit rowsChanged();
 }
 
+int64_t BatchRunner::queueRemaining() const {
+  std::vector<EtaTask> tasks;
+  for (const TaskPace& pace : m_pace) {
+    EtaTask task;
+    task.encoder = pace.encoder;
+    task.width = pace.width;
+    task.height = pace.height;
+    task.pictures = pace.totalMicros / 1000;
+    task.donePictures = pace.ended ? task.pictures : pace.positionMicros / 1000;
+    task.running = !pace.ended && pace.lastReportMs >= 0;
+    tasks.push_back(task);
+  }
+  return queueRemainingMicros(tasks, m_throughput, m_atOnce);
+}
+
 void BatchRunner::onTerminate(const TerminateInfo& info) {
+  if (info.TaskIndex >= 0 && info.TaskIndex < static_cast<int>(m_pace.size())) m_pace[size_t(info.TaskIndex)].ended = true;
   if (info.TaskIndex >= 0) {
     const std::vector<int> rows = m_state.rowsOfTask(info.TaskIndex);
     auto& stalled = m_state.stalledTasks;
@@ -438,8 +484,11 @@ void BatchRunner::cancel() {
 void BatchRunner::Timer1Timer() {
   if (!m_encoder.IsWorking()) return;
   m_state.batchElapsedMicros += 1000000;
-  const int64_t remaining =
-      estimateRemaining(m_state.batchTotalMicros, m_state.processedMicros, m_state.batchElapsedMicros);
+  // From what each kind of task does here, over the tasks that run at once;
+  // until a task has told its pace, from the run's progress so far.
+  int64_t remaining = queueRemaining();
+  if (remaining < 0)
+    remaining = estimateRemaining(m_state.batchTotalMicros, m_state.processedMicros, m_state.batchElapsedMicros);
   m_statusText = batchStatusText(0, m_state.currentTask, m_encoder.TaskCount(), m_state.currentFps,
                                  m_state.batchElapsedMicros, remaining);
   constexpr int64_t kDayMicros = 86400000000LL;

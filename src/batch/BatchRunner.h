@@ -2,6 +2,7 @@
 
 #include "batch/BatchJournal.h"
 #include "conversion/BatchStatus.h"
+#include "conversion/QueueEta.h"
 #include "conversion/EncoderLookup.h"
 #include "conversion/ItemEffects.h"
 #include "conversion/OptionBuilder.h"
@@ -9,6 +10,7 @@
 #include "media/transcode/KnownInput.h"
 #include "sources/ItemList.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -94,6 +96,23 @@ class BatchRunner : public QObject {
   TFFEncoder& m_encoder;
   BatchJournal m_journal;
   QStringList m_resumedOutputs;
+
+  // The queue's remaining time: what each kind of task does per second here,
+  // and where each task stands.
+  struct TaskPace {
+    QString encoder;
+    int width = 0;
+    int height = 0;
+    int64_t totalMicros = 0;
+    int64_t positionMicros = 0;
+    qint64 lastReportMs = -1;
+    bool ended = false;
+  };
+  std::vector<TaskPace> m_pace;
+  ThroughputModel m_throughput;
+  QElapsedTimer m_runClock;
+  int m_atOnce = 1;
+  int64_t queueRemaining() const;
   const EncoderLookup& m_lookup;
   BatchState m_state;
   RunSettings m_settings;

@@ -93,8 +93,8 @@ void applySoundOnly(EncoderInput& input, TOutputOptions& output) {
 
 int leadPicturesFor(int rateNum, int rateDen) {
   if (rateNum <= 0 || rateDen <= 0) return 0;
-  const int second = std::max(1, (rateNum + rateDen / 2) / rateDen);
-  for (int pictures = second; pictures <= 2 * second; ++pictures) {
+  const int half = std::max(1, (rateNum + rateDen) / (2 * rateDen));
+  for (int pictures = half; pictures <= 2 * half; ++pictures) {
     if ((static_cast<int64_t>(pictures) * rateDen * 1000000) % rateNum == 0) return pictures;
   }
   return 0;

@@ -26,7 +26,7 @@ struct PieceJob {
   int leadPictures = 0;
 };
 
-// How many pictures of lead a piece gets at this picture rate: about a
+// How many pictures of lead a piece gets at this picture rate: about half a
 // second, so many that their length is a whole number of microseconds (the
 // join's in point is given in them); 0 when no such number is near.
 int leadPicturesFor(int rateNum, int rateDen);

@@ -70,6 +70,10 @@ bool probeInput(const TInputOptions& input, const std::optional<KnownInput>& kno
   return true;
 }
 
+// Tasks shorter than this run whole even where parallel workers would pay:
+// the costs of a cut (the scan, the leads, the join) outweigh the gain.
+constexpr int64_t kShortestParallelTaskMicros = 30 * 1000000LL;
+
 // The pieces of a task when it may be cut and cutting pays: with more than
 // one worker, or with a journal that keeps the finished ones. None otherwise,
 // and the task runs whole.
@@ -94,7 +98,21 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
     const double source = static_cast<double>(input.facts.rateNum) / input.facts.rateDen;
     if (std::abs(rate.toDouble() - source) > 0.01) return std::nullopt;
   }
-  if (!whyNotSegmented(task, settings.rules).isEmpty()) return std::nullopt;
+  const int processors =
+      settings.processors > 0 ? settings.processors : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  int height = input.facts.height;
+  const QString size = optionValue(outWords, {"-s"});
+  if (size.contains(QLatin1Char('x'))) height = std::max(height, size.section(QLatin1Char('x'), 1).toInt());
+  SegmentRules rules = settings.rules;
+  if (task.durationMicros < rules.thresholdMicros) {
+    // Shorter than the threshold: cut only where parallel workers pay, into
+    // about four pieces.
+    const int workers = autoSegmentWorkers(task.videoEncoder, height, processors, tasksAtOnce, 4).workers;
+    if (workers < 2 || task.durationMicros < kShortestParallelTaskMicros) return std::nullopt;
+    rules = segmentRulesFor(task.durationMicros);
+    rules.thresholdMicros = kShortestParallelTaskMicros;
+  }
+  if (!whyNotSegmented(task, rules).isEmpty()) return std::nullopt;
   const int64_t start =
       std::max<int64_t>(0, parseTimeMicros(optionValue(splitOptionWords(input.options.Options), {"-ss"})));
   int64_t end = 0;
@@ -103,13 +121,8 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
       scanSourcePictures(input.options.FileName, start, whole.plan.expectedTotalMicros, &end, &error);
   if (!pictures || pictures->empty()) return std::nullopt;
   SegmentedTaskSetup setup;
-  setup.segments = planSegments(*pictures, end, settings.rules);
+  setup.segments = planSegments(*pictures, end, rules);
   if (setup.segments.size() < 2) return std::nullopt;
-  const int processors =
-      settings.processors > 0 ? settings.processors : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-  int height = input.facts.height;
-  const QString size = optionValue(outWords, {"-s"});
-  if (size.contains(QLatin1Char('x'))) height = std::max(height, size.section(QLatin1Char('x'), 1).toInt());
   setup.workers = autoSegmentWorkers(task.videoEncoder, height, processors, tasksAtOnce,
                                      static_cast<int>(setup.segments.size()));
   if (setup.workers.workers < 2 && !settings.journal) return std::nullopt;
