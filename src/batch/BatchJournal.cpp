@@ -2,6 +2,7 @@
 
 #include "media/transcode/SegmentedTaskRun.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,14 @@ bool BatchJournal::open(const QString& folder, bool resume, QStringList* notes, 
   m_previous.reset();
   m_journal.reset();
   const QString path = resumeStatePath(folder);
+  // A journal written when the run was killed stays under its temporary name;
+  // one that old is nobody's any more.
+  const QDateTime stale = QDateTime::currentDateTime().addSecs(-10);
+  for (const QFileInfo& temporary :
+       QDir(folder).entryInfoList({QStringLiteral("%1.*.tmp").arg(QString::fromLatin1(kResumeStateName))},
+                                  QDir::Files | QDir::Hidden)) {
+    if (temporary.lastModified() < stale) QFile::remove(temporary.absoluteFilePath());
+  }
   QString error;
   std::optional<ResumeState> found = QFileInfo::exists(path) ? readResumeState(path, &error) : std::nullopt;
   if (!resume) {

@@ -3,6 +3,7 @@
 // the output an uninterrupted run makes. Through the real ferrowind-cli.
 #include "support/TestMedia.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -70,13 +71,16 @@ Readback readBack(const QString& file) {
   return result;
 }
 
-// The files in `folder`, without the empty parts a killed run had just made:
-// those are too new to tell from a running task's until a later run, which
-// removes them.
+// The files in `folder`, without the empty parts and the journal a killed run
+// was just writing: those are too new to tell from a running task's until a
+// later run, which removes them.
 QStringList filesLeft(const QString& folder) {
   QStringList names;
   for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
     if (file.fileName().contains(".ferrowind-part-") && file.size() == 0) continue;
+    if (file.fileName().startsWith(".ferrowind-resume.json.") && file.fileName().endsWith(".tmp") &&
+        file.lastModified() > QDateTime::currentDateTime().addSecs(-30))
+      continue;
     names << file.fileName();
   }
   return names;
