@@ -96,7 +96,12 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
   const QString rate = optionValue(outWords, {"-r"});
   if (!rate.isEmpty() && input.facts.rateNum > 0 && input.facts.rateDen > 0) {
     const double source = static_cast<double>(input.facts.rateNum) / input.facts.rateDen;
-    if (std::abs(rate.toDouble() - source) > 0.01) return std::nullopt;
+    // "29.97", or an exact fraction "30000/1001".
+    const double wanted = rate.contains(QLatin1Char('/'))
+                              ? rate.section(QLatin1Char('/'), 0, 0).toDouble() /
+                                    std::max(1.0, rate.section(QLatin1Char('/'), 1, 1).toDouble())
+                              : rate.toDouble();
+    if (std::abs(wanted - source) > 0.01) return std::nullopt;
   }
   const int processors =
       settings.processors > 0 ? settings.processors : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
