@@ -11,8 +11,8 @@ paired rounds' ratios:
                   words in one process                     (goal <= 0.8 on 8+ cores)
   resumed         ferrowind-cli convert --resume after a kill at 60 % of the run
                   / an uninterrupted ferrowind-cli run     (goal <= 0.6)
-Run it pinned (taskset -c 0,1 bench/segment_speed.py ...) for the two-core figure
-(goal <= 1.03). The machine's load is printed beside the figures.
+Run it pinned (taskset -c 0,1 bench/segment_speed.py --skip-resume ...) for the
+two-core figure (goal <= 1.03). The machine's load is printed beside the figures.
 """
 import argparse
 import os
@@ -49,6 +49,7 @@ def main():
     parser.add_argument("--repeats", type=int, default=3)
     parser.add_argument("--profile", default="HD 1080p HEVC Video (*.mp4)")
     parser.add_argument("--kill-at", type=float, default=0.6)
+    parser.add_argument("--skip-resume", action="store_true", help="times only the whole-run comparison")
     a = parser.parse_args()
     cli = os.path.abspath(os.path.join(a.app, "ferrowind-cli"))
     work = a.work or tempfile.mkdtemp(prefix="segment-speed-")
@@ -79,6 +80,8 @@ def main():
     ratio = statistics.median(o / p for p, o, _ in rounds)
     print(f"whole machine: ferrowind / plain ffmpeg = {ratio:.3f} (median of {len(rounds)} paired rounds)")
 
+    if a.skip_resume:
+        return
     # Killed at 60 % of an uninterrupted run's time, then resumed.
     whole = statistics.median(o for _, o, _ in rounds)
     resumed = []
