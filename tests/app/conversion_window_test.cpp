@@ -230,6 +230,38 @@ TEST_F(ConversionWindow, CompletionMenuChoosesTheActionAndRestartGoesToThePowerC
   EXPECT_EQ(m_power.requests, QStringList{"restart"});
 }
 
+// "Open Destination Folder" chosen in the completion menu asks once a one-clip
+// run has finished, and Yes has the desktop show the file just written; No
+// leaves the desktop alone.
+TEST_F(ConversionWindow, OpenDestinationFolderFromTheMenuShowsTheFileWritten) {
+  QAction* openFolder = nullptr;
+  for (QAction* action : panel()->PopupMenu_done->actions()) {
+    if (action->text() == "Open Destination Folder") openFolder = action;
+  }
+  ASSERT_NE(openFolder, nullptr);
+  panel()->PopupMenu_done->actions().at(0)->trigger();
+  openFolder->trigger();
+  EXPECT_EQ(panel()->completionAction(), 2);
+  add({clip("one.avi")});
+  const TDVDItem& item = *m_form->items().at(0);
+  {
+    BoxAnswerer yes(QMessageBox::Yes);
+    convertAndWait();
+    ASSERT_EQ(item.ProgressPercent, 100);
+    ASSERT_EQ(yes.titlesAndTexts(), QStringList{"Tip|1 task has finished.\nDo you want to open the output folder?"});
+  }
+  EXPECT_TRUE(QFileInfo(item.WrittenFile).isFile()) << item.WrittenFile.toStdString();
+  EXPECT_EQ(QFileInfo(item.WrittenFile).absolutePath(), folder() + "/OutputVideo");
+  EXPECT_EQ(m_desktop.calls, QStringList{"show " + item.WrittenFile});
+  {
+    BoxAnswerer no(QMessageBox::No);
+    convertAndWait();
+    ASSERT_EQ(item.ProgressPercent, 100);
+    EXPECT_EQ(no.boxes.size(), 1);
+  }
+  EXPECT_EQ(m_desktop.calls.size(), 1) << m_desktop.calls.join(" / ").toStdString();
+}
+
 TEST_F(ConversionWindow, MergeTipShowsOnceAndMergeMakesOneFile) {
   add({clip("one.avi"), clip("two.avi")});
   BoxAnswerer answerer(QMessageBox::Ok);
@@ -457,4 +489,41 @@ TEST_F(ConversionWindow, ATypedOutputFolderIsWhereTheRunWrites) {
   EXPECT_EQ(field->text(), typed + "/");
   EXPECT_EQ(ok.boxes.size(), 1) << ok.titlesAndTexts().join(" / ").toStdString();
   EXPECT_EQ(settings::outputDir(), typed + "/");
+}
+
+// The checked rows written as jobs from the Convert button's context menu: one
+// job a checked row, which the command line on another machine runs into the
+// window's output folder; a folder that holds jobs already is refused.
+TEST_F(ConversionWindow, TheCheckedRowsExportAsJobsThatTheCommandLineRuns) {
+  add({clip("one.avi"), clip("two.avi")});
+  m_form->items().at(0)->Checked = false;
+  ASSERT_TRUE(panel()->RUN_Button->actions().contains(panel()->exportJobsAction));
+  EXPECT_EQ(panel()->RUN_Button->contextMenuPolicy(), Qt::ActionsContextMenu);
+  EXPECT_EQ(panel()->exportJobsAction->text(), QStringLiteral("Export batch as jobs\u2026"));
+  const QString planned = panel()->plannedOutputFile(*m_form->items().at(1));
+  QTemporaryDir jobs;
+  ASSERT_TRUE(jobs.isValid());
+  {
+    BoxAnswerer answerer(QMessageBox::Ok);
+    ASSERT_TRUE(panel()->exportJobsTo(jobs.path()));
+    ASSERT_EQ(answerer.titlesAndTexts().size(), 1);
+    EXPECT_TRUE(answerer.titlesAndTexts()[0].contains("|1 job written to \"" + jobs.path() + "\".\nRun them with GNU parallel"))
+        << answerer.titlesAndTexts()[0].toStdString();
+  }
+  const QStringList files = QDir(jobs.path()).entryList({"*.json"}, QDir::Files);
+  ASSERT_EQ(files, QStringList{"0001-two.json"});
+  EXPECT_TRUE(QDir(folder() + "/OutputVideo").entryList(QDir::Files).isEmpty()) << "exporting converted something";
+  {
+    BoxAnswerer answerer(QMessageBox::Ok);
+    EXPECT_FALSE(panel()->exportJobsTo(jobs.path()));
+    ASSERT_EQ(answerer.titlesAndTexts().size(), 1);
+    EXPECT_TRUE(answerer.titlesAndTexts()[0].contains("holds jobs already")) << answerer.titlesAndTexts()[0].toStdString();
+  }
+  QString out, err;
+  ASSERT_EQ(testmedia::runProgram(QStringLiteral(FERROWIND_APP_DIR "/ferrowind-cli"), {"run-job", jobs.filePath(files[0])},
+                                  &out, &err),
+            0)
+      << err.toStdString();
+  EXPECT_EQ(QDir::cleanPath(out.trimmed()), QDir::cleanPath(planned));
+  EXPECT_EQ(QDir(folder() + "/OutputVideo").entryList(QDir::Files).size(), 1);
 }
