@@ -81,6 +81,7 @@ FileProbeResult probeFileItem(const QString& path, const TFormat* profile, int p
   item->SourceHeight = facts.height;
   item->SourcePicture = StoredPicture{facts.rotationDegrees, facts.bitDepth, facts.colorTransfer};
   item->SourceSeekLandsAnywhere = facts.videoStreamIndex >= 0 && !facts.keyPicturesIndexed;
+  item->Tracks = facts.tracks;
   item->TitleInfo.VideoWidth = facts.width;
   item->TitleInfo.VideoHeight = facts.height;
   item->TitleInfo.AspectCode = 999;

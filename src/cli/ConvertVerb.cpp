@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QThread>
 #include <QTimer>
@@ -55,6 +56,19 @@ bool applyOverride(QJsonObject& json, const QString& assignment, QString* error)
       return false;
     }
     json.insert(field, text == QLatin1String("1") || text == QLatin1String("true"));
+  } else if (current.isArray()) {
+    // "1,3" in output order; an empty value clears the list.
+    QJsonArray numbers;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+      bool ok = false;
+      const int number = part.trimmed().toInt(&ok);
+      if (!ok) {
+        *error = QStringLiteral("%1 takes track numbers such as 1,3, got \"%2\"").arg(field, text);
+        return false;
+      }
+      numbers.append(number);
+    }
+    json.insert(field, numbers);
   } else if (current.isDouble()) {
     bool ok = false;
     const double value = text.toDouble(&ok);
@@ -83,6 +97,7 @@ bool applyOverrides(TDVDItem& item, const QStringList& assignments, QString* err
   updated.TitleInfo = item.TitleInfo;
   updated.DvdSource = item.DvdSource;
   updated.SourcePicture = item.SourcePicture;
+  updated.Tracks = item.Tracks;
   item = std::move(updated);
   // A title's stream choices follow the list positions chosen.
   if (item.TitleNumber > 0) {

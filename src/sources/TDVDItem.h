@@ -4,9 +4,11 @@
 #include "common/FileIdentity.h"
 #include "effects/EffectValues.h"
 #include "effects/Frame24.h"
+#include "sources/SourceTracks.h"
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace ferrowind {
 
@@ -95,6 +97,12 @@ struct TDVDItem {
   int CropRight = 0;
   int CropTop = 0;
   int CropBottom = 0;
+  // Tracks kept, as 1-based numbers of the source's own lists (a DVD title's
+  // lists for a title), in output order. No AudioTracks keeps the single
+  // default sound track; no SubtitleTracks keeps what SubtitleChoice says.
+  std::vector<int> AudioTracks;
+  std::vector<int> SubtitleTracks;
+  int BurnSubtitle = 0;           // 1-based subtitle track drawn into the picture, 0 = none
 
   // The state SourcePath was in when its Source* values were probed, so that
   // the conversion can trust them while the file is unchanged. Not part of the
@@ -110,6 +118,9 @@ struct TDVDItem {
   // A seek in the file may land between key pictures: it has no index of
   // them (transport and program streams). Not part of the record either.
   bool SourceSeekLandsAnywhere = false;
+  // Every sound and subtitle track and chapter of a file, as its probe found
+  // them. Not part of the record either; a DVD title's are its TitleInfo.
+  SourceTracks Tracks;
 
   // Whether the picture goes through the effect chain: a value or a flip.
   bool hasAnyEffect() const { return !Effects.valuesAllZero() || FlipVertical || FlipHorizontal; }
