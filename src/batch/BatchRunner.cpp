@@ -148,6 +148,7 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
       const QString language = chosenAudioLanguage(item);
       if (!language.isEmpty()) output.Options += QStringLiteral(" -metadata:s:a:0 language=") + language;
     }
+    for (const QString& note : output.TrackNotes) emit trackNote(row, note);
     const TInputOptions input = buildInputOptions(item);
     if (context.Merge) {
       queueMergedItem(row, input, output, row == lastChecked);

@@ -67,6 +67,9 @@ class BatchRunner : public QObject {
   void taskEndedEarly(int row, const QString& outputFileName, const QString& text);
   // A task's worker stopped making progress (true) or moves again (false).
   void taskNotResponding(int row, bool notResponding);
+  // A row converts without some of the tracks it chose (a container that holds
+  // one sound track); the text says which it keeps.
+  void trackNote(int row, const QString& text);
   void firstProgress();                     // the cancel button takes the Convert button's place
   void rowsChanged();
   void runEnded(bool cancelled, const QString& lastOutput);

@@ -272,6 +272,9 @@ int runConvertVerb(const QStringList& args) {
     cli::printErr(QStringLiteral("failed %1: %2\n").arg(sourceOf(row), reason.trimmed()));
     ++leftOut;
   });
+  QObject::connect(&runner, &BatchRunner::trackNote, [&](int row, const QString& text) {
+    cli::printErr(QStringLiteral("note %1: %2\n").arg(sourceOf(row), text));
+  });
   QObject::connect(&runner, &BatchRunner::taskFailed, [&](const QString&, int row, const QString& reason) {
     cli::printErr(QStringLiteral("\nfailed %1: %2\n")
                       .arg(sourceOf(row),

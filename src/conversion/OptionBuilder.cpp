@@ -9,6 +9,8 @@
 #include "conversion/NormChoice.h"
 #include "conversion/OutputName.h"
 #include "conversion/StoredPictureWork.h"
+#include "conversion/TrackPlan.h"
+#include "dvdtitles/DvdTitleTracks.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -83,6 +85,24 @@ QString optionText(const QStringList& words) {
   QString text;
   for (const QString& word : words) text += QLatin1Char(' ') + word;
   return text;
+}
+
+bool isDvdTitleItem(const TDVDItem& item) { return item.TitleNumber > 0; }
+
+void takeTrackPlan(const TrackPlan& plan, TOutputOptions& output) {
+  if (!plan.chosen) return;
+  output.TracksChosen = true;
+  output.TrackRefusal = plan.refusal;
+  output.TrackNotes = plan.notes;
+  for (const PlannedTrack& track : plan.audio) {
+    output.Tracks.push_back(OutputTrack{OutputTrack::Kind::Audio, track.streamIndex, track.codec, track.language,
+                                        track.title, track.isDefault, track.forced});
+  }
+  for (const PlannedTrack& track : plan.subtitles) {
+    output.Tracks.push_back(OutputTrack{OutputTrack::Kind::Subtitle, track.streamIndex, track.codec, track.language,
+                                        track.title, track.isDefault, track.forced});
+  }
+  if (plan.burn.number > 0) output.Burn = SubtitleBurn{plan.burn.number - 1, plan.burn.picture};
 }
 
 }  // namespace
@@ -230,9 +250,14 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   output.JoinFrame = joinFrame;
   if (convertsPicture && !context.Merge) output.SourceFilters = toneMapChain(item.SourcePicture);
 
+  // The sound and subtitle tracks the item chose, as the container carries them.
+  // A title's streams are fed as its one program stream; a merge joins one
+  // sound stream of each input.
+  if (!isDvdTitleItem(item) && !context.Merge) takeTrackPlan(planTracks(item, itemSourceTracks(item), suffix, true), output);
+
   // Duration and subtitles.
   words << QStringLiteral("-t ") + numberToText((item.TrimEnd - item.TrimStart) / 1000000.0);
-  if (!context.DvdMode) {
+  if (!context.DvdMode && !output.TracksChosen) {
     if (item.SubtitleChoice == 1) {
       words << QStringLiteral("-sn");
     } else if (rule.copiesSubtitles) {

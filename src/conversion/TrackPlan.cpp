@@ -5,7 +5,9 @@
 namespace ferrowind {
 namespace {
 
-QString containerName(const QString& suffix) { return suffix.toUpper(); }
+QString withoutDot(const QString& suffix) { return suffix.startsWith(u'.') ? suffix.mid(1) : suffix; }
+
+QString containerName(const QString& suffix) { return withoutDot(suffix).toUpper(); }
 
 QString trackNames(const std::vector<int>& numbers) {
   QStringList names;
@@ -17,10 +19,24 @@ QString languageText(const QString& language) {
   return language.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(language);
 }
 
+// QuickTime files name languages from a fixed list of their own, which has
+// some in the older, bibliographic form ("ger", not "deu", but "fra"); a code
+// outside it is not written at all. MP4 and Matroska take any code.
+QString writtenLanguage(const QString& language, const QString& suffix) {
+  static const char* const kBibliographic[][2] = {
+      {"sqi", "alb"}, {"hye", "arm"}, {"mya", "bur"}, {"zho", "chi"}, {"nld", "dut"}, {"kat", "geo"},
+      {"deu", "ger"}, {"ell", "gre"}, {"isl", "ice"}, {"mkd", "mac"}, {"msa", "may"}, {"bod", "tib"}};
+  if (withoutDot(suffix).toLower() != QLatin1String("mov")) return language;
+  for (const auto& pair : kBibliographic) {
+    if (language == QLatin1String(pair[0])) return QString::fromLatin1(pair[1]);
+  }
+  return language;
+}
+
 }  // namespace
 
 TrackCarriage trackCarriage(const QString& suffix) {
-  const QString name = suffix.toLower();
+  const QString name = withoutDot(suffix).toLower();
   if (name == QLatin1String("mkv") || name == QLatin1String("mka")) {
     return {true, QStringLiteral("copy"), true};
   }
@@ -86,7 +102,7 @@ TrackPlan planTracks(const TDVDItem& item, const SourceTracks& source, const QSt
   }
   for (const int number : audioNumbers) {
     const SourceAudioTrack& track = source.audio[number - 1];
-    plan.audio.push_back(PlannedTrack{number, track.streamIndex, {}, track.language, track.title,
+    plan.audio.push_back(PlannedTrack{number, track.streamIndex, {}, writtenLanguage(track.language, suffix), track.title,
                                       plan.audio.empty(), track.forced});
   }
 
@@ -115,7 +131,8 @@ TrackPlan planTracks(const TDVDItem& item, const SourceTracks& source, const QSt
     QString codec = track.picture ? QStringLiteral("copy") : carriage.textCodec;
     if (codec == QLatin1String("copy") && track.codec == QLatin1String("mov_text")) codec = QStringLiteral("srt");
     plan.subtitles.push_back(
-        PlannedTrack{number, track.streamIndex, codec, track.language, track.title, false, track.forced});
+        PlannedTrack{number, track.streamIndex, codec, writtenLanguage(track.language, suffix), track.title, false,
+                     track.forced});
   }
 
   if (item.BurnSubtitle > 0) {

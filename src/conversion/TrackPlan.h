@@ -18,7 +18,7 @@ struct TrackCarriage {
   bool pictureSubtitles = false;
 };
 
-// The carriage of an output suffix ("mkv", "mp4"; without the dot).
+// The carriage of an output suffix ("mkv" or ".mkv").
 TrackCarriage trackCarriage(const QString& suffix);
 
 // One sound or subtitle track the output takes from the source.

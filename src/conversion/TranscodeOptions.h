@@ -3,6 +3,10 @@
 #include "conversion/FrameSize.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
 
 namespace ferrowind {
 
@@ -17,6 +21,27 @@ struct TInputOptions {
   QString SourceFilters{};
 };
 
+// A sound or subtitle stream an output takes from its (first) input, and
+// what is written of it.
+struct OutputTrack {
+  enum class Kind : uint8_t { Audio, Subtitle };
+  Kind kind = Kind::Audio;
+  int inputStream = -1;  // the input's stream index
+  QString codec;         // a subtitle's codec ("copy", "mov_text"); empty for sound: the output's codec
+  QString language;      // empty: none written
+  QString title;
+  bool isDefault = false;
+  bool forced = false;
+  bool operator==(const OutputTrack&) const = default;
+};
+
+// The subtitle drawn into the picture.
+struct SubtitleBurn {
+  int subtitleOrdinal = -1;  // among the input's subtitle streams, from 0; -1: none
+  bool picture = false;      // overlaid bitmaps (PGS, VobSub); text is drawn by libass with its styles
+  bool operator==(const SubtitleBurn&) const = default;
+};
+
 // One output: file name, options, the two picture-hook switches (before or
 // after scaling) and whether the task's inputs are joined into it.
 struct TOutputOptions {
@@ -28,6 +53,15 @@ struct TOutputOptions {
   // The frame every joined input is fitted into, keeping its display aspect
   // with black bars; unset: the first input's frame.
   FrameSize JoinFrame{};
+  // The streams the item chose, in output order; TracksChosen false leaves the
+  // worker its default picks (the source's default sound track).
+  bool TracksChosen = false;
+  std::vector<OutputTrack> Tracks{};
+  SubtitleBurn Burn{};
+  // Why the chosen tracks cannot be written; the task is refused with it.
+  QString TrackRefusal{};
+  // What the output leaves out of the chosen tracks, told when it is queued.
+  QStringList TrackNotes{};
   // Filters that make the decoded source picture a plain SDR one (the tone
   // map of an HDR source), run before everything else: before the -vf chain
   // and before the effects. Empty for none; a joined output takes each

@@ -1,6 +1,7 @@
 #include "media/transcode/EncoderPlan.h"
 
 #include "dvdtitles/DvdInputText.h"
+#include "media/transcode/TrackWords.h"
 #include "mediatext/OptionWords.h"
 
 extern "C" {
@@ -50,12 +51,13 @@ QString hexId(int id) { return QStringLiteral("0x%1").arg(id, 0, 16); }
 
 int64_t inputStartMicros(const EncoderInput& input);
 int64_t decodedStartMicros(const EncoderInput& input);
+QString chainedFilters(const QString& first, const QString& second);
 
 // The input's own words and its "-i" pair; `audioOnly` keeps the demuxer from
 // handing over pictures nobody reads. A DVD title is read from the next feed
 // descriptor of the worker as a program stream.
 bool appendInput(QStringList& args, QStringList& feeds, const EncoderInput& input, bool audioOnly,
-                 QString* errorText) {
+                 QString* errorText, bool keepSubtitles = false) {
   QString url = workerInputUrl(input.options.FileName, errorText);
   if (url.isEmpty()) return false;
   QStringList words = splitOptionWords(input.options.Options);
@@ -72,7 +74,7 @@ bool appendInput(QStringList& args, QStringList& feeds, const EncoderInput& inpu
     if (sought > 0) words << "-ss" << secondsText(sought);
   }
   args << words;
-  if (audioOnly) args << "-vn" << "-sn" << "-dn";
+  if (audioOnly) args << (keepSubtitles ? QStringList{"-vn", "-dn"} : QStringList{"-vn", "-sn", "-dn"});
   if (dvd) {
     url += QString::number(kFirstFeedDescriptor + feeds.size());
     feeds << input.options.FileName;
@@ -105,6 +107,41 @@ QString startTrimFilter(const EncoderInput& input, bool audio) {
   if (start <= 0) return {};
   return audio ? QStringLiteral("atrim=start=%1,asetpts=PTS-STARTPTS,").arg(secondsText(start))
                : QStringLiteral("trim=start=%1,setpts=PTS-STARTPTS,").arg(secondsText(start));
+}
+
+// How far into the input its decoded pictures start: what the worker seeks.
+int64_t soughtStartMicros(const EncoderInput& input) { return inputStartMicros(input) - decodedStartMicros(input); }
+
+bool copiesPicture(const QStringList& outWords) {
+  return optionValue(outWords, {"-vcodec", "-c:v", "-codec:v"}) == QLatin1String("copy");
+}
+
+// The picture of input `number` for an output with chosen tracks: mapped
+// alone, or with the chosen subtitle drawn in (a text one at the end of the
+// -vf chain, a picture one overlaid before it). False with an error text
+// when the picture is copied, where nothing can be drawn.
+bool appendChosenPicture(QStringList& args, QStringList& outWords, const EncoderInput& input, int number,
+                         const SubtitleBurn& burn, QString* errorText) {
+  // Once any stream's flags are written, the picture's must be too.
+  args << "-disposition:v:0" << "default";
+  if (burn.subtitleOrdinal < 0) {
+    args << "-map" << QStringLiteral("%1:V:0").arg(number);
+    return true;
+  }
+  if (copiesPicture(outWords)) {
+    *errorText = QStringLiteral("A subtitle drawn into the picture needs the picture encoded, not copied.");
+    return false;
+  }
+  const QString chain = takeOptionValue(outWords, kVideoFilterNames);
+  if (burn.picture) {
+    args << "-filter_complex" << pictureSubtitleGraph(number, burn.subtitleOrdinal, chain) << "-map" << "[v]";
+    return true;
+  }
+  const QString file = workerInputUrl(input.options.FileName, errorText);
+  if (file.isEmpty()) return false;
+  outWords << "-vf" << chainedFilters(chain, textSubtitleFilter(file, burn.subtitleOrdinal, soughtStartMicros(input)));
+  args << "-map" << QStringLiteral("%1:V:0").arg(number);
+  return true;
 }
 
 // An input's own filters on its decoded picture, ending in ",": in a join,
@@ -336,6 +373,13 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
     return plan;
   }
 
+  if (!output.TrackRefusal.isEmpty()) {
+    plan.errorText = output.TrackRefusal;
+    return plan;
+  }
+  // Chosen tracks are the first input's; a title or a join picks its own.
+  const bool chosenTracks = output.TracksChosen && !join && !anyDvdInput(inputs);
+
   QStringList outWords = splitOptionWords(output.Options);
   const QString outputUrl = QStringLiteral("file:") + workerOutputPath;
   const EncoderInputFacts& first = inputs.front().facts;
@@ -392,6 +436,15 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
         appendDeliveredChannels(outWords, title);
       }
     }
+    QStringList trackWords;
+    if (chosenTracks) {
+      if (outputHasVideo &&
+          !appendChosenPicture(args, outWords, inputs.front(), 0, output.Burn, &plan.errorText)) {
+        return plan;
+      }
+      args << trackMapWords(output, 0, outputHasAudio, {});
+      trackWords = trackMetadataWords(output, outputHasAudio);
+    }
     if (!join && decodedStartMicros(inputs.front()) > 0) {
       args << "-ss" << secondsText(decodedStartMicros(inputs.front()));
     }
@@ -406,7 +459,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
       if (graph.hasVideo) args << "-map" << "[v]";
       if (graph.hasAudio) args << "-map" << "[a]";
     }
-    args << outWords << outputUrl;
+    args << outWords << trackWords << outputUrl;
     plan.workers.push_back(args);
     plan.feeds.push_back(feeds);
     return plan;
@@ -440,6 +493,12 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
            << "[v]";
     const QString length = optionValue(outWords, {"-t"});
     if (!length.isEmpty()) decode << "-t" << length;
+  } else if (chosenTracks && output.Burn.subtitleOrdinal >= 0) {
+    QStringList decodeWords{"-vf", chainedFilters(sourceFilters, chain)};
+    if (!appendChosenPicture(decode, decodeWords, inputs.front(), 0, output.Burn, &plan.errorText)) return plan;
+    if (!optionValue(decodeWords, kVideoFilterNames).isEmpty()) decode << "-vf" << optionValue(decodeWords, kVideoFilterNames);
+    const QString length = optionValue(outWords, {"-t"});
+    if (!length.isEmpty()) decode << "-t" << length;
   } else {
     decode << "-map" << "0:v:0";
     const QString decodeChain = chainedFilters(sourceFilters, chain);
@@ -454,13 +513,18 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
 
   QStringList encode = workerGlobalWords() + progressWords() + rawInputWords(plan.frame);
   QStringList encodeFeeds;
-  if (outputHasAudio) {
+  const bool keepSubtitles = chosenTracks && keepsSubtitleTracks(output);
+  if (outputHasAudio || keepSubtitles) {
     for (const EncoderInput& input : inputs) {
-      if (!appendInput(encode, encodeFeeds, input, true, &plan.errorText)) return plan;
+      if (!appendInput(encode, encodeFeeds, input, true, &plan.errorText, keepSubtitles)) return plan;
     }
   }
   encode << "-map" << "0:v:0";
-  if (outputHasAudio) {
+  QStringList trackWords;
+  if (chosenTracks) {
+    encode << trackMapWords(output, 1, outputHasAudio, startTrimFilter(inputs.front(), true));
+    trackWords = trackMetadataWords(output, outputHasAudio);
+  } else if (outputHasAudio) {
     if (join) {
       encode << "-filter_complex" << joinGraph(inputs, 1, false, true, {}, sourceFrame).graph << "-map" << "[a]";
     } else {
@@ -476,7 +540,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
       if (dvd) appendDeliveredChannels(outWords, inputs.front());
     }
   }
-  encode << outWords;
+  encode << outWords << trackWords;
   // Raw BGR input would otherwise lead the encoder to a 4:4:4 picture.
   if (!outWords.contains(QStringLiteral("-pix_fmt")) && services.encoderTakesYuv420p &&
       services.encoderTakesYuv420p(outWords, output.FileName)) {
