@@ -2,7 +2,7 @@
 """DVD title speed, in one run (rounds taken in turns):
 
   bench/dvd_speed.py [--app build/app] [--bench build/bench] [--seconds 60] [--titles 30] [--work DIR]
-                     [--repeats N] [--parts convert,read,load]
+                     [--repeats N] [--parts convert,read,load,scan] [--pin CPUS]
 
   convert  a PAL title of --seconds through ferrowind-cli convert --dvd (our reader feeding the worker)
            against the plain ffmpeg tool reading the title's VOB files directly, with the same output
@@ -14,6 +14,11 @@
            Goal: reader speed >= 0.5 x cat's.
   load     loading a disc of --titles titles in "All Movies" mode: total time and its split (plug-in,
            probes, thumbnails) and the number of probe opens (one per title: none probed twice).
+  scan     loading every title of the disc of --titles titles (ferrowind-cli dvd --load, the whole
+           process) against HandBrakeCLI --scan -t 0 on the same disc, in paired rounds.
+           Goal: theirs / ours >= 2, the median of the paired ratios. Left out when HandBrakeCLI is
+           not installed.
+  --pin    runs every contender under taskset -c CPUS (for example 0,1).
 """
 import argparse
 import glob
@@ -99,8 +104,10 @@ def main():
     parser.add_argument("--titles", type=int, default=30)
     parser.add_argument("--work")
     parser.add_argument("--repeats", type=int, default=5)
-    parser.add_argument("--parts", default="convert,read,load")
+    parser.add_argument("--parts", default="convert,read,load,scan")
+    parser.add_argument("--pin")
     a = parser.parse_args()
+    pin = ["taskset", "-c", a.pin] if a.pin else []
     convert_speed.REPEATS = max(1, a.repeats)
     parts = set(a.parts.split(","))
     cli = os.path.abspath(os.path.join(a.app, "ferrowind-cli"))
@@ -121,17 +128,18 @@ def main():
             def ours():
                 shutil.rmtree(ours_dir, ignore_errors=True)
                 os.makedirs(ours_dir)
-                run([cli, "convert", "--dvd", folder, "--title", "1", "--profile", str(profile), "--output", ours_dir])
+                run(pin + [cli, "convert", "--dvd", folder, "--title", "1", "--profile", str(profile), "--output",
+                           ours_dir])
 
             def plain():
                 shutil.rmtree(plain_dir, ignore_errors=True)
                 os.makedirs(plain_dir)
-                run(plain_ffmpeg_args(folder, item, built, os.path.join(plain_dir, "plain" + suffix)))
+                run(pin + plain_ffmpeg_args(folder, item, built, os.path.join(plain_dir, "plain" + suffix)))
 
             rounds = timed_rounds(ours, plain)
             t_ours, t_plain = min(r[0] for r in rounds), min(r[1] for r in rounds)
             paired = statistics.median(r[0] / r[1] for r in rounds)
-            print(f"convert {name}: ours best {t_ours:.2f} s, plain ffmpeg best {t_plain:.2f} s "
+            print(f"convert {name}{' pinned to ' + a.pin if a.pin else ''}: ours best {t_ours:.2f} s, plain ffmpeg best {t_plain:.2f} s "
                   f"(ratio {t_ours / t_plain:.3f}); paired ratios {' '.join(f'{r[0] / r[1]:.3f}' for r in rounds)}, "
                   f"median {paired:.3f} (goal <= 1.05) {'ok' if paired <= 1.05 else 'MISSED'}")
 
@@ -156,13 +164,32 @@ def main():
         print(f"read {size / 1e6:.0f} MB: reader {size / t_ours / 1e6:.0f} MB/s, cat {size / t_cat / 1e6:.0f} MB/s, "
               f"reader speed / cat speed {ratio:.2f} (goal >= 0.5) {'ok' if ratio >= 0.5 else 'MISSED'}")
 
+    disc = make_disc(work, "many", [(1 + i % 3, "0") for i in range(a.titles)])
     if "load" in parts:
-        disc = make_disc(work, "many", [(1 + i % 3, "0") for i in range(a.titles)])
         result = json.loads(run([reader, "load", disc]).stdout)
         print(f"load {result['titles']} titles, All Movies: {result['seconds']:.2f} s in all; plug-in "
               f"{result['plugInSeconds']:.2f} s, probes {result['probeSeconds']:.2f} s "
               f"({result['probeOpens']} opens for {result['titlesProbed']} titles), thumbnails "
               f"{result['thumbnailSeconds']:.3f} s; {result['items']} items")
+
+    peer = shutil.which("HandBrakeCLI")
+    if "scan" in parts and not peer:
+        print("scan: HandBrakeCLI is not installed; left out")
+    elif "scan" in parts:
+        def ours():
+            run(pin + [cli, "dvd", disc, "--load"])
+
+        def theirs():
+            # The peer writes its scan to stderr; it scans every title with -t 0 and
+            # would skip the disc's short titles without --min-duration 0.
+            run(pin + [peer, "--scan", "-t", "0", "--min-duration", "0", "-i", disc])
+
+        rounds = timed_rounds(ours, theirs)
+        paired = statistics.median(r[1] / r[0] for r in rounds)
+        print(f"scan {a.titles} titles{' pinned to ' + a.pin if a.pin else ''}: ours best "
+              f"{min(r[0] for r in rounds):.2f} s, HandBrakeCLI best {min(r[1] for r in rounds):.2f} s; paired "
+              f"ratios theirs/ours {' '.join(f'{r[1] / r[0]:.2f}' for r in rounds)}, median {paired:.2f} "
+              f"(goal >= 2) {'ok' if paired >= 2 else 'MISSED'}")
 
 
 if __name__ == "__main__":

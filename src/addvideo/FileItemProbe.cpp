@@ -1,5 +1,7 @@
 #include "addvideo/FileItemProbe.h"
 
+#include "addvideo/SoundPicture.h"
+
 #include "common/FileIdentity.h"
 #include "media/probe/TFFDecoder.h"
 #include "sources/ProbeText.h"
@@ -35,6 +37,7 @@ QString fileSkipText(FileSkip reason) {
     case FileSkip::CannotOpen: return QStringLiteral("cannot be opened");
     case FileSkip::NoPicture: return QStringLiteral("no picture can be decoded");
     case FileSkip::StillPicture: return QStringLiteral("a still picture, not a video");
+    case FileSkip::NoLength: return QStringLiteral("sound without a length");
     case FileSkip::None: break;
   }
   return QString();
@@ -52,17 +55,20 @@ FileProbeResult probeFileItem(const QString& path, const TFormat* profile, int p
     result.detail = decoder.lastError();
     return result;
   }
-  if (!decoder.seek(kThumbnailSeekMicros) || !decoder.decodeNextPicture()) {
+  const MediaFacts& facts = decoder.facts();
+  // A file with sound and no picture stream is a sound source: it converts
+  // through the profiles as sound alone.
+  const bool soundOnly = facts.videoStreamIndex < 0 && facts.audioStreamIndex >= 0;
+  if (!soundOnly && (!decoder.seek(kThumbnailSeekMicros) || !decoder.decodeNextPicture())) {
     result.skipped = FileSkip::NoPicture;
     return result;
   }
   const QString info = decoder.infoText();
   const QString durationField = probeDurationField(info);
-  if (isStillPictureDuration(durationField)) {
-    result.skipped = FileSkip::StillPicture;
+  if (soundOnly ? facts.durationMicros <= 0 : isStillPictureDuration(durationField)) {
+    result.skipped = soundOnly ? FileSkip::NoLength : FileSkip::StillPicture;
     return result;
   }
-  const MediaFacts& facts = decoder.facts();
 
   auto item = std::make_unique<TDVDItem>();
   item->SourcePath = path;
@@ -72,8 +78,9 @@ FileProbeResult probeFileItem(const QString& path, const TFormat* profile, int p
   item->DurationText = durationField.left(8);
   item->FileSizeText = probeFileSizeField(info);
   if (thumbnail == Thumbnail::Make) {
-    item->Thumbnail =
-        fitOnBlack(grabPicture(decoder), kFileThumbnailWidth, kFileThumbnailHeight, ResampleFilter::Bell);
+    item->Thumbnail = soundOnly ? soundPicture(kFileThumbnailWidth, kFileThumbnailHeight)
+                                : fitOnBlack(grabPicture(decoder), kFileThumbnailWidth, kFileThumbnailHeight,
+                                             ResampleFilter::Bell);
   }
   if (profile) applyProfileToNewItem(*item, *profile, profileIndex);
   // The upright size: a picture stored turned is shown and converted upright.

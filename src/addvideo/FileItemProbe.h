@@ -12,7 +12,8 @@ inline constexpr int kFileThumbnailWidth = 50;
 inline constexpr int kFileThumbnailHeight = 38;
 
 // Why a chosen file did not become an item.
-enum class FileSkip { None, Duplicate, CannotOpen, NoPicture, StillPicture };
+// A file must hold a picture that decodes or sound with a length.
+enum class FileSkip { None, Duplicate, CannotOpen, NoPicture, StillPicture, NoLength };
 QString fileSkipText(FileSkip reason);
 
 struct FileProbeResult {

@@ -2,6 +2,7 @@
 
 #include "app/ProductLinks.h"
 #include "app/TForm_about.h"
+#include "app/WindowPlace.h"
 #include "common/ProgramLayout.h"
 #include "controls/DesktopOpen.h"
 #include "controls/TForm_wait.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,6 +43,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QSizeGrip>
 
 #include <array>
 
@@ -67,7 +70,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Ferrowind"));
   setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-  setFixedSize(kWidth, kCompactHeight);
+  setMinimumSize(kWidth, kCompactHeight);
+  resize(kWidth, kCompactHeight);
   m_waitWindow = std::make_unique<TForm_wait>();
   m_waitWindow->setMainWindow(this);
   m_aboutWindow = std::make_unique<TForm_about>();
@@ -76,6 +80,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   createInfoMenu();
   createParts();
   connectParts();
+  // Every control is at its base place now; a grown window moves them from there.
+  m_anchored.capture(*this, {MAIN_BACK, MAIN_BACK2, m_sizeGrip});
   close_timer.setObjectName(QStringLiteral("close_timer"));
   connect(&close_timer, &QTimer::timeout, this, &TForm1::close_timerTimer);
 }
@@ -92,6 +98,7 @@ void TForm1::createFrameControls() {
   MAIN_BACK2->setPixmap(skin::mainBackground(skin::MainLook::Expanded));
   MAIN_BACK2->hide();
   m_dragger = new WindowDragger(this);
+  m_dragger->setResizable(true);
   m_dragger->watch(MAIN_BACK);
   m_dragger->watch(MAIN_BACK2);
 
@@ -115,6 +122,8 @@ void TForm1::createFrameControls() {
   Clear_button->setEnabled(false);
   Edit_button->setEnabled(false);
 
+  maximize_button = makeButton("maximize_button", skin::maximiseButtonStrip(layout::kMaximiseButton.size(), false),
+                               layout::kMaximiseButton.topLeft());
   minimize_button = makeButton("minimize_button", skin::minimiseButtonStrip(layout::kMinimiseButton.size()),
                                layout::kMinimiseButton.topLeft());
   close_button = makeButton("close_button", skin::closeButtonStrip(layout::kCloseButton.size()),
@@ -122,6 +131,13 @@ void TForm1::createFrameControls() {
   Expand_Button = makeButton("Expand_Button", skin::expandBarStrip(layout::kExpandBar.size(), skin::ExpandDirection::Down),
                              layout::kExpandBar.topLeft());
   connect(minimize_button, &TVelButton::clicked, this, &QWidget::showMinimized);
+  connect(maximize_button, &TVelButton::clicked, this, [this] {
+    if (isMaximized()) {
+      showNormal();
+    } else {
+      showMaximized();
+    }
+  });
   connect(close_button, &TVelButton::clicked, this, &QWidget::close);
   connect(Expand_Button, &TVelButton::clicked, this, &TForm1::Expand_ButtonClick);
   connect(Info_Button, &TVelButton::clicked, this, &TForm1::Info_ButtonClick);
@@ -134,9 +150,28 @@ void TForm1::createFrameControls() {
 
   EDIT1 = new QLineEdit(this);
   EDIT1->setObjectName(QStringLiteral("EDIT1"));
-  EDIT1->setReadOnly(true);
+  // Typed or pasted folders count as chosen ones once the field is left.
+  EDIT1->setReadOnly(false);
+  EDIT1->setToolTip(QStringLiteral("The folder the converted files go to: type or paste one, or choose it with \"...\""));
   EDIT1->setGeometry(layout::kOutputFolder);
   EDIT1->setFont(skin::skinFont(12, false));
+
+  m_sizeGrip = new QSizeGrip(this);
+  m_sizeGrip->setObjectName(QStringLiteral("SizeGrip"));
+  m_sizeGrip->setGeometry(layout::kSizeGrip);
+  m_sizeGrip->setToolTip(QStringLiteral("Drag to resize the window"));
+
+  // The icon-only buttons say what they do.
+  ADD_Button->setToolTip(QStringLiteral("Add video or sound files"));
+  Clear_button->setToolTip(QStringLiteral("Remove every row from the list"));
+  Edit_button->setToolTip(QStringLiteral("Trim, crop and add effects to the current row"));
+  Option_Button->setToolTip(QStringLiteral("Options"));
+  select_Button->setToolTip(QStringLiteral("Choose the DVD source: a drive, a DVD folder or an ISO file"));
+  Info_Button->setToolTip(QStringLiteral("Help, support and version"));
+  maximize_button->setToolTip(QStringLiteral("Maximize"));
+  minimize_button->setToolTip(QStringLiteral("Minimize"));
+  close_button->setToolTip(QStringLiteral("Close"));
+  Expand_Button->setToolTip(QStringLiteral("More settings"));
 }
 
 void TForm1::createInfoMenu() {
@@ -190,7 +225,7 @@ void TForm1::createParts() {
   m_optionWindow = new TForm_option([this] { return m_aboutWindow->ver->text(); }, this);
   m_conversion = new ConversionPanel(ConversionParts{*this, m_items, *EDIT1, close_timer, *m_waitWindow,
                                                      *m_profileUi->panel(), *profileMenu, *minimize_button,
-                                                     *close_button},
+                                                     *close_button, *maximize_button},
                                      [this] {
                                        RunSettings run;
                                        run.batchCountPosition = m_optionWindow->batchCountPosition();
@@ -214,6 +249,7 @@ void TForm1::connectParts() {
   connect(parameters, &ParameterPanel::changed, run, [run] { run->setEnabled(true); });
   connect(m_taskList, &TaskListController::filesAdded, m_profileUi, &ProfileUi::filesAdded);
   connect(m_taskList, &TaskListController::listEmptied, m_profileUi, &ProfileUi::listEmptied);
+  connect(m_taskList, &TaskListController::rowsRestored, m_profileUi, &ProfileUi::rowsRestored);
   connect(m_profileUi, &ProfileUi::itemsChanged, m_taskList, &TaskListController::repaint);
   connect(m_conversion, &ConversionPanel::rowsChanged, m_taskList, &TaskListController::repaint);
 
@@ -222,6 +258,8 @@ void TForm1::connectParts() {
           &TForm_option::setCompletionActionPosition);
   // The check runs once the first show has ended, not inside it.
   connect(this, &TForm1::updateCheckDue, m_optionWindow, &TForm_option::runAutomaticCheck, Qt::QueuedConnection);
+  connect(this, &TForm1::latestVersionCheckRequested, m_optionWindow, &TForm_option::runAutomaticCheck,
+          Qt::QueuedConnection);
   connect(m_taskList, &TaskListController::playerStopRequested, m_preview, &PreviewPanel::Stop_ButtonClick);
   connect(m_taskList, &TaskListController::rowChosen, this, [this] {
     showCurrentSourceInPreview();
@@ -238,6 +276,7 @@ void TForm1::connectParts() {
     m_taskList->repaint();
   });
   connect(m_dvdLoad, &DvdLoadController::loadedNothing, m_taskList, &TaskListController::showEmptyList);
+  connect(m_dvdLoad, &DvdLoadController::sourceShown, this, &TForm1::showDvdSourceCaption);
   connect(m_dvdLoad, &DvdLoadController::titlesLoaded, this, [this] {
     m_taskList->showLoadedTitles();
     showCurrentSourceInPreview();
@@ -251,6 +290,16 @@ void TForm1::connectParts() {
   connect(m_conversion, &ConversionPanel::runStarting, m_preview, &PreviewPanel::Stop_ButtonClick);
   connect(m_taskList, &TaskListController::clipEditorRequested, m_editWindow.get(), &TForm_EDIT::runModal);
   connect(m_editWindow.get(), &TForm_EDIT::currentRowSwitched, m_taskList, &TaskListController::chooseRow);
+}
+
+void TForm1::showDvdSourceCaption(const QString& caption) {
+  const layout::ToolButtonPlace& place = layout::kToolButtons[0];
+  const QString shown =
+      caption.isEmpty() ? QString::fromLatin1(place.caption)
+                        : QFontMetrics(skin::skinFont(12, true))
+                              .elidedText(caption, Qt::ElideMiddle, place.geometry.width() - 12);
+  DVD_Button->setPicture(skin::toolButtonStrip(place.icon, shown, place.geometry.size()));
+  DVD_Button->setAccessibleName(caption.isEmpty() ? shown : QStringLiteral("Load DVD: ") + caption);
 }
 
 void TForm1::showCurrentSourceInPreview() {
@@ -287,6 +336,10 @@ StartupFailure TForm1::FormCreate() {
     case EditorFailure::OldFilmClip: return StartupFailure::OldFilmClip;
     case EditorFailure::None: break;
   }
+  // Placed before the window first shows, so that the window system takes the
+  // place as given.
+  restorePlace();
+  m_placed = true;
   return StartupFailure::None;
 }
 
@@ -307,9 +360,11 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
-  centreOnScreen();
+  // Placed once, before the first show: later shows (after the clip editor)
+  // keep the window where the user put it.
   if (!m_firstShow) return;
   m_firstShow = false;
+  if (!m_placed) restorePlace();
   QApplication::processEvents();
   const bool due = countStartDay(QDate::currentDate(), updatePeriodDays(m_optionWindow->updateFrequencyPosition()));
   if (due && m_optionWindow->automaticCheckOn()) emit updateCheckDue();
@@ -326,7 +381,28 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // Stopping as Cancel does removes the unfinished outputs.
     m_conversion->stopRun();
   }
+  if (!m_firstShow) storeWindowPlace(WindowPlace{normalGeometry().isValid() ? normalGeometry() : geometry(), isMaximized()});
   QWidget::closeEvent(event);
+}
+
+void TForm1::restorePlace() {
+  QList<QRect> screens;
+  for (const QScreen* each : QGuiApplication::screens()) screens << each->availableGeometry();
+  const std::optional<WindowPlace> stored = storedWindowPlace();
+  const std::optional<QRect> place =
+      stored ? restorablePlace(stored->geometry, screens, minimumSize()) : std::optional<QRect>();
+  if (!place) {
+    centreOnScreen();
+    return;
+  }
+  setGeometry(*place);
+  if (stored->maximised) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+int TForm1::baseHeight() const { return isExpanded() ? kExpandedHeight : kCompactHeight; }
+
+layout::Growth TForm1::growth() const {
+  return layout::Growth{std::max(0, width() - kWidth), std::max(0, height() - baseHeight())};
 }
 
 void TForm1::centreOnScreen() {
@@ -337,18 +413,62 @@ void TForm1::centreOnScreen() {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  applyRoundedRegion(this);
+  layOutForSize();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    maximize_button->setPicture(skin::maximiseButtonStrip(layout::kMaximiseButton.size(), isMaximized()));
+    maximize_button->setToolTip(isMaximized() ? QStringLiteral("Restore") : QStringLiteral("Maximize"));
+  }
+}
+
+void TForm1::drawExpandBar() {
+  const QSize barSize = layout::kExpandBar.size() + QSize(growth().dx, 0);
+  Expand_Button->setPicture(
+      skin::expandBarStrip(barSize, isExpanded() ? skin::ExpandDirection::Up : skin::ExpandDirection::Down));
+}
+
+void TForm1::layOutForSize() {
+  const layout::Growth grown = growth();
+  QLabel* background = isExpanded() ? MAIN_BACK2 : MAIN_BACK;
+  const skin::MainLook look = isExpanded() ? skin::MainLook::Expanded : skin::MainLook::Compact;
+  if (background->size() != size()) {
+    background->setGeometry(rect());
+    background->setPixmap(skin::mainBackground(look, size()));
+  }
+  if (Expand_Button->width() != layout::kExpandBar.width() + grown.dx) drawExpandBar();
+  m_anchored.apply(grown);
+  if (LOGO_panel->pixmap().size() != LOGO_panel->size()) {
+    LOGO_panel->setPixmap(skin::emptyListPicture(LOGO_panel->size()));
+  }
+  m_sizeGrip->move(width() - m_sizeGrip->width(), height() - m_sizeGrip->height());
+  m_sizeGrip->raise();
+  // A maximised window fills its screen edge to edge: no rounded corners.
+  if (isMaximized()) {
+    clearMask();
+  } else {
+    applyRoundedRegion(this);
+  }
 }
 
 void TForm1::Expand_ButtonClick() {
   QApplication::processEvents();
   const bool expanded = isExpanded();
-  setFixedSize(kWidth, heightAfterExpandToggle(expanded, kCompactHeight, kExpandedHeight));
+  const int extraHeight = growth().dy;
+  const QPoint place = pos();
   MAIN_BACK->setVisible(expanded);
   MAIN_BACK2->setVisible(!expanded);
-  Expand_Button->setPicture(
-      skin::expandBarStrip(layout::kExpandBar.size(), expanded ? skin::ExpandDirection::Down : skin::ExpandDirection::Up));
-  applyRoundedRegion(this);
+  const int newBase = heightAfterExpandToggle(expanded, kCompactHeight, kExpandedHeight);
+  // The window keeps its place and the room the user gave it.
+  setMinimumSize(kWidth, newBase);
+  if (!isMaximized()) {
+    resize(width(), newBase + extraHeight);
+    if (pos() != place) move(place);
+  }
+  drawExpandBar();
+  layOutForSize();
   QApplication::processEvents();
 }
 
@@ -358,15 +478,22 @@ void TForm1::Option_ButtonClick() {
   if (strip && strip->isVisible() && strip->isEnabled()) strip->setFocus();
 }
 
-void TForm1::Info_ButtonClick() { Info_Menu->popup(Info_Button->mapToGlobal(layout::kInfoMenuOffset)); }
+void TForm1::Info_ButtonClick() {
+  // Under the button, its right edge at the button's, so that it opens over
+  // the window rather than past its edge.
+  const int menuWidth = Info_Menu->sizeHint().width();
+  const int left = std::max(0, Info_Button->x() + Info_Button->width() - menuWidth);
+  Info_Menu->popup(mapToGlobal(QPoint(left, Info_Button->y() + layout::kInfoMenuOffset.y())));
+}
 
 void TForm1::HelpContent1Click() { openFileOrSay(this, dataFolder() + links::kHelpFileName); }
 
-void TForm1::EmailSupport1Click() { openUrlOrSay(this, QUrl(QStringLiteral("mailto:") + links::kSupportAddress)); }
+void TForm1::EmailSupport1Click() { openUrlOrSay(this, links::helpUrl(QStringLiteral("support"))); }
 
-void TForm1::ProductInfo1Click() { openUrlOrSay(this, QUrl(links::kProductPage)); }
+void TForm1::ProductInfo1Click() { openUrlOrSay(this, links::helpUrl(QStringLiteral("start"))); }
 
-void TForm1::CheckLatestVersion1Click() { openUrlOrSay(this, QUrl(links::kLatestVersionPage)); }
+// The update check the options dialog runs, with its messages.
+void TForm1::CheckLatestVersion1Click() { emit latestVersionCheckRequested(); }
 
 void TForm1::About1Click() { m_aboutWindow->showCentred(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/AnchoredChildren.h"
 #include "controls/WindowShape.h"
 #include "profiles/TFormat.h"
 #include "sources/ItemList.h"
@@ -15,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QAction;
+class QSizeGrip;
 
 namespace ferrowind {
 
@@ -98,6 +100,7 @@ class TForm1 : public QWidget {
   TVelButton* Option_Button = nullptr;
   TVelButton* Info_Button = nullptr;
   // Title-bar buttons and the expand/collapse bar.
+  TVelButton* maximize_button = nullptr;
   TVelButton* minimize_button = nullptr;
   TVelButton* close_button = nullptr;
   TVelButton* Expand_Button = nullptr;
@@ -122,11 +125,14 @@ class TForm1 : public QWidget {
  signals:
   // The automatic update check is due (first show on a counted start day).
   void updateCheckDue();
+  // "Check Latest Version": the update check runs now.
+  void latestVersionCheckRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void createFrameControls();
@@ -135,8 +141,19 @@ class TForm1 : public QWidget {
   void connectParts();
   // The preview takes the current row's source from the task list.
   void showCurrentSourceInPreview();
+  // The DVD button names the chosen source, or says "Load DVD" before one is chosen.
+  void showDvdSourceCaption(const QString& caption);
   void FormShow();
   void centreOnScreen();
+  // The stored size and place, or the centre of the screen when none suits.
+  void restorePlace();
+  // The height of the look shown (compact or expanded) and the room beyond it.
+  int baseHeight() const;
+  layout::Growth growth() const;
+  // The background drawn for the size and the controls moved to their places.
+  void layOutForSize();
+  // The expand bar as wide as the window, pointing the way it opens.
+  void drawExpandBar();
   void Expand_ButtonClick();
   void Option_ButtonClick();
   void Info_ButtonClick();
@@ -161,7 +178,10 @@ class TForm1 : public QWidget {
   std::vector<TFormat> m_catalogue;
   int m_currentProfile = 0;
   bool m_firstShow = true;
+  bool m_placed = false;
   WindowDragger* m_dragger = nullptr;
+  QSizeGrip* m_sizeGrip = nullptr;
+  AnchoredChildren m_anchored;
   std::vector<std::function<void()>> m_teardownSteps;
 };
 

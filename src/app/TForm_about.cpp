@@ -3,15 +3,12 @@
 #include "controls/DesktopOpen.h"
 #include "app/ProductLinks.h"
 #include "controls/TVelButton.h"
-#include "controls/WindowDragger.h"
 #include "controls/WindowShape.h"
 #include "skin/Palette.h"
 #include "skin/SkinArt.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 
 namespace ferrowind {
 
@@ -31,48 +28,27 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
 
 }  // namespace
 
-TForm_about::TForm_about(QWidget* parent) : QDialog(parent) {
+TForm_about::TForm_about(QWidget* parent)
+    : SkinnedDialog(QSize(kWidth, kHeight), skin::aboutBackground(QSize(kWidth, kHeight)), {}, parent) {
   setObjectName(QStringLiteral("Form_about"));
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setFixedSize(kWidth, kHeight);
   setWindowTitle(QStringLiteral("About"));
-
-  MAIN_BACK = new QLabel(this);
-  MAIN_BACK->setObjectName(QStringLiteral("MAIN_BACK"));
-  MAIN_BACK->setGeometry(0, 0, kWidth, kHeight);
-  MAIN_BACK->setPixmap(skin::aboutBackground(size()));
 
   ver = makeLabel(this, QStringLiteral("ver"), QString::fromLatin1(kProgramVersion), QRect(196, 112, 80, 18),
                   palette::kAccent, 13, true);
-  Label_home = makeLabel(this, QStringLiteral("Label_home"), QStringLiteral("HomePage:"), QRect(40, 168, 110, 18),
+  Label_home = makeLabel(this, QStringLiteral("Label_home"), QStringLiteral("Help:"), QRect(40, 168, 110, 18),
                          palette::kTextDim, 12, false);
-  homepage_link = makeLabel(this, QStringLiteral("homepage_link"), links::kHomePage, QRect(150, 168, 250, 18),
-                            palette::kAccent, 12, false);
+  homepage_link = makeLabel(this, QStringLiteral("homepage_link"), QStringLiteral("Ferrowind Help"),
+                            QRect(150, 168, 250, 18), palette::kAccent, 12, false);
   Label_product = makeLabel(this, QStringLiteral("Label_product"), QStringLiteral("Product Info:"),
                             QRect(40, 192, 110, 18), palette::kTextDim, 12, false);
-  product_link = makeLabel(this, QStringLiteral("product_link"), links::kProductPage, QRect(150, 192, 260, 18),
-                           palette::kAccent, 12, false);
+  product_link = makeLabel(this, QStringLiteral("product_link"), QStringLiteral("Getting started"),
+                           QRect(150, 192, 260, 18), palette::kAccent, 12, false);
   for (QLabel* link : {homepage_link, product_link}) {
     link->setCursor(Qt::PointingHandCursor);
     link->installEventFilter(this);
   }
 
-  close_button = new TVelButton(this);
-  close_button->setObjectName(QStringLiteral("close_button"));
-  close_button->setPicture(skin::closeButtonStrip(QSize(34, 33)));
-  close_button->move(388, 4);
-  connect(close_button, &TVelButton::clicked, this, &QDialog::close);
-
-  m_dragger = new WindowDragger(this);
-  m_dragger->watch(MAIN_BACK);
-  applyRoundedRegion(this);
-}
-
-int TForm_about::showCentred() {
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(centredPosition(screen->geometry(), size()));
-  }
-  return exec();
+  close_button = addCloseButton(QRect(388, 4, 34, 33));
 }
 
 bool TForm_about::eventFilter(QObject* watched, QEvent* event) {
@@ -80,7 +56,8 @@ bool TForm_about::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     auto* link = qobject_cast<QLabel*>(watched);
     if (link && mouse->button() == Qt::LeftButton && link->rect().contains(mouse->position().toPoint())) {
-      openUrlOrSay(this, QUrl(link->text()));
+      // The help file is looked up when opened, as the program folder may change.
+      openUrlOrSay(this, link == homepage_link ? links::helpUrl() : links::helpUrl(QStringLiteral("start")));
       return true;
     }
   }

@@ -4,6 +4,7 @@
 #include "conversion/StoredPictureWork.h"
 #include "dvdtitles/DvdInputText.h"
 #include "dvdtitles/DvdLanguage.h"
+#include "dvdtitles/DvdStreamChoices.h"
 #include "media/probe/OldFilmClip.h"
 #include "media/dvd/DvdTitleStream.h"
 #include "media/probe/TFFDecoder.h"
@@ -62,26 +63,34 @@ std::optional<KnownInput> knownInputOf(const TDVDItem& item) {
 
 bool isDvdTitleItem(const TDVDItem& item) { return item.TitleNumber > 0; }
 
-std::optional<KnownInput> openTitleInput(TDVDItem& item) {
+std::optional<KnownInput> openTitleInput(TDVDItem& item, QStringList* notes) {
   if (item.TitleInfo.ChapterCount < 1) return std::nullopt;
   QString lastTried;
-  std::optional<SourceFacts> facts;
-  const QString opened = openWithChapterRetry(item, item.DvdSource, [&](const QString& text) {
+  std::optional<MediaFacts> opened;
+  const QString openedText = openWithChapterRetry(item, item.DvdSource, [&](const QString& text) {
     lastTried = text;
     if (std::optional<MediaFacts> known = titleFactsMemo().recall(text)) {
-      facts = sourceFactsOf(*known);
+      opened = std::move(known);
       return true;
     }
     TFFDecoder decoder;
     if (!decoder.open(text) || !decoder.decodeNextPicture()) return false;
     titleFactsMemo().remember(text, decoder.facts());
-    facts = sourceFactsOf(decoder.facts());
+    opened = decoder.facts();
     return true;
   });
-  item.SourcePath = opened.isEmpty() ? lastTried : opened;
+  item.SourcePath = openedText.isEmpty() ? lastTried : openedText;
   const std::optional<FileIdentity> identity = dvdSourceIdentity(item.DvdSource);
-  if (opened.isEmpty() || !facts || !identity) return std::nullopt;
-  return KnownInput{*identity, *facts};
+  if (openedText.isEmpty() || !opened || !identity) return std::nullopt;
+  // A chosen stream the title turns out not to carry is left out, not fatal.
+  if (const std::optional<DvdInput> input = parseDvdInputText(openedText, nullptr)) {
+    const DvdInput kept = withoutAbsentStreams(*input, item.TitleInfo, opened->titleStreamIds, notes);
+    if (!(kept == *input)) {
+      item.SourcePath = dvdInputText(kept);
+      titleFactsMemo().remember(item.SourcePath, *opened);
+    }
+  }
+  return KnownInput{*identity, sourceFactsOf(*opened)};
 }
 
 BatchRunner::BatchRunner(ItemList& items, TFFEncoder& encoder, const EncoderLookup& lookup, QObject* parent)
@@ -132,7 +141,10 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     TDVDItem& item = *m_items.at(row);
     if (!item.Checked) continue;
     lastChecked = row;
-    if (isDvdTitleItem(item)) m_openedTitles[size_t(row)] = openTitleInput(item);
+    if (!isDvdTitleItem(item)) continue;
+    QStringList notes;
+    m_openedTitles[size_t(row)] = openTitleInput(item, &notes);
+    for (const QString& note : notes) emit notice(note);
   }
   ThreadDemand demand;
   for (int row = 0; row < m_items.count(); ++row) {
@@ -148,7 +160,9 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
       const QString language = chosenAudioLanguage(item);
       if (!language.isEmpty()) output.Options += QStringLiteral(" -metadata:s:a:0 language=") + language;
     }
-    for (const QString& note : output.TrackNotes) emit trackNote(row, note);
+    for (const QString& note : output.TrackNotes) {
+      emit notice(QStringLiteral("%1: %2").arg(QFileInfo(item.SourcePath).fileName(), note));
+    }
     const TInputOptions input = buildInputOptions(item);
     if (context.Merge) {
       queueMergedItem(row, input, output, row == lastChecked);

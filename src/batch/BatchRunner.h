@@ -58,6 +58,7 @@ class BatchRunner : public QObject {
   void message(const QString& text);        // queuing failures, shown at once
   // The same failure as the row it left out and the transcoder's reason.
   void rowLeftOut(int row, const QString& reason);
+  void notice(const QString& text);         // what a row converts without (streams, tracks); the run goes on
   // A running task failed: the message, the row of its (first) input and the
   // worker's own words on why.
   void taskFailed(const QString& text, int row, const QString& reason);
@@ -67,9 +68,6 @@ class BatchRunner : public QObject {
   void taskEndedEarly(int row, const QString& outputFileName, const QString& text);
   // A task's worker stopped making progress (true) or moves again (false).
   void taskNotResponding(int row, bool notResponding);
-  // A row converts without some of the tracks it chose (a container that holds
-  // one sound track); the text says which it keeps.
-  void trackNote(int row, const QString& text);
   void firstProgress();                     // the cancel button takes the Convert button's place
   void rowsChanged();
   void runEnded(bool cancelled, const QString& lastOutput);
@@ -124,7 +122,9 @@ bool isDvdTitleItem(const TDVDItem& item);
 // SourcePath. A title without chapters is left as it is. What the prober found
 // of the input that opened comes back for the transcoder, which then need not
 // open the title again; none when nothing opened or the source has no identity.
-std::optional<KnownInput> openTitleInput(TDVDItem& item);
+// A chosen sound or subtitle the title turns out not to carry is left out of
+// the stored input, with a line for the report in `notes`.
+std::optional<KnownInput> openTitleInput(TDVDItem& item, QStringList* notes = nullptr);
 
 // What the item's probe found of its source, for the transcoder to trust while
 // the file is unchanged; none when the item holds no probe of a file.

@@ -1,7 +1,9 @@
 #include "cli/CliVerbs.h"
 #include "cli/DvdItems.h"
+#include "dvdtitles/DvdInputText.h"
 #include "dvdtitles/DvdStreamChoices.h"
 #include "common/ProgramLayout.h"
+#include "dvdtitles/DvdTitleItem.h"
 #include "batch/BatchRunner.h"
 #include "conversion/ItemJsonIo.h"
 #include "media/dvd/DVDPlugIn.h"
@@ -25,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -99,11 +102,92 @@ bool applyOverrides(TDVDItem& item, const QStringList& assignments, QString* err
   updated.SourcePicture = item.SourcePicture;
   updated.Tracks = item.Tracks;
   item = std::move(updated);
-  // A title's stream choices follow the list positions chosen.
-  if (item.TitleNumber > 0) {
-    chooseAudio(item, item.AudioTrackChoice);
-    chooseSubtitle(item, item.SubtitleChoice);
+  return true;
+}
+
+bool assigns(const QStringList& assignments, const char* field) {
+  return std::any_of(assignments.begin(), assignments.end(), [field](const QString& assignment) {
+    return assignment.section(QLatin1Char('='), 0, 0) == QLatin1String(field);
+  });
+}
+
+// The list position (1 = first stream, 0 = none) of a stream ID in a table.
+template <typename Stream>
+std::optional<int> choiceOfId(const Stream* streams, int count, int id) {
+  if (id == 0) return 0;
+  for (int i = 0; i < count; ++i) {
+    if (streams[i].StreamId == id) return i + 1;
   }
+  return std::nullopt;
+}
+
+template <typename Stream>
+QString idsOf(const Stream* streams, int count) {
+  QStringList ids;
+  for (int i = 0; i < count; ++i) ids << QStringLiteral("0x%1").arg(streams[i].StreamId, 0, 16);
+  return ids.isEmpty() ? QStringLiteral("none") : ids.join(QStringLiteral(", "));
+}
+
+// A title's stream choices and chapter range once the overrides are in: an
+// AudioId or SubtitleId chooses the stream with that ID, list positions
+// (AudioTrackChoice, SubtitleChoice) choose the rest, and the chapters come
+// from --chapters or FromChapter/ToChapter.
+bool settleTitleChoices(TDVDItem& item, const QStringList& assignments, const QString& chapters, QString* error) {
+  const TDVDTitleInfo& info = item.TitleInfo;
+  const int audioCount = qBound(0, info.AudioStreamCount, DVD_MAX_AUDIO_STREAMS);
+  const int subtitleCount = qBound(0, info.SubtitleStreamCount, DVD_MAX_SUBTITLE_STREAMS);
+  if (assigns(assignments, "AudioId")) {
+    const std::optional<int> choice = choiceOfId(info.AudioStreams, audioCount, item.AudioId);
+    if (!choice) {
+      *error = QStringLiteral("title %1 has no audio stream %2 (its streams: %3); AudioTrackChoice chooses one by "
+                              "its place in the list")
+                   .arg(item.TitleNumber).arg(item.AudioId).arg(idsOf(info.AudioStreams, audioCount));
+      return false;
+    }
+    item.AudioTrackChoice = *choice;
+  }
+  if (assigns(assignments, "SubtitleId")) {
+    const std::optional<int> choice = choiceOfId(info.SubtitleStreams, subtitleCount, item.SubtitleId);
+    if (!choice) {
+      *error = QStringLiteral("title %1 has no subtitle stream %2 (its streams: %3); SubtitleChoice chooses one by "
+                              "its place in the list")
+                   .arg(item.TitleNumber).arg(item.SubtitleId).arg(idsOf(info.SubtitleStreams, subtitleCount));
+      return false;
+    }
+    item.SubtitleChoice = *choice;
+  }
+  // Positions named on the command line must be entries of the lists.
+  if (assigns(assignments, "AudioTrackChoice") && (item.AudioTrackChoice < 0 || item.AudioTrackChoice > audioCount)) {
+    *error = QStringLiteral("title %1 lists %2 audio streams; AudioTrackChoice %3 is none of them")
+                 .arg(item.TitleNumber).arg(audioCount).arg(item.AudioTrackChoice);
+    return false;
+  }
+  if (assigns(assignments, "SubtitleChoice") && (item.SubtitleChoice < 0 || item.SubtitleChoice > subtitleCount)) {
+    *error = QStringLiteral("title %1 lists %2 subtitle streams; SubtitleChoice %3 is none of them")
+                 .arg(item.TitleNumber).arg(subtitleCount).arg(item.SubtitleChoice);
+    return false;
+  }
+  chooseAudio(item, item.AudioTrackChoice);
+  chooseSubtitle(item, item.SubtitleChoice);
+  const int angles = std::max(1, info.AngleCount);
+  if (item.Angle == 0) item.Angle = 1;
+  if (item.Angle < 1 || item.Angle > angles) {
+    *error = QStringLiteral("title %1 has %2 angle%3; Angle %4 is none of them")
+                 .arg(item.TitleNumber).arg(angles).arg(angles == 1 ? "" : "s").arg(item.Angle);
+    return false;
+  }
+
+  const bool rangeNamed = !chapters.isEmpty() || assigns(assignments, "FromChapter") || assigns(assignments, "ToChapter");
+  if (!rangeNamed) return true;
+  if (!chapters.isEmpty()) {
+    ChapterRange asked;
+    if (!parseChapterRange(chapters, &asked, error)) return false;
+    item.FromChapter = asked.from;
+    item.ToChapter = asked.to;
+  }
+  ChapterRange range;
+  if (!chapterRangeOf(item, &range, error)) return false;
+  applyChapterRange(item, range.from, range.to);
   return true;
 }
 
@@ -136,7 +220,10 @@ int runConvertVerb(const QStringList& args) {
   QStringList files;
   QString dvdSource;
   bool mainMovie = false;
+  bool episodes = false;
   QList<int> titles;
+  QString chapters;
+  double minimumSeconds = 0;
   QStringList overrides;
   int profile = -1;
   int batch = settings::batchCount();
@@ -171,11 +258,19 @@ int runConvertVerb(const QStringList& args) {
       ok = next(&dvdSource);
     } else if (arg == QLatin1String("--main-movie")) {
       mainMovie = true;
+    } else if (arg == QLatin1String("--episodes")) {
+      episodes = true;
     } else if (arg == QLatin1String("--title")) {
       ok = next(&value);
       const int title = ok ? value.toInt(&ok) : 0;
       ok = ok && title >= 1;
       titles << title;
+    } else if (arg == QLatin1String("--chapters")) {
+      ok = next(&chapters) && !chapters.isEmpty();
+    } else if (arg == QLatin1String("--min-length")) {
+      ok = next(&value);
+      minimumSeconds = ok ? value.toDouble(&ok) : 0;
+      ok = ok && minimumSeconds >= 0;
     } else if (arg == QLatin1String("--set")) {
       ok = next(&value);
       overrides << value;
@@ -187,7 +282,11 @@ int runConvertVerb(const QStringList& args) {
     if (!ok) return cli::fail(QStringLiteral("bad value for %1; %2").arg(arg, usage));
   }
   const bool dvd = !dvdSource.isEmpty();
-  if (files.isEmpty() == !dvd || profile < 0 || (!dvd && (mainMovie || !titles.isEmpty()))) return cli::fail(usage);
+  if (files.isEmpty() == !dvd || profile < 0 ||
+      (mainMovie && episodes) ||
+      (!dvd && (mainMovie || episodes || !titles.isEmpty() || !chapters.isEmpty() || minimumSeconds > 0))) {
+    return cli::fail(usage);
+  }
 
   QString error;
   if (!media::locateFfmpeg(pluginFolder(), &error)) return cli::fail(error);
@@ -201,8 +300,9 @@ int runConvertVerb(const QStringList& args) {
   AddFilesResult added;
   int unreadableTitles = 0;
   if (dvd) {
-    if (!cli::loadDvdItems(dvdSource, mainMovie ? DvdLoadMode::MainMovie : DvdLoadMode::AllMovies, catalogue.profiles,
-                      profile, items, &error)) {
+    const DvdLoadMode mode =
+        mainMovie ? DvdLoadMode::MainMovie : episodes ? DvdLoadMode::Episodes : DvdLoadMode::AllMovies;
+    if (!cli::loadDvdItems(dvdSource, mode, catalogue.profiles, profile, items, &error, minimumSeconds)) {
       return cli::fail(error);
     }
     // A named title whose description cannot be read is left out; the
@@ -243,6 +343,11 @@ int runConvertVerb(const QStringList& args) {
     }
   }
   if (items.isEmpty()) return cli::fail(QStringLiteral("no file could be added"));
+  for (const auto& item : items) {
+    if (item->TitleNumber > 0 && item->Checked && !settleTitleChoices(*item, overrides, chapters, &error)) {
+      return cli::fail(error);
+    }
+  }
 
   BuildContext context;
   context.OutputFolder = outputDir.isEmpty() ? settings::outputDir() : QFileInfo(outputDir).absoluteFilePath();
@@ -272,9 +377,9 @@ int runConvertVerb(const QStringList& args) {
     cli::printErr(QStringLiteral("failed %1: %2\n").arg(sourceOf(row), reason.trimmed()));
     ++leftOut;
   });
-  QObject::connect(&runner, &BatchRunner::trackNote, [&](int row, const QString& text) {
-    cli::printErr(QStringLiteral("note %1: %2\n").arg(sourceOf(row), text));
-  });
+  // What a title converts without (a chosen stream it does not carry) is
+  // told; the run goes on.
+  QObject::connect(&runner, &BatchRunner::notice, [&](const QString& text) { cli::printErr(text + QLatin1Char('\n')); });
   QObject::connect(&runner, &BatchRunner::taskFailed, [&](const QString&, int row, const QString& reason) {
     cli::printErr(QStringLiteral("\nfailed %1: %2\n")
                       .arg(sourceOf(row),

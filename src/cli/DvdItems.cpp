@@ -8,7 +8,7 @@
 namespace ferrowind::cli {
 
 bool loadDvdItems(const QString& source, DvdLoadMode mode, const std::vector<TFormat>& profiles, int profileIndex,
-                  ItemList& items, QString* error) {
+                  ItemList& items, QString* error, double minimumSeconds) {
   const QString libraryFolder = pluginFolder();
   DVDPlugIn& plugIn = dvdPlugIn();
   if (!plugIn.load(libraryFolder)) {
@@ -24,6 +24,7 @@ bool loadDvdItems(const QString& source, DvdLoadMode mode, const std::vector<TFo
   setup.source = source;
   setup.mode = mode;
   setup.volumeLabel = dvdSourceVolumeLabel(source);
+  setup.minimumSeconds = minimumSeconds;
   if (profileIndex >= 0 && profileIndex < int(profiles.size())) {
     setup.profile = &profiles[size_t(profileIndex)];
     setup.profileIndex = profileIndex;

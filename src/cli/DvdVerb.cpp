@@ -4,6 +4,7 @@
 #include "cli/DvdItems.h"
 #include "cli/ProfileArgument.h"
 #include "common/ProgramLayout.h"
+#include "dvdload/VolumeLabel.h"
 #include "media/dvd/DVDPlugIn.h"
 #include "profiles/FormatCatalogue.h"
 #include "dvdtitles/DvdTitleTracks.h"
@@ -42,21 +43,29 @@ QString titleJson(int titleNumber, const TDVDTitleInfo& info) {
     subtitles += QStringLiteral("{\"StreamId\": %1, \"Language\": %2}")
                      .arg(QString::number(s.StreamId), jsonText(languageOf(s.Language)));
   }
+  QStringList plays;
+  for (int i = 0; i < qBound(0, info.PlaysTitleCount, DVD_MAX_PLAYS_TITLES); ++i) {
+    plays << QString::number(info.PlaysTitles[i]);
+  }
   return QStringLiteral(
              "    {\"TitleNumber\": %1, \"TitleSeconds\": %2, \"VideoWidth\": %3, \"VideoHeight\": %4, "
              "\"AspectCode\": %5, \"AspectText\": %6,\n"
              "     \"AudioStreams\": [%7],\n"
              "     \"SubtitleStreams\": [%8],\n"
-             "     \"ChapterCount\": %9}")
-      .arg(QString::number(titleNumber), QString::number(info.TitleSeconds, 'g', 15),
-           QString::number(info.VideoWidth), QString::number(info.VideoHeight),
-           QString::number(info.AspectCode), jsonText(ferrowind::aspectText(info.AspectCode)),
-           audio.join(QStringLiteral(", ")), subtitles.join(QStringLiteral(", ")),
-           QString::number(info.ChapterCount));
+             "     \"ChapterCount\": %9, ")
+             .arg(QString::number(titleNumber), QString::number(info.TitleSeconds, 'g', 15),
+                  QString::number(info.VideoWidth), QString::number(info.VideoHeight),
+                  QString::number(info.AspectCode), jsonText(ferrowind::aspectText(info.AspectCode)),
+                  audio.join(QStringLiteral(", ")), subtitles.join(QStringLiteral(", ")),
+                  QString::number(info.ChapterCount)) +
+         QStringLiteral("\"AngleCount\": %1, \"PlaysTitles\": [%2], \"DuplicateOf\": %3}")
+             .arg(QString::number(info.AngleCount), plays.join(QStringLiteral(", ")),
+                  QString::number(info.DuplicateOf));
 }
 
 // The items loading the DVD builds, as a JSON array by field name.
-int printLoadedItems(const QString& source, bool mainMovie, const QString& profileText) {
+int printLoadedItems(const QString& source, ferrowind::DvdLoadMode mode, double minimumSeconds,
+                     const QString& profileText) {
   using namespace ferrowind;
   const QString cataloguePath = dataFolder() + QStringLiteral("format.dat");
   CatalogueLoadResult catalogue = loadCatalogue(cataloguePath);
@@ -66,8 +75,7 @@ int printLoadedItems(const QString& source, bool mainMovie, const QString& profi
   if (!profileIndex) return fail(cli::profileArgumentError(profileCount));
   ItemList items;
   QString error;
-  if (!cli::loadDvdItems(source, mainMovie ? DvdLoadMode::MainMovie : DvdLoadMode::AllMovies, catalogue.profiles,
-                    *profileIndex, items, &error)) {
+  if (!cli::loadDvdItems(source, mode, catalogue.profiles, *profileIndex, items, &error, minimumSeconds)) {
     return fail(error);
   }
   QJsonArray array;
@@ -84,6 +92,9 @@ int runDvdVerb(const QStringList& args) {
   QString source;
   bool load = false;
   bool mainMovie = false;
+  bool episodes = false;
+  double minimumSeconds = 0;
+  bool minimumGiven = false;
   QString profileText;
   for (int i = 0; i < args.size(); ++i) {
     const QString& word = args[i];
@@ -91,6 +102,13 @@ int runDvdVerb(const QStringList& args) {
       load = true;
     } else if (word == QLatin1String("--main-movie")) {
       mainMovie = true;
+    } else if (word == QLatin1String("--episodes")) {
+      episodes = true;
+    } else if (word == QLatin1String("--min-length") && i + 1 < args.size()) {
+      bool ok = false;
+      minimumSeconds = args[++i].toDouble(&ok);
+      if (!ok || minimumSeconds < 0) return fail(ferrowind::cli::usageLines(QStringLiteral("dvd")));
+      minimumGiven = true;
     } else if (word == QLatin1String("--profile") && i + 1 < args.size()) {
       profileText = args[++i];
     } else if (word.startsWith(QLatin1String("--")) || !source.isEmpty()) {
@@ -99,10 +117,16 @@ int runDvdVerb(const QStringList& args) {
       source = word;
     }
   }
-  if (source.isEmpty() || (!load && (mainMovie || !profileText.isEmpty()))) {
+  if (source.isEmpty() || (mainMovie && episodes) ||
+      (!load && (mainMovie || episodes || minimumGiven || !profileText.isEmpty()))) {
     return fail(ferrowind::cli::usageLines(QStringLiteral("dvd")));
   }
-  if (load) return printLoadedItems(source, mainMovie, profileText);
+  using ferrowind::DvdLoadMode;
+  if (load) {
+    return printLoadedItems(source,
+                            mainMovie ? DvdLoadMode::MainMovie : episodes ? DvdLoadMode::Episodes : DvdLoadMode::AllMovies,
+                            minimumSeconds, profileText);
+  }
   const QString libraryFolder = ferrowind::pluginFolder();
   ferrowind::DVDPlugIn& plugIn = ferrowind::dvdPlugIn();
   if (!plugIn.load(libraryFolder))
@@ -120,8 +144,9 @@ int runDvdVerb(const QStringList& args) {
     }
     titles += titleJson(i + 1, info);
   }
-  ferrowind::cli::printOut(QStringLiteral("{\"titles\": [\n") + titles.join(QStringLiteral(",\n")) +
-                           QStringLiteral("\n]}\n"));
+  ferrowind::cli::printOut(QStringLiteral("{\"label\": %1, \"titles\": [\n")
+                               .arg(jsonText(ferrowind::dvdSourceVolumeLabel(source))) +
+                           titles.join(QStringLiteral(",\n")) + QStringLiteral("\n]}\n"));
   return 0;
 }
 

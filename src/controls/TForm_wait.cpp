@@ -1,6 +1,5 @@
 #include "controls/TForm_wait.h"
 
-#include "controls/WindowDragger.h"
 #include "controls/WindowShape.h"
 #include "skin/SkinArt.h"
 #include "common/ProgramLayout.h"
@@ -12,16 +11,11 @@
 
 namespace ferrowind {
 
-TForm_wait::TForm_wait(QWidget* parent) : QDialog(parent) {
+TForm_wait::TForm_wait(QWidget* parent)
+    : SkinnedDialog(QSize(kWidth, kHeight), skin::waitBackground(QSize(kWidth, kHeight)), Qt::WindowStaysOnTopHint,
+                    parent) {
   setObjectName(QStringLiteral("Form_wait"));
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-  setFixedSize(kWidth, kHeight);
   setModal(false);
-
-  MAIN_BACK = new QLabel(this);
-  MAIN_BACK->setObjectName(QStringLiteral("MAIN_BACK"));
-  MAIN_BACK->setGeometry(0, 0, kWidth, kHeight);
-  MAIN_BACK->setPixmap(skin::waitBackground(size()));
 
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
@@ -36,10 +30,6 @@ TForm_wait::TForm_wait(QWidget* parent) : QDialog(parent) {
 
   Timer1.setInterval(kAnimationIntervalMs);
   connect(&Timer1, &QTimer::timeout, this, &TForm_wait::Timer1Timer);
-
-  m_dragger = new WindowDragger(this);
-  m_dragger->watch(MAIN_BACK);
-  applyRoundedRegion(this);
 }
 
 TForm_wait::~TForm_wait() { Timer1.stop(); }

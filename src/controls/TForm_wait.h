@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/SkinnedDialog.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -13,7 +15,7 @@ class WindowDragger;
 
 // The wait window shown during long operations: a background and the
 // animated "Load.gif" strip, centred over the main window or an editor window.
-class TForm_wait : public QDialog {
+class TForm_wait : public SkinnedDialog {
   Q_OBJECT
  public:
   static constexpr int kWidth = 353;
@@ -23,7 +25,6 @@ class TForm_wait : public QDialog {
   explicit TForm_wait(QWidget* parent = nullptr);
   ~TForm_wait() override;
 
-  QLabel* MAIN_BACK = nullptr;
   QLabel* Image1 = nullptr;  // the 331 x 10 animation strip
   QTimer Timer1;             // redraws the animation while active
 
@@ -45,7 +46,6 @@ class TForm_wait : public QDialog {
   void Timer1Timer();
 
   QMovie* m_movie = nullptr;
-  WindowDragger* m_dragger = nullptr;
   QPointer<QWidget> m_mainWindow;
   QPointer<QWidget> m_editorWindow;
 };

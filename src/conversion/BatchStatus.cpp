@@ -132,18 +132,18 @@ QString taskFailedText(const QString& outputFileName) {
 
 QStringList completionActionCaptions() {
   return {QStringLiteral("No Action"),        QStringLiteral("Exit"),
-          QStringLiteral("Open Destination Folder"), QStringLiteral("Exit and Open Destinaltion Folder"),
+          QStringLiteral("Open Destination Folder"), QStringLiteral("Exit and Open Destination Folder"),
           QStringLiteral("Restart Computer"), QStringLiteral("Shut Down")};
 }
 
 QString openFolderQuestion(int finishedRows) {
   QString text;
   if (finishedRows == 1) {
-    text = QStringLiteral("1 task has been finished.");
+    text = QStringLiteral("1 task has finished.");
   } else if (finishedRows > 1) {
-    text = QString::number(finishedRows) + QStringLiteral(" tasks has been finished.");
+    text = QString::number(finishedRows) + QStringLiteral(" tasks have finished.");
   }
-  return text + QStringLiteral("\rDo you want to open output folder?");
+  return text + QStringLiteral("\rDo you want to open the output folder?");
 }
 
 QString mergeTipText() {

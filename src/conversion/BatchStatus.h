@@ -90,7 +90,7 @@ inline const char* kNothingToConvertText = "Please select the files you want to 
 // Completion actions, in the order of the menu and the options dialog's combo.
 enum class CompletionAction { NoAction = 0, Exit, OpenFolder, ExitAndOpenFolder, Restart, ShutDown };
 QStringList completionActionCaptions();
-// "2 tasks has been finished.\rDo you want to open output folder?"
+// "2 tasks have finished.\rDo you want to open the output folder?"
 QString openFolderQuestion(int finishedRows);
 
 // The merge tip shown the first time "Merge into one file" is ticked.

@@ -110,6 +110,16 @@ bool readTitleInfo(const QJsonValue& value, TDVDTitleInfo* info, QString* error)
       ok = readStreams(it.value(), name, info->AudioStreams, DVD_MAX_AUDIO_STREAMS, error);
     } else if (key == QLatin1String("SubtitleStreams")) {
       ok = readStreams(it.value(), name, info->SubtitleStreams, DVD_MAX_SUBTITLE_STREAMS, error);
+    } else if (key == QLatin1String("AngleCount")) {
+      ok = readInteger(it.value(), name, &info->AngleCount, error);
+    } else if (key == QLatin1String("DuplicateOf")) {
+      ok = readInteger(it.value(), name, &info->DuplicateOf, error);
+    } else if (key == QLatin1String("PlaysTitles")) {
+      const QJsonArray plays = it.value().toArray();
+      ok = it.value().isArray() && plays.size() <= DVD_MAX_PLAYS_TITLES;
+      if (!ok) return fail(error, name + QStringLiteral(": a list of at most %1 titles").arg(DVD_MAX_PLAYS_TITLES));
+      info->PlaysTitleCount = int(plays.size());
+      for (int i = 0; ok && i < plays.size(); ++i) ok = readInteger(plays[i], name, &info->PlaysTitles[i], error);
     } else {
       return fail(error, QStringLiteral("unknown field ") + name);
     }

@@ -3,6 +3,7 @@
 #include "common/NumberText.h"
 #include "conversion/CodecChoice.h"
 #include "conversion/ContainerRules.h"
+#include "conversion/DvdTitleOptions.h"
 #include "conversion/EncoderNames.h"
 #include "conversion/FrameGeometry.h"
 #include "conversion/ItemEffects.h"
@@ -44,6 +45,8 @@ QString channelText(const TDVDItem& item, const QString& defaultAudio) {
 
 QString frameRateText(const TDVDItem& item) {
   if (item.FrameRate > 0) return numberToText(item.FrameRate);
+  const QString titleRate = exactTitleRateText(item);
+  if (!titleRate.isEmpty()) return titleRate;
   const double s = item.SourceFrameRate;
   if (s < 12 || s >= 30) return QStringLiteral("23.976");
   return numberToText(std::trunc(s * 100) / 100);
@@ -115,10 +118,14 @@ TInputOptions buildInputOptions(const TDVDItem& item) {
   static const QStringList kAudioExtensions = QStringLiteral("aac ac3 mp2 mp3 wav wma mka au aiff flac")
                                                   .split(QLatin1Char(' '));
   const QString extension = QFileInfo(item.SourcePath).suffix().toLower();
-  if (!extension.isEmpty() && kAudioExtensions.contains(extension)) {
+  if (item.isSoundOnly() || (!extension.isEmpty() && kAudioExtensions.contains(extension))) {
     input.Options += QStringLiteral(" -vn");
   }
   input.Options += QStringLiteral(" -ss ") + numberToText(item.TrimStart / 1000000.0);
+  input.Options += dvdPaletteWords(item);
+  if (item.TitleNumber > 0 && item.SubtitleId > 0 && item.ForcedSubtitlesOnly) {
+    input.Options += QStringLiteral(" -forced_subs_only 1");
+  }
   input.SourceFilters = toneMapChain(item.SourcePicture);
   return input;
 }
@@ -134,7 +141,8 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   const bool rowKeepsSourceSize = item.OutputWidth == -1 || item.OutputHeight == -1 ||
                                   (item.OutputWidth == item.SourceWidth && item.OutputHeight == item.SourceHeight);
   settleSizesAndEncoderCase(item);
-  const bool hasVideo = item.OutputWidth + item.OutputHeight > 0;
+  // A sound source gets no picture from a video profile: the output holds its sound alone.
+  const bool hasVideo = !item.isSoundOnly() && item.OutputWidth + item.OutputHeight > 0;
   const QString suffix = item.Extension.toLower();
   const ContainerRule& rule = containerRule(suffix);
   QStringList words;
@@ -249,6 +257,10 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   output.Join = context.Merge;
   output.JoinFrame = joinFrame;
   if (convertsPicture && !context.Merge) output.SourceFilters = toneMapChain(item.SourcePicture);
+  // A title's chapters become the output's, where the container keeps them.
+  if (!context.Merge && suffixKeepsChapters(u'.' + QFileInfo(output.FileName).suffix())) {
+    output.ChapterMarks = titleChapterMarks(item);
+  }
 
   // The sound and subtitle tracks the item chose, as the container carries them.
   // A title's streams are fed as its one program stream; a merge joins one

@@ -42,6 +42,13 @@ struct SubtitleBurn {
   bool operator==(const SubtitleBurn&) const = default;
 };
 
+// A chapter of the output: where it starts in the output and its name.
+struct ChapterMark {
+  int64_t startMicros = 0;
+  QString title;
+  bool operator==(const ChapterMark&) const = default;
+};
+
 // One output: file name, options, the two picture-hook switches (before or
 // after scaling) and whether the task's inputs are joined into it.
 struct TOutputOptions {
@@ -73,6 +80,9 @@ struct TOutputOptions {
   QString NameFolder{};
   QString NameBase{};
   QString NameSuffix{};
+  // Chapters the output is to carry (a DVD title's), in order; none leaves the
+  // worker to keep what the input has.
+  std::vector<ChapterMark> ChapterMarks{};
 };
 
 }  // namespace ferrowind

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,37 +45,40 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runCho
 
   RUN_Button = new TVelButton(form);
   RUN_Button->setObjectName(QStringLiteral("RUN_Button"));
-  RUN_Button->setPicture(skin::pushButtonStrip(QSize(128, 62), QStringLiteral("Convert")));
-  RUN_Button->move(735, 410);
+  RUN_Button->setPicture(skin::pushButtonStrip(layout::kConvertButton.size(), QStringLiteral("Convert")));
+  RUN_Button->move(layout::kConvertButton.topLeft());
   RUN_Button->setToolTip(QStringLiteral("Convert the checked files"));
+  // Nothing to convert until sources are listed.
+  RUN_Button->setEnabled(false);
   cancel_Button = new TVelButton(form);
   cancel_Button->setObjectName(QStringLiteral("cancel_Button"));
-  cancel_Button->setPicture(skin::pushButtonStrip(QSize(128, 62), QStringLiteral("Cancel")));
-  cancel_Button->move(735, 410);
+  cancel_Button->setPicture(skin::pushButtonStrip(layout::kConvertButton.size(), QStringLiteral("Cancel")));
+  cancel_Button->move(layout::kConvertButton.topLeft());
+  cancel_Button->setToolTip(QStringLiteral("Stop the conversion"));
   cancel_Button->hide();
   cancel_Button->setEnabled(false);
 
   lblStatus = new QLabel(form);
   lblStatus->setObjectName(QStringLiteral("lblStatus"));
-  lblStatus->setGeometry(97, 470, 560, 16);
+  lblStatus->setGeometry(layout::kStatusLine);
   lblStatus->hide();  // the rows show the progress
 
   const struct {
     TVelButton** button;
     const char* name;
     const char* caption;
-    int x;
+    QRect place;
     const char* tip;
   } small[] = {
-      {&VelButton1, "VelButton1", "...", 662, "Choose the output folder"},
-      {&VelButton2, "VelButton2", "\u2197", 686, "Open the output folder"},
-      {&VelButton3, "VelButton3", "\u25be", 710, "What to do when the conversion ends"},
+      {&VelButton1, "VelButton1", "...", layout::kOutputFolderButtons[0], "Choose the output folder"},
+      {&VelButton2, "VelButton2", "\u2197", layout::kOutputFolderButtons[1], "Open the output folder"},
+      {&VelButton3, "VelButton3", "\u25be", layout::kOutputFolderButtons[2], "What to do when the conversion ends"},
   };
   for (const auto& s : small) {
     *s.button = new TVelButton(form);
     (*s.button)->setObjectName(QString::fromLatin1(s.name));
-    (*s.button)->setPicture(skin::pushButtonStrip(QSize(22, 22), QString::fromUtf8(s.caption)));
-    (*s.button)->move(s.x, 440);
+    (*s.button)->setPicture(skin::pushButtonStrip(s.place.size(), QString::fromUtf8(s.caption)));
+    (*s.button)->move(s.place.topLeft());
     (*s.button)->setToolTip(QString::fromLatin1(s.tip));
   }
 
@@ -94,11 +98,12 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runCho
 
   Join_check = new QCheckBox(QStringLiteral("Merge into one file"), form);
   Join_check->setObjectName(QStringLiteral("Join_check"));
-  Join_check->setGeometry(97, 468, 200, 20);
+  Join_check->setGeometry(layout::kMergeBox);
 
   connect(RUN_Button, &QAbstractButton::clicked, this, &ConversionPanel::RUN_ButtonClick);
   connect(cancel_Button, &QAbstractButton::clicked, this, &ConversionPanel::cancel_ButtonClick);
   connect(VelButton1, &QAbstractButton::clicked, this, &ConversionPanel::VelButton1Click);
+  connect(&m_parts.outputFolderField, &QLineEdit::editingFinished, this, [this] { commitOutputFolder(); });
   connect(VelButton2, &QAbstractButton::clicked, this, &ConversionPanel::VelButton2Click);
   connect(VelButton3, &QAbstractButton::clicked, this, &ConversionPanel::VelButton3Click);
   connect(Join_check, &QCheckBox::clicked, this, &ConversionPanel::Join_checkClick);
@@ -106,10 +111,16 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runCho
   connect(m_runner.get(), &BatchRunner::message, this, [this](const QString& text) {
     QMessageBox::warning(&m_parts.window, kTitle, boxText(text));
   });
+  // What a title converts without (a chosen stream it does not carry).
+  connect(m_runner.get(), &BatchRunner::notice, this, [this](const QString& text) {
+    QMessageBox::information(&m_parts.window, kTitle, boxText(text));
+  });
   connect(m_runner.get(), &BatchRunner::taskFailed, this, [this](const QString& text) {
     QMessageBox::warning(&m_parts.window, kTitle, boxText(text));
   });
-  connect(m_runner.get(), &BatchRunner::taskFinished, this, [this](int, const QString&) {
+  connect(m_runner.get(), &BatchRunner::taskFinished, this, [this](int row, const QString& output) {
+    // The row shows the size written rather than the estimate.
+    if (TDVDItem* item = m_parts.items.at(row)) item->EstimatedSizeText = writtenSizeText(QFileInfo(output).size());
     const RunSettings choices = m_runChoices();
     if (choices.playSound) m_sound.play(choices.soundFile);
   });
@@ -158,8 +169,57 @@ QString ConversionPanel::plannedOutputFile(const TDVDItem& item) const {
   return ferrowind::plannedOutputFile(item, runContext());
 }
 
+bool ConversionPanel::commitOutputFolder() {
+  // A box asked here takes the focus from the field, which would ask again.
+  if (m_committingFolder) return false;
+  m_committingFolder = true;
+  const bool usable = takeTypedOutputFolder();
+  m_committingFolder = false;
+  return usable;
+}
+
+bool ConversionPanel::takeTypedOutputFolder() {
+  QLineEdit& field = m_parts.outputFolderField;
+  const QString stored = settings::outputDir();
+  QString typed = field.text().trimmed();
+  if (typed.isEmpty()) {
+    field.setText(stored);
+    return true;
+  }
+  if (typed.startsWith(QLatin1String("~/"))) typed = QDir::homePath() + typed.mid(1);
+  const QString path = QDir::cleanPath(QDir(typed).absolutePath());
+  const QString folder = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+  if (folder == stored) {
+    field.setText(folder);
+    return true;
+  }
+  const QFileInfo info(path);
+  if (info.exists() && !info.isDir()) {
+    field.setText(stored);
+    QMessageBox::warning(&m_parts.window, kTitle, QStringLiteral("\"%1\" is a file, not a folder.").arg(typed));
+    return false;
+  }
+  if (!info.exists()) {
+    const auto answer = QMessageBox::question(&m_parts.window, kTitle,
+                                              QStringLiteral("The folder \"%1\" does not exist. Create it?").arg(folder),
+                                              QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes || !QDir().mkpath(folder)) {
+      if (answer == QMessageBox::Yes) {
+        QMessageBox::warning(&m_parts.window, kTitle, QStringLiteral("The folder \"%1\" cannot be made.").arg(folder));
+      }
+      field.setText(stored);
+      return false;
+    }
+  }
+  field.setText(folder);
+  settings::setOutputDir(folder);
+  return true;
+}
+
 void ConversionPanel::RUN_ButtonClick() {
   if (m_runner->isRunning() || placeJustChangedRole()) return;
+  // A folder typed but not yet left counts, unless it cannot be used.
+  if (!commitOutputFolder()) return;
   m_parts.profileMenu.closeMenu();
   const BuildContext context = runContext();
   // A folder that takes no files is told once, before anything is queued.
@@ -184,8 +244,9 @@ void ConversionPanel::RUN_ButtonClick() {
     QMessageBox::information(&m_parts.window, kTitle, QString::fromLatin1(kNothingToConvertText));
     return;
   }
-  m_savedStates->saveAndDisable(&m_parts.window, {&m_parts.minimizeButton, &m_parts.closeButton, RUN_Button,
-                                                  cancel_Button, &m_parts.profileMenu});
+  m_savedStates->saveAndDisable(&m_parts.window, {&m_parts.minimizeButton, &m_parts.closeButton,
+                                                  &m_parts.maximizeButton, RUN_Button, cancel_Button,
+                                                  &m_parts.profileMenu});
 }
 
 void ConversionPanel::cancel_ButtonClick() {
@@ -198,7 +259,15 @@ void ConversionPanel::stopRun() {
   cancel_Button->setEnabled(false);
   m_parts.waitWindow.show();
   QApplication::processEvents();
+  // The rows the run had not finished say that they were cancelled, until
+  // the next run.
+  std::vector<TDVDItem*> unfinished;
+  for (const auto& item : m_parts.items) {
+    if (item->Checked && item->ProgressPercent < 100) unfinished.push_back(item.get());
+  }
   m_runner->cancel();
+  for (TDVDItem* item : unfinished) item->ProgressText = kCancelledText;
+  emit rowsChanged();
   m_parts.waitWindow.close();
   restoreControls();
   QApplication::processEvents();

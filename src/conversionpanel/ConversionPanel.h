@@ -43,6 +43,7 @@ struct ConversionParts {
   ProfileMenu& profileMenu;
   QWidget& minimizeButton;
   QWidget& closeButton;
+  QWidget& maximizeButton;
 };
 
 // The main window's conversion controls: Convert and Cancel, the status line,
@@ -51,6 +52,8 @@ struct ConversionParts {
 class ConversionPanel : public QObject {
   Q_OBJECT
  public:
+  // What the rows a cancelled run did not finish show.
+  inline static const QString kCancelledText = QStringLiteral("Cancelled");
   // Where each run reads the batch count, the priority and the sound: the
   // options dialog's values.
   using RunChoices = std::function<RunSettings()>;
@@ -83,6 +86,10 @@ class ConversionPanel : public QObject {
   bool placeJustChangedRole() const;
 
   void RUN_ButtonClick();
+  // The folder typed or pasted into the output field becomes the output
+  // folder (made when the user agrees); false, with the stored folder back in
+  // the field, when it cannot be used.
+  bool commitOutputFolder();
   void cancel_ButtonClick();
   // Stops a running batch as Cancel does, whatever the place shows.
   void stopRun();
@@ -119,6 +126,8 @@ class ConversionPanel : public QObject {
   RunChoices m_runChoices;
   int m_completionAction = 2;
   bool m_merge = false;
+  bool takeTypedOutputFolder();
+  bool m_committingFolder = false;
 };
 
 }  // namespace ferrowind

@@ -46,16 +46,21 @@ DvdLoadResult loadDvdTitles(const std::vector<TitleDescription>& titles, const D
   DvdLoadResult result;
   const int count = int(titles.size());
   std::vector<TDVDTitleInfo> described;
+  std::vector<TDVDTitleInfo> infos;
+  std::vector<bool> valid;
   for (const TitleDescription& title : titles) {
     if (title.valid) described.push_back(title.info);
+    infos.push_back(title.info);
+    valid.push_back(title.valid);
   }
+  const std::vector<bool> listed = listedTitles(infos, valid, setup.mode, setup.minimumSeconds);
   TitleItemSetup itemSetup;
   itemSetup.source = setup.source;
   itemSetup.labelForNames = labelForNames(setup.volumeLabel);
   itemSetup.longestSeconds = longestTitleSeconds(described);
   itemSetup.profile = setup.profile;
   itemSetup.profileIndex = setup.profileIndex;
-  const bool allMovies = setup.mode == DvdLoadMode::AllMovies;
+  const bool allMovies = setup.mode != DvdLoadMode::MainMovie;
 
   for (int i = 0; i < count; ++i) {
     if (hooks.cancelled && hooks.cancelled()) {
@@ -70,9 +75,11 @@ DvdLoadResult loadDvdTitles(const std::vector<TitleDescription>& titles, const D
       }
     }
     const TitleDescription& title = titles[size_t(i)];
-    if (!title.valid || !titleListed(title.info, itemSetup.longestSeconds, setup.mode)) continue;
+    if (!listed[size_t(i)]) continue;
     auto item = std::make_unique<TDVDItem>();
     fillTitleItem(*item, title.info, i, itemSetup);
+    // Episodes are listed to be converted, each of them.
+    if (setup.mode == DvdLoadMode::Episodes) item->Checked = true;
     QElapsedTimer timer;
     timer.start();
     if (item->TitleInfo.ChapterCount >= 1) {

@@ -33,6 +33,7 @@ struct DvdLoadSetup {
   QString source;
   DvdLoadMode mode = DvdLoadMode::AllMovies;
   QString volumeLabel;               // as the disc gives it
+  double minimumSeconds = 0;         // "All Movies" leaves shorter titles out
   const TFormat* profile = nullptr;  // null when the catalogue is empty
   int profileIndex = 0;
 };

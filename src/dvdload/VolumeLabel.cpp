@@ -3,6 +3,8 @@
 #include "media/dvd/DvdTitleStream.h"
 
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 
 #include <dvdread/dvd_reader.h>
 
@@ -41,9 +43,13 @@ QString discVolumeIdentifier(const QString& path) {
 
 QString dvdSourceVolumeLabel(const QString& source) {
   struct stat info {};
-  const QByteArray name = QFile::encodeName(dvdReaderPath(source));
-  if (stat(name.constData(), &info) != 0 || !S_ISBLK(info.st_mode)) return {};
-  return discVolumeIdentifier(source);
+  const QString path = dvdReaderPath(source);
+  const QByteArray name = QFile::encodeName(path);
+  if (stat(name.constData(), &info) != 0) return {};
+  // A folder's files carry no label; its name says which disc it holds.
+  if (S_ISDIR(info.st_mode)) return QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).fileName();
+  if (!S_ISBLK(info.st_mode) && !S_ISREG(info.st_mode)) return {};
+  return discVolumeIdentifier(path);
 }
 
 }  // namespace ferrowind

@@ -8,9 +8,9 @@ namespace ferrowind {
 // else its ISO 9660 one; empty when it has neither.
 QString discVolumeIdentifier(const QString& path);
 
-// The volume label of a DVD source as loading names titles after it: a drive
-// (a block device) gives its disc's identifier; a DVD folder or an ISO file
-// gives an empty label.
+// The name a DVD source gives its titles' outputs: a drive (a block device)
+// or an ISO image its disc's volume identifier, a DVD folder the name of the
+// folder that holds VIDEO_TS; empty when there is none.
 QString dvdSourceVolumeLabel(const QString& source);
 
 }  // namespace ferrowind

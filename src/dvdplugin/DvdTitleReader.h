@@ -35,6 +35,30 @@ std::string languageText(int langType, uint16_t langCode);
 // as the folder that holds VIDEO_TS. Other paths pass unchanged.
 std::string normalizeSourcePath(const std::string& path);
 
+// One cell a title plays: blocks of its title set's video files.
+struct CellRun {
+  int titleSet = 0;
+  uint32_t firstBlock = 0;
+  uint32_t lastBlock = 0;
+  bool operator==(const CellRun&) const = default;
+};
+
+// How a title relates to the others by the cells it plays: the lowest other
+// title that plays exactly the same cells, and the titles (at least two)
+// whose cells, one after another, make up all of its own (a "play all").
+struct TitleRelation {
+  int duplicateOf = 0;     // title number, 0 = none
+  std::vector<int> plays;  // title numbers, empty = none
+};
+
+// The relations of titles given their cell lists in title order (an empty
+// list for a title that cannot be read). A copy is never an episode of a play
+// all: the lowest of equal titles is.
+std::vector<TitleRelation> relateTitles(const std::vector<std::vector<CellRun>>& cellsOfTitles);
+
+// 0x00RRGGBB of a DVD palette entry 0x00YYCrCb (ITU-R BT.601, video range).
+uint32_t paletteRgb(uint32_t yCrCb);
+
 // Reads the title table and every title set the titles use. Empty when the
 // VMG cannot be read.
 std::vector<TitleEntry> readTitles(dvd_reader_s* dvd);

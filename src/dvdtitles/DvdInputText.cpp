@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace ferrowind {
@@ -17,7 +18,7 @@ struct KeyRule {
 };
 
 // Deinterlace is the one flag; every other key is a bounded integer.
-constexpr std::array<KeyRule, 7> kKeys{{
+constexpr std::array<KeyRule, 8> kKeys{{
     {"Title", 1, kDvdMaxTitle, &DvdInput::title},
     {"FromChapter", 1, kDvdMaxChapter, &DvdInput::fromChapter},
     {"ToChapter", 1, kDvdMaxChapter, &DvdInput::toChapter},
@@ -25,7 +26,11 @@ constexpr std::array<KeyRule, 7> kKeys{{
     {"SubtitleID", 0, 0xFF, &DvdInput::subtitleId},
     {"AudioChannels", 0, kDvdMaxAudioChannels, &DvdInput::audioChannels},
     {"Deinterlace", 0, 1, nullptr},
+    {"Angle", 1, kDvdMaxAngle, &DvdInput::angle},
 }};
+
+// Keys a text may leave out: the angle, absent from texts of the first angle.
+bool optionalKey(std::size_t k) { return QLatin1String(kKeys[k].name) == QLatin1String("Angle"); }
 
 bool refuse(QString* reason, const QString& text) {
   if (reason) *reason = text;
@@ -70,7 +75,7 @@ bool readFields(const QString& fields, DvdInput& input, QString* reason) {
     }
   }
   for (std::size_t k = 0; k < kKeys.size(); ++k) {
-    if (!seen[k]) return refuse(reason, QStringLiteral("key '%1' is missing").arg(QLatin1String(kKeys[k].name)));
+    if (!seen[k] && !optionalKey(k)) return refuse(reason, QStringLiteral("key '%1' is missing").arg(QLatin1String(kKeys[k].name)));
   }
   return true;
 }
@@ -87,7 +92,8 @@ QString dvdInputText(const DvdInput& input) {
       .arg(QLatin1String(kDvdInputPrefix), input.source, QString::number(input.title),
            QString::number(input.fromChapter), QString::number(input.toChapter), QString::number(input.audioId),
            QString::number(input.subtitleId), QString::number(input.audioChannels),
-           QLatin1String(input.deinterlace ? "1" : "0"));
+           QLatin1String(input.deinterlace ? "1" : "0")) +
+         (input.angle > 1 ? QStringLiteral(",Angle=%1").arg(input.angle) : QString());
 }
 
 std::optional<DvdInput> parseDvdInputText(const QString& text, QString* reason) {
@@ -131,6 +137,7 @@ DvdInput dvdInputOf(const TDVDItem& item, const QString& source, int fromChapter
   input.subtitleId = item.SubtitleId;
   input.audioChannels = item.AudioChannels;
   input.deinterlace = item.Deinterlace;
+  input.angle = std::max(1, item.Angle);
   return input;
 }
 
@@ -138,10 +145,44 @@ QString dvdSourceOf(const TDVDItem& item, const QString& fallback) {
   return item.DvdSource.isEmpty() ? fallback : item.DvdSource;
 }
 
+bool chapterRangeOf(const TDVDItem& item, ChapterRange* range, QString* reason) {
+  const int count = item.TitleInfo.ChapterCount;
+  const int from = item.FromChapter > 0 ? item.FromChapter : 1;
+  const int to = item.ToChapter > 0 ? item.ToChapter : count;
+  if (from > to) {
+    return refuse(reason, QStringLiteral("title %1: chapter %2 comes after chapter %3").arg(item.TitleNumber)
+                              .arg(from).arg(to));
+  }
+  if (to > count) {
+    return refuse(reason, QStringLiteral("title %1 has %2 chapters, not %3").arg(item.TitleNumber).arg(count).arg(to));
+  }
+  *range = ChapterRange{from, to};
+  return true;
+}
+
+bool parseChapterRange(const QString& text, ChapterRange* range, QString* reason) {
+  const QStringList parts = text.split(u'-');
+  int from = 0;
+  int to = 0;
+  if (parts.size() > 2 || !readNumber(parts.front(), &from) || !readNumber(parts.back(), &to)) {
+    return refuse(reason, QStringLiteral("\"%1\" is no chapter range (A-B or A)").arg(text));
+  }
+  if (from < 1 || from > to) {
+    return refuse(reason, QStringLiteral("the chapter range %1 runs backwards or starts before 1").arg(text));
+  }
+  *range = ChapterRange{from, to};
+  return true;
+}
+
 QString openWithChapterRetry(const TDVDItem& item, const QString& source,
                              const std::function<bool(const QString& inputText)>& opens) {
-  for (int chapter = 1; chapter <= item.TitleInfo.ChapterCount; ++chapter) {
-    const QString text = dvdInputText(dvdInputOf(item, source, chapter));
+  ChapterRange range;
+  if (item.TitleInfo.ChapterCount < 1 || !chapterRangeOf(item, &range, nullptr)) return {};
+  // A start chapter that does not open gives way to the next one of the range.
+  for (int chapter = range.from; chapter <= range.to; ++chapter) {
+    DvdInput input = dvdInputOf(item, source, chapter);
+    input.toChapter = range.to;
+    const QString text = dvdInputText(input);
     if (opens(text)) return text;
   }
   return {};

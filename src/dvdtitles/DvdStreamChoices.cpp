@@ -1,19 +1,18 @@
 #include "dvdtitles/DvdStreamChoices.h"
 
+#include "dvdtitles/DvdInputText.h"
 #include "sources/TDVDItem.h"
 
 #include <QtGlobal>
+
+#include <algorithm>
 
 namespace ferrowind {
 namespace {
 
 QString languageShown(const char (&field)[64]) {
   const QString language = QString::fromLatin1(field, int(qstrnlen(field, sizeof field)));
-  return language == QLatin1String("???") ? QStringLiteral("Unknow") : language;
-}
-
-QString entryText(const char (&language)[64], int streamId) {
-  return QStringLiteral("%1[0x%2]").arg(languageShown(language), QString::number(streamId, 16).toUpper());
+  return language == QLatin1String("???") || language.isEmpty() ? QStringLiteral("Unknown") : language;
 }
 
 QStringList withDisable(QStringList entries) {
@@ -29,10 +28,25 @@ int subtitleCount(const TDVDTitleInfo& info) {
 
 }  // namespace
 
+QString audioFormatText(int streamId) {
+  if (streamId >= 0x88 && streamId <= 0x8F) return QStringLiteral("DTS");
+  if (streamId >= 0xA0 && streamId <= 0xA7) return QStringLiteral("LPCM");
+  if (streamId >= 0xC0 && streamId <= 0xDF) return QStringLiteral("MPEG");
+  return QStringLiteral("AC-3");
+}
+
+QString channelLayoutText(int channels) {
+  if (channels >= 6) return QStringLiteral("%1.1").arg(channels - 1);
+  return QStringLiteral("%1.0").arg(std::max(channels, 1));
+}
+
 QStringList subtitleEntries(const TDVDTitleInfo& info) {
+  QStringList languages;
+  for (int i = 0; i < subtitleCount(info); ++i) languages << languageShown(info.SubtitleStreams[i].Language);
   QStringList entries;
-  for (int i = 0; i < subtitleCount(info); ++i) {
-    entries << entryText(info.SubtitleStreams[i].Language, info.SubtitleStreams[i].StreamId);
+  for (int i = 0; i < languages.size(); ++i) {
+    entries << (languages.count(languages[i]) > 1 ? QStringLiteral("%1 #%2").arg(languages[i]).arg(i + 1)
+                                                 : languages[i]);
   }
   return withDisable(entries);
 }
@@ -40,7 +54,10 @@ QStringList subtitleEntries(const TDVDTitleInfo& info) {
 QStringList audioEntries(const TDVDTitleInfo& info) {
   QStringList entries;
   for (int i = 0; i < audioCount(info); ++i) {
-    entries << entryText(info.AudioStreams[i].Language, info.AudioStreams[i].StreamId);
+    const TDVDAudioStream& stream = info.AudioStreams[i];
+    entries << QStringLiteral("%1 %2 %3")
+                   .arg(languageShown(stream.Language), audioFormatText(stream.StreamId),
+                        channelLayoutText(stream.Channels));
   }
   return withDisable(entries);
 }
@@ -66,6 +83,43 @@ void chooseAudio(TDVDItem& item, int entry) {
     item.AudioId = 0;
     item.AudioChannels = 0;
   }
+}
+
+DvdInput withoutAbsentStreams(const DvdInput& input, const TDVDTitleInfo& info, const std::vector<int>& demuxerIds,
+                              QStringList* notes) {
+  DvdInput result = input;
+  if (demuxerIds.empty()) return result;
+  const auto carried = [&](int streamId) {
+    return std::find(demuxerIds.begin(), demuxerIds.end(), demuxerStreamId(streamId)) != demuxerIds.end();
+  };
+  const auto entryOf = [](const QStringList& entries, int position) {
+    return position >= 0 && position + 1 < entries.size() ? entries[position + 1] : QString();
+  };
+  if (result.audioId > 0 && !carried(result.audioId)) {
+    int position = -1;
+    for (int i = 0; i < audioCount(info); ++i) {
+      if (info.AudioStreams[i].StreamId == result.audioId) position = i;
+    }
+    if (notes) {
+      *notes << QStringLiteral("Title %1: the sound \"%2\" is not in the title; it is converted without sound.")
+                    .arg(input.title).arg(entryOf(audioEntries(info), position));
+    }
+    result.audioId = 0;
+    result.audioChannels = 0;
+  }
+  if (result.subtitleId > 0 && !carried(result.subtitleId)) {
+    int position = -1;
+    for (int i = 0; i < subtitleCount(info); ++i) {
+      if (info.SubtitleStreams[i].StreamId == result.subtitleId) position = i;
+    }
+    if (notes) {
+      *notes << QStringLiteral("Title %1: the subtitle \"%2\" is not in the title; it is converted without "
+                               "subtitles.")
+                    .arg(input.title).arg(entryOf(subtitleEntries(info), position));
+    }
+    result.subtitleId = 0;
+  }
+  return result;
 }
 
 }  // namespace ferrowind

@@ -58,6 +58,11 @@ DvdLoadController::DvdLoadController(const DvdLoadParts& parts) : QObject(&parts
   m_loadModeWindow = new TForm_loaddvd(&parts.window);
   m_progressWindow = new TForm_loaddvdprogress(&parts.window);
   connect(&parts.dvdButton, &QAbstractButton::clicked, this, &DvdLoadController::DVD_ButtonClick);
+  // Choosing a source is asking for its titles, as the DVD button does.
+  connect(m_sourceMenu, &DvdSourceMenu::sourceChosen, this, [this](const QString& path) {
+    showSource(path, true);
+    DVD_ButtonClick();
+  });
   connect(&parts.selectButton, &QAbstractButton::clicked, this, &DvdLoadController::select_ButtonClick);
 }
 
@@ -66,6 +71,24 @@ DvdLoadController::~DvdLoadController() = default;
 void DvdLoadController::buildSourceMenu(const QStringList& drives) {
   PopupMenu1->clear();
   m_sourceMenu->build(PopupMenu1, drives);
+  showSource(m_sourceMenu->sourcePath(), false);
+}
+
+QString DvdLoadController::sourceCaption(const QString& path) {
+  QString trimmed = path;
+  while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/'))) trimmed.chop(1);
+  // A disc folder is known by the folder that holds VIDEO_TS.
+  if (trimmed.endsWith(QLatin1String("/VIDEO_TS"), Qt::CaseInsensitive)) trimmed.chop(9);
+  const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
+  return slash < 0 || slash + 1 >= trimmed.size() ? trimmed : trimmed.mid(slash + 1);
+}
+
+void DvdLoadController::showSource(const QString& path, bool chosen) {
+  m_parts.dvdButton.setToolTip(path.isEmpty()
+                                   ? QStringLiteral("Load DVD: no drive found; choose a DVD folder or an ISO file "
+                                                    "with the arrow beside")
+                                   : QStringLiteral("Load DVD from %1").arg(path));
+  emit sourceShown(chosen ? sourceCaption(path) : QString());
 }
 
 QString DvdLoadController::sourcePath() const { return m_sourceMenu->sourcePath(); }
@@ -83,6 +106,7 @@ bool DvdLoadController::askRemoveFiles() {
 
 DvdLoadMode DvdLoadController::chosenMode() {
   if (!settings::loadDvdTipDone()) m_loadModeWindow->showCentred();
+  if (settings::loadDvdEpisodes()) return DvdLoadMode::Episodes;
   return settings::loadDvdAllMovies() ? DvdLoadMode::AllMovies : DvdLoadMode::MainMovie;
 }
 
@@ -119,6 +143,7 @@ void DvdLoadController::DVD_ButtonClick() {
     setup.source = source;
     setup.mode = mode;
     setup.volumeLabel = dvdSourceVolumeLabel(source);
+    setup.minimumSeconds = settings::loadDvdMinLength();
     const int profile = m_parts.currentProfile;
     if (profile >= 0 && profile < int(m_parts.catalogue.size())) {
       setup.profile = &m_parts.catalogue[size_t(profile)];

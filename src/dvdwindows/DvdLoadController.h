@@ -54,6 +54,9 @@ class DvdLoadController : public QObject {
   void buildSourceMenu(const QStringList& drives);
   // The source the next load reads.
   QString sourcePath() const;
+  // The short name a source is shown by: a drive's device name, an ISO
+  // file's name, a disc folder's name (the one holding VIDEO_TS).
+  static QString sourceCaption(const QString& path);
 
   QMenu* PopupMenu1 = nullptr;
   DvdSourceMenu& sourceMenu() const { return *m_sourceMenu; }
@@ -76,9 +79,13 @@ class DvdLoadController : public QObject {
   // The list was emptied for titles but none was loaded (all failed or the
   // load was cancelled before the first).
   void loadedNothing();
+  // The DVD button is to show this source caption; empty for its own caption
+  // (no source chosen in the menu yet). Its tip names the whole path.
+  void sourceShown(const QString& caption);
 
  private:
   bool askRemoveFiles();
+  void showSource(const QString& path, bool chosen);
   DvdLoadMode chosenMode();
 
   DvdLoadParts m_parts;

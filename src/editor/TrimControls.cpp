@@ -74,7 +74,7 @@ TrimControls::TrimControls(EditedItem& edited, QWidget* window) : QObject(window
   Edit2 = new QLineEdit(QStringLiteral("00:00:00"), window);
   Edit2->setObjectName(QStringLiteral("Edit2"));
   Edit2->setGeometry(280, 389, 95, 24);
-  Label4 = makeEditorLabel(window, "Label4", QStringLiteral("Cutted time\uFF1A"), QRect(392, 392, 90, 20));
+  Label4 = makeEditorLabel(window, "Label4", QStringLiteral("Cut time\uFF1A"), QRect(392, 392, 90, 20));
   Label3 = makeEditorLabel(window, "Label3", QStringLiteral("00:00:00"), QRect(482, 392, 70, 20));
   connect(Edit1, &QLineEdit::textChanged, this, [this] { typed(Side::Start); });
   connect(Edit2, &QLineEdit::textChanged, this, [this] { typed(Side::End); });

@@ -1,6 +1,7 @@
 #include "options/TForm_option.h"
 
 #include "common/ProgramLayout.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/WindowShape.h"
 #include "options/DialogStyle.h"
 #include "options/SettingsProblemNotice.h"
@@ -14,12 +15,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -131,7 +130,7 @@ void TForm_option::createControls() {
 
   ComboBox1 = named(new QComboBox(this), "ComboBox1", QRect(8, 362, 10, 10));
   ComboBox1->addItems({QStringLiteral("No Action"), QStringLiteral("Exit"), QStringLiteral("Open Destination Folder"),
-                       QStringLiteral("Exit and Open Destinaltion Folder"), QStringLiteral("Restart Computer"),
+                       QStringLiteral("Exit and Open Destination Folder"), QStringLiteral("Restart Computer"),
                        QStringLiteral("Shut Down")});
   ComboBox1->setCurrentIndex(kStartCompletionAction);
   ComboBox1->hide();
@@ -194,10 +193,7 @@ void TForm_option::runAutomaticCheck() {
 }
 
 int TForm_option::showCentred() {
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(centredPosition(screen->geometry(), size()));
-  }
-  return exec();
+  return showCentredModal(*this);
 }
 
 void TForm_option::showEvent(QShowEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "common/ProgramFolder.h"
 #include "common/Rounding.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/WindowShape.h"
 #include "options/DialogStyle.h"
 #include "options/UpdateFlow.h"
@@ -12,12 +13,10 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 #include <climits>
@@ -86,10 +85,7 @@ Tform_updata::~Tform_updata() { delete m_download; }
 void Tform_updata::setDownloads(std::vector<DownloadTarget> downloads) { m_downloads = std::move(downloads); }
 
 int Tform_updata::showCentred() {
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(centredPosition(screen->geometry(), size()));
-  }
-  return exec();
+  return showCentredModal(*this);
 }
 
 void Tform_updata::showEvent(QShowEvent* event) {

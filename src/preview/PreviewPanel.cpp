@@ -81,15 +81,23 @@ void PreviewPanel::createControls() {
   Stop_Button->setEnabled(false);
   SOUND_button = makeButton("SOUND_button", skin::PreviewIcon::Sound, layout::kSoundButton);
   Mute_button = makeButton("Mute_button", skin::PreviewIcon::Muted, layout::kSoundButton);
+  // The picture buttons say what they do.
+  Play_Button->setToolTip(QStringLiteral("Play"));
+  Pause_Button->setToolTip(QStringLiteral("Pause"));
+  Stop_Button->setToolTip(QStringLiteral("Stop"));
+  SOUND_button->setToolTip(QStringLiteral("Mute"));
+  Mute_button->setToolTip(QStringLiteral("Sound on"));
   Mute_button->hide();
   SOUND_button->raise();
 
-  bsSkinTrackBar1 = new SkinTrackBar(false, window);
+  // A click on the bar seeks there, as a drag of its handle does.
+  bsSkinTrackBar1 = new SkinTrackBar(true, window);
   bsSkinTrackBar1->setObjectName(QStringLiteral("bsSkinTrackBar1"));
   bsSkinTrackBar1->setGeometry(layout::kPositionBar);
   bsSkinTrackBar1->setRange(0, kPositionBarMax);
   bsSkinTrackBar1->setValue(0);
   bsSkinTrackBar1->setEnabled(false);
+  bsSkinTrackBar1->installEventFilter(this);
   Gauge1 = new SkinGauge(window);
   Gauge1->setObjectName(QStringLiteral("Gauge1"));
   Gauge1->setGeometry(QRect(layout::kPlayedGauge, QSize(0, layout::kGaugeHeight)));
@@ -235,8 +243,22 @@ void PreviewPanel::FFPlayerState(TPlayState state) {
   }
 }
 
+void PreviewPanel::showPlayedFill() {
+  // The fill is given for the bar's own width; a bar widened with the window
+  // stretches it alike.
+  constexpr int kBarEnds = 13;
+  const int base = layout::kPositionBar.width() - kBarEnds;
+  const int shown = std::max(1, bsSkinTrackBar1->width() - kBarEnds);
+  Gauge1->setFillWidth(int(int64_t(playedFillWidth(bsSkinTrackBar1->value())) * shown / base));
+}
+
+bool PreviewPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == bsSkinTrackBar1 && event->type() == QEvent::Resize) showPlayedFill();
+  return QObject::eventFilter(watched, event);
+}
+
 void PreviewPanel::bsSkinTrackBar1Change(int value) {
-  Gauge1->setFillWidth(playedFillWidth(value));
+  showPlayedFill();
   if (!bsSkinTrackBar1->leftButtonHeld()) return;
   if (m_player->isOpenAndPlaying()) {
     m_player->Pause();

@@ -86,7 +86,12 @@ class PreviewPanel : public QObject {
   void Pause_ButtonClick();
   void Stop_ButtonClick();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // Gauge1 under the position bar, as long as the played part.
+  void showPlayedFill();
   void createControls();
   void FFPlayerFileOpen();
   void FFPlayerPosition(qint64 positionMicros);

@@ -26,11 +26,13 @@ namespace ferrowind {
 SnapshotControls::SnapshotControls(const SnapshotParts& parts, QObject* parent) : QObject(parent), m_parts(parts) {
   QWidget* window = &m_parts.window;
   snap_button = new TVelButton(window);
+  snap_button->setToolTip(QStringLiteral("Take a snapshot of the picture"));
   snap_button->setObjectName(QStringLiteral("snap_button"));
   snap_button->setPicture(skin::previewButtonStrip(skin::PreviewIcon::Snapshot, layout::kSnapButton.size()));
   snap_button->move(layout::kSnapButton.topLeft());
   snap_button->setEnabled(false);
   snot_button = new TVelButton(window);
+  snot_button->setToolTip(QStringLiteral("Snapshot folder and format"));
   snot_button->setObjectName(QStringLiteral("snot_button"));
   snot_button->setPicture(skin::previewButtonStrip(skin::PreviewIcon::MenuArrow, layout::kSnotButton.size()));
   snot_button->move(layout::kSnotButton.topLeft());

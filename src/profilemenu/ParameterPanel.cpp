@@ -1,12 +1,15 @@
 #include "profilemenu/ParameterPanel.h"
 
 #include "controls/SkinCombo.h"
+#include "profiles/VolumeChoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace ferrowind {
 
@@ -73,10 +76,9 @@ ParameterPanel::ParameterPanel(QWidget* form, ItemList& items) : QObject(form), 
 
   addLabel(form, QStringLiteral("Volume:"), QRect(kLabel1, kAudioRow2, kCombo1 - kLabel1, kRowHeight));
   Audio_Volume = addCombo(form, "Audio_Volume", QRect(kCombo1, kAudioRow2, kWide, kRowHeight));
-  Audio_Volume->addItems({QStringLiteral("Keep original"), QStringLiteral("255"), QStringLiteral("225"),
-                          QStringLiteral("200"), QStringLiteral("180"), QStringLiteral("150"),
-                          QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("0")});
+  Audio_Volume->addItems(volumeChoiceEntries());
   Audio_Volume->setCurrentIndex(0);
+  Audio_Volume->setToolTip(QStringLiteral("Loudness of the output's sound; above 100 % boosts it"));
 
   for (QComboBox* combo : {Video_size1, video_quality1, Video_FrameRate, Norm, AspectRatio, Video_Encoder,
                            Channels, Audio_Encoder, Audio_Volume, Audio_SampleRate, audio_quality1}) {
@@ -119,7 +121,47 @@ void ParameterPanel::fill(const TFormat& profile, TDVDItem& item) {
   replaceEntries(Channels, values.channels);
   replaceEntries(Audio_Encoder, values.audioEncoder);
   Norm->setCurrentIndex(values.norm >= 0 && values.norm < Norm->count() ? values.norm : 0);
+  // The aspect and the volume are no profile lists, but the item has them too:
+  // the panel shows what its rows convert with.
+  AspectRatio->setCurrentIndex(std::max(0, int(AspectRatio->findText(item.AspectText))));
+  selectVolume(item.Volume);
   m_filling = false;
+}
+
+void ParameterPanel::selectVolume(int volume) {
+  const QString text = volumeChoiceText(volume);
+  int index = Audio_Volume->findText(text);
+  if (index < 0) {
+    // A stored value between the entries (from the older list) gets its own
+    // entry, among the others by loudness.
+    index = 1;
+    while (index < Audio_Volume->count() && volumeFromChoiceText(Audio_Volume->itemText(index)) > volume) ++index;
+    Audio_Volume->insertItem(index, text);
+  }
+  Audio_Volume->setCurrentIndex(index);
+}
+
+void ParameterPanel::resetChoices() {
+  // Nothing is listed: no change to announce, Convert stays off.
+  const QSignalBlocker blockAspect(AspectRatio), blockVolume(Audio_Volume), blockNorm(Norm), blockVbr(VBR_CHECK),
+      blockVbrValue(Vbr_value);
+  m_filling = true;
+  AspectRatio->setCurrentIndex(0);
+  Audio_Volume->clear();
+  Audio_Volume->addItems(volumeChoiceEntries());
+  Audio_Volume->setCurrentIndex(0);
+  Norm->setCurrentIndex(0);
+  VBR_CHECK->setChecked(false);
+  Vbr_value->setCurrentIndex(0);
+  Vbr_value->hide();
+  m_filling = false;
+}
+
+void ParameterPanel::applyTo(int firstRow) {
+  const PanelTexts current = texts();
+  for (int row = std::max(0, firstRow); row < m_items.count(); ++row) {
+    applyPanelToItem(*m_items.at(row), current, m_items.kind());
+  }
 }
 
 PanelTexts ParameterPanel::texts() const {
@@ -140,8 +182,7 @@ PanelTexts ParameterPanel::texts() const {
 void ParameterPanel::Video_size1Change() {
   emit changed();
   if (m_filling) return;
-  const PanelTexts current = texts();
-  for (auto& item : m_items) applyPanelToItem(*item, current, m_items.kind());
+  applyTo(0);
   emit itemsChanged();
 }
 

@@ -35,9 +35,15 @@ class ParameterPanel : public QObject {
   QComboBox* Audio_Volume = nullptr;
   QComboBox* Norm = nullptr;
 
-  // Fills the combos from a profile's lists and an item's values without
-  // writing anything back to the items.
+  // Fills the combos from a profile's lists and an item's values (its aspect
+  // and volume too) without writing anything back to the items.
   void fill(const TFormat& profile, TDVDItem& item);
+  // Writes what the controls show into the rows from `firstRow` on, so that
+  // rows added to a list convert with what the panel shows.
+  void applyTo(int firstRow);
+  // The choices no profile fills (aspect, volume, norm, VBR) back at their
+  // start: the list was emptied, and the next rows start afresh.
+  void resetChoices();
   bool filling() const { return m_filling; }
 
   // What the controls show now.
@@ -60,6 +66,7 @@ class ParameterPanel : public QObject {
  private:
   QComboBox* addCombo(QWidget* form, const char* name, const QRect& place);
   void addLabel(QWidget* form, const QString& text, const QRect& place);
+  void selectVolume(int volume);
 
   ItemList& m_items;
   bool m_filling = false;

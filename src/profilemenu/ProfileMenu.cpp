@@ -94,11 +94,22 @@ bool ProfileMenu::eventFilter(QObject* watched, QEvent* event) {
     closeMenu();
     return true;
   }
+  // Another window taking the focus (a click outside ours) closes the menu.
+  if ((event->type() == QEvent::WindowDeactivate && watched == window()) ||
+      event->type() == QEvent::ApplicationDeactivate) {
+    closeMenu();
+    return false;
+  }
   if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
     const auto* target = static_cast<QWidget*>(watched);
     const bool inside = target == this || isAncestorOf(target);
     const bool onOpener = m_opener && (target == m_opener || m_opener->isAncestorOf(target));
-    if (!inside && !onOpener) closeMenu();
+    if (!inside && !onOpener) {
+      // The press only closes the menu, as with any pop-up: a press on
+      // Convert, say, does not also start the batch.
+      closeMenu();
+      return true;
+    }
   }
   return false;
 }

@@ -37,7 +37,17 @@ void ProfileUi::showCurrentProfile() {
   m_bar->drawProfile(ProfileBar::kStartFrame, profile.Category, profile.Name);
 }
 
-void ProfileUi::filesAdded() {
+void ProfileUi::filesAdded(int firstNewRow) {
+  const int current = m_parts.currentProfile;
+  if (!m_parts.items.isEmpty() && current >= 0 && current < int(m_parts.catalogue.size())) {
+    m_panel->fill(m_parts.catalogue[size_t(current)], *m_parts.items.at(0));
+    m_panel->applyTo(firstNewRow);
+    emit itemsChanged();
+  }
+  m_panel->setControlsEnabled(true);
+}
+
+void ProfileUi::rowsRestored() {
   const int current = m_parts.currentProfile;
   if (!m_parts.items.isEmpty() && current >= 0 && current < int(m_parts.catalogue.size())) {
     m_panel->fill(m_parts.catalogue[size_t(current)], *m_parts.items.at(0));
@@ -45,7 +55,10 @@ void ProfileUi::filesAdded() {
   m_panel->setControlsEnabled(true);
 }
 
-void ProfileUi::listEmptied() { m_panel->setControlsEnabled(false); }
+void ProfileUi::listEmptied() {
+  m_panel->resetChoices();
+  m_panel->setControlsEnabled(false);
+}
 
 void ProfileUi::barPressed(Qt::MouseButton button) {
   if (button == Qt::RightButton || busy()) return;

@@ -47,10 +47,15 @@ class ProfileUi : public QObject {
   // Applies profile `profileIndex`, chosen on the menu's current page.
   void chooseProfile(int profileIndex);
   // Files were added: the panel shows the current profile's lists with the
-  // first row's values, and is enabled.
-  void filesAdded();
-  // The list became empty: the panel is disabled.
+  // first row's values, the rows from `firstNewRow` on take what it shows,
+  // and it is enabled.
+  void filesAdded(int firstNewRow = 0);
+  // The list became empty: the panel's own choices go back to their start and
+  // it is disabled.
   void listEmptied();
+  // Rows Clear removed came back: the panel shows the first one's values
+  // (they keep their own) and is enabled.
+  void rowsRestored();
 
   ProfileBar* bar() const { return m_bar; }
   ProfileMenu* menu() const { return &m_parts.menu; }

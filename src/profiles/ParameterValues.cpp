@@ -1,5 +1,7 @@
 #include "profiles/ParameterValues.h"
 
+#include "profiles/VolumeChoice.h"
+
 #include "common/NumberText.h"
 #include "common/Rounding.h"
 #include "profiles/ProfileLists.h"
@@ -165,7 +167,7 @@ void applyPanelToItem(TDVDItem& item, const PanelTexts& texts, SourceKind kind) 
     item.ChannelCount = channels > 4 ? 6 : channels;
   }
 
-  item.Volume = wholeInt(texts.volume).value_or(-1);
+  item.Volume = volumeFromChoiceText(texts.volume);
 
   item.EstimatedSizeText = estimatedSizeText(item, kind);
   item.StatusText = QStringLiteral("Ready");

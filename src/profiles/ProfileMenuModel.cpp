@@ -4,8 +4,10 @@ namespace ferrowind {
 
 namespace {
 
+// Each page is named by what it holds: a screen class or the one picture size
+// its profiles share.
 const char* const kPageCaptions[ProfileMenuModel::kPageCount] = {
-    "Recent", "Big Screen", "Bold", "Curve", "Torch", "Storm", "Tour", "Video", "Audio", "HD", "Web"};
+    "Recent", "Big Screen", "480x320", "320x240", "360x480", "480x360", "Other Sizes", "Video", "Audio", "HD", "Web"};
 
 // Strictly inside: a pointer on the edge belongs to neither neighbour.
 bool strictlyInside(const QRect& rect, QPoint pos) {

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace ferrowind::settings {
 
 const char* const kDefaultUpdateUrl = FERROWIND_UPDATE_URL;
@@ -169,6 +171,18 @@ bool setUpdateUrl(const QString& address) { return save(kSetup, QStringLiteral("
 
 bool loadDvdAllMovies() { return reader().readBool(kSetup, QStringLiteral("LoadDVDMode"), true); }
 bool setLoadDvdAllMovies(bool all) { return save(kSetup, QStringLiteral("LoadDVDMode"), all); }
+
+bool loadDvdEpisodes() { return reader().readBool(kSetup, QStringLiteral("LoadDVDEpisodes"), false); }
+bool setLoadDvdEpisodes(bool episodes) {
+  return save(kSetup, QStringLiteral("LoadDVDEpisodes"), episodes);
+}
+
+int loadDvdMinLength() {
+  return std::max(0, reader().readInteger(kSetup, QStringLiteral("LoadDVDMinLength"), 0));
+}
+bool setLoadDvdMinLength(int seconds) {
+  return save(kSetup, QStringLiteral("LoadDVDMinLength"), std::max(0, seconds));
+}
 
 bool loadDvdTipDone() { return reader().readBool(kSetup, QStringLiteral("LoadDVDTip"), false); }
 bool setLoadDvdTipDone(bool done) { return save(kSetup, QStringLiteral("LoadDVDTip"), done); }

@@ -81,6 +81,10 @@ QString updateUrl();            // UpdateURL, the manifest address; the build's 
 bool setUpdateUrl(const QString& address);
 bool loadDvdAllMovies();        // LoadDVDMode
 bool setLoadDvdAllMovies(bool all);
+bool loadDvdEpisodes();         // LoadDVDEpisodes: "Episodes" rather than LoadDVDMode's choice
+bool setLoadDvdEpisodes(bool episodes);
+int loadDvdMinLength();         // LoadDVDMinLength: seconds a title needs for "All Movies", 0 by default
+bool setLoadDvdMinLength(int seconds);
 bool loadDvdTipDone();          // LoadDVDTip
 bool setLoadDvdTipDone(bool done);
 bool mergeTipShown();           // Merge_Tip "1"

@@ -40,6 +40,12 @@ QString applicationStyleSheet() {
       "QCheckBox::indicator:checked{background:@accent;border-color:@accentDark;}"
       "QCheckBox::indicator:focus{border:2px solid @accent;}"
       "QCheckBox::indicator:disabled{border-color:@disabled;background:@bodyBottom;}"
+      // A round indicator that shows on the dark ground also when not chosen.
+      "QRadioButton::indicator{width:12px;height:12px;border:2px solid @textDim;border-radius:8px;background:@panel;}"
+      "QRadioButton::indicator:checked{background:qradialgradient(cx:0.5,cy:0.5,radius:0.5,fx:0.5,fy:0.5,"
+      "stop:0 @accent,stop:0.55 @accent,stop:0.6 @panel,stop:1 @panel);border-color:@accent;}"
+      "QRadioButton::indicator:focus{border-color:@accent;}"
+      "QRadioButton::indicator:disabled{border-color:@disabled;}"
       "QWidget#Form1 QLabel{color:@text;font-size:11px;}"
       "QWidget#Form1 QLabel:disabled{color:@disabled;}"
       "QLineEdit#EDIT1{background:#131820;color:@text;border:none;border-radius:3px;padding:1px 6px;"

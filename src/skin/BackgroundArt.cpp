@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
+
 namespace ferrowind::skin {
 
 namespace {
@@ -64,7 +66,7 @@ void drawTitleBar(QPainter& p, int width) {
              QStringLiteral("Video Converter"));
 }
 
-void drawToolbarBand(QPainter& p, int width) {
+void drawToolbarBand(QPainter& p, int width, const layout::Growth& g) {
   const QRectF band(5, 28, width - 10, 68);
   QLinearGradient fill(band.topLeft(), band.bottomLeft());
   fill.setColorAt(0, QColor(0x2B, 0x34, 0x43));
@@ -76,19 +78,20 @@ void drawToolbarBand(QPainter& p, int width) {
   p.drawLine(QPointF(band.left() + 6, band.top() + 0.5), QPointF(band.right() - 6, band.top() + 0.5));
   // Separators between the groups of buttons: DVD | files | options | info.
   p.setPen(QPen(QColor(0, 0, 0, 80), 1));
-  for (qreal x : {173.0 - 0.5, 583.0 - 0.5, 828.0 - 0.5}) p.drawLine(QPointF(x, 40), QPointF(x, 84));
+  const qreal infoGroup = 828 + g.dx;
+  for (qreal x : {173.0 - 0.5, 583.0 - 0.5, infoGroup - 0.5}) p.drawLine(QPointF(x, 40), QPointF(x, 84));
   p.setPen(QPen(QColor(255, 255, 255, 14), 1));
-  for (qreal x : {173.5, 583.5, 828.5}) p.drawLine(QPointF(x, 40), QPointF(x, 84));
+  for (qreal x : {173.5, 583.5, infoGroup + 0.5}) p.drawLine(QPointF(x, 40), QPointF(x, 84));
 }
 
-void drawBottomSection(QPainter& p) {
-  drawSectionLabel(p, QPointF(22, 419), QStringLiteral("Profile:"));
-  drawSectionLabel(p, QPointF(22, 455), QStringLiteral("Output:"));
+void drawBottomSection(QPainter& p, const layout::Growth& g) {
+  drawSectionLabel(p, QPointF(22, 419 + g.dy), QStringLiteral("Profile:"));
+  drawSectionLabel(p, QPointF(22, 455 + g.dy), QStringLiteral("Output:"));
   // Slots under the profile bar and the output folder field.
-  drawWell(p, QRectF(layout::kProfileBar).adjusted(-2, -2, 2, 2), QColor(0x13, 0x18, 0x1F), 4);
-  drawWell(p, QRectF(layout::kOutputFolder).adjusted(-2, -2, 2, 2), QColor(0x13, 0x18, 0x1F), 4);
+  drawWell(p, QRectF(layout::grown(layout::kProfileBar, g)).adjusted(-2, -2, 2, 2), QColor(0x13, 0x18, 0x1F), 4);
+  drawWell(p, QRectF(layout::grown(layout::kOutputFolder, g)).adjusted(-2, -2, 2, 2), QColor(0x13, 0x18, 0x1F), 4);
   // The convert area: a raised plate the convert button sits on.
-  const QRectF plate(layout::kConvertArea);
+  const QRectF plate(layout::grown(layout::kConvertArea, g));
   QLinearGradient plateFill(plate.topLeft(), plate.bottomLeft());
   plateFill.setColorAt(0, QColor(0x2C, 0x35, 0x44));
   plateFill.setColorAt(1, QColor(0x22, 0x2A, 0x36));
@@ -99,27 +102,37 @@ void drawBottomSection(QPainter& p) {
   p.drawPath(platePath);
 }
 
-void drawParameterPanel(QPainter& p) {
+void drawParameterPanel(QPainter& p, const layout::Growth& g) {
   // The parameter controls lay themselves out across the whole panel.
-  drawWell(p, QRectF(layout::kParameterPanel), QColor(0x1B, 0x21, 0x2B), 6);
+  drawWell(p, QRectF(layout::grown(layout::kParameterPanel, g)), QColor(0x1B, 0x21, 0x2B), 6);
 }
 
 }  // namespace
 
-QPixmap mainBackground(MainLook look) {
-  const QSize size(layout::kWindowWidth, look == MainLook::Compact ? layout::kCompactHeight : layout::kExpandedHeight);
-  Canvas canvas(size);
+QSize mainBaseSize(MainLook look) {
+  return QSize(layout::kWindowWidth, look == MainLook::Compact ? layout::kCompactHeight : layout::kExpandedHeight);
+}
+
+QPixmap mainBackground(MainLook look) { return mainBackground(look, mainBaseSize(look)); }
+
+QPixmap mainBackground(MainLook look, const QSize& size) {
+  const QSize base = mainBaseSize(look);
+  const layout::Growth g{std::max(0, size.width() - base.width()), std::max(0, size.height() - base.height())};
+  const QSize drawn = base + QSize(g.dx, g.dy);
+  Canvas canvas(drawn);
   QPainter& p = canvas.painter();
-  fillBody(p, size);
-  drawTitleBar(p, size.width());
-  drawToolbarBand(p, size.width());
+  fillBody(p, drawn);
+  drawTitleBar(p, drawn.width());
+  drawToolbarBand(p, drawn.width(), g);
 
   // Preview well on the left and the task list's frame on the right.
-  drawWell(p, QRectF(layout::kPreviewArea), QColor(0x12, 0x16, 0x1D), 6);
-  const QRectF listFrame = QRectF(layout::kListArea).united(QRectF(layout::kScrollStrip)).adjusted(-2, -2, 2, 2);
+  drawWell(p, QRectF(layout::grown(layout::kPreviewArea, g)), QColor(0x12, 0x16, 0x1D), 6);
+  const QRectF listFrame = QRectF(layout::grown(layout::kListArea, g))
+                               .united(QRectF(layout::grown(layout::kScrollStrip, g)))
+                               .adjusted(-2, -2, 2, 2);
   drawWell(p, listFrame, QColor(0xE4, 0xE8, 0xEE), 4);
-  drawBottomSection(p);
-  if (look == MainLook::Expanded) drawParameterPanel(p);
+  drawBottomSection(p, g);
+  if (look == MainLook::Expanded) drawParameterPanel(p, g);
   return canvas.take();
 }
 

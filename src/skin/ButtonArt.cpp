@@ -101,6 +101,28 @@ QPixmap minimiseButtonStrip(const QSize& frameSize) {
   });
 }
 
+QPixmap maximiseButtonStrip(const QSize& frameSize, bool maximised) {
+  return makeStrip(frameSize, [&](QPainter& p, int frame) {
+    const QRectF area(0, 0, frameSize.width(), frameSize.height());
+    if (frame == kHover || frame == kPressed) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(frame == kHover ? palette::kPanelLight : palette::kPanel);
+      p.drawRoundedRect(area.adjusted(1, 1, -1, -1), 4, 4);
+    }
+    QColor mark = frame == kDisabled ? palette::kDisabled : (frame == kNormal ? palette::kTextDim : palette::kText);
+    p.setPen(QPen(mark, 1.4));
+    p.setBrush(Qt::NoBrush);
+    const QPointF c = area.center() + QPointF(0, frame == kPressed ? 1 : 0);
+    if (maximised) {
+      p.drawRect(QRectF(c.x() - 2.5, c.y() - 5.5, 8, 7));
+      p.setBrush(frame == kNormal || frame == kDisabled ? QColor(0x26, 0x2E, 0x3B) : palette::kPanelLight);
+      p.drawRect(QRectF(c.x() - 5.5, c.y() - 2.5, 8, 7));
+    } else {
+      p.drawRect(QRectF(c.x() - 5, c.y() - 4.5, 10, 9));
+    }
+  });
+}
+
 QPixmap closeButtonStrip(const QSize& frameSize) {
   return makeStrip(frameSize, [&](QPainter& p, int frame) {
     const QRectF area(0, 0, frameSize.width(), frameSize.height());

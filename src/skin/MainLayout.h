@@ -33,6 +33,7 @@ inline const std::array<ToolButtonPlace, 7> kToolButtons{{
     {"Info_Button", "", ToolIcon::Info, QRect(829, 31, 38, 62)},
 }};
 
+inline constexpr QRect kMaximiseButton(746, 1, 32, 20);
 inline constexpr QRect kMinimiseButton(780, 1, 32, 20);
 inline constexpr QRect kCloseButton(816, 1, 49, 20);
 inline constexpr QRect kExpandBar(8, 492, 860, 15);
@@ -46,6 +47,71 @@ inline constexpr QRect kScrollStrip(847, 101, 17, 275);
 inline constexpr QRect kProfileBar(97, 404, 622, 21);
 inline constexpr QRect kOutputFolder(97, 440, 560, 22);
 inline constexpr QRect kConvertArea(730, 398, 138, 86);
+// Inside the convert area: Convert and Cancel share one place.
+inline constexpr QRect kConvertButton(735, 410, 128, 62);
+// Beside the output folder field: choose, open, what to do at the end.
+inline constexpr std::array<QRect, 3> kOutputFolderButtons{{QRect(662, 440, 22, 22), QRect(686, 440, 22, 22),
+                                                            QRect(710, 440, 22, 22)}};
+// Under the output folder field: the merge box and the status line.
+inline constexpr QRect kMergeBox(97, 468, 200, 20);
+inline constexpr QRect kStatusLine(97, 470, 560, 16);
 inline constexpr QRect kParameterPanel(8, 520, 861, 152);
+inline constexpr QRect kSizeGrip(861, 500, 16, 16);  // the bottom-right corner
+
+// How the window grows beyond the size its places are given for: the preview
+// takes the extra width, the preview and the list the extra height; what lies
+// right of them moves right, what lies below them moves down, and the bars
+// that span the window widen. The art and the controls follow the same rule.
+struct Growth {
+  int dx = 0;
+  int dy = 0;
+};
+
+enum class Anchor {
+  Fixed,         // title and tool rows left of the window buttons
+  Right,         // the window buttons, the information button
+  Grow,          // the preview picture and its well, the empty-list picture
+  RightTaller,   // the task list, its strip and its frame
+  Down,          // the preview's controls, the bottom rows, the parameter panel
+  DownRight,     // Convert and what lies right of the bottom rows' fields
+  DownWider,     // the expand bar and the parameter panel's well
+};
+
+// The anchor of a control or an area by the place it has at the base size.
+constexpr Anchor anchorOf(const QRect& place) {
+  constexpr int kToolRowBottom = 95;
+  constexpr int kWindowButtonsLeft = 740;
+  constexpr int kListColumnLeft = 310;
+  constexpr int kConvertColumnLeft = 725;
+  constexpr int kSpanningWidth = 800;
+  const int left = place.left();
+  const int top = place.top();
+  if (top < kToolRowBottom) return left >= kWindowButtonsLeft ? Anchor::Right : Anchor::Fixed;
+  if (top < kProfileBar.top() - 6) {
+    if (left < kListColumnLeft) {
+      if (top < kPreviewArea.top() + 166) return Anchor::Grow;
+      // The position bar spans the preview as its picture does.
+      return place.width() >= kPreviewArea.width() - 30 ? Anchor::DownWider : Anchor::Down;
+    }
+    return top <= kListArea.bottom() ? Anchor::RightTaller : Anchor::DownRight;
+  }
+  if (place.width() >= kSpanningWidth) return Anchor::DownWider;
+  return left >= kConvertColumnLeft ? Anchor::DownRight : Anchor::Down;
+}
+
+constexpr QRect grownPlace(const QRect& place, Anchor anchor, const Growth& g) {
+  switch (anchor) {
+    case Anchor::Fixed: return place;
+    case Anchor::Right: return place.translated(g.dx, 0);
+    case Anchor::Grow: return place.adjusted(0, 0, g.dx, g.dy);
+    case Anchor::RightTaller: return place.translated(g.dx, 0).adjusted(0, 0, 0, g.dy);
+    case Anchor::Down: return place.translated(0, g.dy);
+    case Anchor::DownRight: return place.translated(g.dx, g.dy);
+    case Anchor::DownWider: return place.translated(0, g.dy).adjusted(0, 0, g.dx, 0);
+  }
+  return place;
+}
+
+constexpr QRect grown(const QRect& place, const Growth& g) { return grownPlace(place, anchorOf(place), g); }
 
 }  // namespace ferrowind::layout

@@ -29,7 +29,10 @@ QPixmap splashPicture(const QSize& size);
 
 // Window backgrounds.
 enum class MainLook { Compact, Expanded };
-QPixmap mainBackground(MainLook look);  // 877 x 516 or 877 x 680
+QSize mainBaseSize(MainLook look);       // 877 x 516 or 877 x 680
+QPixmap mainBackground(MainLook look);  // at the base size
+// Drawn for a grown window: the areas where the grown controls lie.
+QPixmap mainBackground(MainLook look, const QSize& size);
 QPixmap aboutBackground(const QSize& size);
 QPixmap waitBackground(const QSize& size);
 QPixmap emptyListPicture(const QSize& size);
@@ -38,6 +41,8 @@ QPixmap emptyListPicture(const QSize& size);
 QPixmap toolButtonStrip(layout::ToolIcon icon, const QString& caption, const QSize& frameSize);
 QPixmap minimiseButtonStrip(const QSize& frameSize);
 QPixmap closeButtonStrip(const QSize& frameSize);
+// A square, or two overlapping squares while the window is maximised.
+QPixmap maximiseButtonStrip(const QSize& frameSize, bool maximised);
 enum class ExpandDirection { Down, Up };
 QPixmap expandBarStrip(const QSize& frameSize, ExpandDirection direction);
 // A plain push button with its caption drawn in, for dialogs.

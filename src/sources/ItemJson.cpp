@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace ferrowind {
@@ -19,6 +20,11 @@ QJsonObject titleInfoToJson(const TDVDTitleInfo& info) {
   json.insert(QStringLiteral("AudioStreamCount"), qint64(info.AudioStreamCount));
   json.insert(QStringLiteral("SubtitleStreamCount"), qint64(info.SubtitleStreamCount));
   json.insert(QStringLiteral("ChapterCount"), qint64(info.ChapterCount));
+  json.insert(QStringLiteral("AngleCount"), qint64(info.AngleCount));
+  QJsonArray plays;
+  for (int i = 0; i < std::clamp<int>(info.PlaysTitleCount, 0, DVD_MAX_PLAYS_TITLES); ++i) plays.append(info.PlaysTitles[i]);
+  json.insert(QStringLiteral("PlaysTitles"), plays);
+  json.insert(QStringLiteral("DuplicateOf"), qint64(info.DuplicateOf));
   return json;
 }
 

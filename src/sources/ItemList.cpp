@@ -35,6 +35,13 @@ void ItemList::clear() {
   m_currentRow = -1;
 }
 
+std::vector<std::unique_ptr<TDVDItem>> ItemList::takeAll() {
+  std::vector<std::unique_ptr<TDVDItem>> taken = std::move(m_items);
+  m_items.clear();
+  m_currentRow = -1;
+  return taken;
+}
+
 void ItemList::setCurrentRow(int row) { m_currentRow = row >= 0 && row < count() ? row : -1; }
 
 bool ItemList::containsSource(const QString& path) const {

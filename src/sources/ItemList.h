@@ -22,6 +22,8 @@ class ItemList {
   // row (or -1 when the list becomes empty).
   bool removeAt(int row);
   void clear();
+  // Empties the list, handing its items over in row order (for an undo).
+  std::vector<std::unique_ptr<TDVDItem>> takeAll();
 
   int currentRow() const { return m_currentRow; }
   // Rows outside the list make it -1.

@@ -37,6 +37,8 @@ struct TDVDItem {
   bool Checked = false;
   int AudioTrackChoice = 0;
   int SubtitleChoice = 0;
+  int Angle = 0;                  // of a DVD title, from 1; 0 = the first
+  bool ForcedSubtitlesOnly = false; // burn only the subtitle entries the disc marks forced
   Frame24 Thumbnail;              // files 50 x 38, DVD titles 64 x 49
   QString SourcePath;
   QString FileSizeText;
@@ -124,6 +126,11 @@ struct TDVDItem {
 
   // Whether the picture goes through the effect chain: a value or a flip.
   bool hasAnyEffect() const { return !Effects.valuesAllZero() || FlipVertical || FlipHorizontal; }
+  // A sound file: its probe found sound and no picture, so it converts as
+  // sound alone whatever the profile's picture settings.
+  bool isSoundOnly() const {
+    return SourceWidth <= 0 && SourceHeight <= 0 && SourceVideoCodec.isEmpty() && !SourceAudioCodec.isEmpty();
+  }
 };
 
 enum class SourceKind { File, DvdTitle };
@@ -131,5 +138,7 @@ enum class SourceKind { File, DvdTitle };
 // Estimated output size as "12.3 MB" or "1.1 GB". The DVD branch guesses the
 // video rate of a title whose profile keeps the source's rate.
 QString estimatedSizeText(const TDVDItem& item, SourceKind kind);
+// A converted file's size in the same form ("12.3 MB"), for the row once it is written.
+QString writtenSizeText(int64_t bytes);
 
 }  // namespace ferrowind

@@ -7,18 +7,19 @@
 
 namespace ferrowind::tasklist {
 
-ScrollStripState scrollStripFor(int itemCount) {
+ScrollStripState scrollStripFor(int itemCount, int listHeight) {
   const int64_t total = int64_t(std::max(itemCount, 0)) * kRowHeight;
-  if (total > 274) return {true, int(std::min<int64_t>(total, INT32_MAX))};
-  return {false, kListHeight};
+  if (total > listHeight - 2) return {true, int(std::min<int64_t>(total, INT32_MAX))};
+  return {false, listHeight};
 }
 
-std::vector<VisibleRow> visibleRows(int itemCount, int innerTop) {
+std::vector<VisibleRow> visibleRows(int itemCount, int innerTop, int listHeight) {
   std::vector<VisibleRow> rows;
   if (innerTop > 0) innerTop = 0;
   int row = -innerTop / kRowHeight;
   int top = innerTop % kRowHeight;
-  for (int drawn = 0; drawn < kMaxRowsPerPaint && row < itemCount; ++drawn, ++row, top += kRowHeight) {
+  const int rowsPerPaint = std::max(kMaxRowsPerPaint, listHeight / kRowHeight + 2);
+  for (int drawn = 0; drawn < rowsPerPaint && row < itemCount; ++drawn, ++row, top += kRowHeight) {
     rows.push_back({row, top});
   }
   return rows;
@@ -39,7 +40,7 @@ bool isOverCheckBox(int x, int y, int scrollPosition, int itemCount) {
 }
 
 QString destinationFormat(const QString& extension) {
-  if (!extension.contains(QLatin1Char('.'))) return QStringLiteral("Unknow");
+  if (!extension.contains(QLatin1Char('.'))) return QStringLiteral("Unknown");
   return extension.toUpper().mid(1);
 }
 
@@ -61,6 +62,12 @@ QString fileNameOf(const QString& path) {
   return slash < 0 ? path : path.mid(slash + 1);
 }
 
+// A picture's size, or what stands for it when there is no picture.
+QString resolutionText(bool hasPicture, int width, int height) {
+  if (!hasPicture) return QStringLiteral("Sound only");
+  return QString::number(width) + QStringLiteral("x") + QString::number(height);
+}
+
 QString suffixOf(const QString& fileName) {
   const int dot = fileName.lastIndexOf(QLatin1Char('.'));
   return dot < 0 ? QString() : fileName.mid(dot);
@@ -77,6 +84,7 @@ RowModel rowModel(const TDVDItem& item, int row, bool current, bool dvdMode, con
   RowModel m;
   m.current = current;
   m.checked = item.Checked;
+  m.sourceTitle = dvdMode || item.SourcePath.isEmpty() ? QStringLiteral("Source") : fileNameOf(item.SourcePath);
   const bool keepSize = item.OutputWidth == -1;
   const int outWidth = keepSize ? item.SourceWidth : item.OutputWidth;
   const int outHeight = keepSize ? item.SourceHeight : item.OutputHeight;
@@ -90,14 +98,15 @@ RowModel rowModel(const TDVDItem& item, int row, bool current, bool dvdMode, con
       {{160, 58}, QStringLiteral("Duration:") + item.DurationText, kPercentX - 160 - kColumnGap},
       {{86, 75}, QStringLiteral("Format:") + item.SourceExtension, narrow},
       {{160, 75},
-       QStringLiteral("Resolution:") + QString::number(item.TitleInfo.VideoWidth) + QStringLiteral("x") +
-           QString::number(item.TitleInfo.VideoHeight),
+       QStringLiteral("Resolution:") + resolutionText(!item.isSoundOnly(), item.TitleInfo.VideoWidth,
+                                                      item.TitleInfo.VideoHeight),
        kSourceColumnRight - 160 - kColumnGap},
       {{328, 58}, QStringLiteral("Size:") + item.EstimatedSizeText, 402 - 328 - kColumnGap},
       {{402, 58}, QStringLiteral("Duration:") + formatTimeText(item.TrimEnd - item.TrimStart), kRowTextRight - 402},
       {{328, 75}, QStringLiteral("Format:") + destinationFormat(shownSuffix), 402 - 328 - kColumnGap},
       {{402, 75},
-       QStringLiteral("Resolution:") + QString::number(outWidth) + QStringLiteral("x") + QString::number(outHeight),
+       QStringLiteral("Resolution:") +
+           resolutionText(!item.isSoundOnly() && outWidth + outHeight > 0, outWidth, outHeight),
        kRowTextRight - 402},
   };
   int markX = 461;

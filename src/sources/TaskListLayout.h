@@ -23,21 +23,23 @@ struct ScrollStripState {
   bool visible = false;
   int innerHeight = kListHeight;
 };
-ScrollStripState scrollStripFor(int itemCount);
+// `listHeight` is the list's height in a grown window.
+ScrollStripState scrollStripFor(int itemCount, int listHeight = kListHeight);
 
 struct VisibleRow {
   int row = 0;
   int top = 0;  // in list coordinates, 0 or negative for the first
 };
-// The rows one paint draws for the inner panel's top (0 or negative).
-std::vector<VisibleRow> visibleRows(int itemCount, int innerTop);
+// The rows one paint draws for the inner panel's top (0 or negative): seven,
+// or as many as a taller list shows.
+std::vector<VisibleRow> visibleRows(int itemCount, int innerTop, int listHeight = kListHeight);
 
 // The row under a point of the list, -1 below the last row.
 int rowAt(int y, int scrollPosition, int itemCount);
 // True over a row's check box, where the pointer becomes a hand.
 bool isOverCheckBox(int x, int y, int scrollPosition, int itemCount);
 
-// ".mp4" gives "MP4"; an extension without a dot gives "Unknow".
+// ".mp4" gives "MP4"; an extension without a dot gives "Unknown".
 QString destinationFormat(const QString& extension);
 // The right edge of the progress bar: round(percent x 5.22) + 2.
 int progressBarRight(int percent);
@@ -54,6 +56,8 @@ struct RowModel {
   QPoint checkBoxAt{16, 38};
   QRect sourceTitleRect{86, 36, 172, 16};
   QRect destinationTitleRect{328, 36, 172, 16};
+  QString sourceTitle;         // the source file's name; "Source" for a DVD title
+  QString destinationTitle = QStringLiteral("Destination");
   std::vector<TextAt> facts;   // the eight "Size:", "Duration:", "Format:", "Resolution:" texts
   int effectsMarkX = -1;       // -1 when not drawn
   int cropMarkX = -1;

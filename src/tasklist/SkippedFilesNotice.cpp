@@ -4,15 +4,14 @@
 #include "skin/SkinArt.h"
 
 #include <QFileInfo>
-#include <QMouseEvent>
-#include <QToolTip>
+#include <QMessageBox>
 
 namespace ferrowind {
 
 QString skippedFilesSummary(const std::vector<SkippedFile>& skipped) {
   if (skipped.empty()) return QString();
-  if (skipped.size() == 1) return QStringLiteral("1 file was left out \u2014 point here to see why");
-  return QStringLiteral("%1 files were left out \u2014 point here to see which and why").arg(skipped.size());
+  if (skipped.size() == 1) return QStringLiteral("1 file was left out \u2014 click to see why");
+  return QStringLiteral("%1 files were left out \u2014 click to see which and why").arg(skipped.size());
 }
 
 QString skippedFilesDetails(const std::vector<SkippedFile>& skipped) {
@@ -23,12 +22,17 @@ QString skippedFilesDetails(const std::vector<SkippedFile>& skipped) {
   return lines.join(QLatin1Char('\n'));
 }
 
-SkippedFilesNotice::SkippedFilesNotice(QWidget* parent) : QLabel(parent) {
+SkippedFilesNotice::SkippedFilesNotice(QWidget* parent) : QPushButton(parent) {
   setObjectName(QStringLiteral("SkippedFilesNotice"));
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::StrongFocus);
+  setFlat(true);
   setCursor(Qt::PointingHandCursor);
   setFont(skin::skinFont(11, false));
-  setStyleSheet(QStringLiteral("QLabel{color:%1;background:transparent;}").arg(palette::kAttention.name()));
+  setStyleSheet(QStringLiteral("QPushButton{color:%1;background:transparent;border:none;text-align:left;"
+                               "padding:0px 2px;}"
+                               "QPushButton:focus{border:1px solid %2;border-radius:3px;}")
+                    .arg(palette::kAttention.name(), palette::kAccent.name()));
+  connect(this, &QPushButton::clicked, this, &SkippedFilesNotice::showList);
   hide();
 }
 
@@ -38,14 +42,15 @@ void SkippedFilesNotice::showFor(const std::vector<SkippedFile>& skipped) {
     hide();
     return;
   }
-  setText(fontMetrics().elidedText(summary, Qt::ElideRight, width()));
+  setText(fontMetrics().elidedText(summary, Qt::ElideRight, width() - 6));
   setToolTip(skippedFilesDetails(skipped));
   show();
   raise();
 }
 
-void SkippedFilesNotice::mousePressEvent(QMouseEvent* event) {
-  QToolTip::showText(event->globalPosition().toPoint(), toolTip(), this);
+void SkippedFilesNotice::showList() {
+  QMessageBox box(QMessageBox::Information, kListTitle, details(), QMessageBox::Ok, window());
+  box.exec();
 }
 
 }  // namespace ferrowind

@@ -2,7 +2,7 @@
 
 #include "addvideo/AddVideoFiles.h"
 
-#include <QLabel>
+#include <QPushButton>
 #include <vector>
 
 namespace ferrowind {
@@ -12,10 +12,11 @@ QString skippedFilesSummary(const std::vector<SkippedFile>& skipped);
 // One line per skipped file: its name and why it was left out.
 QString skippedFilesDetails(const std::vector<SkippedFile>& skipped);
 
-// A line under the task list that says how many files the last add left out;
-// hovering or clicking it lists which and why. It never takes the focus or
-// blocks the window, and it goes with the next add or when the list empties.
-class SkippedFilesNotice : public QLabel {
+// A line under the task list that says how many files the last add left out.
+// Its tip lists which and why; clicking it, or Enter or Space while it has the
+// focus (Tab reaches it), opens a window with the list. It goes with the next
+// add or when the list empties.
+class SkippedFilesNotice : public QPushButton {
   Q_OBJECT
  public:
   explicit SkippedFilesNotice(QWidget* parent);
@@ -23,8 +24,9 @@ class SkippedFilesNotice : public QLabel {
   void showFor(const std::vector<SkippedFile>& skipped);
   QString details() const { return toolTip(); }
 
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
+  // The window listing the files; its title and text.
+  inline static const QString kListTitle = QStringLiteral("Files left out");
+  void showList();
 };
 
 }  // namespace ferrowind

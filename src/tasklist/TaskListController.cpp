@@ -7,6 +7,7 @@
 #include "sources/ItemList.h"
 #include "common/Rounding.h"
 #include "common/TimeText.h"
+#include "skin/MainLayout.h"
 #include "sources/TaskListLayout.h"
 #include "tasklist/TaskListView.h"
 
@@ -21,6 +22,8 @@
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QMimeData>
+#include <QPushButton>
+#include <QShortcut>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -45,13 +48,17 @@ const FilterEntry kFilters[] = {
     {"QuickTime *.mov", "*.mov"},
     {"Other Video Files *.mp4;*.3gp;*.mkv;*.ogm;*.ts;*.tp;*.ifo;*.nsv;*.m2ts;*.mts",
      "*.mp4;*.3gp;*.mkv;*.ogm;*.ts;*.tp;*.ifo;*.nsv;*.m2ts;*.mts"},
-    {"All Supported Video Files  *.AVI;*.AVM;*.ASF;*.WMV;*.AVS;*.FLV;*.SWF;*.MKV;*.MOV;*.3GP;*.MP4;"
-     "*.MPG;*.MPEG;*.DAT;*.OGM;*.VOB;*.RM;*.RMVB;*.TS;*.TP;*.IFO;*.NSV;*.M2TS;*.MTS",
+    {"Audio *.mp3;*.wav;*.mp2;*.aac;*.m4a;*.flac;*.ogg;*.oga;*.opus;*.wma;*.ac3",
+     "*.mp3;*.wav;*.mp2;*.aac;*.m4a;*.flac;*.ogg;*.oga;*.opus;*.wma;*.ac3"},
+    {"All Supported Files  *.AVI;*.AVM;*.ASF;*.WMV;*.AVS;*.FLV;*.SWF;*.MKV;*.MOV;*.3GP;*.MP4;"
+     "*.MPG;*.MPEG;*.DAT;*.OGM;*.VOB;*.RM;*.RMVB;*.TS;*.TP;*.IFO;*.NSV;*.M2TS;*.MTS;"
+     "*.MP3;*.WAV;*.MP2;*.AAC;*.M4A;*.FLAC;*.OGG;*.OGA;*.OPUS;*.WMA;*.AC3",
      "*.AVI;*.AVM;*.ASF;*.WMV;*.AVS;*.FLV;*.SWF;*.MKV;*.MOV;*.3GP;*.MP4;*.MPG;*.MPEG;*.DAT;*.OGM;"
-     "*.VOB;*.RM;*.RMVB;*.TS;*.TP;*.IFO;*.NSV;*.M2TS;*.MTS"},
+     "*.VOB;*.RM;*.RMVB;*.TS;*.TP;*.IFO;*.NSV;*.M2TS;*.MTS;"
+     "*.MP3;*.WAV;*.MP2;*.AAC;*.M4A;*.FLAC;*.OGG;*.OGA;*.OPUS;*.WMA;*.AC3"},
     {"All Files *.*", "*"},
 };
-constexpr int kInitialFilter = 10;  // "All Files *.*"
+constexpr int kInitialFilter = 11;  // "All Files *.*"
 
 const char* const kMenuEntries[] = {"Edit", "Delete", "Select All", "Deselect All", "Clear"};
 
@@ -90,7 +97,7 @@ TaskListController::TaskListController(const TaskListParts& parts, ConversionRun
 
   m_strip = new QScrollArea(form);
   m_strip->setObjectName(QStringLiteral("TaskScroll"));
-  m_strip->setGeometry(847, 101, tasklist::kStripWidth, tasklist::kStripHeight);
+  m_strip->setGeometry(layout::kScrollStrip);
   m_strip->setFrameShape(QFrame::NoFrame);
   m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -104,6 +111,17 @@ TaskListController::TaskListController(const TaskListParts& parts, ConversionRun
 
   m_skippedNotice = new SkippedFilesNotice(form);
   m_skippedNotice->setGeometry(kSkippedNoticePlace);
+  m_undoNotice = new QPushButton(form);
+  m_undoNotice->setObjectName(QStringLiteral("UndoClearNotice"));
+  m_undoNotice->setGeometry(kSkippedNoticePlace);
+  m_undoNotice->setFlat(true);
+  m_undoNotice->setCursor(Qt::PointingHandCursor);
+  m_undoNotice->setStyleSheet(m_skippedNotice->styleSheet());
+  m_undoNotice->setFont(m_skippedNotice->font());
+  m_undoNotice->hide();
+  connect(m_undoNotice, &QPushButton::clicked, this, &TaskListController::undoClear);
+  auto* undo = new QShortcut(QKeySequence::Undo, form);
+  connect(undo, &QShortcut::activated, this, &TaskListController::undoClear);
 
   m_menu = new QMenu(form);
   m_menu->setObjectName(QStringLiteral("ListMenu"));
@@ -151,6 +169,10 @@ void TaskListController::repaint() {
   m_view->update();
 }
 
+bool TaskListController::listsDvdTitles() const {
+  return m_parts.items.dvdMode() && !m_parts.items.isEmpty();
+}
+
 bool TaskListController::askRemoveDvd() {
   if (confirmRemoveDvd) return confirmRemoveDvd();
   return QMessageBox::question(&m_parts.window, QStringLiteral("Tip"),
@@ -173,7 +195,7 @@ QStringList TaskListController::runFileDialog() {
 
 void TaskListController::ADD_ButtonClick() {
   if (m_adding) return;
-  if (m_parts.items.dvdMode() && !askRemoveDvd()) return;
+  if (listsDvdTitles() && !askRemoveDvd()) return;
   const QStringList paths = chooseFiles ? chooseFiles() : runFileDialog();
   if (paths.isEmpty()) return;
   addFiles(paths);
@@ -183,6 +205,7 @@ void TaskListController::addFiles(const QStringList& paths) {
   if (m_adding || paths.isEmpty()) return;
   m_adding = true;
   ItemList& items = m_parts.items;
+  int firstNewRow = 0;
   {
     BusyState busy(&m_parts.window, &m_parts.waitWindow, {&m_parts.profileMenu});
     if (items.dvdMode()) {
@@ -191,6 +214,8 @@ void TaskListController::addFiles(const QStringList& paths) {
     }
     items.setDvdMode(false);
     m_skippedNotice->hide();
+    forgetClearedRows();
+    firstNewRow = items.count();
     m_lastAdd = addVideoFiles(items, paths, m_parts.catalogue, m_parts.currentProfile,
                               [] { QCoreApplication::processEvents(); });
   }
@@ -200,19 +225,20 @@ void TaskListController::addFiles(const QStringList& paths) {
     repaint();
     return;
   }
-  afterAdding();
+  afterAdding(firstNewRow);
 }
 
-void TaskListController::afterAdding() {
+void TaskListController::afterAdding(int firstNewRow) {
   ItemList& items = m_parts.items;
   TDVDItem* first = items.at(0);
   first->Checked = true;
   showFirstRow(first->SourcePath);
-  emit filesAdded();
+  emit filesAdded(firstNewRow);
   if (m_strip->isVisible() && m_strip->isEnabled()) m_strip->setFocus();
 }
 
 void TaskListController::showLoadedTitles() {
+  forgetClearedRows();
   if (m_parts.items.isEmpty()) return;
   m_skippedNotice->hide();
   showFirstRow(m_dvdTitleInput(*m_parts.items.at(0)));
@@ -235,6 +261,7 @@ void TaskListController::showFirstRow(const QString& pendingSource) {
 }
 
 void TaskListController::showEmptyList() {
+  forgetClearedRows();
   emit playerStopRequested();
   listBecameEmpty();
   repaint();
@@ -286,9 +313,44 @@ void TaskListController::deleteCurrentRow() {
 
 void TaskListController::Clear_buttonClick() {
   emit playerStopRequested();
-  m_parts.items.clear();
+  ItemList& items = m_parts.items;
+  const int rows = items.count();
+  forgetClearedRows();
+  if (rows > 1) {
+    m_cleared.currentRow = items.currentRow();
+    m_cleared.dvdMode = items.dvdMode();
+    m_cleared.items = items.takeAll();
+  } else {
+    items.clear();
+  }
   listBecameEmpty();
+  if (canUndoClear()) {
+    m_undoNotice->setText(QStringLiteral("%1 rows were cleared \u2014 click here or press Ctrl+Z to bring them back")
+                              .arg(rows));
+    m_undoNotice->show();
+    m_undoNotice->raise();
+  }
   repaint();
+}
+
+void TaskListController::forgetClearedRows() {
+  m_cleared = ClearedRows{};
+  m_undoNotice->hide();
+}
+
+void TaskListController::undoClear() {
+  ItemList& items = m_parts.items;
+  if (!canUndoClear() || !items.isEmpty() || m_adding || m_view->conversionRunning()) return;
+  ClearedRows cleared = std::move(m_cleared);
+  forgetClearedRows();
+  items.setDvdMode(cleared.dvdMode);
+  for (auto& item : cleared.items) items.add(std::move(item));
+  const int current = std::max(0, cleared.currentRow);
+  items.setCurrentRow(current);
+  setLogoVisible(false);
+  setListControlsEnabled(true);
+  emit rowsRestored();
+  chooseRow(current);
 }
 
 void TaskListController::Edit_buttonClick() {
@@ -372,7 +434,7 @@ bool TaskListController::eventFilter(QObject* watched, QEvent* event) {
         drop->acceptProposedAction();
         // The file manager waits for the drop to finish; adding runs after it.
         QMetaObject::invokeMethod(this, [this, paths] {
-          if (m_parts.items.dvdMode() && !askRemoveDvd()) return;
+          if (listsDvdTitles() && !askRemoveDvd()) return;
           addFiles(paths);
         }, Qt::QueuedConnection);
         return true;

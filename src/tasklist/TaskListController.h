@@ -15,6 +15,7 @@ class QAbstractButton;
 class QAction;
 class QKeyEvent;
 class QMenu;
+class QPushButton;
 class QScrollArea;
 class QWidget;
 
@@ -66,6 +67,8 @@ class TaskListController : public QObject {
   const AddFilesResult& lastAdd() const { return m_lastAdd; }
   // The line under the list that tells which files the last add left out.
   SkippedFilesNotice* skippedNotice() const { return m_skippedNotice; }
+  // The line that offers to bring back the rows Clear removed.
+  QPushButton* undoNotice() const { return m_undoNotice; }
   static constexpr QRect kSkippedNoticePlace{315, 378, 530, 18};
 
   // The file dialog; tests put their own chooser here.
@@ -77,7 +80,11 @@ class TaskListController : public QObject {
   void ADD_ButtonClick();
   // Adds files as chosen files are added (dropped files come here too).
   void addFiles(const QStringList& paths);
+  // Clear; more than one row can be brought back by the undo line or
+  // Ctrl+Z until something is added.
   void Clear_buttonClick();
+  bool canUndoClear() const { return !m_cleared.items.empty(); }
+  void undoClear();
   void Edit_buttonClick();
   void deleteCurrentRow();
   // Makes the row current as a press on it does: the preview takes its
@@ -91,7 +98,7 @@ class TaskListController : public QObject {
   // The list was emptied from outside (a DVD load that listed nothing).
   void showEmptyList();
 
-  // The eleven filter entries of the file dialog and the one it opens on.
+  // The filter entries of the file dialog and the one it opens on.
   static QStringList fileDialogFilters();
   static QString initialFileDialogFilter();
 
@@ -104,8 +111,9 @@ class TaskListController : public QObject {
   // The preview player stops as by its Stop button: the current row's source
   // changed or rows went away.
   void playerStopRequested();
-  // Adding files ended with rows listed; row 0 is current and checked.
-  void filesAdded();
+  // Adding files ended with rows listed; row 0 is current and checked. The
+  // rows from `firstNewRow` on are the ones just added.
+  void filesAdded(int firstNewRow);
   // A press made this row current (after the preview took its source).
   void rowChosen(int row);
   // Delete or Clear emptied the list.
@@ -114,6 +122,8 @@ class TaskListController : public QObject {
   // modally while the main window is hidden, and Convert becomes possible
   // afterwards. Without a receiver the button does nothing.
   void clipEditorRequested();
+  // The rows Clear removed came back; row `currentRow` is current again.
+  void rowsRestored();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -121,14 +131,17 @@ class TaskListController : public QObject {
  private:
   // Delete, Space, Ctrl+A and the arrows on the list; true when handled.
   bool handleListKey(const QKeyEvent& key);
-  void afterAdding();
+  void afterAdding(int firstNewRow);
   // Row 0 becomes current with this source for the preview, and the list's
   // controls are enabled: the end of adding files or loading titles.
   void showFirstRow(const QString& pendingSource);
   void listBecameEmpty();
+  void forgetClearedRows();
   void setListControlsEnabled(bool enabled);
   void setLogoVisible(bool visible);
   QStringList runFileDialog();
+  // Titles are listed: adding files would remove them, so it asks first.
+  bool listsDvdTitles() const;
   bool askRemoveDvd();
 
   TaskListParts m_parts;
@@ -140,6 +153,13 @@ class TaskListController : public QObject {
   SkippedFilesNotice* m_skippedNotice = nullptr;
   PreviewSource m_preview;
   AddFilesResult m_lastAdd;
+  struct ClearedRows {
+    std::vector<std::unique_ptr<TDVDItem>> items;
+    int currentRow = -1;
+    bool dvdMode = false;
+  };
+  ClearedRows m_cleared;
+  QPushButton* m_undoNotice = nullptr;
   bool m_adding = false;
 };
 

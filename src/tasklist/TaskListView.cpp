@@ -2,6 +2,7 @@
 
 #include "tasklist/FittedText.h"
 #include "tasklist/TaskListArt.h"
+#include "skin/MainLayout.h"
 #include "skin/Palette.h"
 #include "sources/TaskListLayout.h"
 
@@ -62,8 +63,8 @@ void drawRow(QPainter& p, const TaskListArt& art, const RowModel& m, int top) {
   p.setPen(m.current ? kCurrentText : kNormalText);
 
   p.setFont(listFont(8, true));
-  drawElided(p, m.sourceTitleRect, QStringLiteral("Source File"));
-  drawElided(p, m.destinationTitleRect, QStringLiteral("Destination File"));
+  drawElided(p, m.sourceTitleRect, m.sourceTitle);
+  drawElided(p, m.destinationTitleRect, m.destinationTitle);
 
   p.setFont(listFont(8, false));
   for (const TextAt& fact : m.facts) drawFitted(p, fact);
@@ -95,7 +96,7 @@ TaskListView::TaskListView(ItemList& items, std::function<bool()> conversionRunn
       m_conversionRunning(std::move(conversionRunning)),
       m_outputFileOf(std::move(outputFileOf)) {
   setObjectName(QStringLiteral("TaskList"));
-  setGeometry(315, 100, kListWidth, kListHeight);
+  setGeometry(layout::kListArea);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
@@ -124,7 +125,7 @@ void TaskListView::scrollBy(int deltaPixels) {
 
 void TaskListView::updateScrollStrip() {
   if (!m_strip || !m_strip->widget()) return;
-  const ScrollStripState state = scrollStripFor(m_items.count());
+  const ScrollStripState state = scrollStripFor(m_items.count(), height());
   m_strip->widget()->resize(1, state.innerHeight);
   m_strip->setVisible(state.visible);
   if (!state.visible) m_strip->verticalScrollBar()->setValue(0);
@@ -136,8 +137,8 @@ void TaskListView::scrollToRow(int row) {
   const int top = row * kRowHeight;
   if (top < bar->value()) {
     bar->setValue(top);
-  } else if (top + kRowHeight > bar->value() + kListHeight) {
-    bar->setValue(top + kRowHeight - kListHeight);
+  } else if (top + kRowHeight > bar->value() + height()) {
+    bar->setValue(top + kRowHeight - height());
   }
   update();
 }
@@ -162,13 +163,20 @@ void TaskListView::renderRows(QImage& picture) {
   p.setRenderHint(QPainter::TextAntialiasing);
   p.fillRect(picture.rect(), QColor(0x1F, 0x26, 0x31));
   const int innerTop = -scrollPosition();
-  for (const VisibleRow& row : visibleRows(m_items.count(), innerTop)) {
+  for (const VisibleRow& row : visibleRows(m_items.count(), innerTop, picture.height())) {
     const TDVDItem* item = m_items.at(row.row);
     if (!item) continue;
     drawRow(p, art,
             rowModel(*item, row.row, row.row == m_items.currentRow(), m_items.dvdMode(), outputFileShown(*item)),
             row.top);
   }
+}
+
+void TaskListView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The picture follows the list's height in a grown window.
+  if (m_picture.height() != height()) m_picture = QImage(kPictureWidth, height(), QImage::Format_RGB32);
+  updateScrollStrip();
 }
 
 void TaskListView::paintEvent(QPaintEvent*) {

@@ -38,7 +38,7 @@ class TaskListView : public QWidget {
   // Convert would write now.
   QString outputFileShown(const TDVDItem& item) const;
 
-  // Draws the rows into `picture` (555 x 276), as a paint does.
+  // Draws the rows into `picture` (555 wide, the list's height), as a paint does.
   void renderRows(QImage& picture);
   const QImage& lastPicture() const { return m_picture; }
   bool handCursor() const { return m_hand; }
@@ -52,6 +52,7 @@ class TaskListView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -13,6 +13,7 @@
 #include "mediatext/OptionWords.h"
 #include "sources/Resample.h"
 
+#include "support/CoreApp.h"
 #include "support/InputMedia.h"
 #include "support/ShippedCatalogue.h"
 #include "support/TestMedia.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -34,14 +36,7 @@ using testcatalogue::shippedCatalogue;
 
 namespace {
 
-QCoreApplication* application() {
-  static int argc = 1;
-  static char name[] = "test_addvideo";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app =
-      QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(argc, argv);
-  return app;
-}
+QCoreApplication* application() { return &testapp::coreApplication(); }
 
 const char* const kDevice640 = "640x480 H.264 Video (*.mp4)";
 const char* const kDevice320 = "320x240 H.264 Video (*.mp4)";
@@ -402,4 +397,90 @@ TEST_F(SourceFormsTest, AnHdrSourceInAMergeIsToneMappedAndTheJoinIsEightBit) {
   const double unmapped = inputmedia::meanLevel(inputmedia::toolPicture(hdr, 0.4, 640, 480, "scale=640:480"));
   ASSERT_GT(std::abs(unmapped - expectedLevel), 0.1 * expectedLevel) << unmapped << " " << expectedLevel;
   EXPECT_NEAR(inputmedia::meanLevel(pictureOf(record.outputs.front(), 400000).bgr), expectedLevel, 0.03 * expectedLevel);
+}
+
+namespace {
+
+// A 3 s stereo tone in the container its suffix names, made once per build tree.
+QString soundFile(const QString& name) {
+  return testmedia::fixtureFile("sound-" + name, [](const QString& path) {
+    return testmedia::runFfmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=3", "-ac", "2",
+                                 path});
+  });
+}
+
+// What ffprobe says of a converted file: its stream kinds ("audio", "video")
+// and its length in seconds.
+struct StreamsAndLength {
+  QStringList kinds;
+  double seconds = 0;
+};
+
+StreamsAndLength streamsAndLength(const QString& file) {
+  StreamsAndLength found;
+  QString out;
+  testmedia::runProgram("ffprobe", {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", file},
+                        &out);
+  found.kinds = out.simplified().split(' ', Qt::SkipEmptyParts);
+  out.clear();
+  testmedia::runProgram("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file},
+                        &out);
+  found.seconds = out.trimmed().toDouble();
+  return found;
+}
+
+}  // namespace
+
+// Sound files are sources: added with their length and format and the sound
+// picture, and converted as sound alone, through an Audio profile and through
+// a video profile alike (which then writes no picture).
+TEST_F(SourceFormsTest, SoundFilesAreAddedAndConvertedAsSoundAlone) {
+  const QStringList names{"tone.mp3", "tone.wav", "tone.flac", "tone.ogg", "tone.m4a", "tone.mp2"};
+  QStringList files;
+  for (const QString& name : names) {
+    files << soundFile(name);
+    ASSERT_FALSE(files.back().isEmpty()) << name.toStdString();
+  }
+  const AddFilesResult added = add(files, "MP3 Audio (*.mp3)");
+  ASSERT_EQ(added.added, int(names.size()));
+  EXPECT_TRUE(added.skipped.empty());
+  for (int i = 0; i < m_items.count(); ++i) {
+    const TDVDItem& item = *m_items.at(i);
+    SCOPED_TRACE(names[i].toStdString());
+    EXPECT_TRUE(item.isSoundOnly());
+    EXPECT_NEAR(double(item.DurationMicros), 3e6, 1.5e5);
+    EXPECT_EQ(item.DurationText, "00:00:03");
+    EXPECT_EQ(item.SourceExtension, QFileInfo(names[i]).suffix().toUpper());
+    // The sound picture: not black, the thumbnail's size.
+    ASSERT_EQ(item.Thumbnail.width(), kFileThumbnailWidth);
+    ASSERT_EQ(item.Thumbnail.height(), kFileThumbnailHeight);
+    bool lit = false;
+    for (int y = 0; y < item.Thumbnail.height(); ++y) {
+      for (int x = 0; x < item.Thumbnail.width(); ++x) lit = lit || item.Thumbnail.pixel(x, y)[1] > 0x80;
+    }
+    EXPECT_TRUE(lit);
+    // The estimate counts the sound's rate only: 128 kbps for 3 s.
+    EXPECT_EQ(item.EstimatedSizeText, "0.0 MB");
+  }
+  for (int i = 1; i < m_items.count(); ++i) m_items.at(i)->Checked = i == 1;  // the MP3 and the WAV
+
+  const RunRecord sound = convert();
+  ASSERT_TRUE(sound.failures.isEmpty()) << sound.failures.join("; ").toStdString();
+  ASSERT_EQ(sound.outputs.size(), 2);
+  for (const QString& output : sound.outputs) {
+    EXPECT_TRUE(output.endsWith(".mp3")) << output.toStdString();
+    const StreamsAndLength read = streamsAndLength(output);
+    EXPECT_EQ(read.kinds, QStringList{"audio"}) << output.toStdString();
+    EXPECT_NEAR(read.seconds, 3.0, 0.2) << output.toStdString();
+  }
+
+  // A video profile: the FLAC file becomes an MP4 with sound and no picture.
+  m_items.clear();
+  ASSERT_EQ(add({files[2]}, kDevice640).added, 1);
+  const RunRecord video = convert();
+  ASSERT_TRUE(video.failures.isEmpty()) << video.failures.join("; ").toStdString();
+  ASSERT_EQ(video.outputs.size(), 1);
+  const StreamsAndLength read = streamsAndLength(video.outputs.front());
+  EXPECT_EQ(read.kinds, QStringList{"audio"});
+  EXPECT_NEAR(read.seconds, 3.0, 0.2);
 }

@@ -158,9 +158,13 @@ TEST_F(ConversionWindow, ARunFillsTheRowsPlaysTheSoundAndAsksToOpenTheFolder) {
   settings::setPlaySound(true);
   BoxAnswerer answerer(QMessageBox::Yes);
   convertAndWait();
-  for (const auto& item : m_form->items()) EXPECT_EQ(item->ProgressPercent, 100);
+  for (const auto& item : m_form->items()) {
+    EXPECT_EQ(item->ProgressPercent, 100);
+    // The row tells the size written, not the estimate.
+    EXPECT_EQ(item->EstimatedSizeText, writtenSizeText(QFileInfo(item->WrittenFile).size()));
+  }
   ASSERT_EQ(answerer.titlesAndTexts().size(), 1) << answerer.titlesAndTexts().join(" / ").toStdString();
-  EXPECT_EQ(answerer.titlesAndTexts()[0], "Tip|2 tasks has been finished.\nDo you want to open output folder?");
+  EXPECT_EQ(answerer.titlesAndTexts()[0], "Tip|2 tasks have finished.\nDo you want to open the output folder?");
   ASSERT_EQ(m_desktop.calls.size(), 1);
   EXPECT_TRUE(m_desktop.calls[0].startsWith("show " + folder() + "/OutputVideo/")) << m_desktop.calls[0].toStdString();
   EXPECT_EQ(panel()->sound().playCount(), 2);
@@ -202,6 +206,7 @@ TEST_F(ConversionWindow, CancelResetsRowsAndRunsNoCompletionAction) {
   EXPECT_FALSE(panel()->encoder().IsWorking());
   for (int64_t pid : workers) EXPECT_TRUE(testmedia::processGone(pid)) << pid;
   EXPECT_EQ(m_form->items().at(0)->ProgressPercent, 0);
+  EXPECT_EQ(m_form->items().at(0)->ProgressText, ConversionPanel::kCancelledText) << "the row says it was cancelled";
   EXPECT_TRUE(m_power.requests.isEmpty());
   EXPECT_TRUE(answerer.titlesAndTexts().isEmpty());
   EXPECT_TRUE(panel()->RUN_Button->isVisible());
@@ -248,7 +253,31 @@ TEST_F(ConversionWindow, MergeTipShowsOnceAndMergeMakesOneFile) {
   }
 }
 
-TEST_F(ConversionWindow, ConvertClosesTheProfileMenuAndTakesTheVbrChoiceOfThePanel) {
+TEST_F(ConversionWindow, AClickOnConvertWhileTheProfileMenuIsOpenOnlyClosesIt) {
+  add({clip("one.avi")});
+  ProfileMenu* menu = m_form->profileUi()->menu();
+  QSignalSpy starting(panel(), &ConversionPanel::runStarting);
+  QTest::mouseClick(m_form->profileUi()->bar(), Qt::LeftButton, {}, QPoint(50, 10));
+  ASSERT_TRUE(menu->isVisible());
+  waitForPlaceToSettle();
+  QTest::mouseClick(panel()->RUN_Button, Qt::LeftButton);
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_EQ(starting.count(), 0) << "the click closed the menu and started nothing";
+  EXPECT_FALSE(panel()->runner().isRunning());
+
+  // Another window taking the focus closes it too.
+  m_form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+  QTest::mouseClick(m_form->profileUi()->bar(), Qt::LeftButton, {}, QPoint(50, 10));
+  ASSERT_TRUE(menu->isVisible());
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(ConversionWindow, ConvertTakesTheVbrChoiceOfThePanel) {
   add({clip("one.avi")});
   panel()->setCompletionAction(0);
   ProfileMenu* menu = m_form->profileUi()->menu();
@@ -268,8 +297,6 @@ TEST_F(ConversionWindow, ConvertClosesTheProfileMenuAndTakesTheVbrChoiceOfThePan
     SCOPED_TRACE(c.rateWord);
     if (parameters()->VBR_CHECK->isChecked() != c.vbr) parameters()->VBR_CHECK->click();
     parameters()->Vbr_value->setCurrentIndex(c.vbrValue);
-    QTest::mouseClick(m_form->profileUi()->bar(), Qt::LeftButton, {}, QPoint(50, 10));
-    ASSERT_TRUE(menu->isVisible());
     const int startsBefore = starting.count();
     convertAndWait();
     EXPECT_FALSE(menu->isVisible());
@@ -296,6 +323,7 @@ TEST_F(ConversionWindow, ARunLeavesTheWindowButtonsAndTheMenuEnabledAndRepaintsT
 
   EXPECT_TRUE(m_form->minimize_button->isEnabled());
   EXPECT_TRUE(m_form->close_button->isEnabled());
+  EXPECT_TRUE(m_form->maximize_button->isEnabled()) << "the window can still be resized while it converts";
   EXPECT_TRUE(m_form->profileUi()->menu()->isEnabled());
   EXPECT_TRUE(panel()->cancel_Button->isEnabled());
   EXPECT_FALSE(m_form->ADD_Button->isEnabled());
@@ -394,4 +422,39 @@ TEST_F(ConversionWindow, TheRowNamesTheFileThatIsWritten) {
   EXPECT_TRUE(second.endsWith("_(new_1)_ipod.mp4")) << second.toStdString();
   EXPECT_TRUE(QFileInfo(second).isFile());
   EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
+}
+
+// A folder typed or pasted into the output field is the one converted into;
+// a missing one is made when the user agrees, a file is refused.
+TEST_F(ConversionWindow, ATypedOutputFolderIsWhereTheRunWrites) {
+  add({clip("one.avi")});
+  panel()->setCompletionAction(0);
+  QTemporaryDir typedRoot;
+  const QString typed = typedRoot.path() + "/typed/here";
+  QLineEdit* field = m_form->EDIT1;
+  {
+    BoxAnswerer yes(QMessageBox::Yes);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_EQ(yes.boxes.size(), 1);
+    EXPECT_TRUE(yes.boxes[0].text.contains("does not exist")) << yes.boxes[0].text.toStdString();
+  }
+  EXPECT_TRUE(QFileInfo(typed).isDir());
+  EXPECT_EQ(field->text(), typed + "/");
+  EXPECT_EQ(settings::outputDir(), typed + "/");
+  convertAndWait();
+  ASSERT_EQ(m_form->items().at(0)->ProgressPercent, 100);
+  EXPECT_EQ(QFileInfo(m_form->items().at(0)->WrittenFile).absolutePath(), typed);
+
+  // A file is no folder: the field goes back to the folder in use.
+  const QString file = typedRoot.path() + "/a-file";
+  ASSERT_TRUE(testmedia::writeFile(file, "x"));
+  BoxAnswerer ok;
+  field->setText(file);
+  EXPECT_FALSE(panel()->commitOutputFolder());
+  EXPECT_EQ(field->text(), typed + "/");
+  EXPECT_EQ(ok.boxes.size(), 1) << ok.titlesAndTexts().join(" / ").toStdString();
+  EXPECT_EQ(settings::outputDir(), typed + "/");
 }

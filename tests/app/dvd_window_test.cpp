@@ -29,6 +29,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -53,6 +55,13 @@ QString streamSummary(const QString& file, const char* stream, const char* entri
   return out.trimmed();
 }
 
+void saveScreenshotIfAsked(QWidget& window, const QString& name) {
+  const QString folder = qEnvironmentVariable("FERROWIND_SCREENSHOT_DIR");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  window.grab().save(folder + "/" + name);
+}
+
 class DvdWindow : public testapp::ProgramFolderSuite<DvdWindow> {
  protected:
   static void SetUpTestSuite() {
@@ -70,7 +79,12 @@ class DvdWindow : public testapp::ProgramFolderSuite<DvdWindow> {
     // The load-mode window is a prompt of its own, tested with its window.
     ASSERT_TRUE(settings::setLoadDvdTipDone(true));
     ASSERT_TRUE(settings::setLoadDvdAllMovies(true));
+    // Choosing the source loads it; each test starts from the empty list with
+    // the disc chosen.
     chooseFolder(m_disc->folder);
+    ASSERT_EQ(m_form->items().count(), 3);
+    QTest::mouseClick(m_form->Clear_button, Qt::LeftButton);
+    ASSERT_TRUE(m_form->items().isEmpty());
   }
   void TearDown() override {
     m_form.reset();
@@ -109,7 +123,7 @@ TEST_F(DvdWindow, LoadingListsEveryTitleChecksTheLongestAndMakesTheFirstReadyToP
   ASSERT_EQ(items.count(), 3);
   EXPECT_TRUE(items.dvdMode());
   EXPECT_EQ(items.currentRow(), 0);
-  const std::vector<std::pair<bool, QString>> expected{{true, "_Title1"}, {false, "_Title2"}, {false, "_Title3"}};
+  const std::vector<std::pair<bool, QString>> expected{{true, "dvd_Title1"}, {false, "dvd_Title2"}, {false, "dvd_Title3"}};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(row(i).Checked, expected[size_t(i)].first) << "only the longest title starts checked";
@@ -125,9 +139,9 @@ TEST_F(DvdWindow, LoadingListsEveryTitleChecksTheLongestAndMakesTheFirstReadyToP
   EXPECT_TRUE(m_form->ADD_Button->isEnabled()) << "the load's busy state is left";
   EXPECT_TRUE(m_form->profileUi()->panel()->Video_size1->isEnabled());
 
-  EXPECT_EQ(entriesOf(streams().Subtitle_item), (QStringList{"Disable", "en[0x20]", "fr[0x21]"}));
+  EXPECT_EQ(entriesOf(streams().Subtitle_item), (QStringList{"Disable", "en", "fr"}));
   EXPECT_EQ(streams().Subtitle_item->currentIndex(), 0);
-  EXPECT_EQ(entriesOf(streams().audiochannels_item), (QStringList{"Disable", "en[0x80]", "de[0x81]"}));
+  EXPECT_EQ(entriesOf(streams().audiochannels_item), (QStringList{"Disable", "en AC-3 2.0", "de AC-3 5.1"}));
   EXPECT_EQ(streams().audiochannels_item->currentIndex(), 1);
   EXPECT_TRUE(streams().Deinterlace_check->isEnabled());
   EXPECT_FALSE(streams().Deinterlace_check->isChecked());
@@ -169,10 +183,9 @@ TEST_F(DvdWindow, TheRemovalQuestionGuardsListedFilesAndAPlaceWithoutTitlesChang
     EXPECT_EQ(m_form->items().count(), 1);
     EXPECT_FALSE(m_form->items().dvdMode());
   }
-  chooseFolder(folder() + "/nodvd");
   {
     testapp::BoxAnswerer yes(QMessageBox::Yes);
-    loadDvd();
+    chooseFolder(folder() + "/nodvd");
     EXPECT_EQ(yes.titlesAndTexts(), (QStringList{"Tip|" + DvdLoadController::kRemoveFilesQuestion,
                                                  "Message|No DVD title(s) found. Maybe not a valid DVD."}));
   }
@@ -183,10 +196,9 @@ TEST_F(DvdWindow, TheRemovalQuestionGuardsListedFilesAndAPlaceWithoutTitlesChang
   EXPECT_FALSE(m_form->waitWindow().isVisible());
 
   // Titles over titles ask nothing.
-  chooseFolder(m_disc->folder);
   {
     testapp::BoxAnswerer yes(QMessageBox::Yes);
-    loadDvd();
+    chooseFolder(m_disc->folder);
     EXPECT_EQ(yes.boxes.size(), 1);
   }
   ASSERT_EQ(m_form->items().count(), 3);
@@ -194,6 +206,42 @@ TEST_F(DvdWindow, TheRemovalQuestionGuardsListedFilesAndAPlaceWithoutTitlesChang
   loadDvd();
   EXPECT_TRUE(none.boxes.isEmpty());
   EXPECT_EQ(m_form->items().count(), 3);
+}
+
+// Choosing a DVD folder or an ISO file in the source menu loads it, and the
+// DVD button names the chosen source; a cancelled choice loads nothing.
+TEST_F(DvdWindow, ChoosingASourceLoadsItAndTheButtonNamesIt) {
+  const QImage before = m_form->DVD_Button->picture().toImage();
+  EXPECT_EQ(m_form->DVD_Button->toolTip(), "Load DVD from " + discSource());
+
+  testapp::BoxAnswerer boxes;
+  dvd().sourceMenu().askIsoFile = [this](QWidget*) { return m_disc->iso; };
+  dvd().sourceMenu().selectIsoAction->trigger();
+  ASSERT_EQ(m_form->items().count(), 3);
+  EXPECT_TRUE(m_form->items().dvdMode());
+  EXPECT_EQ(row(0).DvdSource, m_disc->iso);
+  EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.titlesAndTexts().join("; ").toStdString();
+  EXPECT_EQ(m_form->DVD_Button->toolTip(), "Load DVD from " + m_disc->iso);
+  EXPECT_EQ(DvdLoadController::sourceCaption(m_disc->iso), QFileInfo(m_disc->iso).fileName());
+  EXPECT_EQ(m_form->DVD_Button->accessibleName(), "Load DVD: " + QFileInfo(m_disc->iso).fileName());
+  EXPECT_NE(m_form->DVD_Button->picture().toImage(), before) << "the button shows the chosen source";
+
+  QTest::mouseClick(m_form->Clear_button, Qt::LeftButton);
+  dvd().sourceMenu().askFolder = [](QWidget*, const QString&) { return QString(); };
+  dvd().sourceMenu().selectFolderAction->trigger();
+  EXPECT_TRUE(m_form->items().isEmpty()) << "a cancelled browser loads nothing";
+
+  // The folder that holds VIDEO_TS names a disc folder, chosen either way.
+  EXPECT_EQ(DvdLoadController::sourceCaption("/discs/Holiday/"), "Holiday");
+  EXPECT_EQ(DvdLoadController::sourceCaption("/discs/Holiday/VIDEO_TS/"), "Holiday");
+  EXPECT_EQ(DvdLoadController::sourceCaption("/dev/sr0"), "sr0");
+
+  // After a cleared title list, Add video asks nothing about titles.
+  mainwindowtest::addThroughButton(*m_form, {folder() + "/clip.mp4"});
+  EXPECT_EQ(m_form->items().count(), 1);
+  EXPECT_FALSE(m_form->items().dvdMode());
+  EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.titlesAndTexts().join("; ").toStdString();
+  saveScreenshotIfAsked(*m_form, "dvd-source-chosen.png");
 }
 
 TEST_F(DvdWindow, StreamChoicesChangeTheCurrentTitleAndFollowTheRow) {
@@ -211,12 +259,12 @@ TEST_F(DvdWindow, StreamChoicesChangeTheCurrentTitleAndFollowTheRow) {
 
   pressRow(1);
   EXPECT_EQ(entriesOf(streams().Subtitle_item), QStringList{"N/A"});
-  EXPECT_EQ(entriesOf(streams().audiochannels_item), (QStringList{"Disable", "fr[0x80]"}));
+  EXPECT_EQ(entriesOf(streams().audiochannels_item), (QStringList{"Disable", "fr AC-3 2.0"}));
   EXPECT_EQ(streams().audiochannels_item->currentIndex(), 1);
   EXPECT_FALSE(streams().Deinterlace_check->isChecked());
   EXPECT_EQ(row(1).AudioId, 0x80) << "filling the lists changes no title";
   pressRow(2);
-  EXPECT_EQ(entriesOf(streams().audiochannels_item), (QStringList{"Disable", "Unknow[0xC0]"}));
+  EXPECT_EQ(entriesOf(streams().audiochannels_item), (QStringList{"Disable", "Unknown MPEG 2.0"}));
 
   pressRow(0);
   EXPECT_EQ(streams().Subtitle_item->currentIndex(), 2);
@@ -276,7 +324,7 @@ TEST_F(DvdWindow, ACheckedTitleConvertsWithItsChosenStreams) {
 
   const QStringList outputs = QDir(folder() + "/OutputVideo").entryList(QDir::Files);
   ASSERT_EQ(outputs.size(), 1) << outputs.join(", ").toStdString();
-  EXPECT_TRUE(outputs[0].startsWith("_Title1")) << outputs[0].toStdString();
+  EXPECT_TRUE(outputs[0].startsWith("dvd_Title1")) << outputs[0].toStdString();
   const QString file = folder() + "/OutputVideo/" + outputs[0];
   EXPECT_EQ(streamSummary(file, "a:0", "stream=channels:stream_tags=language"), "2,deu");
   const QString duration = streamSummary(file, "v:0", "format=duration");

@@ -112,7 +112,11 @@ class HostileWindow : public ::testing::Test {
       expected << written.fileName();
       TFFDecoder decoder;
       ASSERT_TRUE(decoder.open(item->WrittenFile)) << decoder.lastError().toStdString();
-      EXPECT_EQ(decoder.facts().videoCodec, "h264");
+      // A sound file converts as sound alone.
+      EXPECT_EQ(decoder.facts().videoCodec, item->isSoundOnly() ? "" : "h264");
+      if (item->isSoundOnly()) {
+        EXPECT_EQ(decoder.facts().audioCodec, "aac");
+      }
       EXPECT_GT(decoder.facts().durationMicros, 0);
       const QString base = QFileInfo(item->SourcePath).completeBaseName();
       if (durations.contains(base)) {

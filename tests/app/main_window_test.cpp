@@ -13,6 +13,8 @@
 #include "profilemenu/ProfileBar.h"
 #include "profilemenu/ProfileMenu.h"
 #include "profilemenu/ProfileUi.h"
+#include "profiles/VolumeChoice.h"
+#include "tasklist/SkippedFilesNotice.h"
 #include "settings/AppSettings.h"
 #include "sources/TaskListLayout.h"
 #include "tasklist/TaskListController.h"
@@ -52,7 +54,9 @@ class MainWindowParts : public testapp::ProgramFolderSuite<MainWindowParts> {
     makeFolder([](const QString& root) {
       const QStringList codecs{"-c:v", "mpeg4", "-c:a", "aac"};
       return testmedia::makeClip(root + "/one.mp4", 1.0, 160, 120, 25, true, codecs) &&
-             testmedia::makeClip(root + "/two.mp4", 1.0, 320, 240, 25, true, codecs);
+             testmedia::makeClip(root + "/two.mp4", 1.0, 320, 240, 25, true, codecs) &&
+             testmedia::runFfmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-ac", "2",
+                                   root + "/tone.wav"});
     });
   }
 
@@ -111,7 +115,7 @@ TEST_F(MainWindowParts, AddedFilesFillThePanelAndATileReachesEveryRow) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return ui.menu()->model().unfoldFinished(); }, 5000));
   const MenuTile tile = ui.menu()->model().currentTiles()[2];
   QTest::mouseMove(surface, tile.home.center());
-  QTest::qWait(30);
+  ASSERT_TRUE(testapp::waitUntil([&] { return ui.menu()->model().unfoldFinished(); }));
   saveScreenshot(&form, "profile-menu-open.png");
 
   QTest::mouseClick(surface, Qt::LeftButton, {}, tile.home.center());
@@ -126,8 +130,7 @@ TEST_F(MainWindowParts, AddedFilesFillThePanelAndATileReachesEveryRow) {
 
   form.Expand_Button->click();
   ASSERT_EQ(form.height(), TForm1::kExpandedHeight);
-  QTest::qWait(30);
-  EXPECT_TRUE(ui.panel()->Video_size1->isVisible());
+  EXPECT_TRUE(testapp::waitUntil([&] { return ui.panel()->Video_size1->isVisible(); }));
   saveScreenshot(&form, "main-window-expanded.png");
 }
 
@@ -189,6 +192,95 @@ TEST_F(MainWindowParts, TheWaitWindowKeepsTheProfileMenuShut) {
   m_form->waitWindow().close();
   QTest::mouseClick(ui.bar(), Qt::LeftButton, {}, QPoint(50, 10));
   EXPECT_TRUE(ui.menu()->isVisible());
+}
+
+// What a row converts with, against what the panel shows.
+void expectRowMatchesPanel(const TDVDItem& row, const ParameterPanel& panel, const char* when) {
+  SCOPED_TRACE(when);
+  EXPECT_EQ(row.AspectText, panel.AspectRatio->currentText());
+  EXPECT_EQ(row.Volume, volumeFromChoiceText(panel.Audio_Volume->currentText()));
+  EXPECT_EQ(QStringLiteral("%1*%2").arg(row.OutputWidth).arg(row.OutputHeight), panel.Video_size1->currentText());
+  EXPECT_EQ(QStringLiteral("%1 kbps").arg(row.AudioBitrate / 1000), panel.audio_quality1->currentText());
+}
+
+// After Clear the panel starts afresh with the new rows; rows added to a list
+// take what the panel shows. Either way the rows convert what is shown.
+TEST_F(MainWindowParts, ThePanelShowsWhatTheRowsConvertWith) {
+  addThroughButton({clip("one.mp4")});
+  ASSERT_EQ(m_form->items().count(), 1);
+  m_form->Expand_Button->click();
+  ParameterPanel& p = panel();
+  p.AspectRatio->setCurrentIndex(p.AspectRatio->findText("16:9"));
+  p.Audio_Volume->setCurrentIndex(p.Audio_Volume->findText("150 %"));
+  chooseAnother(p.Video_size1);
+  QTest::mouseClick(p.VBR_CHECK, Qt::LeftButton);
+  ASSERT_TRUE(p.VBR_CHECK->isChecked());
+  expectRowMatchesPanel(*m_form->items().at(0), p, "after the choices");
+
+  QTest::mouseClick(m_form->Clear_button, Qt::LeftButton);
+  addThroughButton({clip("two.mp4")});
+  ASSERT_EQ(m_form->items().count(), 1);
+  EXPECT_EQ(p.AspectRatio->currentText(), "Auto");
+  EXPECT_EQ(p.Audio_Volume->currentText(), "Keep original");
+  EXPECT_FALSE(p.VBR_CHECK->isChecked());
+  EXPECT_FALSE(p.Vbr_value->isVisible());
+  expectRowMatchesPanel(*m_form->items().at(0), p, "after Clear and a new file");
+
+  p.AspectRatio->setCurrentIndex(p.AspectRatio->findText("4:3"));
+  p.Audio_Volume->setCurrentIndex(p.Audio_Volume->findText("50 %"));
+  chooseAnother(p.Video_size1);
+  addThroughButton({clip("one.mp4")});
+  ASSERT_EQ(m_form->items().count(), 2);
+  EXPECT_EQ(p.AspectRatio->currentText(), "4:3");
+  for (const auto& row : m_form->items()) expectRowMatchesPanel(*row, p, "a file added to the list");
+}
+
+// The volume speaks percent; rows keep the scale on which 256 is the sound
+// as it is, and a stored value between the entries shows as its percent.
+TEST_F(MainWindowParts, VolumeIsChosenInPercent) {
+  addThroughButton({clip("one.mp4"), clip("two.mp4")});
+  ASSERT_EQ(m_form->items().count(), 2);
+  QComboBox* volume = panel().Audio_Volume;
+  QStringList entries;
+  for (int i = 0; i < volume->count(); ++i) entries << volume->itemText(i);
+  EXPECT_EQ(entries, (QStringList{"Keep original", "200 %", "175 %", "150 %", "125 %", "100 %", "75 %", "50 %",
+                                  "25 %", "0 %"}));
+  struct Case {
+    const char* entry;
+    int stored;
+  };
+  for (const Case& c : {Case{"200 %", 512}, Case{"100 %", 256}, Case{"25 %", 64}, Case{"0 %", 0},
+                        Case{"Keep original", -1}}) {
+    volume->setCurrentIndex(volume->findText(c.entry));
+    for (const auto& row : m_form->items()) EXPECT_EQ(row->Volume, c.stored) << c.entry;
+  }
+
+  // A row of the older list's 200 (78 %) fills the panel with that value.
+  for (const auto& row : m_form->items()) row->Volume = 200;
+  QTest::mouseClick(m_form->Clear_button, Qt::LeftButton);
+  addThroughButton({clip("one.mp4")});
+  m_form->items().at(0)->Volume = 200;
+  panel().fill(m_form->catalogue()[size_t(m_form->currentProfile())], *m_form->items().at(0));
+  EXPECT_EQ(volume->currentText(), "78 %");
+  EXPECT_EQ(volume->itemText(volume->currentIndex() - 1), "100 %");
+  EXPECT_EQ(volumeFromChoiceText("78 %"), 200);
+  EXPECT_EQ(volumeFromChoiceText("225"), 225);
+}
+
+// A sound file is added through the button like any source: its row says it
+// has no picture, and the panel and Convert come alive.
+TEST_F(MainWindowParts, ASoundFileIsASource) {
+  addThroughButton({clip("tone.wav")});
+  ASSERT_EQ(m_form->items().count(), 1);
+  EXPECT_TRUE(m_form->taskList()->lastAdd().skipped.empty());
+  const TDVDItem& row = *m_form->items().at(0);
+  EXPECT_TRUE(row.isSoundOnly());
+  EXPECT_EQ(row.DurationText, "00:00:02");
+  const tasklist::RowModel model = tasklist::rowModel(row, 0, true, false);
+  EXPECT_EQ(model.facts[3].text, "Resolution:Sound only");
+  EXPECT_EQ(model.sourceTitle, "tone.wav");
+  EXPECT_TRUE(convert()->isEnabled());
+  EXPECT_FALSE(m_form->taskList()->skippedNotice()->isVisible());
 }
 
 }  // namespace

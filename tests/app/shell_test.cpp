@@ -2,6 +2,10 @@
 #include "controls/DesktopServices.h"
 #include "app/ProductLinks.h"
 #include "app/TForm1.h"
+#include "profilemenu/ParameterPanel.h"
+#include "profilemenu/ProfileUi.h"
+
+#include <QComboBox>
 #include "controls/DesktopOpen.h"
 #include "app/TForm_about.h"
 #include "controls/TForm_wait.h"
@@ -239,6 +243,9 @@ TEST(MainWindow, InformationMenuEntriesOpenTheirTargets) {
   TForm1 form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  // The update check itself is the options dialog's, tested there.
+  QObject::disconnect(&form, &TForm1::latestVersionCheckRequested, nullptr, nullptr);
+  QSignalSpy checks(&form, &TForm1::latestVersionCheckRequested);
 
   const QStringList texts = {"Help Content", "Email Support", "Product Info", "Check Latest Version", "About"};
   QStringList shown;
@@ -251,16 +258,22 @@ TEST(MainWindow, InformationMenuEntriesOpenTheirTargets) {
   for (QAction* entry : entries) {
     QTest::mouseClick(form.Info_Button, Qt::LeftButton);
     ASSERT_TRUE(form.Info_Menu->isVisible());
-    // At the button's (0, 30) point, pushed left only when the screen ends there.
-    const QPoint anchor = form.Info_Button->mapToGlobal(QPoint(0, 30));
+    // Under the button and over the window: its right edge at the button's.
+    const QPoint anchor = form.Info_Button->mapToGlobal(QPoint(form.Info_Button->width(), 30));
     EXPECT_EQ(form.Info_Menu->pos().y(), anchor.y());
-    EXPECT_LE(form.Info_Menu->pos().x(), anchor.x());
+    // (pushed left only where the screen ends first)
+    EXPECT_EQ(form.Info_Menu->geometry().right() + 1,
+              std::min(anchor.x(), form.screen()->availableGeometry().right() + 1));
+    EXPECT_GE(form.Info_Menu->pos().x(), form.mapToGlobal(QPoint(0, 0)).x());
     QTest::mouseClick(form.Info_Menu, Qt::LeftButton, {}, form.Info_Menu->actionGeometry(entry).center());
     EXPECT_FALSE(form.Info_Menu->isVisible());
   }
-  EXPECT_EQ(desktop.calls,
-            QStringList({"file " + programFolder() + "Help.html", "url mailto:" + links::kSupportAddress,
-                         "url " + links::kProductPage, "url " + links::kLatestVersionPage}));
+  // The help file and its sections; no web address; the last entry runs the update check.
+  EXPECT_EQ(desktop.calls, QStringList({"file " + programFolder() + "Help.html",
+                                        "url " + links::helpUrl("support").toString(),
+                                        "url " + links::helpUrl("start").toString()}));
+  EXPECT_EQ(checks.count(), 1);
+  for (const QString& call : desktop.calls) EXPECT_FALSE(call.contains("http")) << call.toStdString();
 
   // A desktop that cannot open the page leaves the address with the user.
   desktop.answer = false;
@@ -269,8 +282,7 @@ TEST(MainWindow, InformationMenuEntriesOpenTheirTargets) {
     QTest::mouseClick(form.Info_Button, Qt::LeftButton);
     QTest::mouseClick(form.Info_Menu, Qt::LeftButton, {}, form.Info_Menu->actionGeometry(form.ProductInfo1).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.boxes.isEmpty(); }, 5000));
-    EXPECT_EQ(answerer.boxes[0].text, couldNotOpenText(links::kProductPage));
-    EXPECT_TRUE(answerer.boxes[0].text.contains(links::kProductPage));
+    EXPECT_EQ(answerer.boxes[0].text, couldNotOpenText(links::helpUrl("start").toLocalFile()));
   }
   setProgramFolderOverride(QString());
 }
@@ -307,7 +319,8 @@ TEST(MainWindow, AboutIsModalCentredAndOpensItsLinks) {
   QTest::mouseClick(form.Info_Menu, Qt::LeftButton, {}, form.Info_Menu->actionGeometry(form.About1).center());
   EXPECT_TRUE(checked);
   EXPECT_FALSE(about.isVisible());
-  EXPECT_EQ(desktop.calls, QStringList({"url " + links::kHomePage, "url " + links::kProductPage}));
+  EXPECT_EQ(desktop.calls,
+            QStringList({"url " + links::helpUrl().toString(), "url " + links::helpUrl("start").toString()}));
 }
 
 TEST(WaitWindow, CentresOverTheMainWindowOrTheEditorAndAnimatesWhileShown) {
@@ -434,11 +447,11 @@ TEST(Screenshots, WindowsAndArtwork) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QTest::mouseMove(form.ADD_Button, QPoint(60, 30));
-  QTest::qWait(400);
+  testapp::waitUntil([&] { return form.ADD_Button->fadeLevel() == FadeLevel::kMax; }, 2000);
   form.grab().save(out + "main_compact.png");
   QTest::mouseClick(form.Expand_Button, Qt::LeftButton);
   form.LOGO_panel->hide();
-  QTest::qWait(100);
+  testapp::waitUntil([&] { return form.profileUi()->panel()->Video_size1->isVisible(); }, 2000);
   form.grab().save(out + "main_expanded.png");
   TForm_about about;
   about.grab().save(out + "about.png");

@@ -76,7 +76,7 @@ TEST(Startup, EachMissingPieceEndsStartUpWithItsCode) {
     EXPECT_GT(form.catalogue().size(), 50u);
     EXPECT_EQ(form.currentProfile(), 0);  // stored index outside the catalogue
     EXPECT_EQ(form.EDIT1->text(), dir.path() + "/OutputVideo/");
-    EXPECT_TRUE(form.EDIT1->isReadOnly());
+    EXPECT_FALSE(form.EDIT1->isReadOnly()) << "a folder can be typed or pasted";
     EXPECT_EQ(form.size(), QSize(877, 516));
   }
   EXPECT_EQ(startupFailureMessage(StartupFailure::PlayerEngine),
@@ -113,21 +113,22 @@ TEST(Startup, FirstShowCountsTheStartDayOnceAndCentres) {
   ASSERT_EQ(form.FormCreate(), StartupFailure::None);
   QSignalSpy due(&form, &TForm1::updateCheckDue);
   form.show();
-  QTest::qWait(20);
-  EXPECT_EQ(due.count(), 1);  // "Every Day" and a new day
+  ASSERT_TRUE(testapp::waitUntil([&] { return due.count() == 1; }));  // "Every Day" and a new day
   ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestedPaths.isEmpty(); }, 15000));
   EXPECT_EQ(server.requestedPaths, QStringList{"/manifest.txt"});
   QTest::qWait(100);
   EXPECT_TRUE(answerer.boxes.isEmpty());
   EXPECT_EQ(settings::lastStartDate(), QDate::currentDate().toString("yyyy-MM-dd"));
   EXPECT_EQ(settings::startDayCount(), 0);
-  form.hide();
-  form.move(0, 0);
-  form.show();
-  QTest::qWait(20);
-  EXPECT_EQ(due.count(), 1);
   const QRect screen = form.screen()->geometry();
   EXPECT_EQ(form.pos(), centredPosition(screen, form.size()));
+  // A later show (after the clip editor) leaves the window where the user put it.
+  form.hide();
+  form.move(40, 30);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(due.count(), 1);
+  EXPECT_EQ(form.pos(), QPoint(40, 30));
   EXPECT_EQ(server.requestedPaths.size(), 1);
   setProgramFolderOverride(QString());
 }
@@ -165,8 +166,7 @@ TEST(Startup, ASecondStartRaisesTheFirstWindowOnlyForTheSameExecutable) {
   QObject::connect(&first, &SingleInstance::activationRequested, &form, &TForm1::activateFromSecondInstance);
   QSignalSpy requests(&first, &SingleInstance::activationRequested);
   form.showMinimized();
-  QTest::qWait(20);
-  ASSERT_TRUE(form.isMinimized());
+  ASSERT_TRUE(testapp::waitUntil([&] { return form.isMinimized(); }));
 
   EXPECT_TRUE(SingleInstance::notifyRunningInstance(name, "/somewhere/else/ferrowind"));
   ASSERT_TRUE(requests.wait(3000));
@@ -197,10 +197,7 @@ TEST(Startup, TheRealProgramRunsOnceAndASecondStartExitsSilently) {
   first.start(dir.filePath("ferrowind"), {});
   ASSERT_TRUE(first.waitForStarted());
   // Wait until the first instance has taken the name.
-  QElapsedTimer clock;
-  clock.start();
-  while (!QFile::exists(runtime.filePath("Quillbeck Halvorn")) && clock.elapsed() < 15000) QTest::qWait(50);
-  ASSERT_TRUE(QFile::exists(runtime.filePath("Quillbeck Halvorn")));
+  ASSERT_TRUE(testapp::waitUntil([&] { return QFile::exists(runtime.filePath("Quillbeck Halvorn")); }, 15000));
 
   QProcess second;
   second.setProcessEnvironment(env);

@@ -105,9 +105,9 @@ TEST(CliUsage, MistakesEndWithStatusTwoInOneLineThatNamesTheRealOptions) {
   } cases[] = {
       {{"convert", "a.mp4", "--profil", "3"},
        "unknown option --profil: the options of convert are --profile, --output, --batch, --merge, --stall-limit, --dvd, "
-       "--main-movie, --title, --set (see \"ferrowind-cli convert --help\")"},
+       "--main-movie, --episodes, --min-length, --title, --chapters, --set (see \"ferrowind-cli convert --help\")"},
       {{"info", "a.mp4", "--json"}, "unknown option --json: info takes no options"},
-      {{"dvd", "/dev/sr0", "--title", "1"}, "the options of dvd are --load, --main-movie, --profile"},
+      {{"dvd", "/dev/sr0", "--title", "1"}, "the options of dvd are --load, --main-movie, --episodes, --min-length, --profile"},
       {{"probe", "a.mp4", "--profile"}, "--profile needs a value (--profile N)"},
       {{"update", "--check", "--check"}, "--check is given twice"},
       {{"--verbose", "info"}, "unknown option --verbose: before a verb only --help and --version"},

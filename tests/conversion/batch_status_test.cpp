@@ -65,11 +65,11 @@ TEST(BatchStatus, TextsOfTheRun) {
   EXPECT_EQ(titleOpenErrorText("No such file"), "Title open error: No such file");
   EXPECT_EQ(cannotConvertText("Unknown encoder 'x'"), "Cannot do convert, Error: Unknown encoder 'x'");
   EXPECT_EQ(taskFailedText("/out/a.mp4"), "Title /out/a.mp4 can not be convert, click 'Ok' button continue.");
-  EXPECT_EQ(openFolderQuestion(2), "2 tasks has been finished.\rDo you want to open output folder?");
-  EXPECT_EQ(openFolderQuestion(1), "1 task has been finished.\rDo you want to open output folder?");
-  EXPECT_EQ(openFolderQuestion(0), "\rDo you want to open output folder?");
+  EXPECT_EQ(openFolderQuestion(2), "2 tasks have finished.\rDo you want to open the output folder?");
+  EXPECT_EQ(openFolderQuestion(1), "1 task has finished.\rDo you want to open the output folder?");
+  EXPECT_EQ(openFolderQuestion(0), "\rDo you want to open the output folder?");
   EXPECT_EQ(completionActionCaptions().size(), 6);
-  EXPECT_EQ(completionActionCaptions().at(3), "Exit and Open Destinaltion Folder");
+  EXPECT_EQ(completionActionCaptions().at(3), "Exit and Open Destination Folder");
 }
 
 // Short by more than 2 s and by more than 5 %: both, or it is the ordinary

@@ -55,6 +55,8 @@ TDVDItem everyFieldSet() {
   item.ToChapter = 9;
   item.AudioId = 129;
   item.SubtitleId = 33;
+  item.Angle = 2;
+  item.ForcedSubtitlesOnly = true;
   item.AudioChannels = 6;
   item.Deinterlace = true;
   item.TitleNumber = 4;
@@ -139,15 +141,16 @@ TDVDItem everyFieldSet() {
 
 // That item as JSON text, keys sorted.
 const char* const kEveryFieldJson =
-    R"({"AspectText":"16:9","AudioBitrate":128000,"AudioChannels":6,"AudioEncoder":"aac","AudioId":129,)"
-    R"("AudioTrackChoice":1,"AudioTracks":[3,1],"Blue":-112,"Blur":105,"Brightness":-101,"BurnSubtitle":1,"ChannelCount":7,"Checked":true,)"
+    R"({"Angle":2,"AspectText":"16:9","AudioBitrate":128000,"AudioChannels":6,"AudioEncoder":"aac","AudioId":129,)"
+    R"("AudioTrackChoice":1,"AudioTracks":[3,1],"Blue":-112,"Blur":105,"Brightness":-101,"BurnSubtitle":1,)"
+    R"("ChannelCount":7,"Checked":true,)"
     R"("Contrast":-103,"CropBottom":212,"CropEnabled":true,"CropLeft":209,"CropRight":210,)"
     R"("CropSavedBottom":204,"CropSavedLeft":201,"CropSavedRight":202,"CropSavedTop":203,)"
     R"("CropScaleX":1.25,"CropScaleY":0.75,"CropTop":211,"CropViewBottom":208,"CropViewLeft":205,)"
     R"("CropViewRight":206,"CropViewTop":207,"Deinterlace":true,"DurationMicros":5025500000,)"
     R"("DurationText":"01:23:45","ElapsedMicros":7000000003,"Emboss":107,"EstimatedSizeText":"700.0 MB",)"
     R"("Extension":".mp4","FileSizeText":"4.2 GB","FlipHorizontal":true,"FlipVertical":false,)"
-    R"("FrameRate":23.976,"FromChapter":2,"Green":111,)"
+    R"("ForcedSubtitlesOnly":true,"FrameRate":23.976,"FromChapter":2,"Green":111,)"
     R"("HasEffects":true,"Mosaic":102,"Noise":108,"OldFilm":109,"OutputBaseName":"Movie_T4",)"
     R"("OutputFileName":"Movie_T4_Output_1","OutputHeight":360,"OutputWidth":640,)"
     R"("PositionMicros":4000000001,"ProfileIndex":12,"ProfileName":"MP4 - MPEG-4","ProgressPercent":42,)"
@@ -156,7 +159,8 @@ const char* const kEveryFieldJson =
     R"("SourceBitrate":9800000001,"SourceChannels":5,"SourceExtension":"DVD","SourceFrameRate":29.97,)"
     R"("SourceHeight":480,"SourcePath":"/discs/Movie","SourceSampleRate":48000,)"
     R"("SourceVideoCodec":"mpeg2video","SourceWidth":704,"StatusText":"Ready","SubtitleChoice":3,)"
-    R"("SubtitleId":33,"SubtitleTracks":[2],"TitleInfo":{"AspectCode":1,"AudioStreamCount":2,"ChapterCount":17,)"
+    R"("SubtitleId":33,"SubtitleTracks":[2],"TitleInfo":{"AngleCount":0,"AspectCode":1,"AudioStreamCount":2,)"
+    R"("ChapterCount":17,"DuplicateOf":0,"PlaysTitles":[],)"
     R"("SubtitleStreamCount":3,"TitleSeconds":5025.5,"VideoHeight":576,"VideoWidth":720},)"
     R"("TitleNumber":4,"ToChapter":9,"TotalMicros":6000000002,"TrimEnd":9000000005,)"
     R"("TrimStart":8000000004,"VideoBitrate":3000000000,"VideoEncoder":"mpeg4","Volume":200})";

@@ -66,7 +66,7 @@ TEST(DvdTitleLoader, AllMoviesListsEveryTitleAndChecksTheLongest) {
     const TDVDItem& item = *result.items[size_t(i)];
     EXPECT_EQ(item.Checked, checked[i]);
     EXPECT_EQ(item.TitleNumber, i + 1);
-    EXPECT_EQ(item.OutputBaseName, QString("_Title%1").arg(i + 1));
+    EXPECT_EQ(item.OutputBaseName, QString("Title%1").arg(i + 1));
     EXPECT_EQ(item.DvdSource, disc->iso);
     EXPECT_EQ(item.SourceSampleRate, 48000);
     EXPECT_EQ(item.SourceChannels, 2);
@@ -98,7 +98,7 @@ TEST(DvdTitleLoader, MainMovieKeepsTheEquallyLongestTitles) {
   EXPECT_EQ(progress, QStringList(3, "1/1 Add: 1 / 1"));
   ASSERT_EQ(result.items.size(), 2u);
   EXPECT_EQ(result.items[0]->TitleNumber, 2);
-  EXPECT_EQ(result.items[0]->OutputBaseName, "_Title2");
+  EXPECT_EQ(result.items[0]->OutputBaseName, "Title2");
   EXPECT_EQ(result.items[1]->TitleNumber, 3);
   EXPECT_TRUE(result.items[0]->Checked && result.items[1]->Checked);
   EXPECT_EQ(result.timings.probeOpens, 2);
@@ -148,11 +148,13 @@ TEST(DvdTitleLoader, ATitleWithoutChaptersIsListedUnprobed) {
   EXPECT_TRUE(result.items[0]->Checked);
 }
 
-TEST(VolumeLabel, OnlyADriveNamesItsTitlesAfterItsVolume) {
-  REQUIRE_SAMPLE_DISC(disc);
-  EXPECT_EQ(discVolumeIdentifier(disc->iso), "FERROWIND_SAMPLE");
-  EXPECT_EQ(dvdSourceVolumeLabel(disc->iso), "");
-  EXPECT_EQ(dvdSourceVolumeLabel(disc->folder), "");
+TEST(VolumeLabel, ImagesGoByTheirLabelAndFoldersByTheirName) {
+  REQUIRE_COMPLEX_DISC(disc);
+  EXPECT_EQ(discVolumeIdentifier(disc->iso), "PAL_COMPLEX");
+  EXPECT_EQ(dvdSourceVolumeLabel(disc->iso), "PAL_COMPLEX");
+  EXPECT_EQ(dvdSourceVolumeLabel(disc->folder), "COMPLEX_FOLDER");
+  EXPECT_EQ(dvdSourceVolumeLabel(disc->folder + "/"), "COMPLEX_FOLDER");
+  EXPECT_EQ(dvdSourceVolumeLabel(disc->folder + "/VIDEO_TS"), "COMPLEX_FOLDER");
   EXPECT_EQ(dvdSourceVolumeLabel("/dev/nosuchdrive"), "");
 }
 

@@ -55,6 +55,47 @@ TEST(ReaderFields, LanguageIsTwoLowerCaseLettersOrUnknown) {
   EXPECT_EQ(languageText(1, (0xFF << 8) | 'a'), "???");
 }
 
+TEST(ReaderFields, PaletteEntriesTurnFromVideoRangeYCrCbIntoRgb) {
+  const struct {
+    uint32_t yCrCb, rgb;
+  } cases[] = {{0x108080, 0x000000}, {0xEB8080, 0xFFFFFF}, {0xD19211, 0xFDFD01}, {0x51F05A, 0xFF0000}};
+  for (const auto& c : cases) {
+    const uint32_t rgb = paletteRgb(c.yCrCb);
+    SCOPED_TRACE(testing::Message() << std::hex << c.yCrCb << " -> " << rgb);
+    for (int shift : {16, 8, 0}) EXPECT_NEAR(int((rgb >> shift) & 0xff), int((c.rgb >> shift) & 0xff), 3);
+  }
+}
+
+// Titles by the cells they play: copies point at the lowest title, a play all
+// lists its episodes, and neither a repeat nor a part of an episode counts.
+TEST(ReaderFields, TitlesRelateByTheCellsTheyPlay) {
+  const CellRun a{1, 0, 9}, b{1, 10, 19}, c{1, 20, 29}, d{2, 0, 9}, half{1, 0, 4};
+  struct Case {
+    const char* what;
+    std::vector<std::vector<CellRun>> titles;
+    std::vector<int> duplicateOf;
+    std::vector<std::vector<int>> plays;
+  };
+  const Case cases[] = {
+      {"play all over three", {{a}, {b}, {c}, {a, b, c}}, {0, 0, 0, 0}, {{}, {}, {}, {1, 2, 3}}},
+      {"copy of an episode", {{a}, {b}, {a, b}, {b}}, {0, 0, 0, 2}, {{}, {}, {1, 2}, {}}},
+      {"repeated cells", {{a}, {b}, {b, a, a}}, {0, 0, 0}, {{}, {}, {}}},
+      {"same blocks, other title set", {{a}, {d}}, {0, 0}, {{}, {}}},
+      {"an unreadable title relates to none", {{}, {}, {a}}, {0, 0, 0}, {{}, {}, {}}},
+      {"cells left over", {{a}, {b}, {a, b, c}}, {0, 0, 0}, {{}, {}, {}}},
+      {"the longest episode wins", {{half}, {a}, {b}, {a, b}}, {0, 0, 0, 0}, {{}, {}, {}, {2, 3}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::vector<TitleRelation> relations = relateTitles(k.titles);
+    ASSERT_EQ(relations.size(), k.titles.size());
+    for (size_t i = 0; i < relations.size(); ++i) {
+      EXPECT_EQ(relations[i].duplicateOf, k.duplicateOf[i]) << "title " << i + 1;
+      EXPECT_EQ(relations[i].plays, k.plays[i]) << "title " << i + 1;
+    }
+  }
+}
+
 namespace {
 
 quint32 bigEndianAt(const QByteArray& bytes, qint64 at, int size) {
@@ -120,4 +161,61 @@ TEST(ReaderDiscs, IfoDamageThatAbortsTheLibraryCostsOnlyTheTitles) {
     ASSERT_TRUE(testmedia::writeFile(copy + "/VIDEO_TS/VIDEO_TS.IFO", c.bytes));
     EXPECT_TRUE(titlesOf(copy, &readTitlesApart).empty());
   }
+}
+
+namespace {
+
+std::vector<int> playsOf(const TDVDTitleInfo& info) {
+  return std::vector<int>(info.PlaysTitles, info.PlaysTitles + info.PlaysTitleCount);
+}
+
+}  // namespace
+
+// What the complex disc's program chains say, title by title.
+TEST(ReaderDiscs, TheComplexDiscIsReadAsItsChainsPlayIt) {
+  REQUIRE_COMPLEX_DISC(disc);
+  const std::vector<TitleEntry> titles = titlesOf(disc->folder, &readTitlesApart);
+  ASSERT_EQ(titles.size(), 10u);
+  for (const TitleEntry& title : titles) EXPECT_TRUE(title.valid);
+
+  // Only the streams each chain marks available, though the set declares more.
+  const TDVDTitleInfo& main = titles[0].info;
+  EXPECT_EQ(main.ChapterCount, 12);
+  EXPECT_EQ(main.AudioStreamCount, 2);
+  ASSERT_EQ(main.SubtitleStreamCount, 2);
+  EXPECT_EQ(main.SubtitleStreams[1].StreamId, 0x21);
+  const TDVDTitleInfo& extra = titles[1].info;
+  EXPECT_EQ(extra.SubtitleStreamCount, 0);
+  // dvdauthor marks every sound of the set available, though the title's
+  // video files carry "en" alone: the conversion finds "de" absent.
+  EXPECT_EQ(extra.AudioStreamCount, 2);
+
+  // The subpicture's yellow is in the title's palette.
+  ASSERT_TRUE(main.PaletteKnown);
+  const bool yellow = std::any_of(main.Palette, main.Palette + DVD_PALETTE_SIZE, [](uint32_t rgb) {
+    return (rgb >> 16 & 0xff) > 200 && (rgb >> 8 & 0xff) > 200 && (rgb & 0xff) < 60;
+  });
+  EXPECT_TRUE(yellow);
+
+  // dvdauthor starts a chapter at a group of pictures (12 pictures, 480 ms).
+  for (int c = 0; c < 12; ++c) EXPECT_NEAR(main.ChapterStartMillis[c], 1000 * c, 480) << "chapter " << c + 1;
+  EXPECT_EQ(main.AngleCount, 1);
+  EXPECT_EQ(titles[9].info.AngleCount, 2);
+  EXPECT_EQ(main.TitleSet, 1);
+  EXPECT_EQ(titles[2].info.TitleSet, 2);
+
+  EXPECT_EQ(playsOf(titles[5].info), (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(titles[6].info.DuplicateOf, 4);
+  for (int i : {0, 1, 2, 3, 4, 5, 7, 8, 9}) {
+    EXPECT_EQ(titles[size_t(i)].info.DuplicateOf, 0) << "title " << i + 1;
+    if (i != 5) {
+      EXPECT_EQ(titles[size_t(i)].info.PlaysTitleCount, 0) << "title " << i + 1;
+    }
+  }
+  // The play all plays the blocks of its episodes; the repeat plays its first
+  // cell twice and its second not at all.
+  EXPECT_EQ(titles[5].info.PlayedBlocks,
+            titles[2].info.PlayedBlocks + titles[3].info.PlayedBlocks + titles[4].info.PlayedBlocks);
+  EXPECT_GT(titles[7].info.PlayedBlocks, 0);
+  EXPECT_NEAR(titles[7].info.ChapterStartMillis[2], 2000, 80);
 }

@@ -77,7 +77,8 @@ TEST(DvdInputText, RefusesBadTextsWithAReason) {
       {"opendvd:/dev/sr0", "\"|\""},
       {"opendvd:|" + fields, "no DVD source"},
       {"opendvd:/dev/sr0|1|1|1", "Key=Value"},
-      {"opendvd:/d|" + fields + ",Angle=1", "unknown key 'Angle'"},
+      {"opendvd:/d|" + fields + ",Speed=1", "unknown key 'Speed'"},
+      {"opendvd:/d|" + fields + ",Angle=2,Angle=2", "given twice"},
       {"opendvd:/d|" + fields + ",Title=1", "twice"},
       {"opendvd:/d|Title=1,FromChapter=1,ToChapter=2,AudioID=128,SubtitleID=0,AudioChannels=2", "'Deinterlace' is missing"},
       {"opendvd:/d|" + QString(fields).replace("Title=1", "Title=0"), "out of range"},
@@ -122,6 +123,78 @@ TEST(DvdInputText, RetriesStartChaptersUntilOneOpens) {
   bool called = false;
   EXPECT_TRUE(openWithChapterRetry(titleItem(0), "/dvd/", [&](const QString&) { return called = true; }).isEmpty());
   EXPECT_FALSE(called);
+}
+
+// The retry stays inside the item's chapter range, which it keeps at both ends.
+TEST(DvdInputText, RetryStartsAtTheRangeAndEndsAtItsLastChapter) {
+  TDVDItem item = titleItem(12);
+  item.FromChapter = 3;
+  item.ToChapter = 5;
+  std::vector<int> tried;
+  EXPECT_TRUE(openWithChapterRetry(item, "/dvd/", [&](const QString& text) {
+                const auto input = parseDvdInputText(text, nullptr);
+                EXPECT_EQ(input->toChapter, 5);
+                tried.push_back(input->fromChapter);
+                return false;
+              }).isEmpty());
+  EXPECT_EQ(tried, (std::vector<int>{3, 4, 5}));
+  item.ToChapter = 13;
+  EXPECT_TRUE(openWithChapterRetry(item, "/dvd/", [&](const QString&) { return true; }).isEmpty())
+      << "a range past the title opens nothing";
+}
+
+TEST(DvdInputText, ChapterRangesAreCheckedAgainstTheTitle) {
+  const struct {
+    int from, to;
+    bool ok;
+    const char* reasonPart;
+  } cases[] = {{0, 0, true, ""}, {3, 5, true, ""}, {12, 12, true, ""}, {5, 3, false, "comes after"},
+               {11, 13, false, "has 12 chapters"}};
+  for (const auto& c : cases) {
+    TDVDItem item = titleItem(12);
+    item.FromChapter = c.from;
+    item.ToChapter = c.to;
+    ChapterRange range;
+    QString reason;
+    EXPECT_EQ(chapterRangeOf(item, &range, &reason), c.ok) << c.from << "-" << c.to;
+    EXPECT_TRUE(reason.contains(c.reasonPart)) << reason.toStdString();
+    if (c.ok && c.from > 0) {
+      EXPECT_EQ(range.from, c.from);
+    }
+  }
+  const struct {
+    const char* text;
+    bool ok;
+    int from, to;
+  } texts[] = {{"3-5", true, 3, 5}, {"4", true, 4, 4}, {"5-3", false, 0, 0}, {"0-2", false, 0, 0},
+               {"a-b", false, 0, 0}, {"1-2-3", false, 0, 0}, {"-2", false, 0, 0}, {"", false, 0, 0}};
+  for (const auto& t : texts) {
+    ChapterRange range;
+    QString reason;
+    EXPECT_EQ(parseChapterRange(t.text, &range, &reason), t.ok) << t.text;
+    if (t.ok) {
+      EXPECT_EQ(range.from, t.from);
+      EXPECT_EQ(range.to, t.to);
+    } else {
+      EXPECT_FALSE(reason.isEmpty());
+    }
+  }
+}
+
+TEST(DvdInputText, AnAngleIsWrittenOnlyPastTheFirst) {
+  TDVDItem item = titleItem(12);
+  item.Angle = 0;
+  EXPECT_EQ(dvdInputText(dvdInputOf(item, "D:\\", 1)), kExample) << "the first angle keeps the text as it was";
+  item.Angle = 3;
+  const QString text = dvdInputText(dvdInputOf(item, "/d/", 1));
+  EXPECT_TRUE(text.endsWith(",Angle=3")) << text.toStdString();
+  const std::optional<DvdInput> parsed = parseDvdInputText(text, nullptr);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->angle, 3);
+  EXPECT_EQ(parseDvdInputText(kExample, nullptr)->angle, 1);
+  QString reason;
+  EXPECT_FALSE(parseDvdInputText(QString(text).replace("Angle=3", "Angle=10"), &reason));
+  EXPECT_TRUE(reason.contains("out of range")) << reason.toStdString();
 }
 
 TEST(DvdInputText, TitleKeepsTheSourceItWasLoadedFrom) {

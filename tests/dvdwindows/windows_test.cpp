@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,6 +77,31 @@ TEST_F(DvdWindowsTest, LoadModeWindowWritesTheChoicesOnOkOnly) {
   // A window made later starts from what was stored: "Main Movie".
   TForm_loaddvd again;
   EXPECT_TRUE(again.RadioButton1->isChecked());
+  EXPECT_FALSE(again.MinLength_edit->isEnabled()) << "the minimum length is for \"All Movies\"";
+}
+
+TEST_F(DvdWindowsTest, LoadModeWindowOffersEpisodesAndAMinimumLength) {
+  EXPECT_EQ(settings::loadDvdMinLength(), 0) << "nothing is hidden unasked";
+  TForm_loaddvd form;
+  EXPECT_EQ(form.RadioButton3->text(), "Episodes");
+  EXPECT_EQ(form.MinLength_edit->value(), 0);
+  EXPECT_TRUE(form.MinLength_edit->isEnabled());
+  form.MinLength_edit->setValue(5);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::mouseClick(form.Ok_button, Qt::LeftButton);
+  EXPECT_EQ(settings::loadDvdMinLength(), 5);
+  EXPECT_FALSE(settings::loadDvdEpisodes());
+
+  form.show();
+  form.RadioButton3->click();
+  EXPECT_FALSE(form.MinLength_edit->isEnabled());
+  QTest::mouseClick(form.Ok_button, Qt::LeftButton);
+  EXPECT_TRUE(settings::loadDvdEpisodes());
+  EXPECT_FALSE(settings::loadDvdAllMovies());
+  TForm_loaddvd again;
+  EXPECT_TRUE(again.RadioButton3->isChecked());
+  EXPECT_EQ(again.MinLength_edit->value(), 5);
 }
 
 TEST_F(DvdWindowsTest, ProgressWindowButtonsAskLoadingToStop) {

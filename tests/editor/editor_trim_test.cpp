@@ -36,6 +36,7 @@ TEST_F(TrimTest, DraggedMarkersGiveTheirTimesAndShowTheFrameThere) {
   EXPECT_EQ(item().TrimStart, 10000000);
   EXPECT_EQ(m_form->trim().Edit1->text(), "00:00:10");
   EXPECT_EQ(m_form->trim().Label3->text(), "00:01:00");
+  EXPECT_EQ(m_form->trim().Label4->text(), QStringLiteral("Cut time\uFF1A"));
   // The release seeks and shows the frame at the start.
   EXPECT_EQ(m_form->frameSource().positionMicros(), 10000000);
   EXPECT_EQ(m_form->playback().Label8->text(), "00:00:10");

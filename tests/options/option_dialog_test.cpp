@@ -16,6 +16,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +71,30 @@ TEST_F(OptionDialog, AFirstStartShowsTheDefaultsAndWritesNothing) {
   EXPECT_FALSE(d.ComboBox1->isVisible());
   EXPECT_EQ(d.ComboBox1->currentText(), "Open Destination Folder");
   EXPECT_FALSE(QFileInfo::exists(m_folder + "Se001.ini"));
+}
+
+// An unchosen priority shows its ring on the dark dialog, and a chosen one
+// its dot: the indicator stands out from the ground around it.
+TEST_F(OptionDialog, RadioButtonsShowOnTheDarkGround) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  for (int i : {0, 3}) {
+    SCOPED_TRACE(i);
+    QRadioButton* button = m_dialog->priorityButtons[i];
+    EXPECT_EQ(button->isChecked(), i == 3);
+    const QImage picture = button->grab().toImage();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QRect indicator = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+    ASSERT_TRUE(indicator.isValid());
+    const QColor ground = picture.pixelColor(indicator.right() + 2, picture.height() - 1);
+    int brightest = 0;
+    for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+      for (int x = indicator.left(); x <= indicator.right(); ++x) {
+        brightest = std::max(brightest, qGray(picture.pixel(x, y)) - qGray(ground.rgb()));
+      }
+    }
+    EXPECT_GT(brightest, 60) << "the indicator is hardly brighter than the ground";
+  }
 }
 
 TEST_F(OptionDialog, EachChangeIsStoredAtOnceAndTheBatchCountSurvivesCancel) {

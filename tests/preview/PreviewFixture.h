@@ -94,6 +94,9 @@ class PreviewTest : public ::testing::Test {
     item.TitleInfo.AspectCode = aspectCode;
     item.TitleInfo.ChapterCount = chapterCount;
     item.TitleInfo.TitleSeconds = seconds;
+    // As a load leaves a title: all of its chapters.
+    item.FromChapter = 1;
+    item.ToChapter = chapterCount;
     m_items.setCurrentRow(m_items.count() - 1);
     const int64_t length = int64_t(seconds * kSecond);
     m_panel->setSource(dvdInputText(dvdInputOf(item, path, 1)), length, formatTimeText(length));

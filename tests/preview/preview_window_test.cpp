@@ -50,7 +50,7 @@ TEST_F(PreviewTest, ControlsStartAsDesigned) {
   EXPECT_EQ(p.bsSkinTrackBar1->maximum(), 279);
   EXPECT_EQ(p.bsSkinTrackBar1->value(), 0);
   EXPECT_FALSE(p.bsSkinTrackBar1->isEnabled());
-  EXPECT_FALSE(p.bsSkinTrackBar1->JumpWhenClick());
+  EXPECT_TRUE(p.bsSkinTrackBar1->JumpWhenClick());
   EXPECT_EQ(p.Gauge1->width(), 0);
   EXPECT_EQ(p.bsSkinTrackBar2->maximum(), 128);
   EXPECT_EQ(p.bsSkinTrackBar2->value(), 80);
@@ -219,15 +219,20 @@ TEST_F(PreviewTest, DragWhilePausedStaysPausedAndReleaseAtTheEndSeeksToTheLength
   EXPECT_TRUE(m_panel->Play_Button->isVisible());
 }
 
-TEST_F(PreviewTest, ClickOnThePositionBarDoesNotJump) {
+TEST_F(PreviewTest, AClickOnThePositionBarSeeksThere) {
   chooseFile(playermedia::clip("clip100s.mp4"), 100 * kSecond);
   ASSERT_NO_FATAL_FAILURE(playAndWaitForPicture());
   QTest::mouseClick(m_panel->Pause_Button, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_panel->Play_Button->isVisible(); }, 3000));
   SkinTrackBar* bar = m_panel->bsSkinTrackBar1;
-  const int before = bar->value();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 5, bar->height() / 2));
-  EXPECT_EQ(bar->value(), before);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->handleCentreFor(209), bar->height() / 2));
+  EXPECT_NEAR(bar->value(), 209, 2);
   EXPECT_FALSE(m_panel->seekState().SeekDragging);
+  // 209 of 279 of 100 s: about 75 s, reached exactly by the release's seek.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::llabs(player().positionMicros() - 75 * kSecond) < kSecond; }, 5000))
+      << player().positionMicros();
+  QTest::qWait(200);
+  EXPECT_TRUE(player().isPaused()) << "a paused player stays paused";
 }
 
 TEST_F(PreviewTest, VolumeBarJumpsFillsItsGaugeAndSetsThePlayer) {

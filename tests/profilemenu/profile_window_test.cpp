@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace ferrowind;
 
 namespace {
@@ -171,8 +173,23 @@ TEST_F(ProfileWindow, ChoosingTheCurrentDefaultLeavesTheSlotsAlone) {
   EXPECT_EQ(readRecentSlots(int(shippedCatalogue().size())), slotsOf({3, current, 20}));
   EXPECT_EQ(m_items.at(0)->ProfileIndex, current);
   IniFile ini = settings::settingsFile();
-  EXPECT_EQ(ini.readString(QStringLiteral("LastClick"), QStringLiteral("Root"), QString()), "Bold");
+  EXPECT_EQ(ini.readString(QStringLiteral("LastClick"), QStringLiteral("Root"), QString()), "480x320");
   EXPECT_FALSE(m_ui->menu()->isVisible());
+}
+
+// A page named by a picture size holds only profiles of that size.
+TEST_F(ProfileWindow, SizePagesHoldTheirSize) {
+  addItem(320, 240, true);
+  createWindow(0);
+  openMenu();
+  for (int page = 2; page <= 5; ++page) {
+    showPage(page);
+    const TMYPages& shown = m_ui->menu()->model().page(page);
+    ASSERT_FALSE(shown.Tiles.empty()) << page;
+    for (const MenuTile& tile : shown.Tiles) {
+      EXPECT_TRUE(tile.caption.startsWith(shown.Caption + " ")) << tile.caption.toStdString();
+    }
+  }
 }
 
 TEST_F(ProfileWindow, APageOfNineShowsEightThenOne) {
@@ -185,8 +202,10 @@ TEST_F(ProfileWindow, APageOfNineShowsEightThenOne) {
   for (int k = 0; k < 8; ++k) EXPECT_EQ(tiles[size_t(k)].home.topLeft(), QPoint(16 + 95 * k, 40));
   EXPECT_EQ(tiles[8].home.topLeft(), QPoint(16, 160));
   // Let it unfold on its 1 ms timer, then every tile sits at home.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui->menu()->model().unfoldFinished(); }, 5000));
-  QTest::qWait(20);
+  ASSERT_TRUE(testapp::waitUntil([&] { return m_ui->menu()->model().unfoldFinished(); }));
+  EXPECT_TRUE(testapp::waitUntil([&] {
+    return std::all_of(tiles.begin(), tiles.end(), [](const MenuTile& tile) { return tile.drawn == tile.home; });
+  }));
   for (const MenuTile& tile : tiles) EXPECT_EQ(tile.drawn, tile.home);
 }
 
@@ -311,7 +330,9 @@ TEST_F(ProfileWindow, AddedFilesFillAndEnableThePanelAndAnEmptyListDisablesIt) {
   for (QWidget* control : m_ui->panel()->controls()) EXPECT_TRUE(control->isEnabled());
   EXPECT_EQ(m_ui->panel()->Video_size1->currentText(), QStringLiteral("%1*%2").arg(profile.Width).arg(profile.Height));
   EXPECT_EQ(m_ui->panel()->Norm->currentIndex(), profile.Norm);
-  EXPECT_EQ(m_listRepaints, 0);
+  // The new rows took what the panel shows, and the list repaints once.
+  for (const auto& item : m_items) EXPECT_EQ(item->StatusText, "Ready");
+  EXPECT_EQ(m_listRepaints, 1);
 
   m_ui->listEmptied();
   for (QWidget* control : m_ui->panel()->controls()) EXPECT_FALSE(control->isEnabled());
@@ -368,7 +389,7 @@ TEST_F(ParameterPanelWindow, ChoicesReachEveryRowCheckedOrNot) {
       {&ParameterPanel::Channels, "2 Channels Stereo", [](const TDVDItem& i) { EXPECT_EQ(i.ChannelCount, 2); }},
       {&ParameterPanel::video_quality1, "768 kbps", [](const TDVDItem& i) { EXPECT_EQ(i.VideoBitrate, 768000); }},
       {&ParameterPanel::Audio_SampleRate, "22050 Hz", [](const TDVDItem& i) { EXPECT_EQ(i.SampleRate, 22050); }},
-      {&ParameterPanel::Audio_Volume, "50", [](const TDVDItem& i) { EXPECT_EQ(i.Volume, 50); }},
+      {&ParameterPanel::Audio_Volume, "50 %", [](const TDVDItem& i) { EXPECT_EQ(i.Volume, 128); }},
       {&ParameterPanel::AspectRatio, "37:20", [](const TDVDItem& i) { EXPECT_EQ(i.AspectText, "37:20"); }},
       {&ParameterPanel::Video_Encoder, "MPEG4", [](const TDVDItem& i) { EXPECT_EQ(i.VideoEncoder, "MPEG4"); }},
   };

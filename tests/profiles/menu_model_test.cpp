@@ -33,8 +33,8 @@ RecentSlots noRecent() {
 
 TEST(MenuModel, PagesAndTabs) {
   ProfileMenuModel model(kTile);
-  const char* captions[] = {"Recent", "Big Screen", "Bold", "Curve", "Torch", "Storm",
-                            "Tour",   "Video",      "Audio", "HD",   "Web"};
+  const char* captions[] = {"Recent",      "Big Screen", "480x320", "320x240", "360x480", "480x360",
+                            "Other Sizes", "Video",      "Audio",   "HD",      "Web"};
   for (int n = 0; n < ProfileMenuModel::kPageCount; ++n) {
     EXPECT_EQ(model.page(n).Caption, captions[n]);
     EXPECT_EQ(model.page(n).tabRect(), QRect(77 * n, 0, 77, 30));

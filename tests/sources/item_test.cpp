@@ -49,6 +49,30 @@ TEST(EstimatedSize, FollowsTheRatesOfTheItemOrItsSource) {
   for (const auto& c : cases) EXPECT_EQ(estimatedSizeText(c.item, c.kind), c.text) << c.text;
 }
 
+// Outputs that keep the sound's rate write what their format writes: WAV its
+// 16-bit samples, FLAC about 60 % of them; a sound file brings no picture.
+TEST(EstimatedSize, KeptSoundRatesAreTheOutputFormatsOwn) {
+  TDVDItem wav = itemWith(10 * kMinute, 0, 0, -1, 128000);
+  wav.Extension = ".wav";
+  wav.SourceSampleRate = 44100;
+  wav.SourceChannels = 2;
+  wav.SampleRate = -1;
+  wav.ChannelCount = -1;
+  EXPECT_EQ(estimatedSizeText(wav, SourceKind::File), "105.8 MB");  // 1411.2 kbit/s
+  TDVDItem flac = wav;
+  flac.Extension = ".flac";
+  EXPECT_EQ(estimatedSizeText(flac, SourceKind::File), "63.5 MB");
+  TDVDItem mp3 = wav;
+  mp3.Extension = ".mp3";
+  EXPECT_EQ(estimatedSizeText(mp3, SourceKind::File), "9.6 MB");  // the source's 128 kbit/s
+
+  TDVDItem sound = itemWith(10 * kMinute, 1500000, 0, 128000, 128000);
+  sound.SourceAudioCodec = "mp3";
+  EXPECT_EQ(estimatedSizeText(sound, SourceKind::File), "9.6 MB") << "no picture rate for a sound file";
+  EXPECT_EQ(writtenSizeText(23456789), "23.5 MB");
+  EXPECT_EQ(writtenSizeText(1234567890), "1.2 GB");
+}
+
 TEST(Item, StartsZeroedWithTheRecordLayoutOfThePlugIn) {
   TDVDItem item;
   EXPECT_EQ(item.TitleInfo.TitleSeconds, 0.0);

@@ -138,7 +138,7 @@ TEST(TaskListLayout, PointerRowsAndTheCheckBoxArea) {
 
 TEST(TaskListLayout, RowModelTextsMarksAndProgress) {
   EXPECT_EQ(tasklist::destinationFormat(".mp4"), "MP4");
-  EXPECT_EQ(tasklist::destinationFormat("mp4"), "Unknow");
+  EXPECT_EQ(tasklist::destinationFormat("mp4"), "Unknown");
   EXPECT_EQ(tasklist::progressBarRight(100), 524);  // 522 pixels from x = 2
   EXPECT_EQ(tasklist::progressBarRight(0), 2);
   EXPECT_EQ(tasklist::progressBarRight(50), 263);   // 261 exactly
@@ -147,6 +147,7 @@ TEST(TaskListLayout, RowModelTextsMarksAndProgress) {
   item.FileSizeText = "1.2 MB";
   item.DurationText = "00:00:05";
   item.SourceExtension = "AVI";
+  item.SourcePath = "/videos/holiday clip.avi";
   item.TitleInfo.VideoWidth = 320;
   item.TitleInfo.VideoHeight = 240;
   item.SourceWidth = 320;
@@ -177,6 +178,10 @@ TEST(TaskListLayout, RowModelTextsMarksAndProgress) {
   EXPECT_EQ(m.progressRect.width(), 522);
   EXPECT_EQ(m.percentText, "100%");
   EXPECT_EQ(tasklist::rowModel(item, 2, true, true).heading.text, "Title 4");
+  // The source column is headed by the file's name; a title's by "Source".
+  EXPECT_EQ(m.sourceTitle, "holiday clip.avi");
+  EXPECT_EQ(m.destinationTitle, "Destination");
+  EXPECT_EQ(tasklist::rowModel(item, 2, true, true).sourceTitle, "Source");
 
   // Marks: the crop mark moves right of the effects mark.
   item.CropEnabled = true;
@@ -193,10 +198,19 @@ TEST(TaskListLayout, RowModelTextsMarksAndProgress) {
   item.Extension = "mp4";
   item.ProgressPercent = 0;
   m = tasklist::rowModel(item, 0, false, false);
-  EXPECT_EQ(m.facts[6].text, "Format:Unknow");
+  EXPECT_EQ(m.facts[6].text, "Format:Unknown");
   EXPECT_EQ(m.facts[7].text, "Resolution:640x360");
   EXPECT_FALSE(m.finishedBar);
   EXPECT_TRUE(m.percentText.isEmpty());
+
+  // A sound file has no picture on either side, whatever the profile's size.
+  item.SourceWidth = item.SourceHeight = 0;
+  item.TitleInfo.VideoWidth = item.TitleInfo.VideoHeight = 0;
+  item.SourceVideoCodec.clear();
+  item.SourceAudioCodec = "mp3";
+  m = tasklist::rowModel(item, 0, false, false);
+  EXPECT_EQ(m.facts[3].text, "Resolution:Sound only");
+  EXPECT_EQ(m.facts[7].text, "Resolution:Sound only");
 }
 
 Frame24 filled(int w, int h, uint8_t b, uint8_t g, uint8_t r) {
@@ -269,14 +283,14 @@ TEST(ItemJson, NamesEveryFieldByTheRecordAndLeavesTheThumbnailOut) {
   item.TitleInfo.VideoWidth = 720;
   item.Thumbnail = Frame24(50, 38);
   const QJsonObject json = itemToJson(item);
-  EXPECT_EQ(json.size(), 84);
+  EXPECT_EQ(json.size(), 86);
   EXPECT_FALSE(json.contains("Thumbnail"));
   EXPECT_EQ(json["SourcePath"].toString(), "/v/clip.avi");
   EXPECT_EQ(json["SourceBitrate"].toInteger(), 5000000000LL);
   EXPECT_DOUBLE_EQ(json["FrameRate"].toDouble(), 29.97);
   EXPECT_EQ(json["TitleInfo"].toObject()["VideoWidth"].toInt(), 720);
   for (const char* name : {"DurationText", "OutputBaseName", "Checked", "CropBottom", "Volume", "TrimEnd",
-                           "FlipVertical", "FlipHorizontal"}) {
+                           "FlipVertical", "FlipHorizontal", "ForcedSubtitlesOnly", "Angle"}) {
     EXPECT_TRUE(json.contains(QLatin1String(name))) << name;
   }
 }

@@ -49,6 +49,30 @@ bool makeDvd(const QString& workDir, const std::vector<TitleSpec>& titles, const
 // copy it first.
 bool cachedSampleDvd(const QString& cacheRoot, DvdPaths& out, QString* errorText = nullptr);
 
+// The complex disc, labelled "PAL_COMPLEX", its folder named "COMPLEX_FOLDER"
+// (the folder holds VIDEO_TS). Made once under `cacheRoot` like the sample.
+//
+// Title set 1, PAL 4:3, declaring audio "en" (AC-3 stereo) and "de" (AC-3
+// 5.1) and subpictures "en" and "fr":
+//   title 1: 12 s, 12 chapters of 1 s, both sounds, subpicture "en" with a
+//            yellow box (the colour only the title's palette gives) at
+//            (100, 400) 200 x 40, shown 1.0-2.0 s and marked forced, and a
+//            box at (100, 300) 200 x 40 shown 3.0-4.0 s, not forced;
+//            subpicture "fr" with a box at (400, 100) 1.0-2.0 s.
+//   title 2: 2 s, 1 chapter, the "en" sound alone, no subpicture.
+// Title set 2, NTSC 16:9, audio "en" AC-3 stereo:
+//   titles 3, 4, 5: episodes of 2 s, 1 chapter each;
+//   title 6: plays the cells of titles 3, 4 and 5 in order (3 chapters);
+//   title 7: plays the cell of title 4 (a duplicate);
+//   title 8: three cells of 1 s authored a, b, c, played c, a, a (3 chapters);
+//   title 9: 0.5 s;
+//   title 10: one chapter of three 1 s cells, the second and third the two
+//             angles of an angle block.
+// Every picture carries a running time stamp: drawtext's clock at the top and
+// a white bar 10 pixels wide at x = 50 * t (t seconds into its own clip) in a
+// black band at the bottom (rows 536 to 571 for PAL, 440 to 475 for NTSC).
+bool cachedComplexDvd(const QString& cacheRoot, DvdPaths& out, QString* errorText = nullptr);
+
 // Copies a folder tree (for tests that damage a disc).
 bool copyTree(const QString& from, const QString& to);
 

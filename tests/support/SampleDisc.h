@@ -15,6 +15,20 @@ inline const dvdfixture::DvdPaths* sampleDisc(QString* errorText) {
   return made ? &paths : nullptr;
 }
 
+// The complex disc, made at most once per build tree.
+inline const dvdfixture::DvdPaths* complexDisc(QString* errorText) {
+  static dvdfixture::DvdPaths paths;
+  static QString error;
+  static bool made = dvdfixture::cachedComplexDvd(QStringLiteral(DVD_FIXTURE_CACHE), paths, &error);
+  if (errorText) *errorText = error;
+  return made ? &paths : nullptr;
+}
+
+#define REQUIRE_COMPLEX_DISC(name)                               \
+  QString complexError_;                                         \
+  const dvdfixture::DvdPaths* name = complexDisc(&complexError_); \
+  ASSERT_NE(name, nullptr) << complexError_.toStdString()
+
 #define REQUIRE_SAMPLE_DISC(name)                              \
   QString sampleError_;                                        \
   const dvdfixture::DvdPaths* name = sampleDisc(&sampleError_); \

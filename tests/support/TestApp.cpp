@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 namespace testapp {
 
@@ -19,6 +20,10 @@ QApplication& application() {
     return made;
   }();
   return *app;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  return QTest::qWaitFor(condition, timeoutMs);
 }
 
 bool fillProgramFolder(const QString& root) {

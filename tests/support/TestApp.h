@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 class QApplication;
 
 // What the window suites share: one application object per test program and
@@ -16,6 +18,10 @@ namespace testapp {
 // The test program's QApplication, made on first use. Every test file of a
 // suite calls this, so the object is made once however the tests are ordered.
 QApplication& application();
+
+// Lets events run until `condition` holds or `timeoutMs` has passed; true
+// when it held. Window tests wait on this (or on a signal) instead of sleeping.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 
 // Makes Data/ and OutputVideo/ under `root` and copies the DVD plug-in, the
 // old-film clip and the catalogue from the built program folder. Returns false when a copy failed.

@@ -350,7 +350,7 @@ TEST_F(TaskListWindow, PaintingDrawsTheFinishedBarAndUnknownFormats) {
   EXPECT_EQ(barPixels(after, before, 105), 261);
 
   items().at(0)->Extension = "mp4";
-  EXPECT_EQ(tasklist::rowModel(*items().at(0), 0, true, false).facts[6].text, "Format:Unknow");
+  EXPECT_EQ(tasklist::rowModel(*items().at(0), 0, true, false).facts[6].text, "Format:Unknown");
   // At most seven rows are drawn whatever the count.
   fillRows(9999);
   view()->renderRows(after);
@@ -506,13 +506,15 @@ TEST(TaskListText, TheLongestValuesFitTheirPlacesWithoutOverlapping) {
   EXPECT_EQ(tasklist::progressTextPlace("Waiting...", 60).at.x(), 220);
 }
 
-TEST_F(TaskListWindow, FileDialogOffersElevenFiltersOpeningOnAllFiles) {
+TEST_F(TaskListWindow, FileDialogOffersVideoAndSoundFiltersOpeningOnAllFiles) {
   const QStringList filters = TaskListController::fileDialogFilters();
-  ASSERT_EQ(filters.size(), 11);
+  ASSERT_EQ(filters.size(), 12);
   EXPECT_TRUE(filters[0].startsWith("AVI *.avi;*.avm;*.avs ("));
-  EXPECT_TRUE(filters[9].startsWith("All Supported Video Files  *.AVI;*.AVM;"));
-  EXPECT_EQ(TaskListController::initialFileDialogFilter(), filters[10]);
-  EXPECT_TRUE(filters[10].startsWith("All Files *.* ("));
+  EXPECT_TRUE(filters[9].startsWith("Audio *.mp3;*.wav;")) << filters[9].toStdString();
+  EXPECT_TRUE(filters[10].startsWith("All Supported Files  *.AVI;*.AVM;"));
+  EXPECT_TRUE(filters[10].contains("*.FLAC")) << filters[10].toStdString();
+  EXPECT_EQ(TaskListController::initialFileDialogFilter(), filters[11]);
+  EXPECT_TRUE(filters[11].startsWith("All Files *.* ("));
 }
 
 TEST_F(TaskListWindow, TwoHundredFilesKeepTheWindowResponsive) {
@@ -697,8 +699,79 @@ TEST_F(TaskListWindow, ScreenshotWhenAsked) {
   items().at(2)->ProgressText = "Elapsed time: 123:59:59   Remaining time: ??:??:??";
   items().at(2)->Checked = false;
   list()->repaint();
-  QTest::qWait(200);
+  QImage drawn(tasklist::kPictureWidth, view()->height(), QImage::Format_RGB32);
+  view()->renderRows(drawn);
+  ASSERT_TRUE(testapp::waitUntil([&] { return view()->lastPicture() == drawn; }));
   EXPECT_TRUE(m_form->grab().save(target));
 }
 
 }  // namespace
+
+namespace {
+
+class TaskListKeys : public TaskListWindow {};
+
+}  // namespace
+
+// Convert is off until something is listed; Clear of several rows can be
+// undone with its line or Ctrl+Z until something new is added.
+TEST_F(TaskListKeys, ConvertStartsOffAndClearingSeveralRowsCanBeUndone) {
+  EXPECT_FALSE(m_form->conversion()->RUN_Button->isEnabled()) << "nothing to convert yet";
+  addThroughButton({clip("alpha.mp4"), clip("beta.v2.mkv"), clip("gamma.avi")});
+  ASSERT_EQ(items().count(), 3);
+  items().at(2)->Checked = false;
+  list()->chooseRow(1);
+  items().setCurrentRow(1);
+  EXPECT_TRUE(m_form->conversion()->RUN_Button->isEnabled());
+
+  QTest::mouseClick(m_form->Clear_button, Qt::LeftButton);
+  ASSERT_TRUE(items().isEmpty());
+  EXPECT_FALSE(m_form->conversion()->RUN_Button->isEnabled());
+  QPushButton* undo = list()->undoNotice();
+  ASSERT_TRUE(undo->isVisible());
+  EXPECT_TRUE(undo->text().startsWith("3 rows were cleared")) << undo->text().toStdString();
+  QTest::mouseClick(undo, Qt::LeftButton);
+  ASSERT_EQ(items().count(), 3);
+  EXPECT_EQ(items().at(0)->SourcePath, clip("alpha.mp4"));
+  EXPECT_FALSE(items().at(2)->Checked) << "the rows come back as they were";
+  EXPECT_EQ(items().currentRow(), 1);
+  EXPECT_FALSE(undo->isVisible());
+  EXPECT_TRUE(m_form->Clear_button->isEnabled());
+  EXPECT_FALSE(m_form->LOGO_panel->isVisible());
+  EXPECT_EQ(list()->preview().PendingSource, clip("beta.v2.mkv"));
+
+  // The keys: Ctrl+Z on the window brings them back too.
+  m_form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+  QTest::mouseClick(m_form->Clear_button, Qt::LeftButton);
+  ASSERT_TRUE(items().isEmpty());
+  QTest::keyClick(m_form.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(items().count(), 3);
+
+  // Adding after a Clear forgets the cleared rows; one row is cleared for good.
+  QTest::mouseClick(m_form->Clear_button, Qt::LeftButton);
+  addThroughButton({clip("gamma.avi")});
+  EXPECT_FALSE(undo->isVisible());
+  EXPECT_FALSE(list()->canUndoClear());
+  QTest::mouseClick(m_form->Clear_button, Qt::LeftButton);
+  EXPECT_FALSE(undo->isVisible());
+  QTest::keyClick(m_form.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(items().isEmpty());
+}
+
+// The files an add left out are listed in a window the keyboard opens.
+TEST_F(TaskListKeys, TheLeftOutFilesOpenFromTheKeyboard) {
+  addThroughButton({clip("alpha.mp4"), clip("broken.mp4"), clip("alpha.mp4")});
+  SkippedFilesNotice* notice = list()->skippedNotice();
+  ASSERT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+  m_form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+  notice->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(notice->hasFocus());
+  testapp::BoxAnswerer answerer;
+  QTest::keyClick(notice, Qt::Key_Space);
+  ASSERT_EQ(answerer.boxes.size(), 1);
+  EXPECT_EQ(answerer.boxes[0].title, SkippedFilesNotice::kListTitle);
+  EXPECT_EQ(answerer.boxes[0].text, "broken.mp4: cannot be opened\nalpha.mp4: already in the list");
+}

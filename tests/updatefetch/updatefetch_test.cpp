@@ -1,3 +1,4 @@
+#include "support/CoreApp.h"
 #include "support/HttpsTestServer.h"
 #include "update/UpdateDecision.h"
 #include "updatefetch/FileDownload.h"
@@ -23,11 +24,7 @@ using testhttps::Route;
 namespace {
 
 QCoreApplication& application() {
-  static int argc = 1;
-  static char name[] = "ferrowind";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new QCoreApplication(argc, argv);
-  return *app;
+  return testapp::coreApplication();
 }
 
 QByteArray pattern(int size) {

@@ -47,8 +47,10 @@ bool validCellNumber(const pgc_t& pgc, int cell) { return cell >= 1 && cell <= p
 
 // The cells of chapter `chapter` (from 1) of a title: from its program's
 // first cell up to the cell before the next chapter of the same chain, or the
-// chain's last cell.
-bool appendChapterCells(const ifo_handle_t& vts, const ttu_t& title, int chapter, std::vector<DvdCell>& cells) {
+// chain's last cell. Of an angle block only the chosen angle's cell plays
+// (the first when the block has fewer).
+bool appendChapterCells(const ifo_handle_t& vts, const ttu_t& title, int chapter, int angle,
+                        std::vector<DvdCell>& cells) {
   const pgcit_t* chains = vts.vts_pgcit;
   const ptt_info_t& ptt = title.ptt[chapter - 1];
   if (ptt.pgcn < 1 || ptt.pgcn > chains->nr_of_pgci_srp) return false;
@@ -63,18 +65,31 @@ bool appendChapterCells(const ifo_handle_t& vts, const ttu_t& title, int chapter
     }
   }
   if (!validCellNumber(*pgc, firstCell) || lastCell < firstCell || lastCell > pgc->nr_of_cells) return false;
+  std::vector<const cell_playback_t*> block;
+  const auto playBlock = [&] {
+    if (block.empty()) return;
+    const cell_playback_t& cell = *block[angle >= 1 && size_t(angle) <= block.size() ? size_t(angle - 1) : 0];
+    if (cell.last_sector >= cell.first_sector) cells.push_back(DvdCell{cell.first_sector, cell.last_sector});
+    block.clear();
+  };
   for (int c = firstCell; c <= lastCell; ++c) {
     const cell_playback_t& cell = pgc->cell_playback[c - 1];
-    // Of an angle block only the first angle plays.
-    if (cell.block_type == BLOCK_TYPE_ANGLE_BLOCK && cell.block_mode != BLOCK_MODE_FIRST_CELL) continue;
+    if (cell.block_type == BLOCK_TYPE_ANGLE_BLOCK) {
+      if (cell.block_mode == BLOCK_MODE_FIRST_CELL) playBlock();
+      block.push_back(&cell);
+      if (cell.block_mode == BLOCK_MODE_LAST_CELL) playBlock();
+      continue;
+    }
+    playBlock();
     if (cell.last_sector < cell.first_sector) continue;
     cells.push_back(DvdCell{cell.first_sector, cell.last_sector});
   }
+  playBlock();
   return true;
 }
 
-LayoutStatus readLayout(dvd_reader_t* dvd, int titleNumber, int fromChapter, int toChapter, LayoutHeader& header,
-                        std::vector<DvdCell>& cells) {
+LayoutStatus readLayout(dvd_reader_t* dvd, int titleNumber, int fromChapter, int toChapter, int angle,
+                        LayoutHeader& header, std::vector<DvdCell>& cells) {
   IfoHandle vmg(ifoOpen(dvd, 0));
   if (!vmg || !vmg->tt_srpt || !vmg->tt_srpt->title || !vmg->vmgi_mat) return LayoutStatus::NoDvd;
   if (titleNumber < 1 || titleNumber > vmg->tt_srpt->nr_of_srpts) return LayoutStatus::NoTitle;
@@ -93,7 +108,7 @@ LayoutStatus readLayout(dvd_reader_t* dvd, int titleNumber, int fromChapter, int
   header.chapterCount = title.nr_of_ptts;
   if (toChapter > title.nr_of_ptts || fromChapter < 1) return LayoutStatus::NoChapter;
   for (int chapter = fromChapter; chapter <= toChapter; ++chapter) {
-    if (!appendChapterCells(*vts, title, chapter, cells)) return LayoutStatus::TitleSetUnreadable;
+    if (!appendChapterCells(*vts, title, chapter, angle, cells)) return LayoutStatus::TitleSetUnreadable;
   }
   return LayoutStatus::Ok;
 }
@@ -101,12 +116,12 @@ LayoutStatus readLayout(dvd_reader_t* dvd, int titleNumber, int fromChapter, int
 using pipebytes::writeAll;
 
 // readLayout in a child process; the header and cells come back on a pipe.
-bool readLayoutApart(dvd_reader_t* dvd, int title, int fromChapter, int toChapter, LayoutHeader& header,
+bool readLayoutApart(dvd_reader_t* dvd, int title, int fromChapter, int toChapter, int angle, LayoutHeader& header,
                      std::vector<DvdCell>& cells) {
   const std::optional<std::string> bytes = pipebytes::runApart([&](int fd) {
     LayoutHeader found;
     std::vector<DvdCell> foundCells;
-    found.status = readLayout(dvd, title, fromChapter, toChapter, found, foundCells);
+    found.status = readLayout(dvd, title, fromChapter, toChapter, angle, found, foundCells);
     found.cellCount = uint32_t(foundCells.size());
     return writeAll(fd, &found, sizeof found) && writeAll(fd, foundCells.data(), foundCells.size() * sizeof(DvdCell));
   });
@@ -135,11 +150,11 @@ ReaderHandle openReader(const QString& source, QString* reason) {
   return dvd;
 }
 
-bool layoutOn(dvd_reader_t* dvd, const QString& source, int title, int fromChapter, int toChapter,
+bool layoutOn(dvd_reader_t* dvd, const QString& source, int title, int fromChapter, int toChapter, int angle,
               DvdTitleLayout* layout, QString* reason) {
   LayoutHeader header;
   std::vector<DvdCell> cells;
-  if (!readLayoutApart(dvd, title, fromChapter, toChapter, header, cells)) {
+  if (!readLayoutApart(dvd, title, fromChapter, toChapter, angle, header, cells)) {
     return refuse(reason, QStringLiteral("the title tables of %1 are damaged").arg(source));
   }
   switch (header.status) {
@@ -189,9 +204,9 @@ std::optional<FileIdentity> dvdSourceIdentity(const QString& source) {
 }
 
 bool readDvdTitleLayout(const QString& source, int title, int fromChapter, int toChapter, DvdTitleLayout* layout,
-                        QString* reason) {
+                        QString* reason, int angle) {
   const ReaderHandle dvd = openReader(source, reason);
-  return dvd && layoutOn(dvd.get(), source, title, fromChapter, toChapter, layout, reason);
+  return dvd && layoutOn(dvd.get(), source, title, fromChapter, toChapter, angle, layout, reason);
 }
 
 DvdTitleStream::~DvdTitleStream() = default;
@@ -201,8 +216,8 @@ std::unique_ptr<DvdTitleStream> DvdTitleStream::open(const DvdInput& input, QStr
   handles->dvd = openReader(input.source, reason);
   if (!handles->dvd) return nullptr;
   DvdTitleLayout layout;
-  if (!layoutOn(handles->dvd.get(), input.source, input.title, input.fromChapter, input.toChapter, &layout,
-                reason)) {
+  if (!layoutOn(handles->dvd.get(), input.source, input.title, input.fromChapter, input.toChapter, input.angle,
+                &layout, reason)) {
     return nullptr;
   }
   handles->vobs = DVDOpenFile(handles->dvd.get(), layout.titleSet, DVD_READ_TITLE_VOBS);

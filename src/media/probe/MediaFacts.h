@@ -3,6 +3,8 @@
 #include "sources/SourceTracks.h"
 
 #include <QString>
+
+#include <vector>
 #include <cstdint>
 
 namespace ferrowind {
@@ -36,6 +38,9 @@ struct MediaFacts {
   // Matroska), so a seek lands on one. Without such an index (transport and
   // program streams) a seek searches timestamps and may land between them.
   bool keyPicturesIndexed = false;
+  // A DVD title's: the demuxer ids of the streams its start carries, so that
+  // a chosen stream the disc lists but never sends is known absent.
+  std::vector<int> titleStreamIds;
 };
 
 }  // namespace ferrowind

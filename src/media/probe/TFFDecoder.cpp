@@ -63,6 +63,9 @@ struct TFFDecoder::Impl {
       if (facts.videoStreamIndex >= 0) {
         facts.displayAspect = streamDisplayAspect(demuxer.context(), facts.videoStreamIndex);
       }
+      for (unsigned i = 0; i < demuxer.context()->nb_streams; ++i) {
+        facts.titleStreamIds.push_back(demuxer.context()->streams[i]->id);
+      }
       // The chosen audio stream is the default one; a title without it has none.
       const int audio =
           dvdInput->audioId > 0 ? streamWithId(demuxer.context(), demuxerStreamId(dvdInput->audioId)) : -1;
@@ -79,10 +82,13 @@ struct TFFDecoder::Impl {
     // usable is for its pictures to tell. A length guessed from the bit rate
     // a header states (elementary streams, whose encoders often write the
     // largest rate there) is no length: the packets tell, where they can be
-    // read to the end.
+    // read to the end. Sound alone is left to the estimate: a constant-rate
+    // sound stream states its rate truly, and the packet reader, opened
+    // without the stream analysis, misses one of its frames.
     if (facts.durationMicros <= 0) {
       facts.durationMicros = scanDurationMicros(demuxer, facts);
-    } else if (!dvdInput && demuxer.context()->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
+    } else if (!dvdInput && facts.videoStreamIndex >= 0 &&
+               demuxer.context()->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
       const int64_t counted = scanDurationMicros(demuxer, facts);
       if (counted > 0) facts.durationMicros = counted;
     }
@@ -155,6 +161,12 @@ bool TFFDecoder::openDvdTitle(const QString& inputText) {
       avformat_free_context(*context);
       *context = nullptr;
       return AVERROR(EIO);
+    }
+    // A subtitle stream is seen only when its first picture comes within the
+    // probe: as much room as the conversion's worker gives it.
+    if (dvdInput.subtitleId > 0) {
+      (*context)->probesize = 64 * 1000 * 1000;
+      (*context)->max_analyze_duration = 120 * 1000 * 1000;
     }
     (*context)->pb = source->context();
     (*context)->flags |= AVFMT_FLAG_CUSTOM_IO;

@@ -212,6 +212,17 @@ QString chainedFilters(const QString& first, const QString& second) {
   return second.isEmpty() ? first : first + u',' + second;
 }
 
+// The output's chapter marks as one more input of the worker that writes the
+// output, read from the next feed descriptor; `inputNumber` is its place among
+// the worker's inputs.
+void appendChapterInput(QStringList& args, QStringList& feeds, int inputNumber, const TOutputOptions& output,
+                        int64_t totalMicros) {
+  if (output.ChapterMarks.empty() || output.Join) return;
+  args << "-f" << "ffmetadata" << "-i" << QStringLiteral("pipe:%1").arg(kFirstFeedDescriptor + feeds.size());
+  feeds << chapterMetadataText(output.ChapterMarks, totalMicros);
+  args << "-map_chapters" << QString::number(inputNumber);
+}
+
 RawFrameFormat frameOf(const EncoderInputFacts& facts) {
   RawFrameFormat frame{facts.width, facts.height, facts.rateNum, facts.rateDen};
   if (frame.rateNum <= 0 || frame.rateDen <= 0) {
@@ -222,6 +233,19 @@ RawFrameFormat frameOf(const EncoderInputFacts& facts) {
 }
 
 }  // namespace
+
+QString chapterMetadataText(const std::vector<ChapterMark>& marks, int64_t totalMicros) {
+  QString text = QStringLiteral(";FFMETADATA1\n");
+  for (size_t i = 0; i < marks.size(); ++i) {
+    const int64_t start = marks[i].startMicros / 1000;
+    int64_t end = (i + 1 < marks.size() ? marks[i + 1].startMicros : totalMicros) / 1000;
+    if (end <= start) end = start + 1;
+    QString title = marks[i].title;
+    for (const QChar special : {u'\\', u'=', u';', u'#', u'\n'}) title.replace(special, QStringLiteral("\\") + special);
+    text += QStringLiteral("[CHAPTER]\nTIMEBASE=1/1000\nSTART=%1\nEND=%2\ntitle=%3\n").arg(start).arg(end).arg(title);
+  }
+  return text;
+}
 
 // A worker writes only the part file created for it (exclusively, under a
 // random name), so it writes over that file rather than refusing it.
@@ -418,6 +442,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
     for (const EncoderInput& input : inputs) {
       if (!appendInput(args, feeds, input, false, &plan.errorText)) return plan;
     }
+    appendChapterInput(args, feeds, int(inputs.size()), output, plan.expectedTotalMicros);
     if (dvd && !join) {
       // A title's streams are named: its other sound and subtitle streams
       // must not reach the output.
@@ -519,6 +544,8 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
       if (!appendInput(encode, encodeFeeds, input, true, &plan.errorText, keepSubtitles)) return plan;
     }
   }
+  appendChapterInput(encode, encodeFeeds, outputHasAudio ? 1 + int(inputs.size()) : 1, output,
+                     plan.expectedTotalMicros);
   encode << "-map" << "0:v:0";
   QStringList trackWords;
   if (chosenTracks) {

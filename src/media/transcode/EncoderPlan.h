@@ -55,8 +55,9 @@ inline constexpr int kFirstFeedDescriptor = 3;
 // its standard input.
 struct EncoderTaskPlan {
   std::vector<QStringList> workers;
-  // Per worker, the "opendvd:" inputs it reads as program streams on the
-  // descriptors kFirstFeedDescriptor, kFirstFeedDescriptor + 1, ...
+  // Per worker, what it reads on the descriptors kFirstFeedDescriptor,
+  // kFirstFeedDescriptor + 1, ...: "opendvd:" inputs as program streams, and
+  // an output's chapters as an ffmetadata document (the text itself).
   std::vector<QStringList> feeds;
   HookSide hook = HookSide::None;
   RawFrameFormat frame;
@@ -111,6 +112,11 @@ struct JoinGraph {
 };
 JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, bool wantVideo, bool wantAudio,
                     const QString& videoChainAfter, const RawFrameFormat& frame);
+
+// The chapters as an ffmetadata document (";FFMETADATA1" first), each ending
+// where the next begins, the last at `totalMicros` (or a millisecond after its
+// start when that is not later).
+QString chapterMetadataText(const std::vector<ChapterMark>& marks, int64_t totalMicros);
 
 // Plans the workers of a task writing to `workerOutputPath` (the temporary
 // name). Pure apart from the services.

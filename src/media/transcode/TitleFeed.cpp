@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kFeedPipeBytes = 1 << 20;
 constexpr int64_t kFeedChunkBytes = 256 * 1024;
+constexpr char kMetadataHeader[] = ";FFMETADATA1";
 
 bool writeFull(int fd, const uint8_t* data, size_t size) {
   size_t done = 0;
@@ -43,6 +44,13 @@ struct TitleFeeds::Feed {
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    if (input.startsWith(QLatin1String(kMetadataHeader))) {
+      // An output's chapters: the document itself.
+      const QByteArray text = input.toUtf8();
+      writeFull(writeEnd, reinterpret_cast<const uint8_t*>(text.constData()), size_t(text.size()));
+      closeWriteEnd(pipeSignal);
+      return;
+    }
     QString reason;
     const std::optional<DvdInput> parsed = parseDvdInputText(input, &reason);
     std::unique_ptr<DvdTitleStream> stream = parsed ? DvdTitleStream::open(*parsed, &reason) : nullptr;
@@ -55,6 +63,10 @@ struct TitleFeeds::Feed {
         if (got <= 0 || !writeFull(writeEnd, buffer.data(), size_t(got))) break;
       }
     }
+    closeWriteEnd(pipeSignal);
+  }
+
+  void closeWriteEnd(const sigset_t& pipeSignal) {
     ::close(writeEnd);
     writeEnd = -1;
     struct timespec none {};

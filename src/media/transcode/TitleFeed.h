@@ -12,7 +12,8 @@ namespace ferrowind {
 // Feeds DVD titles to one worker, each through a pipe of its own read by the
 // worker as a program stream: the worker gets the read ends, a thread of ours
 // writes the title's bytes into each write end until the title ends or the
-// worker stops reading.
+// worker stops reading. A feed that is an ffmetadata document (an output's
+// chapters) is written as it is.
 class TitleFeeds {
  public:
   TitleFeeds();
@@ -20,7 +21,7 @@ class TitleFeeds {
   TitleFeeds(const TitleFeeds&) = delete;
   TitleFeeds& operator=(const TitleFeeds&) = delete;
 
-  // One pipe per "opendvd:" input text. False with an error text when a pipe
+  // One pipe per "opendvd:" input text or ffmetadata document. False with an error text when a pipe
   // cannot be made.
   bool create(const QStringList& inputs, QString* errorText);
   // The read ends, in input order, for the worker.

@@ -196,3 +196,33 @@ TEST(DvdTitleStream, DamagedTablesCostTheTitleNotTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// Title 10 of the complex disc: a first cell, then an angle block of two.
+TEST(DvdTitleStream, AnAngleBlockPlaysTheChosenAngle) {
+  REQUIRE_COMPLEX_DISC(disc);
+  std::vector<std::vector<DvdCell>> cellsOfAngle;
+  for (int angle : {1, 2, 3}) {
+    DvdTitleLayout layout;
+    QString reason;
+    ASSERT_TRUE(readDvdTitleLayout(disc->folder, 10, 1, 1, &layout, &reason, angle)) << reason.toStdString();
+    cellsOfAngle.push_back(layout.cells);
+  }
+  ASSERT_EQ(cellsOfAngle[0].size(), 2u);
+  ASSERT_EQ(cellsOfAngle[1].size(), 2u);
+  EXPECT_EQ(cellsOfAngle[0][0], cellsOfAngle[1][0]) << "both angles share the cell before the block";
+  EXPECT_NE(cellsOfAngle[0][1], cellsOfAngle[1][1]);
+  EXPECT_EQ(cellsOfAngle[2], cellsOfAngle[0]) << "an angle the block does not have plays the first";
+
+  DvdInput input = wholeTitle(disc->folder, 10, 1);
+  input.angle = 2;
+  QString reason;
+  const std::unique_ptr<DvdTitleStream> stream = DvdTitleStream::open(input, &reason);
+  ASSERT_TRUE(stream) << reason.toStdString();
+  const int64_t blocks = int64_t(cellsOfAngle[1][0].lastBlock - cellsOfAngle[1][0].firstBlock + 1) +
+                         (cellsOfAngle[1][1].lastBlock - cellsOfAngle[1][1].firstBlock + 1);
+  EXPECT_EQ(stream->size(), blocks * kDvdBlockBytes);
+}
+
+}  // namespace

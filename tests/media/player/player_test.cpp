@@ -2,6 +2,7 @@
 // preview drives it; events are read back through its signals.
 #include "media/player/AudioSetup.h"
 #include "media/player/TFFPlayer.h"
+#include "support/CoreApp.h"
 #include "support/FileInputReader.h"
 #include "support/PlayerMedia.h"
 #include "support/TestMedia.h"
@@ -21,11 +22,7 @@ namespace {
 constexpr int64_t kSecond = 1000000;
 
 void ensureApplication() {
-  static int argc = 1;
-  static char name[] = "player_test";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-  (void)app;
+  testapp::coreApplication();
   media::setAudioOutputOverride("null");
 }
 

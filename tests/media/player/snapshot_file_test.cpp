@@ -4,6 +4,7 @@
 #include "media/player/SnapshotFile.h"
 #include "media/player/TFFPlayer.h"
 #include "media/probe/TFFDecoder.h"
+#include "support/CoreApp.h"
 #include "support/PlayerMedia.h"
 #include "support/TestMedia.h"
 
@@ -24,11 +25,7 @@ namespace {
 constexpr int64_t kSecond = 1000000;
 
 void ensureApplication() {
-  static int argc = 1;
-  static char name[] = "snapshot_test";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-  (void)app;
+  testapp::coreApplication();
   media::setAudioOutputOverride("null");
 }
 

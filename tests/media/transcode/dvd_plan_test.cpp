@@ -152,3 +152,48 @@ TEST(DvdPlan, UnreadableTitleTextIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TOutputOptions withChapters(TOutputOptions out) {
+  out.ChapterMarks = {{0, "Chapter 3"}, {1000000, "Chapter 4"}, {2500000, "Chapter 5"}};
+  return out;
+}
+
+}  // namespace
+
+// A title's chapters reach the worker that writes the output as one more
+// input, an ffmetadata document on the next fed pipe.
+TEST(DvdPlan, ChapterMarksAreFedToTheWorkerThatWritesTheOutput) {
+  const QString text = titleText(1, 0x80, 0, 2, false);
+  const EncoderTaskPlan plain =
+      planEncoderTask({title(text)}, withChapters(output(" -t 3")), "/out/.t.mp4", libavPlanServices());
+  ASSERT_TRUE(plain.errorText.isEmpty()) << plain.errorText.toStdString();
+  const QStringList& args = plain.workers[0];
+  const qsizetype metadata = args.indexOf("ffmetadata");
+  ASSERT_GT(metadata, 0);
+  EXPECT_EQ(args.mid(metadata - 1, 6), (QStringList{"-f", "ffmetadata", "-i", "pipe:4", "-map_chapters", "1"}));
+  ASSERT_EQ(plain.feeds[0].size(), 2);
+  EXPECT_EQ(plain.feeds[0][1], chapterMetadataText(withChapters(output("")).ChapterMarks, 3000000));
+
+  const EncoderTaskPlan hooked =
+      planEncoderTask({title(text)}, withChapters(output(" -t 3", true)), "/out/.t.mp4", libavPlanServices());
+  ASSERT_EQ(hooked.workers.size(), 2u);
+  EXPECT_FALSE(hooked.workers[0].contains("ffmetadata")) << "the decoding worker writes no output";
+  const QStringList& encode = hooked.workers[1];
+  const qsizetype at = encode.indexOf("-map_chapters");
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(encode[at + 1], "2") << "after the frames and the title's sound";
+  EXPECT_EQ(hooked.feeds[1].size(), 2);
+
+  const EncoderTaskPlan none = planEncoderTask({title(text)}, output(" -t 3"), "/out/.t.mp4", libavPlanServices());
+  EXPECT_FALSE(none.workers[0].contains("-map_chapters"));
+}
+
+TEST(DvdPlan, ChapterDocumentsEndEachChapterWhereTheNextBegins) {
+  const std::vector<ChapterMark> marks{{0, "Chapter 1"}, {1500000, "A=b;c#d"}};
+  EXPECT_EQ(chapterMetadataText(marks, 4000000),
+            ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1500\ntitle=Chapter 1\n"
+            "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1500\nEND=4000\ntitle=A\\=b\\;c\\#d\n");
+  EXPECT_TRUE(chapterMetadataText({{2000000, "x"}}, 0).contains("START=2000\nEND=2001\n"));
+}

@@ -1,0 +1,54 @@
+#include "conversion/DvdTitleOptions.h"
+
+#include "dvdtitles/DvdInputText.h"
+#include "dvdtitles/DvdTitleItem.h"
+#include "sources/TDVDItem.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ferrowind {
+
+QString dvdPaletteWords(const TDVDItem& item) {
+  if (item.TitleNumber <= 0 || item.SubtitleId <= 0 || !item.TitleInfo.PaletteKnown) return {};
+  QStringList colours;
+  for (const uint32_t rgb : item.TitleInfo.Palette) colours << QStringLiteral("%1").arg(rgb & 0xffffff, 6, 16, QChar(u'0'));
+  return QStringLiteral(" -palette ") + colours.join(u',');
+}
+
+QString exactTitleRateText(const TDVDItem& item) {
+  if (item.TitleNumber <= 0 || item.FrameRate > 0) return {};
+  const double rate = item.SourceFrameRate;
+  if (std::abs(rate - 30000.0 / 1001) < 0.01) return QStringLiteral("30000/1001");
+  if (std::abs(rate - 24000.0 / 1001) < 0.01) return QStringLiteral("24000/1001");
+  return {};
+}
+
+bool suffixKeepsChapters(const QString& suffix) {
+  static const QStringList kSuffixes{".mp4", ".m4v", ".mov", ".mkv"};
+  return kSuffixes.contains(suffix.toLower());
+}
+
+std::vector<ChapterMark> titleChapterMarks(const TDVDItem& item) {
+  std::vector<ChapterMark> marks;
+  if (item.TitleNumber <= 0 || item.TitleInfo.ChapterCount < 1) return marks;
+  ChapterRange range;
+  if (!chapterRangeOf(item, &range, nullptr)) return marks;
+  if (const std::optional<DvdInput> opened = parseDvdInputText(item.SourcePath, nullptr)) {
+    range.from = std::clamp(opened->fromChapter, range.from, range.to);
+  }
+  const int64_t origin = chapterStartMicros(item.TitleInfo, range.from) + std::max<int64_t>(0, item.TrimStart);
+  const int64_t length = item.TrimEnd > item.TrimStart ? item.TrimEnd - item.TrimStart : INT64_MAX;
+  for (int chapter = range.from; chapter <= range.to; ++chapter) {
+    const int64_t end = chapterStartMicros(item.TitleInfo, chapter + 1) - origin;
+    if (end <= 0) continue;  // the trim starts after this chapter
+    const int64_t start = std::max<int64_t>(0, chapterStartMicros(item.TitleInfo, chapter) - origin);
+    if (start >= length) break;
+    marks.push_back(ChapterMark{start, QStringLiteral("Chapter %1").arg(chapter)});
+  }
+  return marks;
+}
+
+}  // namespace ferrowind

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "conversion/TranscodeOptions.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace ferrowind {
+
+struct TDVDItem;
+
+// The subtitle decoder's palette for a DVD title whose subtitle is burnt in:
+// " -palette RRGGBB,..." with the sixteen colours of the title's program
+// chain, which the subpicture's colour and contrast entries index; empty when
+// no subtitle is chosen or the disc gave no colours (the decoder then guesses
+// grey levels).
+QString dvdPaletteWords(const TDVDItem& item);
+
+// The frame rate a DVD title converts at when the panel keeps the source's:
+// NTSC's exact 30000/1001 (or 24000/1001), not a rounded decimal; empty for
+// other rates, which the general rule writes.
+QString exactTitleRateText(const TDVDItem& item);
+
+// Whether an output with this suffix keeps chapter marks.
+bool suffixKeepsChapters(const QString& suffix);
+
+// The chapter marks of a DVD title's output: each chapter of its range at the
+// time it has in the output, after the trim; the chapter the output starts in
+// begins at 0, chapters from the trim's end on are left out. The start chapter
+// is the one of the item's opened input (SourcePath) when that reads.
+std::vector<ChapterMark> titleChapterMarks(const TDVDItem& item);
+
+}  // namespace ferrowind
