@@ -123,7 +123,9 @@ TInputOptions buildInputOptions(const TDVDItem& item) {
   }
   input.Options += QStringLiteral(" -ss ") + numberToText(item.TrimStart / 1000000.0);
   input.Options += dvdPaletteWords(item);
-  if (item.TitleNumber > 0 && item.SubtitleId > 0 && item.ForcedSubtitlesOnly) {
+  // Only the entries marked forced are drawn: a title's subpictures, a file's
+  // burnt picture subtitles (its text ones carry no such mark).
+  if (item.ForcedSubtitlesOnly && (item.TitleNumber > 0 ? item.SubtitleId > 0 : item.BurnSubtitle > 0)) {
     input.Options += QStringLiteral(" -forced_subs_only 1");
   }
   input.SourceFilters = toneMapChain(item.SourcePicture);
@@ -258,7 +260,7 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   output.JoinFrame = joinFrame;
   if (convertsPicture && !context.Merge) output.SourceFilters = toneMapChain(item.SourcePicture);
   // A title's chapters become the output's, where the container keeps them.
-  if (!context.Merge && suffixKeepsChapters(u'.' + QFileInfo(output.FileName).suffix())) {
+  if (!context.Merge && !item.ChaptersOff && suffixKeepsChapters(u'.' + QFileInfo(output.FileName).suffix())) {
     output.ChapterMarks = titleChapterMarks(item);
   }
 
@@ -267,8 +269,10 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   // sound stream of each input.
   if (!isDvdTitleItem(item) && !context.Merge) takeTrackPlan(planTracks(item, itemSourceTracks(item), suffix, true), output);
 
-  // Duration and subtitles.
+  // Duration, chapters and subtitles. The worker keeps a file's own chapters
+  // unless told not to.
   words << QStringLiteral("-t ") + numberToText((item.TrimEnd - item.TrimStart) / 1000000.0);
+  if (item.ChaptersOff) words << QStringLiteral("-map_chapters -1");
   if (!context.DvdMode && !output.TracksChosen) {
     if (item.SubtitleChoice == 1) {
       words << QStringLiteral("-sn");

@@ -105,6 +105,7 @@ struct TDVDItem {
   std::vector<int> AudioTracks;
   std::vector<int> SubtitleTracks;
   int BurnSubtitle = 0;           // 1-based subtitle track drawn into the picture, 0 = none
+  bool ChaptersOff = false;       // the output carries no chapters (MP4, MOV and MKV carry the source's)
 
   // The state SourcePath was in when its Source* values were probed, so that
   // the conversion can trust them while the file is unchanged. Not part of the

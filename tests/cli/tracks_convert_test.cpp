@@ -158,6 +158,9 @@ TEST_F(TracksConvert, TrimmedOutputsKeepChaptersAndBurntLinesInStep) {
   const Converted plain = convert(source, profile, {"AudioTracks=1", "TrimStart=1000000"}, dir.filePath("plain"));
   ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
   EXPECT_EQ(chapterStarts(probed(plain.output)), (QList<double>{0, 1, 3}));
+  const Converted bare = convert(source, profile, {"TrimStart=1000000", "ChaptersOff=1"}, dir.filePath("bare"));
+  ASSERT_EQ(bare.status, 0) << bare.err.toStdString();
+  EXPECT_TRUE(chapterStarts(probed(bare.output)).isEmpty());
   const Converted burnt =
       convert(source, profile, {"AudioTracks=1", "TrimStart=1000000", "BurnSubtitle=1"}, dir.filePath("burnt"));
   ASSERT_EQ(burnt.status, 0) << burnt.err.toStdString();

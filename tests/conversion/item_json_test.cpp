@@ -136,6 +136,7 @@ TDVDItem everyFieldSet() {
   item.AudioTracks = {3, 1};
   item.SubtitleTracks = {2};
   item.BurnSubtitle = 1;
+  item.ChaptersOff = true;
   return item;
 }
 
@@ -143,7 +144,7 @@ TDVDItem everyFieldSet() {
 const char* const kEveryFieldJson =
     R"({"Angle":2,"AspectText":"16:9","AudioBitrate":128000,"AudioChannels":6,"AudioEncoder":"aac","AudioId":129,)"
     R"("AudioTrackChoice":1,"AudioTracks":[3,1],"Blue":-112,"Blur":105,"Brightness":-101,"BurnSubtitle":1,)"
-    R"("ChannelCount":7,"Checked":true,)"
+    R"("ChannelCount":7,"ChaptersOff":true,"Checked":true,)"
     R"("Contrast":-103,"CropBottom":212,"CropEnabled":true,"CropLeft":209,"CropRight":210,)"
     R"("CropSavedBottom":204,"CropSavedLeft":201,"CropSavedRight":202,"CropSavedTop":203,)"
     R"("CropScaleX":1.25,"CropScaleY":0.75,"CropTop":211,"CropViewBottom":208,"CropViewLeft":205,)"
