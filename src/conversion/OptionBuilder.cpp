@@ -11,6 +11,7 @@
 #include "conversion/OutputName.h"
 #include "conversion/StoredPictureWork.h"
 #include "conversion/TrackPlan.h"
+#include "dvdtitles/DvdInputText.h"
 #include "dvdtitles/DvdTitleTracks.h"
 
 #include <QFileInfo>
@@ -98,14 +99,23 @@ void takeTrackPlan(const TrackPlan& plan, TOutputOptions& output) {
   output.TrackRefusal = plan.refusal;
   output.TrackNotes = plan.notes;
   for (const PlannedTrack& track : plan.audio) {
-    output.Tracks.push_back(OutputTrack{OutputTrack::Kind::Audio, track.streamIndex, track.codec, track.language,
-                                        track.title, track.isDefault, track.forced});
+    output.Tracks.push_back(OutputTrack{OutputTrack::Kind::Audio, track.streamIndex, 0, track.codec, {},
+                                        track.language, track.title, track.isDefault, track.forced});
   }
   for (const PlannedTrack& track : plan.subtitles) {
-    output.Tracks.push_back(OutputTrack{OutputTrack::Kind::Subtitle, track.streamIndex, track.codec, track.language,
-                                        track.title, track.isDefault, track.forced});
+    output.Tracks.push_back(OutputTrack{OutputTrack::Kind::Subtitle, track.streamIndex, 0, track.codec, {},
+                                        track.language, track.title, track.isDefault, track.forced});
   }
   if (plan.burn.number > 0) output.Burn = SubtitleBurn{plan.burn.number - 1, plan.burn.picture};
+}
+
+// A title's tracks are named by their ids in its program stream; its
+// subpictures are kept as they are (VobSub); the subtitle burnt in is
+// SubtitleChoice's.
+void takeTitleTrackPlan(TrackPlan plan, TOutputOptions& output) {
+  plan.burn = {};
+  takeTrackPlan(plan, output);
+  for (OutputTrack& track : output.Tracks) track.streamId = demuxerStreamId(track.inputStream);
 }
 
 }  // namespace
@@ -267,7 +277,13 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   // The sound and subtitle tracks the item chose, as the container carries them.
   // A title's streams are fed as its one program stream; a merge joins one
   // sound stream of each input.
-  if (!isDvdTitleItem(item) && !context.Merge) takeTrackPlan(planTracks(item, itemSourceTracks(item), suffix, true), output);
+  if (!context.Merge) {
+    if (!isDvdTitleItem(item)) {
+      takeTrackPlan(planTracks(item, itemSourceTracks(item), suffix, true), output);
+    } else if (!item.AudioTracks.empty() || !item.SubtitleTracks.empty()) {
+      takeTitleTrackPlan(planTracks(item, itemSourceTracks(item), suffix, item.AudioId > 0), output);
+    }
+  }
 
   // Duration, chapters and subtitles. The worker keeps a file's own chapters
   // unless told not to.

@@ -27,7 +27,9 @@ struct OutputTrack {
   enum class Kind : uint8_t { Audio, Subtitle };
   Kind kind = Kind::Audio;
   int inputStream = -1;  // the input's stream index
-  QString codec;         // a subtitle's codec ("copy", "mov_text"); empty for sound: the output's codec
+  int streamId = 0;      // a program stream's (a DVD title's) demuxer id instead; 0 for files
+  QString codec;         // a subtitle's codec ("copy", "mov_text", "dvdsub"); empty for sound: the output's codec
+  QString palette;       // a re-encoded DVD subpicture's colours, "rrggbb,..." (16)
   QString language;      // empty: none written
   QString title;
   bool isDefault = false;

@@ -1,6 +1,7 @@
 // Chosen sound and subtitle tracks through the convert verb: the real
 // executable and workers, every output read back by ffprobe and mkvmerge.
 #include "support/InputMedia.h"
+#include "support/SampleDisc.h"
 #include "support/TestMedia.h"
 #include "support/TrackMedia.h"
 
@@ -190,6 +191,35 @@ TEST_F(TracksConvert, TrimmedOutputsKeepChaptersAndBurntLinesInStep) {
       EXPECT_LT(difference, 1.5);
     }
   }
+}
+
+// A title's sound tracks and subpictures, counted by its own lists, reach
+// Matroska with their languages: the subpictures as VobSub, the chapters of
+// the range beside them.
+TEST(TracksConvertDvd, ATitlesChosenTracksReachMatroska) {
+  REQUIRE_COMPLEX_DISC(disc);
+  QTemporaryDir runtime;
+  QTemporaryDir dir;
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+  QString printed;
+  QString err;
+  ASSERT_EQ(testmedia::runProgram(kCli, {"convert", "--dvd", disc->iso, "--title", "1", "--chapters", "1-5", "--profile",
+                                         QString::number(profileNamed("MKV Video (*.mkv)")), "--output", dir.path(),
+                                         "--set", "AudioTracks=2,1", "--set", "SubtitleTracks=1,2"},
+                                  &printed, &err),
+            0)
+      << err.toStdString();
+  const QString output = printed.trimmed().section('\n', -1);
+  const QJsonObject probe = probed(output);
+  EXPECT_EQ(streamLines(probe), (QStringList{"video h264 -", "audio ac3 deu default", "audio ac3 eng",
+                                             "subtitle dvd_subtitle eng", "subtitle dvd_subtitle fra"}));
+  EXPECT_EQ(chapterStarts(probe).size(), 5);
+  QString identified;
+  ASSERT_EQ(testmedia::runProgram("mkvmerge", {"-J", output}, &identified), 0);
+  const QJsonArray tracks = QJsonDocument::fromJson(identified.toUtf8()).object()["tracks"].toArray();
+  ASSERT_EQ(tracks.size(), 5);
+  EXPECT_EQ(tracks[3].toObject()["codec"].toString(), "VobSub");
+  EXPECT_EQ(tracks[4].toObject()["properties"].toObject()["language"].toString(), "fre");
 }
 
 }  // namespace

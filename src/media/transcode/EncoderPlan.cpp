@@ -81,7 +81,7 @@ bool appendInput(QStringList& args, QStringList& feeds, const EncoderInput& inpu
     args << "-f" << "mpeg";
     // A subtitle stream is seen only when its first picture comes within the
     // probe; give it more room than the sound and pictures need.
-    if (dvd->subtitleId > 0) args << "-probesize" << "64M" << "-analyzeduration" << "120M";
+    if (dvd->subtitleId > 0 || keepSubtitles) args << "-probesize" << "64M" << "-analyzeduration" << "120M";
   }
   args << "-i" << url;
   return true;
@@ -401,8 +401,8 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
     plan.errorText = output.TrackRefusal;
     return plan;
   }
-  // Chosen tracks are the first input's; a title or a join picks its own.
-  const bool chosenTracks = output.TracksChosen && !join && !anyDvdInput(inputs);
+  // Chosen tracks are the single input's; a join picks its own.
+  const bool chosenTracks = output.TracksChosen && !join;
 
   QStringList outWords = splitOptionWords(output.Options);
   const QString outputUrl = QStringLiteral("file:") + workerOutputPath;
@@ -440,7 +440,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
     QStringList args = workerGlobalWords() + progressWords();
     QStringList feeds;
     for (const EncoderInput& input : inputs) {
-      if (!appendInput(args, feeds, input, false, &plan.errorText)) return plan;
+      if (!appendInput(args, feeds, input, false, &plan.errorText, chosenTracks && keepsSubtitleTracks(output))) return plan;
     }
     appendChapterInput(args, feeds, int(inputs.size()), output, plan.expectedTotalMicros);
     if (dvd && !join) {
@@ -456,13 +456,19 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
                << "-map" << "[v]";
         }
       }
-      if (outputHasAudio) {
+      if (chosenTracks) {
+        if (outputHasVideo) args << "-disposition:v:0" << "default";
+        args << trackMapWords(output, 0, outputHasAudio, {});
+        if (outputHasAudio) appendDeliveredChannels(outWords, title);
+      } else if (outputHasAudio) {
         args << "-map" << audioSpecifierOf(title, 0);
         appendDeliveredChannels(outWords, title);
       }
     }
     QStringList trackWords;
-    if (chosenTracks) {
+    if (chosenTracks && dvd) {
+      trackWords = trackMetadataWords(output, outputHasAudio);
+    } else if (chosenTracks) {
       if (outputHasVideo &&
           !appendChosenPicture(args, outWords, inputs.front(), 0, output.Burn, &plan.errorText)) {
         return plan;

@@ -47,7 +47,9 @@ QStringList trackMapWords(const TOutputOptions& output, int number, bool withAud
   QStringList graph;
   int audioCount = 0;
   for (const OutputTrack& track : output.Tracks) {
-    const QString stream = QStringLiteral("%1:%2").arg(number).arg(track.inputStream);
+    const QString stream = track.streamId > 0
+                               ? QStringLiteral("%1:i:0x%2").arg(number).arg(track.streamId, 0, 16)
+                               : QStringLiteral("%1:%2").arg(number).arg(track.inputStream);
     if (track.kind == OutputTrack::Kind::Subtitle) {
       words << "-map" << stream;
       continue;
@@ -75,6 +77,7 @@ QStringList trackMetadataWords(const TOutputOptions& output, bool withAudio) {
     if (isAudio && !withAudio) continue;
     const QString spec = isAudio ? QStringLiteral("a:%1").arg(audio++) : QStringLiteral("s:%1").arg(subtitle++);
     if (!track.codec.isEmpty()) words << QStringLiteral("-c:") + spec << track.codec;
+    if (!track.palette.isEmpty()) words << QStringLiteral("-palette:") + spec << track.palette;
     if (!track.language.isEmpty()) words << QStringLiteral("-metadata:s:") + spec << QStringLiteral("language=") + track.language;
     if (!track.title.isEmpty()) words << QStringLiteral("-metadata:s:") + spec << QStringLiteral("title=") + track.title;
     words << QStringLiteral("-disposition:") + spec << dispositionText(track);
