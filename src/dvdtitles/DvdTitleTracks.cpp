@@ -54,4 +54,46 @@ SourceTracks itemSourceTracks(const TDVDItem& item) {
   return item.TitleNumber > 0 ? titleSourceTracks(item.TitleInfo) : item.Tracks;
 }
 
+namespace {
+
+QString entryTail(const QString& title, bool forced) {
+  QString text;
+  if (forced) text += QStringLiteral("  forced");
+  if (!title.isEmpty()) text += QStringLiteral("  \"%1\"").arg(title);
+  return text;
+}
+
+QString languageEntry(const QString& language) { return language.isEmpty() ? QStringLiteral("und") : language; }
+
+}  // namespace
+
+QString audioTrackEntry(const SourceAudioTrack& track, int number) {
+  return QStringLiteral("%1  %2  %3  %4 ch").arg(number).arg(languageEntry(track.language), track.codec).arg(track.channels) +
+         entryTail(track.title, track.forced);
+}
+
+QString subtitleTrackEntry(const SourceSubtitleTrack& track, int number) {
+  return QStringLiteral("%1  %2  %3  %4")
+             .arg(number)
+             .arg(languageEntry(track.language), track.codec,
+                  track.picture ? QStringLiteral("picture") : QStringLiteral("text")) +
+         entryTail(track.title, track.forced);
+}
+
+std::vector<int> toggledTrack(std::vector<int> numbers, int number) {
+  const auto at = std::find(numbers.begin(), numbers.end(), number);
+  if (at != numbers.end()) {
+    numbers.erase(at);
+  } else {
+    numbers.push_back(number);
+  }
+  return numbers;
+}
+
+std::vector<int> everyTrack(int count) {
+  std::vector<int> numbers;
+  for (int number = 1; number <= count; ++number) numbers.push_back(number);
+  return numbers;
+}
+
 }  // namespace ferrowind

@@ -3,6 +3,8 @@
 #include "common/DVDTitleInfo.h"
 #include "sources/SourceTracks.h"
 
+#include <vector>
+
 namespace ferrowind {
 
 struct TDVDItem;
@@ -15,6 +17,16 @@ SourceTracks titleSourceTracks(const TDVDTitleInfo& info);
 // The tracks an item's track numbers count: a title's own lists, a file's
 // probed streams.
 SourceTracks itemSourceTracks(const TDVDItem& item);
+
+// A row's track menu: "1  eng  aac  2 ch  \"English\"", "2  fra  subrip  text  forced".
+QString audioTrackEntry(const SourceAudioTrack& track, int number);
+QString subtitleTrackEntry(const SourceSubtitleTrack& track, int number);
+
+// The numbers with `number` put at the end, or taken out when it is there.
+std::vector<int> toggledTrack(std::vector<int> numbers, int number);
+
+// 1 to count, in order: every track of a list.
+std::vector<int> everyTrack(int count);
 
 // The libav codec name of a DVD sound stream id, "ac3" for an id outside the
 // known ranges (the plug-in lists AC-3 for formats it does not name).
