@@ -117,6 +117,15 @@ QString outputFolderRefusal(const QString& folder);
 // A DVD title's row, as opposed to a file's.
 bool isDvdTitleItem(const TDVDItem& item);
 
+// The sound tracks a merge of files keeps: the first checked row's chosen
+// tracks (two or more), taken from every input by their numbers, with the
+// first row's languages and titles. Empty when the merge joins one sound.
+struct MergedTracks {
+  std::vector<int> numbers;
+  std::vector<OutputTrack> tracks;
+};
+MergedTracks mergedTracksOf(const ItemList& items);
+
 // Opens a DVD title with the chapter retry (the prober opens it and decodes a
 // picture) and stores the input that opened, else the last one tried, as its
 // SourcePath. A title without chapters is left as it is. What the prober found

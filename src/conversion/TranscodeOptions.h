@@ -19,6 +19,10 @@ struct TInputOptions {
   // map of an HDR source), for a joined output, where every input brings its
   // own. A single output takes them from TOutputOptions::SourceFilters.
   QString SourceFilters{};
+  // In a join whose output keeps several sound tracks: this input's stream
+  // index for each of them, -1 where it has none (silence for its span).
+  // Empty: the input's default sound.
+  std::vector<int> JoinedAudioStreams{};
 };
 
 // A sound or subtitle stream an output takes from its (first) input, and

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,34 @@ TEST_F(TracksConvert, OneTrackContainersSaySoAndUncarriableSubtitlesAreRefused) 
   const Converted badList = convert(source, "MKV Video (*.mkv)", {"AudioTracks=1,x"}, dir.filePath("bad"));
   EXPECT_NE(badList.status, 0);
   EXPECT_TRUE(badList.err.contains("AudioTracks takes track numbers")) << badList.err.toStdString();
+}
+
+// A merge keeps the chosen sound tracks through every input: an input without
+// one brings silence for its span, so that no track runs out of step, and is
+// named.
+TEST_F(TracksConvert, AMergeKeepsEveryChosenTrackInStepAndNamesTheInputsThatLackOne) {
+  const QString single = dir.filePath("single.mkv");
+  ASSERT_TRUE(testmedia::makeClip(single, 2));
+  const QString folder = dir.filePath("merged");
+  QDir().mkpath(folder);
+  QString printed;
+  QString err;
+  ASSERT_EQ(testmedia::runProgram(kCli, {"convert", source, single, "--merge", "--profile",
+                                         QString::number(profileNamed("MKV Video (*.mkv)")), "--output", folder,
+                                         "--set", "AudioTracks=2,3"},
+                                  &printed, &err),
+            0)
+      << err.toStdString();
+  EXPECT_TRUE(err.contains("single.mkv has no sound track 2")) << err.toStdString();
+  EXPECT_TRUE(err.contains("single.mkv has no sound track 3")) << err.toStdString();
+  const QJsonObject probe = probed(printed.trimmed().section('\n', -1));
+  EXPECT_EQ(streamLines(probe), (QStringList{"video h264 -", "audio ac3 fra default", "audio ac3 deu"}));
+  // Each track lasts as long as the picture: 6 s of the first input, 2 s of the second.
+  for (const QJsonValue& stream : probe["streams"].toArray()) {
+    const QString length = stream.toObject()["tags"].toObject()["DURATION"].toString();
+    EXPECT_NEAR(QTime::fromString(length.left(12), "hh:mm:ss.zzz").msecsSinceStartOfDay(), 8000, 150)
+        << length.toStdString();
+  }
 }
 
 // A trim re-times the chapters; a burnt subtitle shows each line at its own

@@ -331,6 +331,9 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
       soundSource != inputs.end() && soundSource->facts.sampleRate > 0 ? soundSource->facts.sampleRate : 44100;
   const QString layout = layoutFor(soundSource != inputs.end() ? soundSource->facts.channels : 2);
 
+  // Several sound tracks when the first input names them; every input then
+  // brings one stream or silence for each.
+  const int audioTracks = std::max<int>(1, int(inputs.front().options.JoinedAudioStreams.size()));
   QStringList parts;
   QString concatInputs;
   for (size_t i = 0; i < inputs.size(); ++i) {
@@ -354,11 +357,15 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
       }
       concatInputs += label;
     }
-    if (result.hasAudio) {
-      const QString label = QStringLiteral("[a%1]").arg(i);
-      if (facts.hasAudio) {
+    for (int track = 0; result.hasAudio && track < audioTracks; ++track) {
+      const QString label = QStringLiteral("[a%1_%2]").arg(i).arg(track);
+      const std::vector<int>& streams = inputs[i].options.JoinedAudioStreams;
+      const bool has = facts.hasAudio && (streams.empty() || (size_t(track) < streams.size() && streams[track] >= 0));
+      if (has) {
+        const QString source = streams.empty() ? audioSpecifierOf(inputs[i], number)
+                                               : QStringLiteral("%1:%2").arg(number).arg(streams[track]);
         parts << QStringLiteral("[%1]%2aresample=%3,aformat=channel_layouts=%4%5")
-                     .arg(audioSpecifierOf(inputs[i], number), startTrimFilter(inputs[i], true))
+                     .arg(source, startTrimFilter(inputs[i], true))
                      .arg(sampleRate).arg(layout, label);
       } else {
         parts << QStringLiteral("anullsrc=r=%1:cl=%2,atrim=duration=%3%4").arg(sampleRate).arg(layout, seconds, label);
@@ -371,9 +378,16 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
                        .arg(concatInputs)
                        .arg(inputs.size())
                        .arg(result.hasVideo ? 1 : 0)
-                       .arg(result.hasAudio ? 1 : 0);
+                       .arg(result.hasAudio ? audioTracks : 0);
   if (result.hasVideo) concat += chained ? QStringLiteral("[vc]") : QStringLiteral("[v]");
-  if (result.hasAudio) concat += QStringLiteral("[a]");
+  if (result.hasAudio) {
+    if (inputs.front().options.JoinedAudioStreams.empty()) {
+      result.audioLabels = {QStringLiteral("[a]")};
+    } else {
+      for (int track = 0; track < audioTracks; ++track) result.audioLabels << QStringLiteral("[a%1]").arg(track);
+    }
+    concat += result.audioLabels.join(QString());
+  }
   parts << concat;
   if (chained) parts << QStringLiteral("[vc]%1[v]").arg(videoChainAfter);
   result.graph = parts.join(u';');
@@ -488,7 +502,8 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
       }
       args << "-filter_complex" << graph.graph;
       if (graph.hasVideo) args << "-map" << "[v]";
-      if (graph.hasAudio) args << "-map" << "[a]";
+      for (const QString& label : graph.audioLabels) args << "-map" << label;
+      if (graph.audioLabels.size() > 1) trackWords = trackMetadataWords(output, true);
     }
     args << outWords << trackWords << outputUrl;
     plan.workers.push_back(args);
@@ -559,7 +574,10 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
     trackWords = trackMetadataWords(output, outputHasAudio);
   } else if (outputHasAudio) {
     if (join) {
-      encode << "-filter_complex" << joinGraph(inputs, 1, false, true, {}, sourceFrame).graph << "-map" << "[a]";
+      const JoinGraph graph = joinGraph(inputs, 1, false, true, {}, sourceFrame);
+      encode << "-filter_complex" << graph.graph;
+      for (const QString& label : graph.audioLabels) encode << "-map" << label;
+      if (graph.audioLabels.size() > 1) trackWords = trackMetadataWords(output, true);
     } else {
       const QString trim = startTrimFilter(inputs.front(), true);
       if (!trim.isEmpty()) {
