@@ -3,11 +3,14 @@
 tool running the very options the option builder wrote, in one run.
 
   bench/convert_speed.py [--app build/app] [--seconds 20] [--work DIR] [--repeats N] [--parts single,batch,hooked]
-                         [--single-goal 1.03]
+                         [--single-goal 1.03] [--profiles "MP4 Video (*.mp4);Xvid Video (*.avi)"]
 
 Prints the wall times and the ratios the goals are stated in:
   single conversions      ours / plain ffmpeg, median of the paired rounds' ratios (goal <= --single-goal),
                           and the fixed cost per task: median of ours - plain in milliseconds
+  index first (MP4)       the cost of moving the index before the media data: plain ffmpeg with the
+                          words / the same words without "-movflags +faststart", paired median, and
+                          the milliseconds it adds (no goal: the figure is reported)
   four clips, batch Auto  Auto / batch 1                  (goal <= 1.00)
                           Auto / plain ffmpeg two at once (goal <= 1.05)
   Brightness 40 hooked    unhooked time / hooked time     (goal >= 0.75), same pixel format
@@ -115,6 +118,20 @@ def plain_ffmpeg_args(built):
             ["-i", "file:" + inp["FileName"]] + shlex.split(out["Options"]) + ["-n", out["FileName"]])
 
 
+def index_first_cost(built, fresh, results):
+    """Plain ffmpeg with the builder's words against the same words without the index move."""
+    with_index = plain_ffmpeg_args(built)
+    without = list(with_index)
+    at = without.index("-movflags")
+    del without[at:at + 2]
+    rounds = timed_rounds(lambda: (fresh("plain"), run(with_index)),
+                          lambda: (fresh("plain"), run(without)))
+    paired = statistics.median(r[0] / r[1] for r in rounds)
+    cost_ms = statistics.median((r[0] - r[1]) * 1000 for r in rounds)
+    print(f"  index first: with / without {paired:.3f} (paired median), {cost_ms:5.0f} ms per file")
+    results.append(("index first: with / without (paired median, reported)", paired, True))
+
+
 def pixel_format(path):
     return subprocess.check_output(["ffprobe", "-v", "error", "-select_streams", "v:0",
                                     "-show_entries", "stream=pix_fmt", "-of", "csv=p=0", path]).decode().strip()
@@ -129,6 +146,8 @@ def main():
     parser.add_argument("--repeats", type=int, default=REPEATS)
     parser.add_argument("--parts", default="single,batch,hooked")
     parser.add_argument("--single-goal", type=float, default=1.03)
+    parser.add_argument("--profiles", default="MP4 Video (*.mp4);Xvid Video (*.avi)",
+                        help="the single conversions' profiles, separated by ';'")
     a = parser.parse_args()
     REPEATS = max(1, a.repeats)
     parts = set(a.parts.split(","))
@@ -149,8 +168,8 @@ def main():
 
     results = []
     if "single" in parts:
-        print("single conversions (wall seconds)")
-        for name in ["MP4 Video (*.mp4)", "Xvid Video (*.avi)"]:
+        print(f"single conversions of {a.seconds} s at 1280x720 (wall seconds)")
+        for name in a.profiles.split(";"):
             profile = profile_index(cli, name)
             built = builder_options(cli, long_clip, profile, os.path.join(work, "plain"))
             rounds = timed_rounds(
@@ -164,6 +183,8 @@ def main():
             results.append((f"{name}: ours / plain (paired median)", paired, paired <= a.single_goal))
             print(f"  {name:28s} ours {ours:7.2f}  plain {plain:7.2f}  best-time ratio {ours / plain:.3f}"
                   f"  paired median {paired:.3f}  fixed cost {fixed_ms:5.0f} ms")
+            if "+faststart" in built["output"]["Options"]:
+                index_first_cost(built, fresh, results)
 
     profile = profile_index(cli, "MP4 Video (*.mp4)")
     if "batch" in parts:

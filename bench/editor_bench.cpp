@@ -1,13 +1,15 @@
 // The clip editor's speed, in its real window (offscreen):
 //  - playback: the share of 33 ms ticks that show a new frame while a
-//    1280x720 H.264 clip plays with Brightness 40 and Contrast 20, with a
-//    mid-range chain, and for a 1920x1080 clip; then where a tick's time goes
+//    1280x720 and a 1920x1080 H.264 clip play with Brightness 40 and
+//    Contrast 20 and with a mid-range chain (goal: 95 % of the ticks with
+//    the mid-range chain at both sizes); then where a tick's time goes
 //    (two decodes, the copy to BGR, the chain, the pane's scaling); the clips
 //    have 60 pictures a second, so that every 33 ms tick has a new one due;
 //  - seek and show: a typed start time on a 720p H.264 clip with key frames
 //    2 seconds apart until the exact frame is in both panes (median of 30).
 // Usage: bench_editor [seconds of playback per case, default 10]
 #include "clipedit/EditSession.h"
+#include "effects/BandPool.h"
 #include "controls/TForm_wait.h"
 #include "editmedia/EditorFrameSource.h"
 #include "editor/EffectPagePanel.h"
@@ -101,10 +103,15 @@ void tickParts(const char* name, const QString& path, const EffectValues& look) 
   if (!source.openInput(path) || !source.showAt(0)) return;
   TDVDItem item;
   ItemEffectRenderer renderer;
+  // The same chain on one thread, on the same pictures in turn with the
+  // pool's, so that the machine's load weighs on both alike.
+  BandPool oneThread(1);
+  ItemEffectRenderer oneThreadRenderer;
+  oneThreadRenderer.chain().setBandPool(oneThread);
   EffectSettings settings;
   static_cast<EffectValues&>(settings) = look;
   Frame24 edited;
-  std::vector<double> decode, bgr, chain, scale;
+  std::vector<double> decode, bgr, chain, chainOneThread, scale;
   QElapsedTimer clock;
   for (int i = 0; i < 150; ++i) {
     clock.start();
@@ -119,6 +126,10 @@ void tickParts(const char* name, const QString& path, const EffectValues& look) 
     clock.start();
     renderPreview(renderer, settings, source.workingFrame(), item, edited);
     chain.push_back(clock.nsecsElapsed() / 1e6);
+    Frame24 alone;
+    clock.start();
+    renderPreview(oneThreadRenderer, settings, source.workingFrame(), item, alone);
+    chainOneThread.push_back(clock.nsecsElapsed() / 1e6);
     clock.start();
     // Both panes: the source picture and the edited one, each scaled to fit
     // with nearest-neighbour as the panes take them.
@@ -129,8 +140,9 @@ void tickParts(const char* name, const QString& path, const EffectValues& look) 
     }
     scale.push_back(clock.nsecsElapsed() / 1e6);
   }
-  std::printf("%s tick parts (median ms): two decodes %.2f, copy to BGR %.2f, chain %.2f, pane pictures %.2f\n", name,
-              median(decode), median(bgr), median(chain), median(scale));
+  std::printf("%s tick parts (median ms): two decodes %.2f, copy to BGR %.2f, chain %.2f (on one thread %.2f), "
+              "pane pictures %.2f\n",
+              name, median(decode), median(bgr), median(chain), median(chainOneThread), median(scale));
 }
 
 void seekCase(const QString& path) {
@@ -191,6 +203,8 @@ int main(int argc, char** argv) {
   tickParts("720p, mid-range chain", hd, midRange);
   playbackCase("1080p, Brightness 40 + Contrast 20", fullHd, toneOnly, seconds);
   tickParts("1080p, Brightness 40 + Contrast 20", fullHd, toneOnly);
+  playbackCase("1080p, mid-range chain", fullHd, midRange, seconds);
+  tickParts("1080p, mid-range chain", fullHd, midRange);
   seekCase(seekClip);
   return 0;
 }

@@ -10,6 +10,7 @@ libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libswresample-dev 
 ffmpeg libmpv-dev libdvdread-dev libdvdnav-dev
 googletest libgtest-dev libbenchmark-dev
 xvfb xauth libgl1-mesa-dri libglx-mesa0 dvdauthor genisoimage lsdvd
+vcdimager mkvtoolnix mediainfo chromium
 openssl ca-certificates
 dpkg-dev lintian desktop-file-utils appstream"
 

@@ -440,7 +440,7 @@ void BatchRunner::renderHook(HookInfo& hook) {
   if (hook.TaskIndex < 0 || hook.TaskIndex >= int(m_effectsByTask.size())) return;
   TaskEffects& task = *m_effectsByTask[size_t(hook.TaskIndex)];
   std::lock_guard<std::mutex> lock(task.lock);
-  task.renderer.renderInPlace(task.settings, hook.picture.view());
+  task.renderer.renderFrame(task.settings, hook.picture);
 }
 
 }  // namespace ferrowind

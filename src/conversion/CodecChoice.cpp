@@ -132,9 +132,14 @@ QString videoRateWord(const TDVDItem& item, const BuildContext& context, const Q
   return kiloWord("-b:v ", roundToInt64(item.SourceBitrate * factor));
 }
 
-QString audioRateWord(int64_t audioBitsPerSecond) {
-  if (audioBitsPerSecond >= 64000 && audioBitsPerSecond <= 192000) return kiloWord("-b:a ", audioBitsPerSecond);
-  return QStringLiteral("-b:a 128k");
+QString audioRateWord(int64_t audioBitsPerSecond, const QString& audioEngine, int channels) {
+  const bool ac3 = audioEngine == QLatin1String("ac3") || audioEngine == QLatin1String("eac3");
+  int64_t highest = 192000;
+  if (ac3) highest = 640000;
+  if (audioEngine == QLatin1String("mp2")) highest = 384000;
+  int64_t rate = audioBitsPerSecond >= 64000 && audioBitsPerSecond <= highest ? audioBitsPerSecond : 128000;
+  if (ac3 && channels > 2) rate = std::max<int64_t>(rate, 384000);
+  return kiloWord("-b:a ", rate);
 }
 
 EncoderWords encoderWords(const StreamCodecs& codecs, const QString& frameRateText) {

@@ -40,8 +40,10 @@ StreamCodecs chooseStreamCodecs(const TDVDItem& item, const EncoderLookup& looku
 // and the encoder (from 0.5 to 4).
 QString videoRateWord(const TDVDItem& item, const BuildContext& context, const QString& videoEngine);
 
-// "-b:a <k>k" for a rate within 64 to 192 kbit/s, else "-b:a 128k".
-QString audioRateWord(int64_t audioBitsPerSecond);
+// "-b:a <k>k" for a rate within 64 to 192 kbit/s, else "-b:a 128k". The disc
+// encoders take more: MP2 up to 384 kbit/s (a VCD's 224), AC-3 up to 640
+// (a DVD's 448), and AC-3 of more than two channels gets at least 384.
+QString audioRateWord(int64_t audioBitsPerSecond, const QString& audioEngine = {}, int channels = 0);
 
 struct EncoderWords {
   QStringList words;

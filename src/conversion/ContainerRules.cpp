@@ -10,6 +10,8 @@ constexpr FrameSize kVcdPal{352, 288};
 constexpr FrameSize kVcdNtsc{352, 240};
 constexpr FrameSize kDvdPal{720, 576};
 constexpr FrameSize kDvdNtsc{720, 480};
+constexpr FrameSize kSvcdPal{480, 576};
+constexpr FrameSize kSvcdNtsc{480, 480};
 constexpr const char* kPocketRate = "15000/1001";
 constexpr int kNtscLines = 480;
 
@@ -27,28 +29,33 @@ constexpr ContainerRule kRules[] = {
      .frameRatePick = FrameRatePick::Set,
      .frameRate = kPocketRate,
      .frame = kPocketFrame,
-     .outputSuffix = "_psp.mp4"},
+     .outputSuffix = "_psp.mp4",
+     .indexFirst = true},
     {.suffix = ".ipod",
      .videoCodec = "mpeg4",
      .audio = AudioPick::Aac,
      .frameRatePick = FrameRatePick::SetWhenNone,
      .frameRate = kPocketRate,
      .frame = kPocketFrame,
-     .outputSuffix = "_ipod.mp4"},
+     .outputSuffix = "_ipod.mp4",
+     .indexFirst = true},
     {.suffix = ".mp4",
      .videoCodecWhenNone = "libx264",
      .hevcTag = "hvc1",
      .audio = AudioPick::Aac,
+     .indexFirst = true,
      .keepsAc3Source = true,
      .smartFit = SmartFitCoding::WhenUnasked},
     {.suffix = ".m4v",
      .hevcTag = "hvc1",
      .audio = AudioPick::Aac,
+     .indexFirst = true,
      .threadsUnlessMpeg4 = true,
      .smartFit = SmartFitCoding::WhenUnasked},
     {.suffix = ".mov",
      .hevcTag = "hvc1",
      .audio = AudioPick::AacAtFirstEntry,
+     .indexFirst = true,
      .threadsUnlessMpeg4 = true,
      .smartFit = SmartFitCoding::WhenUnasked},
     {.suffix = ".rm10", .videoCodec = "rv10", .outputSuffix = "_rv10.rm"},
@@ -74,8 +81,22 @@ constexpr ContainerRule kRules[] = {
      .threadsUnlessMpeg4 = true,
      .smartFit = SmartFitCoding::Always},
     {.suffix = ".wma", .words = "-vn", .audio = AudioPick::Named, .audioCodec = "wmav2"},
-    {.suffix = ".3gp", .words = "-b:a 12.2k", .channels = "1", .sampleRate = "8000"},
-    {.suffix = ".3g2", .words = "-b:a 12.2k", .channels = "1", .sampleRate = "8000"},
+    // Their profiles' AAC would be cut to telephone sound by AMR's demands.
+    {.suffix = ".3gp",
+     .words = "-b:a 12.2k",
+     .channels = "1",
+     .speechOnlyForAmr = true,
+     .sampleRateAtLeast = 22050,
+     .sampleRate = "8000",
+     .indexFirst = true},
+    {.suffix = ".3g2",
+     .words = "-b:a 12.2k",
+     .channels = "1",
+     .speechOnlyForAmr = true,
+     .sampleRateAtLeast = 22050,
+     .sampleRate = "8000",
+     .indexFirst = true},
+    {.suffix = ".m4a", .indexFirst = true},
     // The DV muxer takes only its two broadcast rates, so the source's rate
     // cannot pass through: the 480-line frame is NTSC, any other PAL.
     {.suffix = ".dv", .frameRatePick = FrameRatePick::ByLines, .frameRate = "25", .ntscFrameRate = "30000/1001"},
@@ -87,14 +108,18 @@ constexpr ContainerRule kRules[] = {
      .normFrameIsTarget = true,
      .fixedFrame = true,
      .forceScale = true,
-     .normNamedMpeg = true},
+     .normNamedMpeg = true,
+     .discAspect = DiscAspect::Standard},
     {.suffix = ".svcd",
      .frameRatePick = FrameRatePick::Clear,
      .target = "svcd",
+     .palFrame = kSvcdPal,
+     .ntscFrame = kSvcdNtsc,
      .normFrameIsTarget = true,
      .fixedFrame = true,
      .forceScale = true,
-     .normNamedMpeg = true},
+     .normNamedMpeg = true,
+     .discAspect = DiscAspect::StandardOrWide},
     {.suffix = ".dvd",
      .mp2Becomes = "ac3",
      .frameRatePick = FrameRatePick::Clear,
@@ -104,7 +129,8 @@ constexpr ContainerRule kRules[] = {
      .normFrameIsTarget = true,
      .fixedFrame = true,
      .forceScale = true,
-     .normNamedMpeg = true},
+     .normNamedMpeg = true,
+     .discAspect = DiscAspect::StandardOrWide},
     {.suffix = ".vob",
      .mp2Becomes = "ac3",
      .frameRatePick = FrameRatePick::Clear,
@@ -112,7 +138,8 @@ constexpr ContainerRule kRules[] = {
      .palFrame = kDvdPal,
      .ntscFrame = kDvdNtsc,
      .fixedFrame = true,
-     .freeWhenSourceFits = true},
+     .freeWhenSourceFits = true,
+     .discAspect = DiscAspect::StandardOrWide},
     {.suffix = ".avi", .alwaysLetterbox = true, .h264SourceDoubles = true, .h264NameKeepsRate = true},
     {.suffix = ".asf", .alwaysLetterbox = true, .h264SourceDoubles = true},
     {.suffix = ".mpg", .h264SourceDoubles = true},
@@ -139,7 +166,7 @@ const ContainerRule& containerRule(const QString& suffix) {
 
 QStringList applyContainerRule(const ContainerRule& rule, const ContainerFacts& facts, ContainerWork& work) {
   QStringList words;
-  if (rule.words) words << latin1(rule.words);
+  if (rule.indexFirst) words << QStringLiteral("-movflags +faststart");
 
   const bool videoCopied = work.videoCodec == QLatin1String("copy");
   if (rule.videoCodec && !videoCopied && !namedIn(rule.videoKept, videoEngineOf(work.videoCodec))) {
@@ -160,11 +187,17 @@ QStringList applyContainerRule(const ContainerRule& rule, const ContainerFacts& 
   }
   if (rule.mp2Becomes && work.audioCodec == QLatin1String("mp2")) work.audioCodec = latin1(rule.mp2Becomes);
 
-  if (rule.channels) work.channelText = latin1(rule.channels);
-  if (rule.sampleRate &&
+  const QString audioEngine = audioEngineOf(work.audioCodec.isEmpty() ? facts.defaultAudio : work.audioCodec);
+  const bool speech = !rule.speechOnlyForAmr || audioEngine.contains(QLatin1String("amr"));
+  if (rule.words && speech) words.prepend(latin1(rule.words));
+  if (rule.channels && speech) work.channelText = latin1(rule.channels);
+  if (rule.sampleRate && speech &&
       (!rule.sampleRatesAccepted ||
        !latin1(rule.sampleRatesAccepted).split(QLatin1Char(' ')).contains(work.sampleRateText))) {
     work.sampleRateText = latin1(rule.sampleRate);
+  }
+  if (!speech && rule.sampleRateAtLeast > 0 && work.sampleRateText.toInt() < rule.sampleRateAtLeast) {
+    work.sampleRateText = QString::number(rule.sampleRateAtLeast);
   }
 
   switch (rule.frameRatePick) {

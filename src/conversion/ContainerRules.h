@@ -33,6 +33,14 @@ enum class SmartFitCoding : uint8_t {
   WhenUnasked,     // its default encoder does when no encoder is asked
 };
 
+// Which display aspects a disc standard allows; a picture of any other shape
+// is fitted into one of them with bars.
+enum class DiscAspect : uint8_t {
+  None,            // not a disc format
+  Standard,        // 4:3 only
+  StandardOrWide,  // 4:3, or 16:9 anamorphic for wide pictures
+};
+
 // What one output suffix demands of the option words, codecs, frame and name.
 // Every field's empty value means the container leaves that part alone.
 struct ContainerRule {
@@ -55,6 +63,10 @@ struct ContainerRule {
   // rather than AAC, because the dvd muxer refuses AAC.
   const char* mp2Becomes = nullptr;
   const char* channels = nullptr;
+  // Narrowband speech demands (AMR's one channel, 8 kHz, 12.2 kbit/s): only
+  // for an AMR encoder; any other sound gets at least `sampleRateAtLeast`.
+  bool speechOnlyForAmr = false;
+  int sampleRateAtLeast = 0;
   // The sample rate set; with sampleRatesAccepted, only when the rate is
   // none of those (space-separated).
   const char* sampleRate = nullptr;
@@ -76,6 +88,10 @@ struct ContainerRule {
   bool forceScale = false;
   bool freeWhenSourceFits = false;  // a source already at the target size keeps its frame
   bool normNamedMpeg = false;       // written as "_<norm>_<name>.mpg"
+  DiscAspect discAspect = DiscAspect::None;
+  // The index goes before the media data, so that a file on a web server
+  // starts playing at once.
+  bool indexFirst = false;
   // Outside the container step:
   const char* audioWhenNoneAsked = nullptr;  // audio codec when no audio encoder is asked
   bool keepsAc3Source = false;               // an AC-3 source may be copied
@@ -116,6 +132,7 @@ struct ContainerFacts {
   int audioEncoderPosition = 0;
   FrameSize source;
   int outputHeight = 0;
+  QString defaultAudio;  // the container's own audio encoder
 };
 
 // Applies a row to the working values and returns the words it adds.

@@ -43,7 +43,13 @@ constexpr VideoEngine kVideoEngines[] = {
     {"libsvtav1", "-preset 8", {"-crf 25", "-crf 37", "-crf 50"}, true, true},
     {"libvpx-vp9", "-deadline good -cpu-used 8 -row-mt 1", {"-crf 24 -b:v 0", "-crf 37 -b:v 0", "-crf 52 -b:v 0"},
      true, true},
-    {"libvpx", nullptr, {"-crf 6 -b:v 0", "-crf 24 -b:v 0", "-crf 50 -b:v 0"}, false},
+    // VP8 takes no constant quality from "-b:v 0": each level is a
+    // constrained quality under a ceiling no level reaches, in a quantiser
+    // range of its own, so the levels differ on every picture.
+    {"libvpx",
+     nullptr,
+     {"-crf 4 -qmin 0 -qmax 16 -b:v 20M", "-crf 20 -qmin 10 -qmax 36 -b:v 20M", "-crf 40 -qmin 30 -qmax 63 -b:v 20M"},
+     false},
     {"libtheora", nullptr, {"-q:v 9", "-q:v 6", "-q:v 2"}, false},
 };
 

@@ -88,7 +88,56 @@ Bars letterbox(const FrameRequest& r, FrameSize picture) {
   return bars;
 }
 
+// The encoder reads a decimal display aspect as the nearest fraction of terms
+// up to 255; a frame whose own shape needs larger terms (854 x 480 is 427:240)
+// would get pixels a hair off square. Such a frame is marked square instead.
+bool squarePixelsNeedMark(FrameSize frame) {
+  int64_t a = frame.width, b = frame.height;
+  while (b != 0) {
+    const int64_t t = a % b;
+    a = b;
+    b = t;
+  }
+  return a > 0 && (frame.width / a > 255 || frame.height / a > 255);
+}
+
+// Halfway between 4:3 and 16:9, compared as the ratio of the two.
+constexpr double kWideFrom = 1.54;
+
+// A disc frame: the picture scaled into the norm frame, keeping its shape as
+// shown at the disc's display aspect, and black bars for the rest.
+FrameShape discFrame(const FrameRequest& r, FrameSize picture, QStringList filters) {
+  FrameShape shape;
+  // The cropped picture keeps the source's pixel shape.
+  const double sourceAspect = displayAspect(r.titleAspectCode, r.sourceAspectText, r.source);
+  const double pixelAspect = sourceAspect * double(r.source.height) / double(r.source.width);
+  const double pictureAspect = pixelAspect * double(picture.width) / double(picture.height);
+  shape.aspect = discDisplayAspect(r.discAspect, pictureAspect);
+  const double shown = shape.aspect == QLatin1String("16:9") ? 16.0 / 9.0 : 4.0 / 3.0;
+  const FrameSize frame = r.norm;
+  FrameSize fitted = frame;
+  if (!(std::abs(pictureAspect - shown) < 0.01 * shown) && std::isfinite(pictureAspect) && pictureAspect > 0) {
+    if (pictureAspect > shown) {
+      fitted.height = int(even(roundToInt64(frame.height * shown / pictureAspect)));
+    } else {
+      fitted.width = int(even(roundToInt64(frame.width * pictureAspect / shown)));
+    }
+  }
+  filters << QStringLiteral("scale=%1:%2").arg(fitted.width).arg(fitted.height);
+  if (fitted != frame) {
+    filters << padFilter(frame.width, frame.height, even(half(frame.width - fitted.width)),
+                         even(half(frame.height - fitted.height)));
+  }
+  shape.filters = filters;
+  return shape;
+}
+
 }  // namespace
+
+QString discDisplayAspect(DiscAspect allowed, double pictureAspect) {
+  if (allowed == DiscAspect::StandardOrWide && pictureAspect >= kWideFrom) return QStringLiteral("16:9");
+  return QStringLiteral("4:3");
+}
 
 bool cropCutsPicture(bool cropEnabled, const CropEdges& crop, FrameSize source) {
   return cropEnabled &&
@@ -127,6 +176,9 @@ FrameShape shapeFrame(const FrameRequest& r) {
     forceScale = true;
   }
 
+  if (r.hasVideo && r.discAspect != DiscAspect::None && r.norm.isSet()) {
+    return discFrame(r, picture, shape.filters);
+  }
   if (r.hasVideo && r.fixedFrame && r.norm.width == 0) {
     scale = {};
   } else if (r.hasVideo && (picture != r.target || forceScale || r.alwaysLetterbox)) {
@@ -140,6 +192,11 @@ FrameShape shapeFrame(const FrameRequest& r) {
   if (!titleRatio.isEmpty() && !r.cropEnabled && r.output == r.source) shape.aspect = titleRatio;
 
   if (scale.isSet()) shape.filters << QStringLiteral("scale=%1:%2").arg(scale.width).arg(scale.height);
+  if (scale.isSet() && squarePixelsNeedMark(scale) &&
+      shape.aspect == numberToText(double(scale.width) / double(scale.height))) {
+    shape.aspect.clear();
+    shape.filters << QStringLiteral("setsar=1");
+  }
   return shape;
 }
 

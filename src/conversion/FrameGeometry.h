@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion/ContainerRules.h"
 #include "conversion/FrameSize.h"
 
 #include <QString>
@@ -43,12 +44,19 @@ struct FrameRequest {
   bool forceScale = false;
   bool alwaysLetterbox = false;
   bool hasVideo = true;
+  // A disc standard's frame is shown at one of its own display aspects.
+  DiscAspect discAspect = DiscAspect::None;
 };
 
 struct FrameShape {
   QStringList filters;  // crop, bars and scale, in chain order
   QString aspect;       // the -aspect value; empty for none
 };
+
+// The display aspect ("4:3" or "16:9") a disc standard shows a picture of
+// this display aspect at: 16:9 for pictures nearer to it than to 4:3, where
+// the standard allows it.
+QString discDisplayAspect(DiscAspect allowed, double pictureAspect);
 
 // Crops, letterboxes (black bars that keep the picture's shape inside the
 // target frame) and scales. A -target preset without a norm frame keeps the

@@ -61,5 +61,9 @@ void ItemEffectRenderer::renderInPlace(const EffectSettings& settings, const Bit
   prepare(settings, frame.width);
   m_chain.renderInPlace(settings, frame);
 }
+void ItemEffectRenderer::renderFrame(const EffectSettings& settings, Frame24& picture) {
+  prepare(settings, picture.width());
+  m_chain.renderFrame(settings, picture);
+}
 
 }  // namespace ferrowind

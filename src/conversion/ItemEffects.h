@@ -45,6 +45,8 @@ class ItemEffectRenderer {
   // Preview: into a picture of the frame's size. Output: the frame itself.
   void renderInto(const EffectSettings& settings, const BitmapView& frame, Frame24& destination);
   void renderInPlace(const EffectSettings& settings, const BitmapView& frame);
+  // Output, where the picture is a working frame of its own: changed in place.
+  void renderFrame(const EffectSettings& settings, Frame24& picture);
 
   EffectRenderer& chain() { return m_chain; }
 

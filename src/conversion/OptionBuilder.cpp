@@ -4,11 +4,13 @@
 #include "conversion/CodecChoice.h"
 #include "conversion/ContainerRules.h"
 #include "conversion/DvdTitleOptions.h"
+#include "conversion/DeviceVideo.h"
 #include "conversion/EncoderNames.h"
 #include "conversion/FrameGeometry.h"
 #include "conversion/ItemEffects.h"
 #include "conversion/NormChoice.h"
 #include "conversion/OutputName.h"
+#include "conversion/RateText.h"
 #include "conversion/StoredPictureWork.h"
 #include "conversion/TrackPlan.h"
 #include "dvdtitles/DvdInputText.h"
@@ -28,6 +30,10 @@ QString decimal(int64_t value) { return QString::number(value); }
 QString multichannelText(const TDVDItem& item, const QString& defaultAudio) {
   QString encoder = isUnsetEncoder(item.AudioEncoder) ? defaultAudio : item.AudioEncoder;
   encoder = encoder.toLower();
+  // Lossless sound keeps every channel it was given.
+  if (encoder == QLatin1String("flac") || encoder == QLatin1String("alac") || encoder.startsWith(QLatin1String("pcm"))) {
+    return decimal(item.ChannelCount > 2 ? item.ChannelCount : item.SourceChannels);
+  }
   if (encoder.contains(QLatin1String("ac3"))) encoder = QStringLiteral("ac3");
   if (encoder.contains(QLatin1String("aac"))) encoder = QStringLiteral("aac");
   return (encoder == QLatin1String("ac3") || encoder == QLatin1String("aac")) ? QStringLiteral("6")
@@ -44,13 +50,16 @@ QString channelText(const TDVDItem& item, const QString& defaultAudio) {
   return multichannelText(item, defaultAudio);
 }
 
+// Written as exact fractions: "29.97" read as 2997/100 drifts from the
+// 30000/1001 players expect, and a source's rate cut to two decimals drifts
+// from its own timestamps.
 QString frameRateText(const TDVDItem& item) {
-  if (item.FrameRate > 0) return numberToText(item.FrameRate);
+  if (item.FrameRate > 0) return exactRateText(item.FrameRate);
   const QString titleRate = exactTitleRateText(item);
   if (!titleRate.isEmpty()) return titleRate;
   const double s = item.SourceFrameRate;
-  if (s < 12 || s >= 30) return QStringLiteral("23.976");
-  return numberToText(std::trunc(s * 100) / 100);
+  if (s < 12 || s >= 30) return exactRateText(23.976);
+  return exactRateText(s);
 }
 
 // Sizes that keep the source's become the source's; encoder names compare
@@ -83,6 +92,23 @@ FrameSize mergedFrame(const ContainerRule& rule, const ContainerWork& work, bool
   if (work.fixedFrame && work.norm.isSet()) return work.norm;
   if (rowKeepsSourceSize && !rule.frame.isSet() && context.MergeFirstFrame.isSet()) return context.MergeFirstFrame;
   return work.target;
+}
+
+// The rate a frame-rate text stands for ("25", "30000/1001"); 0 for none.
+double rateOf(const QString& text) {
+  const qsizetype slash = text.indexOf(QLatin1Char('/'));
+  if (slash < 0) return text.toDouble();
+  const double denominator = text.mid(slash + 1).toDouble();
+  return denominator > 0 ? text.left(slash).toDouble() / denominator : 0;
+}
+
+// Tags that name the source's own container (an MP4's brands) mean nothing
+// in another container, where they would be copied as plain text.
+constexpr const char* kSourceContainerTags = "-metadata major_brand= -metadata minor_version= -metadata compatible_brands=";
+
+bool isMp4FamilyName(const QString& extension) {
+  static const QStringList kFamily = QStringLiteral("mp4 m4v m4a mov 3gp 3g2").split(QLatin1Char(' '));
+  return kFamily.contains(extension.toLower());
 }
 
 QString optionText(const QStringList& words) {
@@ -169,9 +195,8 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
     work.scale = work.target = FrameSize{item.OutputWidth, item.OutputHeight};
   }
   if (hasVideo) work.frameRateText = frameRateText(item);
-  // The video rate's word needs the encoder, known only below.
+  // The rate words need the encoders, known only below.
   const qsizetype videoRateAt = words.size();
-  words << audioRateWord(item.AudioBitrate);
 
   // The item keeps the encoder names it asked for, in lower case.
   item.VideoEncoder = askedEncoder(item.VideoEncoder);
@@ -188,8 +213,12 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   const ContainerFacts facts{
       lookup.hasEncoder(QStringLiteral("libfaac")) ? QStringLiteral("libfaac") : QStringLiteral("aac"),
       rule.target ? effectiveNorm(context.Norm, normRate) : context.Norm, context.AudioEncoderPosition,
-      FrameSize{item.SourceWidth, item.SourceHeight}, item.OutputHeight};
+      FrameSize{item.SourceWidth, item.SourceHeight}, item.OutputHeight, containerDefaults(suffix, lookup).audio};
   words << applyContainerRule(rule, facts, work);
+  const QString audioEngine =
+      audioEngineOf(work.audioCodec.isEmpty() ? containerDefaults(suffix, lookup).audio : work.audioCodec);
+  // AC-3 players and discs expect 48 kHz.
+  if (audioEngine == QLatin1String("ac3") && !work.sampleRateText.isEmpty()) work.sampleRateText = QStringLiteral("48000");
   if (!work.channelText.isEmpty()) words << QStringLiteral("-ac ") + work.channelText;
   if (!work.sampleRateText.isEmpty()) words << QStringLiteral("-ar ") + work.sampleRateText;
   if (!work.frameRateText.isEmpty()) words << QStringLiteral("-r ") + work.frameRateText;
@@ -200,6 +229,7 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   }
   // A deep or HDR picture is written with 8 bits, as the profiles' devices play it.
   const bool convertsPicture = hasVideo && encoder.video != QLatin1String("copy");
+  words.insert(videoRateAt, audioRateWord(item.AudioBitrate, audioEngine, work.channelText.toInt()));
   if (hasVideo) {
     const QString engine = encoder.video.isEmpty() ? containerDefaults(suffix, lookup).video : encoder.video;
     words.insert(videoRateAt, videoRateWord(item, context, engine));
@@ -209,6 +239,7 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
       if (!eightBit.isEmpty()) words << QStringLiteral("-pix_fmt ") + eightBit;
     }
   }
+  if (!rule.indexFirst && isMp4FamilyName(item.SourceExtension)) words << QLatin1String(kSourceContainerTags);
 
   // A picture format that halves the colour planes takes only even sides: an
   // odd-sized frame is brought down to the encoder's step; the scale keeps
@@ -247,6 +278,7 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   frame.fixedFrame = work.fixedFrame;
   frame.forceScale = work.forceScale;
   frame.alwaysLetterbox = rule.alwaysLetterbox;
+  frame.discAspect = rule.discAspect;
   frame.hasVideo = hasVideo;
   // Each input of a merge is fitted into the merged frame before the join, so
   // the joined picture needs no bars or scale of its own.
@@ -260,6 +292,20 @@ TOutputOptions buildOutputOptions(TDVDItem& item, const BuildContext& context,
   }
   if (!hasVideo) words << QStringLiteral("-vn ");
   if (!shape.aspect.isEmpty()) words << QStringLiteral("-aspect ") + shape.aspect;
+  if (convertsPicture) {
+    FrameSize encoded = joinFrame.isSet() ? joinFrame : work.target;
+    if (!encoded.isSet()) encoded = {item.SourceWidth, item.SourceHeight};
+    const QString engine = encoder.video.isEmpty() ? containerDefaults(suffix, lookup).video : encoder.video;
+    const double rate = work.frameRateText.isEmpty() ? item.SourceFrameRate : rateOf(work.frameRateText);
+    const QString levelWords = deviceLevelWords(engine, encoded, rate);
+    if (!levelWords.isEmpty()) {
+      words << levelWords;
+      // Main takes only 4:2:0 pictures.
+      if (engine == QLatin1String("libx264") && !words.join(QLatin1Char(' ')).contains(QLatin1String("-pix_fmt"))) {
+        words << QStringLiteral("-pix_fmt yuv420p");
+      }
+    }
+  }
 
   TOutputOptions output;
   output.NameFolder = outputFolderOf(context);

@@ -1,6 +1,7 @@
 #include "editmedia/EditorFrameSource.h"
 
 #include "dvdtitles/DvdInputText.h"
+#include "effects/BandPool.h"
 #include "sources/TDVDItem.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@ namespace ferrowind {
 
 bool EditorFrameSource::openInput(const QString& inputName) {
   m_decoder.close();
+  // Playback decodes two pictures a tick: on several threads 1080p keeps up.
+  m_decoder.setPictureThreads(std::min(BandPool::usableCpuCount(), 8));
   m_inputName = inputName;
   return m_decoder.open(inputName) && usable();
 }

@@ -1,5 +1,6 @@
 #include "effects/EffectChain.h"
 
+#include "effects/BandedEffects.h"
 #include "effects/NeighbourhoodEffects.h"
 #include "effects/OldFilmLook.h"
 #include "effects/PixelEffects.h"
@@ -27,6 +28,42 @@ void applyEffectSteps(Frame24& picture, const EffectSettings& settings, EffectRa
     applyAddChannels(picture, settings.Red, settings.Green, settings.Blue);
 }
 
+void applyEffectSteps(Frame24& picture, const EffectSettings& settings, EffectRandom& random, BandPool& pool) {
+  if (pool.threadCount() <= 1 || picture.isEmpty()) return applyEffectSteps(picture, settings, random);
+  if (settings.FlipVertical) applyFlipVertical(picture, pool);
+  // Steps whose pixels depend on themselves alone run one after another on
+  // each band while the band is at hand.
+  if (settings.FlipHorizontal || settings.Brightness != 0 || settings.Contrast != 0 || settings.Saturation != 0) {
+    forEachRowBand(pool, picture.height(), [&](int y0, int y1) {
+      if (settings.FlipHorizontal) applyFlipHorizontalRows(picture, y0, y1);
+      if (settings.Brightness != 0) applyBrightnessRows(picture, settings.Brightness, y0, y1);
+      if (settings.Contrast != 0) applyContrastRows(picture, settings.Contrast, y0, y1);
+      if (settings.Saturation != 0) applySaturationRows(picture, settings.Saturation + 255, y0, y1);
+    }, picture.width());
+  }
+  if (settings.Mosaic != 0) applyMosaic(picture, settings.Mosaic, settings.Mosaic, pool);
+  if (settings.Blur != 0) applyBlur(picture, settings.Blur, pool);
+  if (settings.Sharpen != 0) applySharpen(picture, settings.Sharpen, pool);
+  if (settings.Emboss != 0) applyEmboss(picture, pool);
+  const bool addsChannels = settings.Red != 0 || settings.Green != 0 || settings.Blue != 0;
+  if (settings.Noise != 0 || settings.OldFilm != 0 || addsChannels) {
+    const int width = picture.width();
+    forEachRowBand(pool, picture.height(), [&](int y0, int y1) {
+      if (settings.Noise != 0) {
+        EffectRandom band = random;
+        band.advance(uint64_t(y0) * uint64_t(width));
+        applyNoiseRows(picture, settings.Noise, band, y0, y1);
+      }
+      if (settings.OldFilm != 0) applySaturationRows(picture, std::max(0, 255 - 25 * settings.OldFilm), y0, y1);
+      if (addsChannels) applyAddChannelsRows(picture, settings.Red, settings.Green, settings.Blue, y0, y1);
+    }, width);
+    // Noise draws once per pixel.
+    if (settings.Noise > 0) random.advance(uint64_t(width) * uint64_t(picture.height()));
+  }
+}
+
+BandPool& EffectRenderer::bandPool() const { return m_pool ? *m_pool : BandPool::shared(); }
+
 void EffectRenderer::rebuildScratchLines(int oldFilm, int frameWidth) {
   m_lines.clear();
   for (int n = std::max(oldFilm, 0) / 5 + 1; n > 0; --n) {
@@ -35,12 +72,25 @@ void EffectRenderer::rebuildScratchLines(int oldFilm, int frameWidth) {
   }
 }
 
+void EffectRenderer::runChain(const EffectSettings& settings, Frame24& picture) {
+  BandPool& pool = bandPool();
+  if (settings.OldFilm != 0) {
+    m_picture = composeOldFilm(picture, m_lines, m_clip.get(), m_random, pool);
+    std::swap(picture, m_picture);
+  }
+  applyEffectSteps(picture, settings, m_random, pool);
+}
+
 const Frame24& EffectRenderer::applyChain(const EffectSettings& settings, const BitmapView& frame) {
   m_picture.assign(frame);
-  if (settings.OldFilm != 0) m_picture = composeOldFilm(m_picture, m_lines, m_clip.get(), m_random);
-  applyEffectSteps(m_picture, settings, m_random);
+  Frame24 picture;
+  std::swap(picture, m_picture);
+  runChain(settings, picture);
+  std::swap(picture, m_picture);
   return m_picture;
 }
+
+void EffectRenderer::renderFrame(const EffectSettings& settings, Frame24& picture) { runChain(settings, picture); }
 
 void EffectRenderer::renderInPlace(const EffectSettings& settings, const BitmapView& frame) {
   applyChain(settings, frame).drawOnto(frame);

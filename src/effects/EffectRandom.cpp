@@ -38,6 +38,21 @@ void EffectRandom::reseed() {
   m_state = mixSeed(ticks);
 }
 
+void EffectRandom::advance(uint64_t steps) {
+  // state' = a state + c, composed with itself by squaring.
+  uint32_t multiplier = 1, increment = 0;
+  uint32_t stepMultiplier = 134775813u, stepIncrement = 1u;
+  for (; steps > 0; steps >>= 1) {
+    if (steps & 1) {
+      multiplier *= stepMultiplier;
+      increment = increment * stepMultiplier + stepIncrement;
+    }
+    stepIncrement *= stepMultiplier + 1u;
+    stepMultiplier *= stepMultiplier;
+  }
+  m_state = m_state * multiplier + increment;
+}
+
 void EffectRandom::seedRepeatable(uint64_t seed) {
   m_repeatable = true;
   m_sequence = seed * 0x100000001B3ull;

@@ -24,6 +24,17 @@ class EffectRandom {
 
   void seedRepeatable(uint64_t seed);
 
+  // Where `steps` more calls of random(n) (any n above 0) would leave the
+  // generator, in O(log steps): lets bands of a picture draw their share
+  // of one sequence apart.
+  void advance(uint64_t steps);
+  // Passes over `count` Reseeds: after seedRepeatable the next Reseed takes
+  // the seed it would take after `count` more; with clock seeds there is
+  // nothing to pass over.
+  void skipReseeds(uint64_t count) {
+    if (m_repeatable) m_sequence += count;
+  }
+
  private:
   uint32_t m_state = 0;
   bool m_repeatable = false;

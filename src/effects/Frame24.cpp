@@ -91,11 +91,16 @@ void Frame24::resize(int width, int height) {
   m_pixels.assign(static_cast<size_t>(m_stride) * height, 0);
 }
 
-void Frame24::scaleBilinearInto(Frame24& target) const {
+void Frame24::scaleBilinearInto(Frame24& target) const { scaleBilinearRowsInto(target, 0, target.m_height); }
+
+void Frame24::scaleBilinearRowsInto(Frame24& target, int y0, int y1) const {
   if (isEmpty() || target.isEmpty()) return;
+  y0 = std::max(y0, 0);
+  y1 = std::min(y1, target.m_height);
+  if (y0 >= y1) return;
   const std::vector<Tap> columns = bilinearTaps(m_width, target.m_width);
   const std::vector<Tap> rows = bilinearTaps(m_height, target.m_height);
-  for (int y = 0; y < target.m_height; ++y) {
+  for (int y = y0; y < y1; ++y) {
     const Tap& ty = rows[static_cast<size_t>(y)];
     const uint8_t* top = row(ty.low);
     const uint8_t* bottom = row(ty.high);

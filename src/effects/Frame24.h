@@ -45,6 +45,8 @@ class Frame24 {
   // Scales the whole picture into the whole of `target` (which keeps its size)
   // with bilinear interpolation, pixel centres aligned.
   void scaleBilinearInto(Frame24& target) const;
+  // The target's rows [y0, y1) of the same scaling.
+  void scaleBilinearRowsInto(Frame24& target, int y0, int y1) const;
 
   // Draws the picture onto `target` at (0, 0), clipped to the target's size.
   // A BGRX target keeps its fourth bytes.

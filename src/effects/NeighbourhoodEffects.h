@@ -26,4 +26,23 @@ void applySharpen(Frame24& picture, int s);
 // column 0 where column 1 is missing, so every size is defined.
 void applyEmboss(Frame24& picture);
 
+// Pieces of the effects above for working on parts of a picture apart; each
+// gives what the whole pass gives on its part when the pixels it reads are
+// as the whole pass would find them (BandedEffects sees to that).
+//
+// Mosaic's block rows starting at rowBegin, rowBegin + ys, ... below rowEnd;
+// a sample row at rowEnd or below is read from `rowAtEnd` (row rowEnd as it
+// was before the pass) when given.
+void mosaicBlockRows(Frame24& picture, int xs, int ys, int rowBegin, int rowEnd, const uint8_t* rowAtEnd);
+// One row of SplitBlur or Sharpen, as the whole pass does it.
+void splitBlurRow(Frame24& picture, int s, int y);
+void sharpenRow(Frame24& picture, int s, int y);
+// The pixels x0 ... x1 - 1 of a row whose rows y - s and y + s both exist.
+void splitBlurSegment(Frame24& picture, int s, int y, int x0, int x1);
+void sharpenSegment(Frame24& picture, int s, int y, int x0, int x1);
+// Emboss on rows y0 ... y1 - 1: row y1 is read from `rowAtEnd` when given;
+// `kept` is the partner of the last two rows, taken before the pass.
+void embossRows(Frame24& picture, int y0, int y1, const uint8_t* rowAtEnd, const uint8_t* kept);
+inline int embossPartnerColumn(int width) { return width > 1 ? 1 : 0; }
+
 }  // namespace ferrowind

@@ -1,15 +1,22 @@
 #include "effects/OldFilmLook.h"
 
+#include "effects/BandedEffects.h"
+
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 
 namespace ferrowind {
 
 void multiplyBlend(Frame24& d, Frame24& a, const Frame24& c, int alpha) {
+  multiplyBlendRows(d, a, c, alpha, 0, std::min({d.height(), a.height(), c.height()}));
+}
+
+void multiplyBlendRows(Frame24& d, Frame24& a, const Frame24& c, int alpha, int y0, int y1) {
   const int w = std::min({d.width(), a.width(), c.width()});
-  const int h = std::min({d.height(), a.height(), c.height()});
-  for (int y = 0; y < h; ++y) {
+  y1 = std::min({y1, d.height(), a.height(), c.height()});
+  for (int y = y0; y < y1; ++y) {
     uint8_t* pd = d.row(y);
     uint8_t* pa = a.row(y);
     const uint8_t* pc = c.row(y);
@@ -48,6 +55,62 @@ void drawScratchLines(Frame24& picture, std::vector<TOLDLine>& lines, EffectRand
       lines.push_back(makeScratchLine(picture.width(), random));
     }
   }
+}
+
+namespace {
+
+// Draws n of the W x H random byte copies, from the n0-th on, with the
+// generator as it stands before the first of all.
+void copyRandomBytes(Frame24& k, const Frame24& frame, EffectRandom random, int64_t n0, int64_t n1,
+                     bool otherThreadsWrite) {
+  const int h = frame.height();
+  const int stride = frame.stride();
+  const int64_t byteRange = std::min<int64_t>(int64_t(3) * frame.width() * h, INT_MAX);
+  random.skipReseeds(uint64_t(n0));
+  for (int64_t n = n0; n < n1; ++n) {
+    random.reseed();
+    const int pos = random.random(static_cast<int>(byteRange));
+    const int y = h - 1 - pos / stride;
+    const int offset = pos % stride;
+    // Two threads may put the same byte back, with the same value.
+    if (otherThreadsWrite)
+      std::atomic_ref<uint8_t>(k.row(y)[offset]).store(frame.row(y)[offset], std::memory_order_relaxed);
+    else
+      k.row(y)[offset] = frame.row(y)[offset];
+  }
+}
+
+}  // namespace
+
+Frame24 composeOldFilm(const Frame24& frame, std::vector<TOLDLine>& lines, OldFilmFrameSource* clip,
+                       EffectRandom& random, BandPool& pool) {
+  if (frame.isEmpty() || pool.threadCount() <= 1) return composeOldFilm(frame, lines, clip, random);
+  const int w = frame.width();
+  const int h = frame.height();
+  Frame24 k = frame;
+  drawScratchLines(k, lines, random);
+
+  const int64_t copies = int64_t(w) * h;
+  const int pieces = std::clamp<int>(int(copies / 65536), 1, 4 * pool.threadCount());
+  pool.run(pieces, [&](int i) {
+    copyRandomBytes(k, frame, random, copies * i / pieces, copies * (i + 1) / pieces, pieces > 1);
+  });
+  // The generator as the last of the copies leaves it.
+  const int64_t byteRange = std::min<int64_t>(int64_t(3) * w * h, INT_MAX);
+  random.skipReseeds(uint64_t(copies - 1));
+  random.reseed();
+  random.random(static_cast<int>(byteRange));
+
+  if (clip == nullptr || !advanceOldFilmClip(*clip)) return k;
+  Frame24 texture(clip->pictureWidth(), clip->pictureHeight());
+  if (texture.isEmpty() || !clip->copyPicture(texture.view())) return k;
+  Frame24 scaled(w, h);
+  Frame24 result(w, h);
+  forEachRowBand(pool, h, [&](int y0, int y1) {
+    texture.scaleBilinearRowsInto(scaled, y0, y1);
+    multiplyBlendRows(result, k, scaled, 255, y0, y1);
+  });
+  return result;
 }
 
 Frame24 composeOldFilm(const Frame24& frame, std::vector<TOLDLine>& lines, OldFilmFrameSource* clip,

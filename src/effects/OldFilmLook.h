@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/BandPool.h"
 #include "effects/EffectRandom.h"
 #include "effects/Frame24.h"
 #include "effects/OldFilmFrameSource.h"
@@ -13,6 +14,8 @@ namespace ferrowind {
 // div 256) mod 256, the division rounding toward minus infinity. All three
 // pictures have the same size.
 void multiplyBlend(Frame24& d, Frame24& a, const Frame24& c, int alpha);
+// The same on the rows [y0, y1).
+void multiplyBlendRows(Frame24& d, Frame24& a, const Frame24& c, int alpha, int y0, int y1);
 
 // Moves the clip on by at least two pictures, looping at its end: one
 // picture is decoded and dropped, then decoding goes on until a picture comes
@@ -28,5 +31,9 @@ void drawScratchLines(Frame24& picture, std::vector<TOLDLine>& lines, EffectRand
 // a clip, or when the clip gives no picture, the texture step is left out.
 Frame24 composeOldFilm(const Frame24& frame, std::vector<TOLDLine>& lines, OldFilmFrameSource* clip,
                        EffectRandom& random);
+// The same picture and the same generator state afterwards, with the random
+// byte copies, the scaling and the blend shared out over the pool.
+Frame24 composeOldFilm(const Frame24& frame, std::vector<TOLDLine>& lines, OldFilmFrameSource* clip,
+                       EffectRandom& random, BandPool& pool);
 
 }  // namespace ferrowind

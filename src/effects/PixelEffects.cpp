@@ -4,15 +4,19 @@
 
 namespace ferrowind {
 
-void applyFlipVertical(Frame24& picture) {
+void applyFlipVertical(Frame24& picture) { flipVerticalPairs(picture, 0, picture.height() / 2); }
+
+void flipVerticalPairs(Frame24& picture, int i0, int i1) {
   const int h = picture.height();
   const size_t rowBytes = static_cast<size_t>(picture.width()) * 3;
-  for (int i = 0; i < h / 2; ++i) std::swap_ranges(picture.row(i), picture.row(i) + rowBytes, picture.row(h - 1 - i));
+  for (int i = i0; i < i1; ++i) std::swap_ranges(picture.row(i), picture.row(i) + rowBytes, picture.row(h - 1 - i));
 }
 
-void applyFlipHorizontal(Frame24& picture) {
+void applyFlipHorizontal(Frame24& picture) { applyFlipHorizontalRows(picture, 0, picture.height()); }
+
+void applyFlipHorizontalRows(Frame24& picture, int y0, int y1) {
   const int w = picture.width();
-  for (int y = 0; y < picture.height(); ++y) {
+  for (int y = y0; y < y1; ++y) {
     uint8_t* left = picture.row(y);
     uint8_t* right = left + 3 * (w - 1);
     for (; left < right; left += 3, right -= 3) {
@@ -23,10 +27,12 @@ void applyFlipHorizontal(Frame24& picture) {
   }
 }
 
-void applyNoise(Frame24& picture, int a, EffectRandom& random) {
+void applyNoise(Frame24& picture, int a, EffectRandom& random) { applyNoiseRows(picture, a, random, 0, picture.height()); }
+
+void applyNoiseRows(Frame24& picture, int a, EffectRandom& random, int y0, int y1) {
   if (a < 1) return;
   const int half = a / 2;
-  for (int y = 0; y < picture.height(); ++y) {
+  for (int y = y0; y < y1; ++y) {
     uint8_t* p = picture.row(y);
     for (int x = 0; x < picture.width(); ++x, p += 3) {
       const int d = random.random(a) - half;

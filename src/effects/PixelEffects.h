@@ -14,4 +14,11 @@ void applyFlipHorizontal(Frame24& picture);
 // per pixel), clamped.
 void applyNoise(Frame24& picture, int a, EffectRandom& random);
 
+// Parts of the above: the row pairs (i, H - 1 - i) for i0 <= i < i1; the
+// rows [y0, y1). Noise draws from `random` as it stands, so a band starting
+// at row y0 is given the generator advanced by y0 x W draws.
+void flipVerticalPairs(Frame24& picture, int i0, int i1);
+void applyFlipHorizontalRows(Frame24& picture, int y0, int y1);
+void applyNoiseRows(Frame24& picture, int a, EffectRandom& random, int y0, int y1);
+
 }  // namespace ferrowind

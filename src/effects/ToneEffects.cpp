@@ -102,20 +102,27 @@ ByteTable addTable(int amount) {
   return table;
 }
 
-void applyBrightness(Frame24& picture, int amount) {
+void applyBrightness(Frame24& picture, int amount) { applyBrightnessRows(picture, amount, 0, picture.height()); }
+void applyContrast(Frame24& picture, int amount) { applyContrastRows(picture, amount, 0, picture.height()); }
+void applyAddChannels(Frame24& picture, int red, int green, int blue) {
+  applyAddChannelsRows(picture, red, green, blue, 0, picture.height());
+}
+void applySaturation(Frame24& picture, int s) { applySaturationRows(picture, s, 0, picture.height()); }
+
+void applyBrightnessRows(Frame24& picture, int amount, int y0, int y1) {
   const int a = std::clamp(amount, -255, 255);
   const int rowBytes = picture.width() * 3;
-  for (int y = 0; y < picture.height(); ++y)
+  for (int y = y0; y < y1; ++y)
     a > 0 ? brightenRow(picture.row(y), rowBytes, a) : darkenRow(picture.row(y), rowBytes, -a);
 }
 
-void applyContrast(Frame24& picture, int amount) {
+void applyContrastRows(Frame24& picture, int amount, int y0, int y1) {
   const int a = std::clamp(amount, -255, 255);
   const int rowBytes = picture.width() * 3;
-  for (int y = 0; y < picture.height(); ++y) contrastRow(picture.row(y), rowBytes, a);
+  for (int y = y0; y < y1; ++y) contrastRow(picture.row(y), rowBytes, a);
 }
 
-void applyAddChannels(Frame24& picture, int red, int green, int blue) {
+void applyAddChannelsRows(Frame24& picture, int red, int green, int blue, int y0, int y1) {
   const int rowBytes = picture.width() * 3;
   std::vector<int16_t> addend(static_cast<size_t>(rowBytes));
   for (int i = 0; i + 2 < rowBytes; i += 3) {
@@ -123,12 +130,12 @@ void applyAddChannels(Frame24& picture, int red, int green, int blue) {
     addend[i + 1] = static_cast<int16_t>(std::clamp(green, -255, 255));
     addend[i + 2] = static_cast<int16_t>(std::clamp(red, -255, 255));
   }
-  for (int y = 0; y < picture.height(); ++y) addRow(picture.row(y), addend.data(), rowBytes);
+  for (int y = y0; y < y1; ++y) addRow(picture.row(y), addend.data(), rowBytes);
 }
 
-void applySaturation(Frame24& picture, int s) {
+void applySaturationRows(Frame24& picture, int s, int y0, int y1) {
   const int clamped = std::clamp(s, 0, 510);
-  for (int y = 0; y < picture.height(); ++y) saturateRow(picture.row(y), picture.width(), clamped);
+  for (int y = y0; y < y1; ++y) saturateRow(picture.row(y), picture.width(), clamped);
 }
 
 }  // namespace ferrowind

@@ -355,7 +355,8 @@ TEST_F(SourceFormsTest, DeepAndHdrSourcesBecomeEightBitSdr) {
     ASSERT_EQ(record.outputs.size(), 1) << record.failures.join("; ").toStdString();
     const QStringList form = videoForm(record.outputs.front()).split(' ');
     EXPECT_TRUE(form.contains("yuv420p")) << form.join(' ').toStdString();
-    EXPECT_TRUE(form.contains("High")) << form.join(' ').toStdString();
+    // The small-screen device profile writes 8-bit Main.
+    EXPECT_TRUE(form.contains("Main")) << form.join(' ').toStdString();
 
     const QString chain = builtChain();
     const QString toneMap = toneMapChain(picture);
@@ -389,7 +390,7 @@ TEST_F(SourceFormsTest, AnHdrSourceInAMergeIsToneMappedAndTheJoinIsEightBit) {
   ASSERT_EQ(record.outputs.size(), 1) << record.failures.join("; ").toStdString();
   const QStringList form = videoForm(record.outputs.front()).split(' ');
   EXPECT_TRUE(form.contains("yuv420p")) << form.join(' ').toStdString();
-  EXPECT_TRUE(form.contains("High")) << form.join(' ').toStdString();
+  EXPECT_TRUE(form.contains("Main")) << form.join(' ').toStdString();
 
   const QString toneMap = toneMapChain(m_items.at(0)->SourcePicture);
   ASSERT_FALSE(toneMap.isEmpty());

@@ -224,7 +224,7 @@ TEST(CodecChoice, VbrLevelsSpeakEachEncodersOwnQualityControl) {
   } cases[] = {
       {"mpeg2video", 1, "-qscale 4 "},    {"libxvid", 2, "-qscale 100 "},   {"wmv2", 0, "-qscale 0.01 "},
       {"libx264", 0, "-crf 18"},          {"libx264", 2, "-crf 33"},        {"libx265", 1, "-crf 27"},
-      {"libsvtav1", 2, "-crf 50"},        {"libvpx-vp9", 0, "-crf 24 -b:v 0"}, {"libvpx", 1, "-crf 24 -b:v 0"},
+      {"libsvtav1", 2, "-crf 50"},        {"libvpx-vp9", 0, "-crf 24 -b:v 0"}, {"libvpx", 1, "-crf 20 -qmin 10 -qmax 36 -b:v 20M"},
       {"libtheora", 0, "-q:v 9"},         {"libtheora", 2, "-q:v 2"},       {"libx264", 9, "-crf 33"},
   };
   for (const auto& c : cases) {
@@ -266,6 +266,19 @@ TEST(CodecChoice, AudioRateWordsKeepTheRangeOrFallBack) {
   } cases[] = {{-1, "-b:a 128k"},     {63999, "-b:a 128k"}, {64000, "-b:a 64k"}, {96500, "-b:a 96k"},
                {192000, "-b:a 192k"}, {192001, "-b:a 128k"}};
   for (const auto& c : cases) EXPECT_EQ(audioRateWord(c.bitsPerSecond), QString::fromLatin1(c.word)) << c.bitsPerSecond;
+
+  // The disc encoders keep the rates their standards name.
+  const struct {
+    int64_t bitsPerSecond;
+    const char* engine;
+    int channels;
+    const char* word;
+  } disc[] = {{224000, "mp2", 2, "-b:a 224k"},  {384001, "mp2", 2, "-b:a 128k"}, {448000, "ac3", 2, "-b:a 448k"},
+              {640000, "ac3", 6, "-b:a 640k"},  {192000, "ac3", 6, "-b:a 384k"}, {448000, "aac", 2, "-b:a 128k"}};
+  for (const auto& c : disc) {
+    EXPECT_EQ(audioRateWord(c.bitsPerSecond, QString::fromLatin1(c.engine), c.channels), QString::fromLatin1(c.word))
+        << c.engine << " " << c.bitsPerSecond;
+  }
 }
 
 }  // namespace

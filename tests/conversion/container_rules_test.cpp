@@ -69,21 +69,34 @@ TEST(ContainerRules, AppliedRowsForATableOfContainers) {
       {".flv", [](ContainerFacts&, ContainerWork& w) { w.sampleRateText = "22050"; },
        "[] v=mpeg4 a=mp2 ac=2 ar=22050 r=25 scale=640x480 target=640x480 norm=0x0 fixed=0 force=0 .flv"},
       {".psp", [](ContainerFacts&, ContainerWork& w) { w.videoCodec = "copy"; },
-       "[-f psp] v=copy a=libfaac ac=2 ar=24000 r=15000/1001 scale=320x240 target=320x240 norm=0x0 fixed=0 "
+       "[-f psp|-movflags +faststart] v=copy a=libfaac ac=2 ar=24000 r=15000/1001 scale=320x240 target=320x240 norm=0x0 fixed=0 "
        "force=1 _psp.mp4"},
       {".ipod", nothing,
-       "[] v=mpeg4 a=libfaac ac=2 ar=48000 r=25 scale=320x240 target=320x240 norm=0x0 fixed=0 force=1 _ipod.mp4"},
+       "[-movflags +faststart] v=mpeg4 a=libfaac ac=2 ar=48000 r=25 scale=320x240 target=320x240 norm=0x0 fixed=0 "
+       "force=1 _ipod.mp4"},
       {".ipod", [](ContainerFacts&, ContainerWork& w) { w.frameRateText.clear(); },
-       "[] v=mpeg4 a=libfaac ac=2 ar=48000 r=15000/1001 scale=320x240 target=320x240 norm=0x0 fixed=0 force=1 "
+       "[-movflags +faststart] v=mpeg4 a=libfaac ac=2 ar=48000 r=15000/1001 scale=320x240 target=320x240 norm=0x0 "
+       "fixed=0 force=1 "
        "_ipod.mp4"},
       {".mp4", [](ContainerFacts&, ContainerWork& w) { w.videoCodec.clear(), w.audioCodec = "copy"; },
-       "[] v=libx264 a=copy ac=2 ar=48000 r=25 scale=640x480 target=640x480 norm=0x0 fixed=0 force=0 .mp4"},
+       "[-movflags +faststart] v=libx264 a=copy ac=2 ar=48000 r=25 scale=640x480 target=640x480 norm=0x0 fixed=0 "
+       "force=0 .mp4"},
       {".mov", [](ContainerFacts& f, ContainerWork&) { f.audioEncoderPosition = 1; },
-       "[] v=mpeg4 a=mp2 ac=2 ar=48000 r=25 scale=640x480 target=640x480 norm=0x0 fixed=0 force=0 .mov"},
+       "[-movflags +faststart] v=mpeg4 a=mp2 ac=2 ar=48000 r=25 scale=640x480 target=640x480 norm=0x0 fixed=0 "
+       "force=0 .mov"},
       {".mov", nothing,
-       "[] v=mpeg4 a=libfaac ac=2 ar=48000 r=25 scale=640x480 target=640x480 norm=0x0 fixed=0 force=0 .mov"},
+       "[-movflags +faststart] v=mpeg4 a=libfaac ac=2 ar=48000 r=25 scale=640x480 target=640x480 norm=0x0 "
+       "fixed=0 force=0 .mov"},
+      // The speech demands are AMR's; other sound keeps its channels at 22.05 kHz or more.
       {".3g2", nothing,
-       "[-b:a 12.2k] v=mpeg4 a=mp2 ac=1 ar=8000 r=25 scale=640x480 target=640x480 norm=0x0 fixed=0 force=0 .3g2"},
+       "[-movflags +faststart] v=mpeg4 a=mp2 ac=2 ar=48000 r=25 scale=640x480 target=640x480 norm=0x0 fixed=0 "
+       "force=0 .3g2"},
+      {".3gp", [](ContainerFacts&, ContainerWork& w) { w.sampleRateText = "8000"; },
+       "[-movflags +faststart] v=mpeg4 a=mp2 ac=2 ar=22050 r=25 scale=640x480 target=640x480 norm=0x0 fixed=0 "
+       "force=0 .3gp"},
+      {".3gp", [](ContainerFacts&, ContainerWork& w) { w.audioCodec = "libopencore_amrnb"; },
+       "[-b:a 12.2k|-movflags +faststart] v=mpeg4 a=libopencore_amrnb ac=1 ar=8000 r=25 scale=640x480 "
+       "target=640x480 norm=0x0 fixed=0 force=0 .3gp"},
       {".dv", [](ContainerFacts& f, ContainerWork&) { f.outputHeight = 480; },
        "[] v=mpeg4 a=mp2 ac=2 ar=48000 r=30000/1001 scale=640x480 target=640x480 norm=0x0 fixed=0 force=0 .dv"},
       {".dv", [](ContainerFacts& f, ContainerWork&) { f.outputHeight = 576; },
@@ -97,8 +110,8 @@ TEST(ContainerRules, AppliedRowsForATableOfContainers) {
        "[-target ntsc-vcd] v=mpeg4 a=mp2 ac=2 ar=48000 r= scale=640x480 target=352x240 norm=352x240 fixed=1 "
        "force=1 .vcd"},
       {".svcd", norm(1),
-       "[-target pal-svcd] v=mpeg4 a=mp2 ac=2 ar=48000 r= scale=640x480 target=640x480 norm=0x0 fixed=1 force=1 "
-       ".svcd"},
+       "[-target pal-svcd] v=mpeg4 a=mp2 ac=2 ar=48000 r= scale=640x480 target=480x576 norm=480x576 fixed=1 "
+       "force=1 .svcd"},
       {".vob", norm(1),
        "[-target pal-dvd] v=mpeg4 a=ac3 ac=2 ar=48000 r= scale=640x480 target=640x480 norm=720x576 fixed=1 "
        "force=0 .vob"},

@@ -97,6 +97,63 @@ TEST(FrameGeometry, CropBarsScaleAndAspectForATableOfFrames) {
   }
 }
 
+// A disc's frame is shown at 4:3 or, where the standard allows it, 16:9
+// anamorphic; a picture of another shape is fitted in with black bars.
+TEST(FrameGeometry, DiscFramesAreShownAtTheAspectsTheirDiscsAllow) {
+  auto disc = [](FrameRequest r, FrameSize norm, DiscAspect allowed) {
+    presetFrame(r, norm);
+    r.discAspect = allowed;
+    return r;
+  };
+  const ShapeCase cases[] = {
+      {"a 4:3 picture fills a DVD frame at 4:3", disc(keptAt({640, 480}, k4x3), {720, 576}, DiscAspect::StandardOrWide),
+       "scale=720:576", "4:3"},
+      {"a 16:9 picture fills a DVD frame at 16:9, anamorphic",
+       disc(keptAt({1280, 720}, k16x9), {720, 480}, DiscAspect::StandardOrWide), "scale=720:480", "16:9"},
+      {"a 2.35 picture gets top and bottom bars inside 16:9",
+       disc(keptAt({1880, 800}, "2.35"), {720, 576}, DiscAspect::StandardOrWide),
+       "scale=720:436,pad=720:576:0:70:black", "16:9"},
+      {"a 16:9 picture on a VCD gets bars inside 4:3",
+       disc(keptAt({1280, 720}, k16x9), {352, 288}, DiscAspect::Standard), "scale=352:216,pad=352:288:0:36:black",
+       "4:3"},
+      {"a portrait picture gets side bars inside 4:3",
+       disc(keptAt({480, 640}, "0.75"), {720, 576}, DiscAspect::StandardOrWide),
+       "scale=404:576,pad=720:576:158:0:black", "4:3"},
+      {"an anamorphic 16:9 DVD title keeps its frame and aspect",
+       [&] {
+         FrameRequest r = disc(keptAt({720, 576}, "1.25"), {720, 576}, DiscAspect::StandardOrWide);
+         r.titleAspectCode = DVD_ASPECT_16_9;
+         return r;
+       }(),
+       "scale=720:576", "16:9"},
+      {"a crop keeps the source's pixel shape: the cropped 16:9 middle of a 4:3 frame is wide",
+       [&] {
+         FrameRequest r = disc(keptAt({640, 480}, k4x3), {720, 576}, DiscAspect::StandardOrWide);
+         cropTo(r, {0, 640, 60, 420});
+         return r;
+       }(),
+       "crop=640:360:0:60,scale=720:576", "16:9"},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FrameShape shape = shapeFrame(c.request);
+    EXPECT_EQ(shape.filters.join(','), QString::fromLatin1(c.filters));
+    EXPECT_EQ(shape.aspect, QString::fromLatin1(c.aspect));
+  }
+}
+
+// 854 x 480 cannot be written as a decimal aspect the encoder reads exactly:
+// its pixels are marked square instead.
+TEST(FrameGeometry, AFrameWithoutAShortAspectIsMarkedSquare) {
+  FrameRequest r = keptAt({1280, 720}, k16x9);
+  resizeTo(r, {854, 480});
+  const FrameShape shape = shapeFrame(r);
+  EXPECT_EQ(shape.filters.join(','), "scale=854:480,setsar=1");
+  EXPECT_EQ(shape.aspect, "");
+  resizeTo(r, {640, 360});
+  EXPECT_EQ(shapeFrame(r).aspect, k16x9);
+}
+
 TEST(FrameGeometry, DisplayAspectFallsBackFromTitleToTextToPicture) {
   const struct {
     int code;

@@ -25,9 +25,15 @@ double rationalValue(AVRational value) {
   return value.num > 0 && value.den > 0 ? av_q2d(value) : 0.0;
 }
 
+// The stream's own rate, which its timestamps are counted in, while it lies
+// near the average: small gaps and overlaps (joins, captures) pull the average
+// off the real rate. A rate far from the average (a variable-rate phone clip's
+// time base, a field rate) leaves the average.
 double streamFrameRate(const AVStream* stream) {
   const double average = rationalValue(stream->avg_frame_rate);
-  return average > 0 ? average : rationalValue(stream->r_frame_rate);
+  const double real = rationalValue(stream->r_frame_rate);
+  if (average <= 0) return real;
+  return real > 0 && std::abs(real - average) <= 0.01 * average ? real : average;
 }
 
 bool turnedSideways(int rotationDegrees) { return rotationDegrees == 90 || rotationDegrees == 270; }

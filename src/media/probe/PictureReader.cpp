@@ -84,9 +84,10 @@ bool PictureReader::open(int streamIndex, double frameRate, int rotationDegrees,
   int status = avcodec_parameters_to_context(m_decoder, stream->codecpar);
   if (status >= 0) {
     m_decoder->pkt_timebase = stream->time_base;
-    // One picture at a time: frame threads would hold back the first picture
-    // until several packets are in, which is what probing and grabbing want.
-    m_decoder->thread_count = 1;
+    // Frame threads hold back the first picture until several packets are
+    // in: only readers that play pictures in turn ask for them.
+    m_decoder->thread_count = m_decodeThreads;
+    if (m_decodeThreads > 1) m_decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     status = avcodec_open2(m_decoder, codec, nullptr);
   }
   if (status < 0) {

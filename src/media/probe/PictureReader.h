@@ -29,6 +29,11 @@ class PictureReader {
   // frameRate steps the position of pictures that carry no timestamp;
   // rotationDegrees (0, 90, 180, 270, clockwise) turns every picture upright.
   bool open(int streamIndex, double frameRate, int rotationDegrees, QString* error);
+  // Threads the decoder of the next open uses: 1 (the default) gives each
+  // picture as soon as its packet is in, which probing and grabbing want;
+  // more decode several pictures at once, each given a few packets later,
+  // which playing in turn wants.
+  void setDecodeThreads(int threads) { m_decodeThreads = threads > 1 ? threads : 1; }
   void close();
   bool isOpen() const { return m_decoder != nullptr; }
 
@@ -59,6 +64,7 @@ class PictureReader {
   int m_streamIndex = -1;
   double m_frameRate = 0;
   int m_rotationDegrees = 0;
+  int m_decodeThreads = 1;
   bool m_keyPicturesIndexed = false;
   AVCodecContext* m_decoder = nullptr;
   AVPacket* m_packet = nullptr;

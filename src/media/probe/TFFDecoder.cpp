@@ -118,6 +118,8 @@ TFFDecoder::TFFDecoder() : m_impl(std::make_unique<Impl>()) {}
 
 TFFDecoder::~TFFDecoder() = default;
 
+void TFFDecoder::setPictureThreads(int threads) { m_impl->pictures.setDecodeThreads(threads); }
+
 bool TFFDecoder::open(const QString& inputName) {
   close();
   Impl& impl = *m_impl;

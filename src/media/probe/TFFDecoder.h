@@ -22,6 +22,10 @@ class TFFDecoder {
   // audio stream is the default audio stream). False with lastError() when the
   // input cannot be opened or holds no stream that can be decoded.
   bool open(const QString& inputName);
+  // The threads the picture decoder of later opens uses (1 by default):
+  // several for a reader that plays pictures in turn, at the cost of a few
+  // packets' delay before the first picture.
+  void setPictureThreads(int threads);
   void close();
   bool isOpen() const;
   QString lastError() const;

@@ -16,6 +16,12 @@ namespace ferrowind {
 namespace {
 
 const QStringList kVideoFilterNames = {"-vf", "-filter:v", "-filter:v:0"};
+const QStringList kAudioFilterNames = {"-af", "-filter:a", "-filter:a:0"};
+const QStringList kAudioCodecNames = {"-c:a", "-acodec", "-codec:a"};
+
+// Sound placed by its timestamps from the input's zero: gaps filled,
+// overlaps dropped, small drifts stretched (up to 1000 samples a second).
+constexpr const char* kSoundByTimestamps = "aresample=async=1000:first_pts=0";
 
 QString rateText(int num, int den) {
   if (num <= 0 || den <= 0) return QStringLiteral("25");
@@ -31,13 +37,27 @@ QString layoutFor(int channels) {
 }
 
 QStringList rawOutputWords(const RawFrameFormat& frame) {
-  return {"-r", rateText(frame.rateNum, frame.rateDen), "-f", "rawvideo", "-pix_fmt", "bgr24", "pipe:1"};
+  return {"-r", rateText(frame.rateNum, frame.rateDen), "-f", "rawvideo", "-pix_fmt", rawPixelsName(frame.decoded),
+          "pipe:1"};
 }
 
 QStringList rawInputWords(const RawFrameFormat& frame) {
-  return {"-f", "rawvideo", "-pixel_format", "bgr24", "-video_size",
+  return {"-f", "rawvideo", "-pixel_format", rawPixelsName(frame.encoded), "-video_size",
           QStringLiteral("%1x%2").arg(frame.width).arg(frame.height), "-framerate",
           rateText(frame.rateNum, frame.rateDen), "-i", "pipe:0"};
+}
+
+// The effect stage turns yuv420p into BGR and back itself, in bands: even
+// sizes only, and towards an encoder only when it takes yuv420p anyway.
+void chooseRawPixels(RawFrameFormat& frame, const QStringList& outWords, const QString& outputName,
+                     const EncoderPlanServices& services) {
+  const bool even = frame.width % 2 == 0 && frame.height % 2 == 0;
+  const QString asked = optionValue(outWords, {"-pix_fmt"});
+  const bool encoderTakesYuv420p =
+      asked.isEmpty() ? services.encoderTakesYuv420p && services.encoderTakesYuv420p(outWords, outputName)
+                      : asked == QLatin1String("yuv420p");
+  frame.decoded = even ? RawPixels::Yuv420p : RawPixels::Bgr24;
+  frame.encoded = even && encoderTakesYuv420p ? RawPixels::Yuv420p : RawPixels::Bgr24;
 }
 
 QStringList progressWords() { return {"-progress", "pipe:1"}; }
@@ -234,6 +254,8 @@ RawFrameFormat frameOf(const EncoderInputFacts& facts) {
 
 }  // namespace
 
+const char* rawPixelsName(RawPixels pixels) { return pixels == RawPixels::Yuv420p ? "yuv420p" : "bgr24"; }
+
 QString chapterMetadataText(const std::vector<ChapterMark>& marks, int64_t totalMicros) {
   QString text = QStringLiteral(";FFMETADATA1\n");
   for (size_t i = 0; i < marks.size(); ++i) {
@@ -310,6 +332,14 @@ RawFrameFormat joinFrameOf(const std::vector<EncoderInput>& inputs, const TOutpu
     frame.width = output.JoinFrame.width;
     frame.height = output.JoinFrame.height;
   }
+  // The join brings every input to the rate the output is written at: a
+  // second change of rate after the join would move pictures off their sound.
+  AVRational rate{0, 1};
+  const QByteArray asked = optionValue(splitOptionWords(output.Options), {"-r"}).toLatin1();
+  if (!asked.isEmpty() && av_parse_video_rate(&rate, asked.constData()) >= 0 && rate.num > 0 && rate.den > 0) {
+    frame.rateNum = rate.num;
+    frame.rateDen = rate.den;
+  }
   return frame;
 }
 
@@ -349,7 +379,7 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
         // work on it. Square pixels first, so that the fit keeps the display
         // aspect; the worker has already turned rotated pictures upright.
         parts << QStringLiteral("%1%2scale=iw*sar:ih,setsar=1,scale=%3:%4:force_original_aspect_ratio=decrease,"
-                                "pad=%3:%4:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=%5%6")
+                                "pad=%3:%4:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=%5:start_time=0%6")
                      .arg(source.pad, startTrimFilter(inputs[i], false) + joinedSourceFilters(inputs[i]))
                      .arg(frame.width).arg(frame.height).arg(rate, label);
       } else {
@@ -358,14 +388,18 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
       concatInputs += label;
     }
     for (int track = 0; result.hasAudio && track < audioTracks; ++track) {
-      const QString label = QStringLiteral("[a%1_%2]").arg(i).arg(track);
       const std::vector<int>& streams = inputs[i].options.JoinedAudioStreams;
+      const QString label = inputs.front().options.JoinedAudioStreams.empty()
+                                ? QStringLiteral("[a%1]").arg(i)
+                                : QStringLiteral("[a%1_%2]").arg(i).arg(track);
       const bool has = facts.hasAudio && (streams.empty() || (size_t(track) < streams.size() && streams[track] >= 0));
       if (has) {
         const QString source = streams.empty() ? audioSpecifierOf(inputs[i], number)
                                                : QStringLiteral("%1:%2").arg(number).arg(streams[track]);
-        parts << QStringLiteral("[%1]%2aresample=%3,aformat=channel_layouts=%4%5")
-                     .arg(source, startTrimFilter(inputs[i], true))
+        // Placed by its timestamps from the input's zero, as the picture is
+        // by fps, so that each input keeps its own picture's time.
+        parts << QStringLiteral("[%1]%2%3,aresample=%4,aformat=channel_layouts=%5%6")
+                     .arg(source, startTrimFilter(inputs[i], true), QLatin1String(kSoundByTimestamps))
                      .arg(sampleRate).arg(layout, label);
       } else {
         parts << QStringLiteral("anullsrc=r=%1:cl=%2,atrim=duration=%3%4").arg(sampleRate).arg(layout, seconds, label);
@@ -429,6 +463,14 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
     if (output.VideoInputHook) plan.hook = HookSide::Input;
     if (output.VideoOutputHook) plan.hook = HookSide::Output;
   }
+
+  // Encoded sound is placed by its own timestamps: gaps and overlaps in the
+  // source (stream-copied joins, captures) would otherwise move every later
+  // sound off its picture, as the samples are counted. A join places each
+  // input's sound in its graph.
+  QString audioChain = takeOptionValue(outWords, kAudioFilterNames);
+  const bool soundEncoded = outputHasAudio && optionValue(outWords, kAudioCodecNames) != QLatin1String("copy");
+  if (soundEncoded && !join) audioChain = chainedFilters(QLatin1String(kSoundByTimestamps), audioChain);
 
   if (join) {
     // An output duration belongs to the one row whose options named the file,
@@ -505,6 +547,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
       for (const QString& label : graph.audioLabels) args << "-map" << label;
       if (graph.audioLabels.size() > 1) trackWords = trackMetadataWords(output, true);
     }
+    if (!join && !audioChain.isEmpty()) outWords << "-af" << audioChain;
     args << outWords << trackWords << outputUrl;
     plan.workers.push_back(args);
     plan.feeds.push_back(feeds);
@@ -555,6 +598,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
   if (!join && decodedStartMicros(inputs.front()) > 0) {
     decode << "-ss" << secondsText(decodedStartMicros(inputs.front()));
   }
+  chooseRawPixels(plan.frame, outWords, output.FileName, services);
   decode << rawOutputWords(plan.frame);
 
   QStringList encode = workerGlobalWords() + progressWords() + rawInputWords(plan.frame);
@@ -570,8 +614,17 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
   encode << "-map" << "0:v:0";
   QStringList trackWords;
   if (chosenTracks) {
-    encode << trackMapWords(output, 1, outputHasAudio, startTrimFilter(inputs.front(), true));
+    // A trim's sound filters run in each track's graph, where -af cannot reach.
+    const QString trim = startTrimFilter(inputs.front(), true);
+    if (!trim.isEmpty()) {
+      encode << trackMapWords(output, 1, outputHasAudio,
+                              audioChain.isEmpty() ? trim : trim + audioChain + QLatin1Char(','));
+      audioChain.clear();
+    } else {
+      encode << trackMapWords(output, 1, outputHasAudio, {});
+    }
     trackWords = trackMetadataWords(output, outputHasAudio);
+    if (dvd && outputHasAudio) appendDeliveredChannels(outWords, inputs.front());
   } else if (outputHasAudio) {
     if (join) {
       const JoinGraph graph = joinGraph(inputs, 1, false, true, {}, sourceFrame);
@@ -581,8 +634,12 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
     } else {
       const QString trim = startTrimFilter(inputs.front(), true);
       if (!trim.isEmpty()) {
-        encode << "-filter_complex" << QStringLiteral("[%1]%2anull[a]").arg(audioSpecifierOf(inputs.front(), 1), trim)
+        encode << "-filter_complex"
+               << QStringLiteral("[%1]%2%3[a]")
+                      .arg(audioSpecifierOf(inputs.front(), 1), trim,
+                           audioChain.isEmpty() ? QStringLiteral("anull") : audioChain)
                << "-map" << "[a]";
+        audioChain.clear();
       } else if (dvd) {
         encode << "-map" << audioSpecifierOf(inputs.front(), 1);
       } else {
@@ -591,6 +648,7 @@ EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const T
       if (dvd) appendDeliveredChannels(outWords, inputs.front());
     }
   }
+  if (!join && !audioChain.isEmpty()) outWords << "-af" << audioChain;
   encode << outWords << trackWords;
   // Raw BGR input would otherwise lead the encoder to a 4:4:4 picture.
   if (!outWords.contains(QStringLiteral("-pix_fmt")) && services.encoderTakesYuv420p &&

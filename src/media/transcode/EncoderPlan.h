@@ -38,13 +38,24 @@ struct EncoderInput {
 
 enum class HookSide { None, Input, Output };
 
-// The picture on the raw pipe between the two workers of a hooked task.
+// How pictures travel on a raw pipe of a hooked task: 24-bit BGR, or the
+// half as large yuv420p planes that decoders give and encoders take.
+enum class RawPixels { Bgr24, Yuv420p };
+
+// The picture on the raw pipes between the two workers of a hooked task:
+// `decoded` from the decoding worker to the effect stage, `encoded` from the
+// stage to the encoding worker.
 struct RawFrameFormat {
   int width = 0;
   int height = 0;
   int rateNum = 0;
   int rateDen = 0;
+  RawPixels decoded = RawPixels::Bgr24;
+  RawPixels encoded = RawPixels::Bgr24;
 };
+
+// The libav name of a raw pipe's pixels ("bgr24", "yuv420p").
+const char* rawPixelsName(RawPixels pixels);
 
 // The first descriptor on which a worker reads a DVD title we feed it.
 inline constexpr int kFirstFeedDescriptor = 3;

@@ -3,6 +3,7 @@
 #include "conversion/OutputName.h"
 #include "mediatext/EncoderProgress.h"
 #include "media/probe/TFFDecoder.h"
+#include "media/transcode/EffectStage.h"
 #include "media/transcode/EncoderWorker.h"
 #include "media/transcode/PartFile.h"
 #include "media/transcode/TitleFeed.h"
@@ -60,32 +61,6 @@ void drainAll(std::vector<Drain> sources, const std::function<void()>& watch) {
       }
     }
   }
-}
-
-bool readFull(int fd, uint8_t* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::read(fd, data + done, size - done);
-    if (got > 0) {
-      done += static_cast<size_t>(got);
-    } else if (got == 0 || errno != EINTR) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool writeFull(int fd, const uint8_t* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t put = ::write(fd, data + done, size - done);
-    if (put > 0) {
-      done += static_cast<size_t>(put);
-    } else if (put < 0 && errno != EINTR) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // Turns progress blocks into reports spaced at least 500 ms apart, and tells
@@ -180,52 +155,6 @@ QString failureText(const WorkerExit& exit, const ErrorTail& tail) {
   const QString lines = tail.lastLines();
   if (lines.isEmpty()) return describeWorkerExit(exit);
   return exit.signal != 0 ? describeWorkerExit(exit) + "\n" + lines : lines;
-}
-
-// Moves raw frames from the decoding worker through the hook to the encoding
-// worker, in frame order. True when the encoder stopped reading early (it
-// reached its own end), false when the frames ran out.
-bool pumpFrames(const TaskRunSetup& setup, int framesIn, int framesOut) {
-  // A reader that went away must give EPIPE here, not end the program.
-  sigset_t pipeSignal;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-
-  const RawFrameFormat& format = setup.plan.frame;
-  const size_t packedStride = static_cast<size_t>(format.width) * 3;
-  const size_t frameBytes = packedStride * static_cast<size_t>(format.height);
-  Frame24 picture(format.width, format.height);
-  const bool padded = static_cast<size_t>(picture.stride()) != packedStride;
-  std::vector<uint8_t> packed(padded ? frameBytes : 0);
-  int64_t frameIndex = 0;
-  bool consumerEnded = false;
-  while (true) {
-    uint8_t* target = padded ? packed.data() : picture.bits();
-    if (!readFull(framesIn, target, frameBytes)) break;
-    if (padded) {
-      for (int y = 0; y < format.height; ++y) std::memcpy(picture.row(y), target + y * packedStride, packedStride);
-    }
-    const int64_t positionMicros =
-        format.rateNum > 0 ? frameIndex * 1000000 * format.rateDen / format.rateNum : 0;
-    if (setup.hook) {
-      HookInfo info{setup.taskIndex, picture, positionMicros};
-      std::lock_guard<std::mutex> lock(*setup.hookMutex);
-      setup.hook(info);
-    }
-    if (padded) {
-      for (int y = 0; y < format.height; ++y) std::memcpy(target + y * packedStride, picture.row(y), packedStride);
-    }
-    if (!writeFull(framesOut, target, frameBytes)) {
-      consumerEnded = true;
-      break;
-    }
-    ++frameIndex;
-  }
-  struct timespec none {};
-  while (sigtimedwait(&pipeSignal, nullptr, &none) > 0) {
-  }
-  return consumerEnded;
 }
 
 TaskOutcome stoppedOutcome() {
@@ -356,7 +285,7 @@ TaskOutcome runEncoderTask(const TaskRunSetup& setup, TaskControl& control) {
     const int framesIn = decoder.stdoutFd();
     const int framesOut = encoder.stdinFd();
     std::thread pump([&] {
-      consumerEnded = pumpFrames(setup, framesIn, framesOut);
+      consumerEnded = runEffectStage(setup, framesIn, framesOut);
       decoder.closeStdout();
       encoder.closeStdin();
     });

@@ -76,31 +76,35 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
        ".avi"},
       {"H.264 MP4 profile",
        [](TDVDItem& i, BuildContext&) { setProfile(i, ".mp4", "H264", "AAC"), setFixedValues(i); },
-       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a aac -astrict experimental -c:v libx264"
-       " -aspect 1.33333333333333 -t 2 -vf \"scale=640:480\"",
+       " -b:v 1000k -b:a 128k -movflags +faststart -ac 2 -ar 44100 -r 25 -c:a aac -astrict"
+       " experimental -c:v libx264 -aspect 1.33333333333333 -profile:v main -level:v 3 -pix_fmt"
+       " yuv420p -t 2 -vf \"scale=640:480\"",
        ".mp4"},
       {"h264 source to AVI Xvid at Smart Fit rate gets twice the rate; same audio codec is copied",
        [](TDVDItem& i, BuildContext&) {
          i.SourcePath = "/in/clip.mp4", i.SourceExtension = "MP4", i.SourceVideoCodec = "h264";
          setProfile(i, ".avi", "XVID", "MP3");
        },
-       " -b:v 2000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v libxvid -aspect 1.33333333333333"
-       " -t 2 -vf \"scale=640:480\"",
+       " -b:v 2000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v libxvid -metadata major_brand="
+       " -metadata minor_version= -metadata compatible_brands= -aspect 1.33333333333333 -t 2 -vf"
+       " \"scale=640:480\"",
        ".avi"},
       {"RMVB source to MP4 with the encoder unset: twice the rate, container codecs",
        [](TDVDItem& i, BuildContext&) {
          i.SourcePath = "/in/clip.rmvb", i.SourceExtension = "RMVB", i.SourceVideoCodec = "rv40",
          i.SourceAudioCodec = "cook", i.Extension = ".mp4";
        },
-       " -b:v 2000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a aac -astrict experimental -c:v libx264"
-       " -aspect 1.33333333333333 -t 2 -vf \"scale=640:480\"",
+       " -b:v 2000k -b:a 128k -movflags +faststart -ac 2 -ar 44100 -r 25 -c:a aac -astrict"
+       " experimental -c:v libx264 -aspect 1.33333333333333 -profile:v main -level:v 3 -pix_fmt"
+       " yuv420p -t 2 -vf \"scale=640:480\"",
        ".mp4"},
       {"RMVB source to AVI: four times the rate, the container's own codecs",
        [](TDVDItem& i, BuildContext&) {
          i.SourcePath = "/in/clip.rmvb", i.SourceExtension = "RMVB", i.SourceVideoCodec = "rv40",
          i.SourceAudioCodec = "cook";
        },
-       " -b:v 4000k -b:a 128k -ac 2 -ar 44100 -r 25 -aspect 1.33333333333333 -t 2 -vf \"scale=640:480\"",
+       " -b:v 4000k -b:a 128k -ac 2 -ar 44100 -r 25 -aspect 1.33333333333333 -level 4 -t 2 -vf"
+       " \"scale=640:480\"",
        ".avi"},
       {"PSP: its own format word, frame, rates and name",
        [](TDVDItem& i, BuildContext&) {
@@ -108,18 +112,18 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
          i.OutputWidth = 320, i.OutputHeight = 240, i.VideoBitrate = 500000, i.FrameRate = 29.97,
          i.SampleRate = 24000, i.AudioBitrate = 64000, i.ChannelCount = 2;
        },
-       " -b:v 500k -b:a 64k -f psp -ac 2 -ar 24000 -r 15000/1001 -c:a aac -astrict experimental"
-       " -c:v mpeg4 -aspect 1.33333333333333 -t 2 -vf \"scale=320:240\"",
+       " -b:v 500k -b:a 64k -f psp -movflags +faststart -ac 2 -ar 24000 -r 15000/1001 -c:a aac"
+       " -astrict experimental -c:v mpeg4 -aspect 1.33333333333333 -level 2 -t 2 -vf \"scale=320:240\"",
        "_psp.mp4"},
-      {"DVD with PAL: target preset, mp2 turned into AC-3, norm frame scaled before its bars",
+      {"DVD with PAL: target preset, mp2 turned into AC-3, a 4:3 picture fills the frame shown at 4:3",
        [](TDVDItem& i, BuildContext& c) {
          setProfile(i, ".dvd", "MPEG2VIDEO", "MP2");
          i.OutputWidth = 720, i.OutputHeight = 576, i.VideoBitrate = 5000000, i.FrameRate = 25,
          i.SampleRate = 48000, i.AudioBitrate = 192000, i.ChannelCount = 2;
          c.Norm = 1, c.NormText = "PAL";
        },
-       " -b:v 5000k -b:a 192k -target pal-dvd -ac 2 -ar 48000 -c:a ac3 -c:v mpeg2video -aspect 1.25"
-       " -t 2 -vf \"scale=720:576,pad=720:612:0:18:black,scale=720:576\"",
+       " -b:v 5000k -b:a 192k -target pal-dvd -ac 2 -ar 48000 -c:a ac3 -c:v mpeg2video -aspect 4:3 -t"
+       " 2 -vf \"scale=720:576\"",
        "_pal_dvd.mpg"},
       {"DVD with Auto norm and a 25 fps source is built as PAL, keeping its name",
        [](TDVDItem& i, BuildContext&) {
@@ -127,8 +131,8 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
          i.OutputWidth = 720, i.OutputHeight = 576, i.VideoBitrate = 5000000, i.FrameRate = 25,
          i.SampleRate = 48000, i.AudioBitrate = 192000, i.ChannelCount = 2;
        },
-       " -b:v 5000k -b:a 192k -target pal-dvd -ac 2 -ar 48000 -c:a ac3 -c:v mpeg2video -aspect 1.25"
-       " -t 2 -vf \"scale=720:576,pad=720:612:0:18:black,scale=720:576\"",
+       " -b:v 5000k -b:a 192k -target pal-dvd -ac 2 -ar 48000 -c:a ac3 -c:v mpeg2video -aspect 4:3 -t"
+       " 2 -vf \"scale=720:576\"",
        "_auto_dvd.mpg"},
       {"DVD with Auto norm and a 29.97 fps source is built as NTSC",
        [](TDVDItem& i, BuildContext&) {
@@ -137,8 +141,8 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
          i.OutputWidth = 720, i.OutputHeight = 576, i.VideoBitrate = 5000000, i.FrameRate = 25,
          i.SampleRate = 48000, i.AudioBitrate = 192000, i.ChannelCount = 2;
        },
-       " -b:v 5000k -b:a 192k -target ntsc-dvd -ac 2 -ar 48000 -c:a ac3 -c:v mpeg2video -aspect 1.5"
-       " -t 2 -vf \"scale=720:480\"",
+       " -b:v 5000k -b:a 192k -target ntsc-dvd -ac 2 -ar 48000 -c:a ac3 -c:v mpeg2video -aspect 4:3 -t"
+       " 2 -vf \"scale=720:480\"",
        "_auto_dvd.mpg"},
       {"1280x720 16:9 to 640x480 gets top and bottom bars",
        [](TDVDItem& i, BuildContext&) {
@@ -146,8 +150,9 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
          setProfile(i, ".mp4", "H264", "AAC"), setFixedValues(i);
          i.OutputWidth = 640, i.OutputHeight = 480;
        },
-       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a aac -astrict experimental -c:v libx264"
-       " -aspect 1.33333333333333 -t 2 -vf \"pad=1280:960:0:120:black,scale=640:480\"",
+       " -b:v 1000k -b:a 128k -movflags +faststart -ac 2 -ar 44100 -r 25 -c:a aac -astrict"
+       " experimental -c:v libx264 -aspect 1.33333333333333 -profile:v main -level:v 3 -pix_fmt"
+       " yuv420p -t 2 -vf \"pad=1280:960:0:120:black,scale=640:480\"",
        ".mp4"},
       {"720x480 4:3 kept in AVI still runs the letterbox: side bars",
        [](TDVDItem& i, BuildContext&) {
@@ -161,7 +166,7 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
        [](TDVDItem& i, BuildContext&) {
          i.CropEnabled = true, i.CropLeft = 10, i.CropRight = 630, i.CropTop = 20, i.CropBottom = 460;
        },
-       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -aspect 1.33333333333333 -t 2"
+       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -aspect 1.33333333333333 -level 4 -t 2"
        " -vf \"crop=620:440:10:20,scale=640:480\"",
        ".avi"},
       {"a crop as large as the picture is no crop",
@@ -191,18 +196,19 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
          setProfile(i, ".mp4", "H264", "AAC");
          c.DvdMode = true;
        },
-       " -b:v 3000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a aac -astrict experimental -c:v libx264"
-       " -aspect 16:9 -t 2 -vf \"scale=640:480\"",
+       " -b:v 3000k -b:a 128k -movflags +faststart -ac 2 -ar 44100 -r 25 -c:a aac -astrict"
+       " experimental -c:v libx264 -aspect 16:9 -profile:v main -level:v 3 -pix_fmt yuv420p -t 2 -vf"
+       " \"scale=640:480\"",
        ".mp4"},
       {"DivX: MPEG-4 with the DivX tag",
        [](TDVDItem& i, BuildContext&) { i.VideoEncoder = "DIVX", i.VideoBitrate = 800000; },
-       " -b:v 800k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v mpeg4 -tag:v DIVX -vstrict unofficial"
-       " -aspect 1.33333333333333 -t 2 -vf \"scale=640:480\"",
+       " -b:v 800k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v mpeg4 -tag:v DIVX -vstrict"
+       " unofficial -aspect 1.33333333333333 -level 4 -t 2 -vf \"scale=640:480\"",
        ".avi"},
       {"MKV: H.264, AC-3 and subtitles copied",
        [](TDVDItem& i, BuildContext&) { setProfile(i, ".mkv", "Smart Fit", "Smart Fit"); },
-       " -b:v 500k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a ac3 -c:v libx264 -aspect 1.33333333333333"
-       " -t 2 -c:s copy -vf \"scale=640:480\"",
+       " -b:v 500k -b:a 128k -ac 2 -ar 48000 -r 25 -c:a ac3 -c:v libx264 -aspect 1.33333333333333"
+       " -profile:v main -level:v 3 -pix_fmt yuv420p -t 2 -c:s copy -vf \"scale=640:480\"",
        ".mkv"},
   };
   for (const OptionCase& c : cases) {
@@ -235,25 +241,28 @@ TEST_F(BuilderTest, RuleWordsForChannelsRatesQualityAndContainers) {
       {"audio rate 64000", [](TDVDItem& i, BuildContext&) { i.AudioBitrate = 64000; }, "-b:a 64k"},
       {"5.1 source, Smart Fit channels, MP3",
        [](TDVDItem& i, BuildContext&) { i.SourceChannels = 6, i.AudioEncoder = "MP3"; }, "-ac 2"},
-      {"5.1 source, Smart Fit channels, AC3",
+      {"5.1 source, Smart Fit channels, AC3: six channels at a six-channel rate, at 48 kHz",
        [](TDVDItem& i, BuildContext&) {
          i.SourceChannels = 6, i.AudioEncoder = "AC3", i.VideoEncoder = "XVID";
-       }, "-ac 6 -ar 44100 -r 25 -c:a ac3"},
+       }, "-b:a 384k -ac 6 -ar 48000 -r 25 -c:a ac3"},
       {"four channels asked with AAC become six",
        [](TDVDItem& i, BuildContext&) { i.ChannelCount = 4, i.AudioEncoder = "AAC"; }, "-ac 6"},
       {"mono asked", [](TDVDItem& i, BuildContext&) { i.ChannelCount = 1; }, "-ac 1"},
-      {"29.97 source at Smart Fit", [](TDVDItem& i, BuildContext&) { i.SourceFrameRate = 30000.0 / 1001; }, "-r 29.97"},
-      {"30 fps source at Smart Fit", [](TDVDItem& i, BuildContext&) { i.SourceFrameRate = 30; }, "-r 23.976"},
-      {"10 fps source at Smart Fit", [](TDVDItem& i, BuildContext&) { i.SourceFrameRate = 10; }, "-r 23.976"},
+      {"29.97 source at Smart Fit", [](TDVDItem& i, BuildContext&) { i.SourceFrameRate = 30000.0 / 1001; }, "-r 30000/1001"},
+      {"30 fps source at Smart Fit", [](TDVDItem& i, BuildContext&) { i.SourceFrameRate = 30; }, "-r 24000/1001"},
+      {"10 fps source at Smart Fit", [](TDVDItem& i, BuildContext&) { i.SourceFrameRate = 10; }, "-r 24000/1001"},
       {"VBR Highest", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 0; }, "-qscale 0.01  -b:a 128k"},
       {"VBR Medium", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 1; }, "-qscale 4  -b:a 128k"},
       {"VBR Lowest", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 2; }, "-qscale 100  -b:a 128k"},
       {"DVD mode, other encoder: 0.8 of the source rate",
        [](TDVDItem& i, BuildContext& c) { c.DvdMode = true, i.VideoEncoder = "MPEG4"; }, "-b:v 800k"},
       {"AVC1 is H.264", [](TDVDItem& i, BuildContext&) { setProfile(i, ".mp4", "AVC1", "AAC"); }, "-c:v libx264"},
-      {"3GP: mono, 8000 Hz, 12.2k",
+      {"3GP with AAC keeps the sound's channels and rate: the speech demands are AMR's",
        [](TDVDItem& i, BuildContext&) { setProfile(i, ".3gp", "MPEG4", "AAC"); },
-       "-b:a 12.2k -ac 1 -ar 8000 -r 25 -c:a aac"},
+       "-b:a 128k -movflags +faststart -ac 2 -ar 44100 -r 25 -c:a aac"},
+      {"3GP with AAC asked at 8000 Hz gets 22050",
+       [](TDVDItem& i, BuildContext&) { setProfile(i, ".3gp", "MPEG4", "AAC"), i.SampleRate = 8000; },
+       "-ar 22050"},
       {"FLV: odd sample rate becomes 44100",
        [](TDVDItem& i, BuildContext&) { setProfile(i, ".flv", "FLV", "MP3"), i.SampleRate = 48000; },
        "-ar 44100 -r 25 -c:a libmp3lame -c:v flv"},
@@ -275,7 +284,7 @@ TEST_F(BuilderTest, RuleWordsForChannelsRatesQualityAndContainers) {
        "-r 25 -c:a pcm_s16le -c:v dvvideo"},
       {"VOB with Auto norm and a 25 fps source", [](TDVDItem& i, BuildContext&) {
          setProfile(i, ".vob", "MPEG2VIDEO", "MP2"), i.OutputWidth = 720, i.OutputHeight = 576;
-       }, "-target pal-dvd -ac 2 -ar 44100 -c:a ac3 -c:v mpeg2video"},
+       }, "-target pal-dvd -ac 2 -ar 48000 -c:a ac3 -c:v mpeg2video"},
       {"VCD with Auto norm and a 59.94 fps source", [](TDVDItem& i, BuildContext&) {
          setProfile(i, ".vcd", "MPEG1VIDEO", "MP2"), i.OutputWidth = 352, i.OutputHeight = 288;
          i.SourceFrameRate = 60000.0 / 1001;
@@ -310,11 +319,11 @@ TEST_F(BuilderTest, MergedOutputsTakeTheirFrameFromTheLastRowOrTheFirstInput) {
   } cases[] = {
       {"the row keeps the source's size: the first input's frame",
        [](TDVDItem& i, BuildContext&) { setProfile(i, ".mp4", "H264", "AAC"); }, {640, 360},
-       "-aspect 1.77777777777778 -t 2"},
+       "-aspect 1.77777777777778 -profile:v main"},
       {"Smart Fit size equals the row's own source: the first input's frame",
        [](TDVDItem& i, BuildContext&) {
          setProfile(i, ".mp4", "H264", "AAC"), i.OutputWidth = 480, i.OutputHeight = 640;
-       }, {640, 360}, "-aspect 1.77777777777778 -t 2"},
+       }, {640, 360}, "-aspect 1.77777777777778 -profile:v main"},
       {"the row asks a size: that size",
        [](TDVDItem& i, BuildContext&) {
          setProfile(i, ".mp4", "H264", "AAC"), i.OutputWidth = 1280, i.OutputHeight = 720;

@@ -47,7 +47,8 @@ TEST(DvdPlan, TitleIsReadFromAFedPipeWithItsChosenStreamsNamed) {
   ASSERT_EQ(plan.workers.size(), 1u);
   EXPECT_EQ(plan.workers[0], (kGlobal + kProgress +
                               QStringList{"-f", "mpeg", "-i", "pipe:3", "-map", "0:v:0", "-map",
-                                          "0:i:0x81", "-c:v", "libx264", "-c:a", "aac", "-t", "30", "-ac", "2",
+                                          "0:i:0x81", "-c:v", "libx264", "-c:a", "aac", "-t", "30", "-ac", "2", "-af",
+                                          "aresample=async=1000:first_pts=0",
                                           "file:/out/.t.mp4"}));
   ASSERT_EQ(plan.feeds.size(), 1u);
   EXPECT_EQ(plan.feeds[0], QStringList{text});
@@ -96,7 +97,7 @@ TEST(DvdPlan, SubtitleAndDeinterlaceComeBeforeTheOutputFilters) {
     EXPECT_EQ(args[graphAt + 1], c.graph);
     EXPECT_EQ(args.mid(graphAt + 2, 4), (QStringList{"-map", "[v]", "-map", "0:i:0x1c0"}));
     EXPECT_FALSE(args.contains("-vf"));
-    EXPECT_EQ(args.mid(args.size() - 3, 2), (QStringList{"-ac", "1"}));
+    EXPECT_EQ(args.mid(args.size() - 5, 2), (QStringList{"-ac", "1"}));
     // The subtitle's first picture may come late: the probe gets more room.
     EXPECT_EQ(args.contains("-analyzeduration"), c.subtitleId != 0);
   }
@@ -125,8 +126,8 @@ TEST(DvdPlan, JoinedTitlesEachGetTheirOwnPipe) {
   const QString graph = args[args.indexOf("-filter_complex") + 1];
   EXPECT_TRUE(graph.startsWith("[0:v:0][0:i:0x20]overlay=eof_action=pass[dvd0s];[dvd0s]scale=iw*sar:ih,setsar=1,scale=720:576")) << graph.toStdString();
   EXPECT_TRUE(graph.contains("[1:v:0]scale=iw*sar:ih,setsar=1,scale=720:576")) << graph.toStdString();
-  EXPECT_TRUE(graph.contains("[0:i:0x80]aresample=48000")) << graph.toStdString();
-  EXPECT_TRUE(graph.contains("[1:i:0x1c0]aresample=48000")) << graph.toStdString();
+  EXPECT_TRUE(graph.contains("[0:i:0x80]aresample=async=1000:first_pts=0,aresample=48000")) << graph.toStdString();
+  EXPECT_TRUE(graph.contains("[1:i:0x1c0]aresample=async=1000:first_pts=0,aresample=48000")) << graph.toStdString();
 }
 
 TEST(DvdPlan, HookedTaskFeedsBothWorkers) {

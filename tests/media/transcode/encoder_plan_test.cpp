@@ -33,6 +33,9 @@ TOutputOptions output(const QString& options, bool inputHook = false, bool outpu
   return TOutputOptions{"/out/new.mp4", options, inputHook, outputHook, join};
 }
 
+// Encoded sound is placed by its timestamps.
+const char* const kSoundByTimestamps = "aresample=async=1000:first_pts=0";
+
 }  // namespace
 
 TEST(EncoderPlan, PlainTaskIsOneWorkerWithFileInputsAndNoShell) {
@@ -44,7 +47,8 @@ TEST(EncoderPlan, PlainTaskIsOneWorkerWithFileInputsAndNoShell) {
   EXPECT_EQ(plan.hook, HookSide::None);
   EXPECT_EQ(plan.workers[0], ( kGlobal + kProgress +
                                  QStringList{"-ss", "2", "-i", "file:/in/-a b;\"c\".avi", "-c:v", "libx264", "-vf",
-                                             "scale=640:480", "-t", "3", "file:/out/.new.part.mp4"}));
+                                             "scale=640:480", "-t", "3", "-af", kSoundByTimestamps,
+                                             "file:/out/.new.part.mp4"}));
   EXPECT_EQ(plan.expectedTotalMicros, 3000000);
 }
 
@@ -74,13 +78,13 @@ TEST(EncoderPlan, OutputHookFiltersInTheDecoderAndEncodesYuv420p) {
   ASSERT_EQ(plan.workers.size(), 2u);
   EXPECT_EQ(plan.workers[0], ( kGlobal + QStringList{"-ss", "1", "-i", "file:/in/a.mp4", "-map", "0:v:0", "-vf",
                                                    "pad=320:300:0:30:black,scale=200:150", "-t", "4", "-r", "25",
-                                                   "-f", "rawvideo", "-pix_fmt", "bgr24", "pipe:1"}));
+                                                   "-f", "rawvideo", "-pix_fmt", "yuv420p", "pipe:1"}));
   EXPECT_EQ(plan.workers[1], (
             kGlobal + kProgress +
-                QStringList{"-f", "rawvideo", "-pixel_format", "bgr24", "-video_size", "200x150", "-framerate", "25",
+                QStringList{"-f", "rawvideo", "-pixel_format", "yuv420p", "-video_size", "200x150", "-framerate", "25",
                             "-i", "pipe:0", "-ss", "1", "-vn", "-sn", "-dn", "-i", "file:/in/a.mp4", "-map", "0:v:0",
-                            "-map", "1:a:0?", "-c:v", "libx264", "-b:a", "128k", "-t", "4", "-pix_fmt", "yuv420p",
-                            "file:/out/t.mp4"}));
+                            "-map", "1:a:0?", "-c:v", "libx264", "-b:a", "128k", "-t", "4", "-af", kSoundByTimestamps,
+                            "-pix_fmt", "yuv420p", "file:/out/t.mp4"}));
 }
 
 TEST(EncoderPlan, InputHookLeavesTheFiltersToTheEncoder) {
@@ -91,12 +95,40 @@ TEST(EncoderPlan, InputHookLeavesTheFiltersToTheEncoder) {
   EXPECT_EQ(plan.hook, HookSide::Input);
   EXPECT_EQ(plan.frame.width, 160);
   EXPECT_EQ(plan.workers[0], ( kGlobal + QStringList{"-i", "file:/a.mp4", "-map", "0:v:0", "-r", "25", "-f", "rawvideo",
-                                                   "-pix_fmt", "bgr24", "pipe:1"}));
-  // No sound to fetch, and the options' own pixel format is kept.
+                                                   "-pix_fmt", "yuv420p", "pipe:1"}));
+  // No sound to fetch, and the options' own pixel format is kept: the
+  // encoder gets BGR, not a yuv420p picture it would turn into another.
   EXPECT_EQ(plan.workers[1], ( kGlobal + kProgress +
                                  QStringList{"-f", "rawvideo", "-pixel_format", "bgr24", "-video_size", "160x120",
                                              "-framerate", "25", "-i", "pipe:0", "-map", "0:v:0", "-vf",
                                              "scale=320:240", "-pix_fmt", "yuv444p", "file:/t.mp4"}));
+}
+
+// The stage turns yuv420p into BGR and back itself only for even sizes and
+// towards encoders that take yuv420p; otherwise the pipes carry BGR.
+TEST(EncoderPlan, RawPipesCarryYuv420pWhereTheStageCanTurnItIntoBgr) {
+  struct Case {
+    int width, height;
+    const char* options;
+    RawPixels decoded, encoded;
+  };
+  const Case cases[] = {
+      {320, 240, " -c:v libx264", RawPixels::Yuv420p, RawPixels::Yuv420p},
+      {320, 240, " -c:v libx264 -pix_fmt yuv420p", RawPixels::Yuv420p, RawPixels::Yuv420p},
+      {320, 240, " -c:v libx264 -pix_fmt yuv444p", RawPixels::Yuv420p, RawPixels::Bgr24},
+      {320, 240, " -c:v png -f image2", RawPixels::Yuv420p, RawPixels::Bgr24},
+      {321, 240, " -c:v libx264", RawPixels::Bgr24, RawPixels::Bgr24},
+      {320, 239, " -c:v libx264", RawPixels::Bgr24, RawPixels::Bgr24},
+  };
+  for (const Case& c : cases) {
+    const EncoderTaskPlan plan = planEncoderTask({clip("/a.mp4", "", c.width, c.height)}, output(c.options, true, false),
+                                                 "/t.mp4", libavPlanServices());
+    ASSERT_EQ(plan.workers.size(), 2u) << plan.errorText.toStdString();
+    EXPECT_EQ(plan.frame.decoded, c.decoded) << c.width << "x" << c.height << c.options;
+    EXPECT_EQ(plan.frame.encoded, c.encoded) << c.width << "x" << c.height << c.options;
+    EXPECT_TRUE(plan.workers[0].contains(rawPixelsName(c.decoded)));
+    EXPECT_TRUE(plan.workers[1].contains(rawPixelsName(c.encoded)));
+  }
 }
 
 TEST(EncoderPlan, HooksAreLeftOutWithoutPictures) {
@@ -120,11 +152,11 @@ TEST(EncoderPlan, JoinNormalisesEveryInputToTheFirstAndDropsTheRowLength) {
   const QString graph =
       "[0:v:0]scale=iw*sar:ih,setsar=1,scale=320:240:force_original_aspect_ratio=decrease,"
       "pad=320:240:(ow-iw)/2:(oh-ih)/2:color=black,"
-      "setsar=1,fps=25[v0];[0:a:0]aresample=48000,aformat=channel_layouts=stereo[a0];"
+      "setsar=1,fps=25:start_time=0[v0];[0:a:0]aresample=async=1000:first_pts=0,aresample=48000,aformat=channel_layouts=stereo[a0];"
       "[1:v:0]scale=iw*sar:ih,setsar=1,scale=320:240:force_original_aspect_ratio=decrease,"
       "pad=320:240:(ow-iw)/2:(oh-ih)/2:color=black,"
-      "setsar=1,fps=25[v1];anullsrc=r=48000:cl=stereo,atrim=duration=2.000000[a1];"
-      "color=c=black:s=320x240:r=25:d=2.000000,setsar=1[v2];[2:a:0]aresample=48000,"
+      "setsar=1,fps=25:start_time=0[v1];anullsrc=r=48000:cl=stereo,atrim=duration=2.000000[a1];"
+      "color=c=black:s=320x240:r=25:d=2.000000,setsar=1[v2];[2:a:0]aresample=async=1000:first_pts=0,aresample=48000,"
       "aformat=channel_layouts=stereo[a2];[v0][a0][v1][a1][v2][a2]concat=n=3:v=1:a=1[vc][a];[vc]scale=160:120[v]";
   EXPECT_EQ(plan.workers[0], ( kGlobal + kProgress +
                                  QStringList{"-i", "file:/a.mp4", "-ss", "1", "-i", "file:/b.mkv", "-vn", "-i",
@@ -140,9 +172,9 @@ TEST(EncoderPlan, JoinFitsEveryInputIntoTheOutputsJoinFrame) {
   ASSERT_EQ(plan.workers.size(), 1u);
   const QString graph = plan.workers[0][plan.workers[0].indexOf("-filter_complex") + 1];
   for (const char* part : {"[0:v:0]scale=iw*sar:ih,setsar=1,scale=640:360:force_original_aspect_ratio=decrease,"
-                           "pad=640:360:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=25[v0]",
+                           "pad=640:360:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=25:start_time=0[v0]",
                            "[1:v:0]scale=iw*sar:ih,setsar=1,scale=640:360:force_original_aspect_ratio=decrease,"
-                           "pad=640:360:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=25[v1]",
+                           "pad=640:360:(ow-iw)/2:(oh-ih)/2:color=black,setsar=1,fps=25:start_time=0[v1]",
                            "concat=n=2:v=1:a=1[v][a]"}) {
     EXPECT_TRUE(graph.contains(QString::fromLatin1(part))) << graph.toStdString();
   }
@@ -164,7 +196,8 @@ TEST(EncoderPlan, HookedJoinSendsPicturesThroughThePipeAndJoinsTheSoundInTheEnco
   const int graphAt = plan.workers[1].indexOf("-filter_complex");
   ASSERT_GT(graphAt, 0);
   EXPECT_EQ(plan.workers[1][graphAt + 1],
-            "[1:a:0]aresample=48000,aformat=channel_layouts=stereo[a0];[2:a:0]aresample=48000,"
+            "[1:a:0]aresample=async=1000:first_pts=0,aresample=48000,aformat=channel_layouts=stereo[a0];"
+            "[2:a:0]aresample=async=1000:first_pts=0,aresample=48000,"
             "aformat=channel_layouts=stereo[a1];[a0][a1]concat=n=2:v=0:a=1[a]");
 }
 
@@ -215,13 +248,17 @@ TEST(EncoderPlan, SourceFiltersRunFirstOnTheDecodedPicture) {
     QStringList plainWorker, decodeWorker, encodeWorkerVf;
   };
   const QStringList in = {"-i", "file:/in/a.mp4"};
-  const QStringList raw = {"-r", "25", "-f", "rawvideo", "-pix_fmt", "bgr24", "pipe:1"};
+  const QStringList raw = {"-r", "25", "-f", "rawvideo", "-pix_fmt", "yuv420p", "pipe:1"};
   const Case cases[] = {
       {"plain, no chain", " -c:v libx264", false, false,
-       kGlobal + kProgress + in + QStringList{"-c:v", "libx264", "-vf", sourceFilters, "file:/out/t.mp4"}, {}, {}},
+       kGlobal + kProgress + in +
+           QStringList{"-c:v", "libx264", "-vf", sourceFilters, "-af", kSoundByTimestamps, "file:/out/t.mp4"},
+       {},
+       {}},
       {"plain, before the chain", " -c:v libx264 -vf \"scale=160:120\"", false, false,
        kGlobal + kProgress + in +
-           QStringList{"-c:v", "libx264", "-vf", sourceFilters + ",scale=160:120", "file:/out/t.mp4"},
+           QStringList{"-c:v", "libx264", "-vf", sourceFilters + ",scale=160:120", "-af", kSoundByTimestamps,
+                       "file:/out/t.mp4"},
        {}, {}},
       {"output hook: all in the decoder", " -c:v libx264 -vf \"scale=160:120\"", false, true, {},
        kGlobal + in + QStringList{"-map", "0:v:0", "-vf", sourceFilters + ",scale=160:120"} + raw, {}},
@@ -267,7 +304,7 @@ TEST(EncoderPlan, AnInputWithoutAKeyIndexIsDecodedUpToItsStart) {
     input.facts.seekLandsAnywhere = true;
     return input;
   };
-  const QStringList raw = {"-r", "25", "-f", "rawvideo", "-pix_fmt", "bgr24", "pipe:1"};
+  const QStringList raw = {"-r", "25", "-f", "rawvideo", "-pix_fmt", "yuv420p", "pipe:1"};
   struct Case {
     const char* name;
     EncoderInput input;
@@ -277,25 +314,28 @@ TEST(EncoderPlan, AnInputWithoutAKeyIndexIsDecodedUpToItsStart) {
   const Case cases[] = {
       {"a start within the lead", transport(" -ss 3"), output(" -c:v libx264 -t 2"),
        {kGlobal + kProgress +
-        QStringList{"-i", "file:/in/a.ts", "-ss", "3.000000", "-c:v", "libx264", "-t", "2", "file:/t.mp4"}}},
+        QStringList{"-i", "file:/in/a.ts", "-ss", "3.000000", "-c:v", "libx264", "-t", "2", "-af", kSoundByTimestamps,
+                    "file:/t.mp4"}}},
       {"a start past the lead", transport(" -ss 20"), output(" -c:v libx264 -t 2"),
        {kGlobal + kProgress +
         QStringList{"-ss", "5.000000", "-i", "file:/in/a.ts", "-ss", "15.000000", "-c:v", "libx264", "-t", "2",
-                    "file:/t.mp4"}}},
+                    "-af", kSoundByTimestamps, "file:/t.mp4"}}},
       {"no start", transport(""), output(" -c:v libx264"),
-       {kGlobal + kProgress + QStringList{"-i", "file:/in/a.ts", "-c:v", "libx264", "file:/t.mp4"}}},
+       {kGlobal + kProgress +
+        QStringList{"-i", "file:/in/a.ts", "-c:v", "libx264", "-af", kSoundByTimestamps, "file:/t.mp4"}}},
       {"an indexed input seeks itself", clip("/in/a.mp4", " -ss 20"), output(" -c:v libx264 -t 2"),
        {kGlobal + kProgress +
-        QStringList{"-ss", "20", "-i", "file:/in/a.mp4", "-c:v", "libx264", "-t", "2", "file:/t.mp4"}}},
+        QStringList{"-ss", "20", "-i", "file:/in/a.mp4", "-c:v", "libx264", "-t", "2", "-af", kSoundByTimestamps,
+                    "file:/t.mp4"}}},
       {"hooked: the decoder drops, the sound is trimmed", transport(" -ss 20"),
        output(" -c:v libx264 -t 2", false, true),
        {kGlobal + QStringList{"-ss", "5.000000", "-i", "file:/in/a.ts", "-map", "0:v:0", "-t", "2", "-ss",
                               "15.000000"} +
             raw,
         kGlobal + kProgress +
-            QStringList{"-f", "rawvideo", "-pixel_format", "bgr24", "-video_size", "320x240", "-framerate", "25",
+            QStringList{"-f", "rawvideo", "-pixel_format", "yuv420p", "-video_size", "320x240", "-framerate", "25",
                         "-i", "pipe:0", "-ss", "5.000000", "-vn", "-sn", "-dn", "-i", "file:/in/a.ts", "-map",
-                        "0:v:0", "-filter_complex", "[1:a:0]atrim=start=15.000000,asetpts=PTS-STARTPTS,anull[a]",
+                        "0:v:0", "-filter_complex", "[1:a:0]atrim=start=15.000000,asetpts=PTS-STARTPTS,aresample=async=1000:first_pts=0[a]",
                         "-map", "[a]", "-c:v", "libx264", "-t", "2", "-pix_fmt", "yuv420p", "file:/t.mp4"}}},
   };
   for (const Case& c : cases) {

@@ -110,6 +110,9 @@ TEST_F(StoredPictureBuilderTest, TheEightBitWordFollowsTheCodecWords) {
   item.SourcePicture = StoredPicture{0, 10, "smpte2084"};
   const Built hdr = build(item);
   QStringList expected = sdr;
+  // The device profile's own 4:2:0 word gives way to the 8-bit word.
+  const qsizetype own = expected.lastIndexOf("-pix_fmt");
+  if (own >= 0) expected.remove(own, 2);
   const qsizetype codec = expected.indexOf("-c:v");
   ASSERT_GE(codec, 0);
   expected.insert(codec + 2, "-pix_fmt");
