@@ -249,6 +249,39 @@ TEST(TracksConvertDvd, ATitlesChosenTracksReachMatroska) {
   ASSERT_EQ(tracks.size(), 5);
   EXPECT_EQ(tracks[3].toObject()["codec"].toString(), "VobSub");
   EXPECT_EQ(tracks[4].toObject()["properties"].toObject()["language"].toString(), "fre");
+
+  // That file's first subpicture track drawn into a QuickTime picture: the
+  // title's box at (100, 400) 200 x 40 shows from 1.0 to 2.0 s and only then.
+  // QuickTime has no place for the track itself, which is refused.
+  const QString mov = "MOV Video (*.mov)";
+  const QString kept = dir.filePath("kept");
+  const QString burnt = dir.filePath("burnt");
+  QDir().mkpath(kept);
+  QDir().mkpath(burnt);
+  const auto convertMov = [&](const QString& folder, const QString& set) {
+    return testmedia::runProgram(kCli, {"convert", output, "--profile", QString::number(profileNamed(mov)), "--output",
+                                        folder, "--set", "AudioTracks=1", "--set", set, "--set", "OutputWidth=-1",
+                                        "--set", "OutputHeight=-1"},
+                                 &printed, &err);
+  };
+  EXPECT_EQ(convertMov(kept, "SubtitleTracks=1"), 1);
+  EXPECT_TRUE(err.contains("MOV cannot carry picture subtitles (track 1, dvd_subtitle)")) << err.toStdString();
+  ASSERT_EQ(convertMov(kept, "BurnSubtitle=0"), 0) << err.toStdString();
+  const QString plainFile = printed.trimmed().section('\n', -1);
+  ASSERT_EQ(convertMov(burnt, "BurnSubtitle=1"), 0) << err.toStdString();
+  const QString burntFile = printed.trimmed().section('\n', -1);
+  const QString box = QStringLiteral("crop=200:40:100:400");
+  for (const auto& [seconds, shown] : {std::pair{1.5, true}, std::pair{2.5, false}}) {
+    SCOPED_TRACE(seconds);
+    const QByteArray a = inputmedia::toolPicture(plainFile, seconds, 200, 40, box);
+    const QByteArray b = inputmedia::toolPicture(burntFile, seconds, 200, 40, box);
+    ASSERT_FALSE(a.isEmpty() || b.isEmpty());
+    if (shown) {
+      EXPECT_GT(inputmedia::meanDifference(a, b), 20.0);
+    } else {
+      EXPECT_LT(inputmedia::meanDifference(a, b), 3.0);
+    }
+  }
 }
 
 }  // namespace
