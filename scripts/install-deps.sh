@@ -9,7 +9,7 @@ qt6-base-dev libqt6opengl6-dev libgl-dev
 libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libswresample-dev libavutil-dev
 ffmpeg libmpv-dev libdvdread-dev libdvdnav-dev
 googletest libgtest-dev libbenchmark-dev
-xvfb xauth libgl1-mesa-dri libglx-mesa0 dvdauthor genisoimage lsdvd
+xvfb xauth dbus-daemon libgl1-mesa-dri libglx-mesa0 dvdauthor genisoimage lsdvd
 vcdimager mkvtoolnix mediainfo chromium
 openssl ca-certificates
 dpkg-dev lintian desktop-file-utils appstream"

@@ -11,10 +11,14 @@
 
 namespace ferrowind {
 
-int showCentredModal(QDialog& dialog) {
+void centreOnScreen(QWidget& window) {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    dialog.move(centredPosition(screen->geometry(), dialog.size()));
+    window.move(centredPosition(screen->geometry(), window.size()));
   }
+}
+
+int showCentredModal(QDialog& dialog) {
+  centreOnScreen(dialog);
   return dialog.exec();
 }
 
@@ -38,7 +42,7 @@ TVelButton* SkinnedDialog::addCloseButton(const QRect& place) {
   button->setToolTip(QStringLiteral("Close"));
   button->setPicture(skin::closeButtonStrip(place.size()));
   button->move(place.topLeft());
-  connect(button, &TVelButton::clicked, this, &QDialog::close);
+  connect(button, &TVelButton::clicked, this, [this] { closeButtonClicked(); });
   return button;
 }
 

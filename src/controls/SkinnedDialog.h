@@ -11,8 +11,9 @@ namespace ferrowind {
 class TVelButton;
 class WindowDragger;
 
-// Centres a window on the primary screen (integer division) and runs it
-// modally: how the program's dialogs are shown.
+// Centres a window on the primary screen (integer division).
+void centreOnScreen(QWidget& window);
+// Centres a dialog and runs it modally: how the program's dialogs are shown.
 int showCentredModal(QDialog& dialog);
 
 // The program's own frameless windows: a fixed size, a background picture
@@ -30,8 +31,10 @@ class SkinnedDialog : public QDialog {
   QLabel* MAIN_BACK = nullptr;
 
  protected:
-  // The skin's close button at `place`; a click closes the window.
+  // The skin's close button at `place`; a click calls closeButtonClicked().
   TVelButton* addCloseButton(const QRect& place);
+  // Closes the window; a window whose close button means more says so here.
+  virtual void closeButtonClicked() { close(); }
 
  private:
   WindowDragger* m_dragger = nullptr;

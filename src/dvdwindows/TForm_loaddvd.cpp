@@ -1,19 +1,13 @@
 #include "dvdwindows/TForm_loaddvd.h"
 
 #include "controls/TVelButton.h"
-#include "controls/WindowDragger.h"
-#include "controls/WindowShape.h"
-#include "dvdwindows/DvdWindowArt.h"
 #include "settings/AppSettings.h"
 #include "skin/Palette.h"
-#include "skin/SkinArt.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
 
 namespace ferrowind {
@@ -26,27 +20,9 @@ QString textStyle() {
 
 }  // namespace
 
-TForm_loaddvd::TForm_loaddvd(QWidget* parent) : QDialog(parent) {
+TForm_loaddvd::TForm_loaddvd(QWidget* parent)
+    : LoadDvdDialog(false, {}, parent) {
   setObjectName(QStringLiteral("Form_loaddvd"));
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setFixedSize(kWidth, kHeight);
-  setWindowTitle(QStringLiteral("Load DVD"));
-
-  MAIN_BACK = new QLabel(this);
-  MAIN_BACK->setObjectName(QStringLiteral("MAIN_BACK"));
-  MAIN_BACK->setGeometry(0, 0, kWidth, kHeight);
-  MAIN_BACK->setPixmap(dvdWindowBackground(size(), QStringLiteral("Load DVD"), false));
-
-  sys_max = new TVelButton(this);
-  sys_max->setObjectName(QStringLiteral("sys_max"));
-  sys_max->setPicture(skin::closeButtonStrip(QSize(49, 20)));
-  sys_max->setGeometry(280, 1, 49, 20);
-  connect(sys_max, &TVelButton::clicked, this, &QDialog::close);
-
-  Ok_button = new TVelButton(this);
-  Ok_button->setObjectName(QStringLiteral("Ok_button"));
-  Ok_button->setPicture(skin::pushButtonStrip(QSize(92, 33), QStringLiteral("OK")));
-  Ok_button->setGeometry(238, 116, 92, 33);
   connect(Ok_button, &TVelButton::clicked, this, &TForm_loaddvd::Ok_buttonClick);
 
   RadioButton1 = new QRadioButton(QStringLiteral("Main Movie"), this);
@@ -94,17 +70,6 @@ TForm_loaddvd::TForm_loaddvd(QWidget* parent) : QDialog(parent) {
   Label1->setStyleSheet(textStyle());
   Label1->move(48, 124);
   Label1->adjustSize();
-
-  m_dragger = new WindowDragger(this);
-  m_dragger->watch(MAIN_BACK);
-  applyRoundedRegion(this);
-}
-
-int TForm_loaddvd::showCentred() {
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(centredPosition(screen->geometry(), size()));
-  }
-  return exec();
 }
 
 void TForm_loaddvd::Ok_buttonClick() {

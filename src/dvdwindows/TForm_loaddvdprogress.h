@@ -1,28 +1,19 @@
 #pragma once
 
-#include <QDialog>
+#include "dvdwindows/LoadDvdDialog.h"
 
 class QLabel;
 class QProgressBar;
 
 namespace ferrowind {
 
-class TVelButton;
-class WindowDragger;
-
 // Shows how far loading a DVD's titles has come; its buttons ask loading to
 // stop before the next title.
-class TForm_loaddvdprogress : public QDialog {
+class TForm_loaddvdprogress : public LoadDvdDialog {
   Q_OBJECT
  public:
-  static constexpr int kWidth = 353;
-  static constexpr int kHeight = 152;
-
   explicit TForm_loaddvdprogress(QWidget* parent = nullptr);
 
-  QLabel* MAIN_BACK = nullptr;
-  TVelButton* sys_max = nullptr;
-  TVelButton* Ok_button = nullptr;
   QLabel* Label1 = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
 
@@ -34,11 +25,12 @@ class TForm_loaddvdprogress : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The close button asks loading to stop, as OK does.
+  void closeButtonClicked() override { cancel(); }
 
  private:
   void cancel();
 
-  WindowDragger* m_dragger = nullptr;
   bool m_cancelled = false;
 };
 

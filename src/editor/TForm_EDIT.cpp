@@ -8,7 +8,6 @@
 #include "controls/TForm_wait.h"
 #include "controls/TVelButton.h"
 #include "controls/TVelImage.h"
-#include "controls/WindowDragger.h"
 #include "controls/WindowShape.h"
 #include "editor/EditorArt.h"
 #include "editor/EditorControls.h"
@@ -17,7 +16,6 @@
 #include "editor/ThumbnailStripView.h"
 #include "media/probe/OldFilmClip.h"
 #include "media/transcode/MediaLoader.h"
-#include "skin/SkinArt.h"
 #include "sources/ItemList.h"
 
 #include <QCloseEvent>
@@ -40,7 +38,7 @@ constexpr QSize kEffectPageSize{625, 85};
 }  // namespace
 
 TForm_EDIT::TForm_EDIT(ItemList& items, TForm_wait& waitWindow, QWidget* parent)
-    : QDialog(parent),
+    : SkinnedDialog(QSize(kWidth, kHeight), editorart::background(QSize(kWidth, kHeight)), {}, parent),
       Image32(new PicturePane(this)),
       Image(new PicturePane(this)),
       m_items(items),
@@ -48,9 +46,7 @@ TForm_EDIT::TForm_EDIT(ItemList& items, TForm_wait& waitWindow, QWidget* parent)
       m_edited{items, m_source, *Image32, *Image} {
   setObjectName(QStringLiteral("Form_EDIT"));
   setWindowTitle(QStringLiteral("Edit"));
-  setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
   setModal(true);
-  setFixedSize(kWidth, kHeight);
   createControls();
   m_trim = new TrimControls(m_edited, this);
   m_playback = new PlaybackControls(m_edited, m_trim->working(), this);
@@ -66,23 +62,16 @@ TForm_EDIT::TForm_EDIT(ItemList& items, TForm_wait& waitWindow, QWidget* parent)
 
 TForm_EDIT::~TForm_EDIT() = default;
 
-void TForm_EDIT::createControls() {
-  MAIN_BACK = new QLabel(this);
-  MAIN_BACK->setObjectName(QStringLiteral("MAIN_BACK"));
-  MAIN_BACK->setGeometry(0, 0, kWidth, kHeight);
-  MAIN_BACK->setPixmap(editorart::background(size()));
-  m_dragger = new WindowDragger(this);
-  m_dragger->watch(MAIN_BACK);
+void TForm_EDIT::closeButtonClicked() {
+  m_playback->Timer1.stop();
+  m_closing = true;
+  close();
+}
 
-  sys_max = new TVelButton(this);
+void TForm_EDIT::createControls() {
+  sys_max = addCloseButton(QRect(kWidth - 32, 5, 26, 20));
   sys_max->setObjectName(QStringLiteral("sys_max"));
-  sys_max->setPicture(skin::closeButtonStrip(QSize(26, 20)));
-  sys_max->move(kWidth - 32, 5);
-  connect(sys_max, &TVelButton::clicked, this, [this] {
-    m_playback->Timer1.stop();
-    m_closing = true;
-    close();
-  });
+  sys_max->setToolTip(QString());
 
   bsSkinScrollBox2 = new ThumbnailStripView(m_items, this);
   bsSkinScrollBox2->setGeometry(8, 30, 733, 53);
@@ -202,14 +191,14 @@ bool TForm_EDIT::flipVertical() const { return SpeedButton1->isChecked(); }
 bool TForm_EDIT::flipHorizontal() const { return SpeedButton2->isChecked(); }
 
 void TForm_EDIT::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+  SkinnedDialog::showEvent(event);
   m_waitWindow.setEditorWindow(this);
   // The opening work runs once the window shows, once per showing.
   QMetaObject::invokeMethod(this, &TForm_EDIT::FormActivate, Qt::QueuedConnection);
 }
 
 void TForm_EDIT::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
+  SkinnedDialog::resizeEvent(event);
   applyRoundedRegion(this);
 }
 
@@ -219,7 +208,7 @@ void TForm_EDIT::closeEvent(QCloseEvent* event) {
   m_playback->Timer1.stop();
   storeEffects();
   m_waitWindow.setEditorWindow(nullptr);
-  QDialog::closeEvent(event);
+  SkinnedDialog::closeEvent(event);
 }
 
 bool TForm_EDIT::showMessageIfTooShort(int64_t lengthMicros) {

@@ -7,7 +7,7 @@
 #include "editor/PlaybackControls.h"
 #include "editor/TrimControls.h"
 
-#include <QDialog>
+#include "controls/SkinnedDialog.h"
 
 #include <functional>
 #include <memory>
@@ -24,7 +24,6 @@ class TForm_wait;
 class TVelButton;
 class TVelImage;
 class ThumbnailStripView;
-class WindowDragger;
 struct TDVDItem;
 
 // Why the editor could not be made: Code=004 (the media engine) or Code=005
@@ -35,7 +34,7 @@ enum class EditorFailure { None, MediaEngine, OldFilmClip };
 // a time, with a strip of the items across its top. It works on the list's
 // current row; its parts (trim, crop, playback) write into the item, and the
 // window composes them with the strip, the panes and the effect page.
-class TForm_EDIT : public QDialog {
+class TForm_EDIT : public SkinnedDialog {
   Q_OBJECT
  public:
   static constexpr int kWidth = 750;
@@ -75,7 +74,6 @@ class TForm_EDIT : public QDialog {
   int ticksSkippedBusy() const { return m_playback->ticksSkippedBusy(); }
   int picturesDropped() const { return m_playback->picturesDropped(); }
 
-  QLabel* MAIN_BACK = nullptr;
   TVelButton* sys_max = nullptr;
   ThumbnailStripView* bsSkinScrollBox2 = nullptr;
   PicturePane* Image32 = nullptr;
@@ -112,6 +110,8 @@ class TForm_EDIT : public QDialog {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Stops the playback clock before the window closes.
+  void closeButtonClicked() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -146,7 +146,6 @@ class TForm_EDIT : public QDialog {
   TrimControls* m_trim = nullptr;
   CropControls* m_crop = nullptr;
   PlaybackControls* m_playback = nullptr;
-  WindowDragger* m_dragger = nullptr;
   QPixmap m_cropFrames;
   QPixmap m_effectFrames;
 

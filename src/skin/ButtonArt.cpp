@@ -84,19 +84,32 @@ QPixmap toolButtonStrip(layout::ToolIcon icon, const QString& caption, const QSi
   });
 }
 
+namespace {
+
+// The window-title buttons' face: rounded and lit on hover and press; gives the
+// colour of the mark drawn on it and returns where the mark sits (a pressed
+// button's mark moves down one pixel).
+QPointF drawTitleButtonFace(QPainter& p, const QRectF& area, int frame, const QColor& hoverFace,
+                            const QColor& pressedFace, const QColor& litMark, QColor* mark) {
+  if (frame == kHover || frame == kPressed) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(frame == kHover ? hoverFace : pressedFace);
+    p.drawRoundedRect(area.adjusted(1, 1, -1, -1), 4, 4);
+  }
+  *mark = frame == kDisabled ? palette::kDisabled : (frame == kNormal ? palette::kTextDim : litMark);
+  return area.center() + QPointF(0, frame == kPressed ? 1 : 0);
+}
+
+}  // namespace
+
 QPixmap minimiseButtonStrip(const QSize& frameSize) {
   return makeStrip(frameSize, [&](QPainter& p, int frame) {
     const QRectF area(0, 0, frameSize.width(), frameSize.height());
-    if (frame == kHover || frame == kPressed) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(frame == kHover ? palette::kPanelLight : palette::kPanel);
-      p.drawRoundedRect(area.adjusted(1, 1, -1, -1), 4, 4);
-    }
-    QColor mark = frame == kDisabled ? palette::kDisabled : (frame == kNormal ? palette::kTextDim : palette::kText);
+    QColor mark;
+    const QPointF c = drawTitleButtonFace(p, area, frame, palette::kPanelLight, palette::kPanel, palette::kText, &mark);
     QPen pen(mark, 1.6);
     pen.setCapStyle(Qt::RoundCap);
     p.setPen(pen);
-    const QPointF c = area.center() + QPointF(0, frame == kPressed ? 1 : 0);
     p.drawLine(QPointF(c.x() - 5, c.y() + 3), QPointF(c.x() + 5, c.y() + 3));
   });
 }
@@ -104,15 +117,10 @@ QPixmap minimiseButtonStrip(const QSize& frameSize) {
 QPixmap maximiseButtonStrip(const QSize& frameSize, bool maximised) {
   return makeStrip(frameSize, [&](QPainter& p, int frame) {
     const QRectF area(0, 0, frameSize.width(), frameSize.height());
-    if (frame == kHover || frame == kPressed) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(frame == kHover ? palette::kPanelLight : palette::kPanel);
-      p.drawRoundedRect(area.adjusted(1, 1, -1, -1), 4, 4);
-    }
-    QColor mark = frame == kDisabled ? palette::kDisabled : (frame == kNormal ? palette::kTextDim : palette::kText);
+    QColor mark;
+    const QPointF c = drawTitleButtonFace(p, area, frame, palette::kPanelLight, palette::kPanel, palette::kText, &mark);
     p.setPen(QPen(mark, 1.4));
     p.setBrush(Qt::NoBrush);
-    const QPointF c = area.center() + QPointF(0, frame == kPressed ? 1 : 0);
     if (maximised) {
       p.drawRect(QRectF(c.x() - 2.5, c.y() - 5.5, 8, 7));
       p.setBrush(frame == kNormal || frame == kDisabled ? QColor(0x26, 0x2E, 0x3B) : palette::kPanelLight);
@@ -126,14 +134,11 @@ QPixmap maximiseButtonStrip(const QSize& frameSize, bool maximised) {
 QPixmap closeButtonStrip(const QSize& frameSize) {
   return makeStrip(frameSize, [&](QPainter& p, int frame) {
     const QRectF area(0, 0, frameSize.width(), frameSize.height());
-    if (frame == kHover || frame == kPressed) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(frame == kHover ? QColor(0xE0, 0x48, 0x4E) : QColor(0xB5, 0x34, 0x3A));
-      p.drawRoundedRect(area.adjusted(1, 1, -1, -1), 4, 4);
-    }
-    QColor mark = frame == kDisabled ? palette::kDisabled : (frame == kNormal ? palette::kTextDim : Qt::white);
+    QColor mark;
+    const QPointF c =
+        drawTitleButtonFace(p, area, frame, QColor(0xE0, 0x48, 0x4E), QColor(0xB5, 0x34, 0x3A), Qt::white, &mark);
     const qreal half = qMin(area.width(), area.height()) * 0.17;
-    drawCross(p, area.center() + QPointF(0, frame == kPressed ? 1 : 0), half, mark, 1.6);
+    drawCross(p, c, half, mark, 1.6);
   });
 }
 

@@ -230,6 +230,38 @@ TEST_F(ConversionWindow, CompletionMenuChoosesTheActionAndRestartGoesToThePowerC
   EXPECT_EQ(m_power.requests, QStringList{"restart"});
 }
 
+// "Open Destination Folder" chosen in the completion menu asks once a one-clip
+// run has finished, and Yes has the desktop show the file just written; No
+// leaves the desktop alone.
+TEST_F(ConversionWindow, OpenDestinationFolderFromTheMenuShowsTheFileWritten) {
+  QAction* openFolder = nullptr;
+  for (QAction* action : panel()->PopupMenu_done->actions()) {
+    if (action->text() == "Open Destination Folder") openFolder = action;
+  }
+  ASSERT_NE(openFolder, nullptr);
+  panel()->PopupMenu_done->actions().at(0)->trigger();
+  openFolder->trigger();
+  EXPECT_EQ(panel()->completionAction(), CompletionAction::OpenFolder);
+  add({clip("one.avi")});
+  const TDVDItem& item = *m_form->items().at(0);
+  {
+    BoxAnswerer yes(QMessageBox::Yes);
+    convertAndWait();
+    ASSERT_EQ(item.ProgressPercent, 100);
+    ASSERT_EQ(yes.titlesAndTexts(), QStringList{"Tip|1 task has finished.\nDo you want to open the output folder?"});
+  }
+  EXPECT_TRUE(QFileInfo(item.WrittenFile).isFile()) << item.WrittenFile.toStdString();
+  EXPECT_EQ(QFileInfo(item.WrittenFile).absolutePath(), folder() + "/OutputVideo");
+  EXPECT_EQ(m_desktop.calls, QStringList{"show " + item.WrittenFile});
+  {
+    BoxAnswerer no(QMessageBox::No);
+    convertAndWait();
+    ASSERT_EQ(item.ProgressPercent, 100);
+    EXPECT_EQ(no.boxes.size(), 1);
+  }
+  EXPECT_EQ(m_desktop.calls.size(), 1) << m_desktop.calls.join(" / ").toStdString();
+}
+
 TEST_F(ConversionWindow, MergeTipShowsOnceAndMergeMakesOneFile) {
   add({clip("one.avi"), clip("two.avi")});
   BoxAnswerer answerer(QMessageBox::Ok);

@@ -10,6 +10,7 @@
 #include "profiles/ProfileLists.h"
 #include "conversion/EncoderNames.h"
 #include "addvideo/AddVideoFiles.h"
+#include "support/CoreApp.h"
 #include "support/TestMedia.h"
 
 #include "support/ContainerEncoders.h"
@@ -39,15 +40,6 @@ using namespace ferrowind;
 
 namespace {
 
-QCoreApplication* application() {
-  static int argc = 1;
-  static char name[] = "test_conversion";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = QCoreApplication::instance() ? QCoreApplication::instance()
-                                                              : new QCoreApplication(argc, argv);
-  return app;
-}
-
 using testcatalogue::shippedCatalogue;
 using testcatalogue::profileByName;
 
@@ -64,7 +56,7 @@ struct RunRecord {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    application();
+    testapp::coreApplication();
     ASSERT_TRUE(m_dir.isValid());
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("out"));
   }

@@ -1,5 +1,6 @@
 // DVD titles through the batch runner, as the Convert button and the command
 // line run them: loaded from real DVD structures, converted, read back.
+#include "support/CoreApp.h"
 #include "support/SampleDisc.h"
 
 #include "batch/BatchRunner.h"
@@ -30,15 +31,6 @@ using namespace ferrowind;
 
 namespace {
 
-QCoreApplication* application() {
-  static int argc = 1;
-  static char name[] = "test_dvd_batch";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = QCoreApplication::instance() ? QCoreApplication::instance()
-                                                              : new QCoreApplication(argc, argv);
-  return app;
-}
-
 using testcatalogue::shippedCatalogue;
 using testcatalogue::profileByName;
 
@@ -54,7 +46,7 @@ QString audioStreamSummary(const QString& file) {
 class DvdBatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    application();
+    testapp::coreApplication();
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("out"));
     static DVDPlugIn plugIn;
     ASSERT_TRUE(plugIn.load(QStringLiteral(FERROWIND_APP_DIR "/Data")));

@@ -1,6 +1,7 @@
 // ferrowind-cli update --check run as a user runs it, against an HTTPS server
 // inside the test whose certificate the program does not trust. What a trusted
 // manifest offers is checked where the decision and its report are made.
+#include "support/CoreApp.h"
 #include "support/HttpsTestServer.h"
 
 #include <QCoreApplication>
@@ -30,11 +31,7 @@ struct CliRun {
 class UpdateVerb : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_cli";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QCoreApplication(argc, argv);
-    Q_UNUSED(app);
+    testapp::coreApplication();
     s_dir = new QTemporaryDir;
     s_certificate = testhttps::makeCertificate(s_dir->path(), "server");
   }

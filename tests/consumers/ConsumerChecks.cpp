@@ -7,6 +7,7 @@
 #include "media/transcode/FfmpegEncoderLookup.h"
 #include "media/transcode/TFFEncoder.h"
 
+#include "support/CoreApp.h"
 #include "support/ShippedCatalogue.h"
 #include "support/TestMedia.h"
 
@@ -32,15 +33,6 @@ using namespace ferrowind;
 
 namespace consumers {
 namespace {
-
-QCoreApplication* application() {
-  static int argc = 1;
-  static char name[] = "test_consumers";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app =
-      QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(argc, argv);
-  return app;
-}
 
 struct Ran {
   int exitCode = -1;
@@ -112,7 +104,7 @@ namespace {
 
 Conversion convertItems(const QStringList& inputs, const QString& profileName, const QString& folder,
                         const std::function<void(BuildContext&)>& adjust) {
-  application();
+  testapp::coreApplication();
   Conversion result;
   const int profile = testcatalogue::profileByName(profileName);
   if (profile < 0) {
@@ -167,7 +159,7 @@ Conversion convertItems(const QStringList& inputs, const QString& profileName, c
 }  // namespace
 
 TitleConversions convertDvdTitles(const QString& disc, const QString& profileName, const QString& folder) {
-  application();
+  testapp::coreApplication();
   TitleConversions result;
   static DVDPlugIn plugIn;
   static const bool loaded = plugIn.load(QStringLiteral(FERROWIND_APP_DIR "/Data"));

@@ -1,5 +1,6 @@
 // DVD titles converted end to end: our reader feeds the worker through a pipe,
 // the output is read back with the prober.
+#include "support/CoreApp.h"
 #include "support/SampleDisc.h"
 
 #include "common/BitmapView.h"
@@ -20,14 +21,6 @@
 using namespace ferrowind;
 
 namespace {
-
-QCoreApplication& application() {
-  static int argc = 1;
-  static char name[] = "test_media";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  return *QCoreApplication::instance();
-}
 
 // A picture of an output at a time, 24-bit.
 struct Picture {
@@ -71,7 +64,7 @@ Difference differenceOf(const Picture& a, const Picture& b, int left, int top, i
 class DvdEncoderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    application();
+    testapp::coreApplication();
     QObject::connect(&m_encoder, &TFFEncoder::OnTerminate, [this](const TerminateInfo& info) { m_ends.push_back(info); });
     QObject::connect(&m_encoder, &TFFEncoder::runEnded, [this] { m_runEnded = true; });
   }

@@ -4,6 +4,7 @@
 #include "media/transcode/RawPictureConverter.h"
 #include "media/transcode/TFFEncoder.h"
 
+#include "support/CoreApp.h"
 #include "support/TestMedia.h"
 
 #include <QCoreApplication>
@@ -125,19 +126,11 @@ TEST(RawPictureConverter, GivesTheBytesTheFfmpegToolGivesOnRealPictures) {
   }
 }
 
-QCoreApplication& application() {
-  static int argc = 1;
-  static char name[] = "test_media";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  return *QCoreApplication::instance();
-}
-
 // A hooked 720p conversion: each picture is converted once on the way in and
 // once on the way out and copied nowhere else; the hook changes it in place,
 // in one of the stage's three working frames.
 TEST(EffectStage, ConvertsEachPictureOnceEachWayAndHandsTheHookItsOwnPicture) {
-  application();
+  testapp::coreApplication();
   QTemporaryDir dir;
   const QString clip = dir.filePath("clip.mp4");
   ASSERT_TRUE(testmedia::makeClip(clip, 1, 1280, 720, 25, true));
@@ -155,8 +148,8 @@ TEST(EffectStage, ConvertsEachPictureOnceEachWayAndHandsTheHookItsOwnPicture) {
   bool finished = false, ended = false;
   QObject::connect(&encoder, &TFFEncoder::OnTerminate, [&](const TerminateInfo& info) {
     if (info.TaskIndex == 0) finished = info.Finished;
-    if (info.TaskIndex == -1) ended = true;
   });
+  QObject::connect(&encoder, &TFFEncoder::runEnded, [&] { ended = true; });
   const EffectStageCounts before = effectStageCounts();
   encoder.StartTask(1);
   QElapsedTimer clock;

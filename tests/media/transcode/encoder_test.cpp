@@ -4,6 +4,7 @@
 #include "media/transcode/PartFile.h"
 #include "media/transcode/TFFEncoder.h"
 
+#include "support/CoreApp.h"
 #include "support/TestMedia.h"
 
 #include <QCoreApplication>
@@ -30,14 +31,6 @@ using namespace ferrowind;
 
 namespace {
 
-QCoreApplication& application() {
-  static int argc = 1;
-  static char name[] = "test_media";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  return *QCoreApplication::instance();
-}
-
 using testmedia::processGone;
 
 // Collects the events of one run.
@@ -57,11 +50,11 @@ struct RunLog {
 class EncoderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    application();
+    testapp::coreApplication();
     ASSERT_TRUE(m_dir.isValid());
     m_clock.start();
     QObject::connect(&m_encoder, &TFFEncoder::OnTerminate, [this](const TerminateInfo& info) {
-      EXPECT_EQ(QThread::currentThread(), application().thread());
+      EXPECT_EQ(QThread::currentThread(), testapp::coreApplication().thread());
       EXPECT_EQ(m_log.runEnds, 0) << "a task ended after its run";
       m_log.ends.push_back(info);
     });
@@ -427,7 +420,7 @@ TEST_F(EncoderTest, AbandonedPartsAreToldByTheirLock) {
 // A worker that stops making progress is told as not responding, and as
 // moving again when it goes on.
 TEST(EncoderStall, AStoppedWorkerIsToldAndItsTaskStillFinishes) {
-  application();
+  testapp::coreApplication();
   QTemporaryDir dir;
   const QString source = dir.filePath("source.mp4");
   ASSERT_TRUE(testmedia::makeClip(source, 3));
@@ -499,7 +492,7 @@ TEST_F(EncoderTest, HookChangesTheFramesThatReachTheOutput) {
   std::atomic<bool> inOrder{true};
   std::atomic<int64_t> lastPosition{-1};
   m_encoder.OnVideoOutputHook = [&](HookInfo& info) {
-    if (QThread::currentThread() == application().thread()) onMainThread = true;
+    if (QThread::currentThread() == testapp::coreApplication().thread()) onMainThread = true;
     if (info.PositionMicros <= lastPosition) inOrder = false;
     lastPosition = info.PositionMicros;
     ++calls;
