@@ -12,6 +12,7 @@ googletest libgtest-dev libbenchmark-dev
 xvfb xauth dbus-daemon libgl1-mesa-dri libglx-mesa0 dvdauthor genisoimage lsdvd
 vcdimager mkvtoolnix mediainfo chromium
 openssl ca-certificates
+parallel openssh-server openssh-client
 dpkg-dev lintian desktop-file-utils appstream"
 
 missing=""

@@ -6,12 +6,14 @@
 #include "controls/FolderBrowser.h"
 #include "controls/TForm_wait.h"
 #include "controls/TVelButton.h"
+#include "jobs/JobFolder.h"
 #include "skin/SkinArt.h"
 #include "conversionpanel/PowerControl.h"
 #include "profilemenu/ParameterPanel.h"
 #include "profilemenu/ProfileMenu.h"
 #include "settings/AppSettings.h"
 
+#include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -50,6 +52,10 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runCho
   RUN_Button->setToolTip(QStringLiteral("Convert the checked files"));
   // Nothing to convert until sources are listed.
   RUN_Button->setEnabled(false);
+  exportJobsAction = new QAction(QStringLiteral("Export batch as jobs\u2026"), RUN_Button);
+  RUN_Button->addAction(exportJobsAction);
+  RUN_Button->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(exportJobsAction, &QAction::triggered, this, &ConversionPanel::exportBatchAsJobs);
   cancel_Button = new TVelButton(form);
   cancel_Button->setObjectName(QStringLiteral("cancel_Button"));
   cancel_Button->setPicture(skin::pushButtonStrip(layout::kConvertButton.size(), QStringLiteral("Cancel")));
@@ -346,6 +352,41 @@ void ConversionPanel::VelButton1Click() {
   const QString folder = chosen->endsWith(QLatin1Char('/')) ? *chosen : *chosen + QLatin1Char('/');
   m_parts.outputFolderField.setText(folder);
   settings::setOutputDir(folder);
+}
+
+void ConversionPanel::exportBatchAsJobs() {
+  if (m_runner->isRunning()) return;
+  const std::optional<QString> chosen = browseForFolder(&m_parts.window, settings::outputDir());
+  if (chosen && !chosen->isEmpty()) exportJobsTo(*chosen);
+}
+
+bool ConversionPanel::exportJobsTo(const QString& folder) {
+  if (!commitOutputFolder()) return false;
+  // A title is read through this machine's DVD drive or image; jobs carry files.
+  if (m_parts.items.dvdMode()) {
+    QMessageBox::warning(&m_parts.window, kTitle, QStringLiteral("DVD titles cannot be exported as jobs; convert them here."));
+    return false;
+  }
+  BuildContext context = runContext();
+  context.OutputFolder = QDir::cleanPath(QDir(context.OutputFolder).absolutePath());
+  const std::vector<FarmJob> jobs = jobsOfBatch(m_parts.items, context, 60);
+  if (jobs.empty()) {
+    QMessageBox::warning(&m_parts.window, kTitle, QString::fromLatin1(kNothingToConvertText));
+    return false;
+  }
+  const QString jobFolder = QDir::cleanPath(QDir(folder).absolutePath());
+  QString error;
+  if (!writeJobFolder(jobFolder, jobs, &error)) {
+    QMessageBox::warning(&m_parts.window, kTitle, error.left(1).toUpper() + error.mid(1) + QLatin1Char('.'));
+    return false;
+  }
+  QMessageBox::information(&m_parts.window, kTitle,
+                           QStringLiteral("%1 %2 written to \"%3\".\nRun them with GNU parallel:\n"
+                                          "parallel --sshloginfile HOSTS < %4\nor on a Slurm cluster:\nbash %5")
+                               .arg(jobs.size())
+                               .arg(jobs.size() == 1 ? "job" : "jobs", jobFolder, jobFolder + QStringLiteral("/jobs.txt"),
+                                    jobFolder + QStringLiteral("/slurm.sh")));
+  return true;
 }
 
 void ConversionPanel::VelButton2Click() { openOutputFolder(m_runner->state().lastOutput); }

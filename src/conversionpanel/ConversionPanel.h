@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QActionGroup;
 class QCheckBox;
 class QLabel;
@@ -70,6 +71,8 @@ class ConversionPanel : public QObject {
   TVelButton* VelButton3 = nullptr;  // the completion menu
   QMenu* PopupMenu_done = nullptr;
   QCheckBox* Join_check = nullptr;
+  // "Export batch as jobs…", on the Convert button's context menu.
+  QAction* exportJobsAction = nullptr;
 
   bool mergeSetting() const { return m_merge; }
   // The file a row converts to if Convert is clicked now.
@@ -98,6 +101,12 @@ class ConversionPanel : public QObject {
   void VelButton2Click();
   void VelButton3Click();
   void Join_checkClick();
+  // Asks for a job folder and writes the checked rows into it as jobs.
+  void exportBatchAsJobs();
+  // Writes the checked rows into `folder` as jobs that other machines run,
+  // with the conversion choices of a click on Convert now, and says how it
+  // went in a box. False when nothing was written.
+  bool exportJobsTo(const QString& folder);
 
  signals:
   void completionActionChanged(ferrowind::CompletionAction action);

@@ -490,3 +490,40 @@ TEST_F(ConversionWindow, ATypedOutputFolderIsWhereTheRunWrites) {
   EXPECT_EQ(ok.boxes.size(), 1) << ok.titlesAndTexts().join(" / ").toStdString();
   EXPECT_EQ(settings::outputDir(), typed + "/");
 }
+
+// The checked rows written as jobs from the Convert button's context menu: one
+// job a checked row, which the command line on another machine runs into the
+// window's output folder; a folder that holds jobs already is refused.
+TEST_F(ConversionWindow, TheCheckedRowsExportAsJobsThatTheCommandLineRuns) {
+  add({clip("one.avi"), clip("two.avi")});
+  m_form->items().at(0)->Checked = false;
+  ASSERT_TRUE(panel()->RUN_Button->actions().contains(panel()->exportJobsAction));
+  EXPECT_EQ(panel()->RUN_Button->contextMenuPolicy(), Qt::ActionsContextMenu);
+  EXPECT_EQ(panel()->exportJobsAction->text(), QStringLiteral("Export batch as jobs\u2026"));
+  const QString planned = panel()->plannedOutputFile(*m_form->items().at(1));
+  QTemporaryDir jobs;
+  ASSERT_TRUE(jobs.isValid());
+  {
+    BoxAnswerer answerer(QMessageBox::Ok);
+    ASSERT_TRUE(panel()->exportJobsTo(jobs.path()));
+    ASSERT_EQ(answerer.titlesAndTexts().size(), 1);
+    EXPECT_TRUE(answerer.titlesAndTexts()[0].contains("|1 job written to \"" + jobs.path() + "\".\nRun them with GNU parallel"))
+        << answerer.titlesAndTexts()[0].toStdString();
+  }
+  const QStringList files = QDir(jobs.path()).entryList({"*.json"}, QDir::Files);
+  ASSERT_EQ(files, QStringList{"0001-two.json"});
+  EXPECT_TRUE(QDir(folder() + "/OutputVideo").entryList(QDir::Files).isEmpty()) << "exporting converted something";
+  {
+    BoxAnswerer answerer(QMessageBox::Ok);
+    EXPECT_FALSE(panel()->exportJobsTo(jobs.path()));
+    ASSERT_EQ(answerer.titlesAndTexts().size(), 1);
+    EXPECT_TRUE(answerer.titlesAndTexts()[0].contains("holds jobs already")) << answerer.titlesAndTexts()[0].toStdString();
+  }
+  QString out, err;
+  ASSERT_EQ(testmedia::runProgram(QStringLiteral(FERROWIND_APP_DIR "/ferrowind-cli"), {"run-job", jobs.filePath(files[0])},
+                                  &out, &err),
+            0)
+      << err.toStdString();
+  EXPECT_EQ(QDir::cleanPath(out.trimmed()), QDir::cleanPath(planned));
+  EXPECT_EQ(QDir(folder() + "/OutputVideo").entryList(QDir::Files).size(), 1);
+}

@@ -70,8 +70,8 @@ TEST(CliUsage, HelpAndVersionComeFromTheTableAndEveryVerbHasItsOwnHelp) {
   ASSERT_EQ(help.status, 0) << help.err.toStdString();
   EXPECT_TRUE(help.out.startsWith("usage: ferrowind-cli VERB")) << help.out.toStdString();
   const QStringList verbs = listedVerbs(help.out);
-  EXPECT_EQ(verbs, (QStringList{"catalogue", "convert", "dvd", "effects", "info", "options", "probe", "snapshot",
-                                "update"}));
+  EXPECT_EQ(verbs, (QStringList{"catalogue", "convert", "dvd", "effects", "info", "jobs", "options", "probe", "run-job",
+                                "snapshot", "update"}));
   EXPECT_EQ(run(kCli, {"-h"}).out, help.out);
 
   const CliRun version = run(kCli, {"--version"});
@@ -105,7 +105,7 @@ TEST(CliUsage, MistakesEndWithStatusTwoInOneLineThatNamesTheRealOptions) {
   } cases[] = {
       {{"convert", "a.mp4", "--profil", "3"},
        "unknown option --profil: the options of convert are --profile, --output, --batch, --merge, --stall-limit, --dvd, "
-       "--main-movie, --episodes, --min-length, --title, --chapters, --set (see \"ferrowind-cli convert --help\")"},
+       "--main-movie, --episodes, --min-length, --title, --chapters, --set, --emit-jobs (see \"ferrowind-cli convert --help\")"},
       {{"info", "a.mp4", "--json"}, "unknown option --json: info takes no options"},
       {{"dvd", "/dev/sr0", "--title", "1"}, "the options of dvd are --load, --main-movie, --episodes, --min-length, --profile"},
       {{"probe", "a.mp4", "--profile"}, "--profile needs a value (--profile N)"},

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "jobs/JobFile.h"
+#include "sources/ItemList.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace ferrowind {
+
+// The checked rows as jobs: one a row, or a single job holding every checked
+// row when the context merges them (a merge makes one output). Names are
+// "0001-clip" and so on, in the rows' order; the version is this program's.
+std::vector<FarmJob> jobsOfBatch(const ItemList& items, const BuildContext& context, int stallSeconds);
+
+// Writes `folder` (made when absent; refused when it holds jobs already, so
+// that two batches never mix): NAME.json for each job, "jobs.txt" with one
+// command line a job that GNU parallel runs as it is, and "slurm.sh" that
+// submits them as a Slurm array. `folder` must be an absolute path.
+bool writeJobFolder(const QString& folder, const std::vector<FarmJob>& jobs, QString* error);
+
+// The command line that runs a job file: ferrowind-cli run-job PATH, quoted
+// for the shell.
+QString runJobCommandLine(const QString& jobPath);
+
+}  // namespace ferrowind
