@@ -12,6 +12,7 @@
 #include "dvdtitles/DvdInputText.h"
 #include "dvdwindows/DvdLoadController.h"
 #include "dvdwindows/StreamChoiceControls.h"
+#include "dvdwindows/TrackChoiceControls.h"
 #include "editor/TForm_EDIT.h"
 #include "media/dvd/DVDPlugIn.h"
 #include "media/dvd/OpticalDrives.h"
@@ -235,6 +236,7 @@ void TForm1::createParts() {
                                        return run;
                                      });
   m_streamChoices = new StreamChoiceControls(this, m_items);
+  m_trackChoices = new TrackChoiceControls(this, m_items);
   // The workers stop before the items they convert go away.
   addTeardownStep([this] {
     if (m_conversion->encoder().IsWorking()) m_conversion->encoder().StopAll();
@@ -264,12 +266,15 @@ void TForm1::connectParts() {
   connect(m_taskList, &TaskListController::rowChosen, this, [this] {
     showCurrentSourceInPreview();
     if (const TDVDItem* row = m_items.current()) m_streamChoices->followRow(*row, m_items.dvdMode());
+    m_trackChoices->followRow(m_items.current());
   });
   connect(m_taskList, &TaskListController::filesAdded, this, [this] {
     showCurrentSourceInPreview();
     if (const TDVDItem* row = m_items.current()) m_streamChoices->showFileChoices(*row);
+    m_trackChoices->followRow(m_items.current());
   });
   connect(m_taskList, &TaskListController::listEmptied, m_streamChoices, &StreamChoiceControls::clearChoices);
+  connect(m_taskList, &TaskListController::listEmptied, m_trackChoices, [this] { m_trackChoices->followRow(nullptr); });
 
   connect(m_dvdLoad, &DvdLoadController::listReplacing, this, [this] {
     m_preview->Stop_ButtonClick();
@@ -282,7 +287,9 @@ void TForm1::connectParts() {
     showCurrentSourceInPreview();
     m_profileUi->filesAdded();
     m_streamChoices->followRow(*m_items.at(0), true);
+    m_trackChoices->followRow(m_items.current());
   });
+  connect(m_trackChoices, &TrackChoiceControls::choiceChanged, m_taskList, &TaskListController::repaint);
   connect(m_streamChoices, &StreamChoiceControls::choiceChanged, this, [this](bool reopenPreview) {
     m_taskList->repaint();
     if (reopenPreview) m_preview->reopenPreview();

@@ -31,6 +31,7 @@ class TForm_option;
 class PreviewPanel;
 class DvdLoadController;
 class StreamChoiceControls;
+class TrackChoiceControls;
 class TForm_EDIT;
 
 // Why start-up failed: the number shown in "Initialization failed, please
@@ -80,6 +81,7 @@ class TForm1 : public QWidget {
   DvdLoadController* dvdLoad() const { return m_dvdLoad; }
   // The subtitle, audio language and deinterlace choices of the current row.
   StreamChoiceControls* streamChoices() const { return m_streamChoices; }
+  TrackChoiceControls* trackChoices() const { return m_trackChoices; }
   // The clip editor the Edit button and the list's "Edit" entry open.
   TForm_EDIT& editWindow() const { return *m_editWindow; }
   bool isExpanded() const;
@@ -175,6 +177,7 @@ class TForm1 : public QWidget {
   PreviewPanel* m_preview = nullptr;
   DvdLoadController* m_dvdLoad = nullptr;
   StreamChoiceControls* m_streamChoices = nullptr;
+  TrackChoiceControls* m_trackChoices = nullptr;
   std::vector<TFormat> m_catalogue;
   int m_currentProfile = 0;
   bool m_firstShow = true;

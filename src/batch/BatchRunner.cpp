@@ -5,6 +5,7 @@
 #include "dvdtitles/DvdInputText.h"
 #include "dvdtitles/DvdLanguage.h"
 #include "dvdtitles/DvdStreamChoices.h"
+#include "dvdtitles/DvdTitleTracks.h"
 #include "media/probe/OldFilmClip.h"
 #include "media/dvd/DvdTitleStream.h"
 #include "media/probe/TFFDecoder.h"
@@ -124,6 +125,29 @@ BuildContext withMergeLead(const BuildContext& context, const ItemList& items) {
   return result;
 }
 
+MergedTracks mergedTracksOf(const ItemList& items) {
+  MergedTracks merged;
+  const TDVDItem* first = nullptr;
+  for (const auto& item : items) {
+    if (!item->Checked) continue;
+    // A title's streams are fed as one program stream: it joins with its one sound.
+    if (isDvdTitleItem(*item)) return {};
+    if (!first) first = item.get();
+  }
+  if (!first) return merged;
+  const SourceTracks tracks = itemSourceTracks(*first);
+  for (const int number : first->AudioTracks) {
+    if (number < 1 || number > int(tracks.audio.size())) continue;
+    const SourceAudioTrack& track = tracks.audio[size_t(number - 1)];
+    merged.numbers.push_back(number);
+    merged.tracks.push_back(OutputTrack{OutputTrack::Kind::Audio, track.streamIndex, 0, {}, {}, track.language,
+                                        track.title, merged.tracks.empty(), false});
+  }
+  // One sound track joins as it always did.
+  if (merged.numbers.size() < 2) return {};
+  return merged;
+}
+
 int BatchRunner::start(const BuildContext& panelContext, const RunSettings& settings) {
   if (m_running) return 0;
   const BuildContext context = withMergeLead(panelContext, m_items);
@@ -156,6 +180,7 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
   std::vector<TaskState> finishedBefore;
   std::vector<int> finishedRows;
   std::map<QString, int> occurrences;
+  const MergedTracks merged = context.Merge ? mergedTracksOf(m_items) : MergedTracks{};
   ThreadDemand demand;
   for (int row = 0; row < m_items.count(); ++row) {
     TDVDItem& item = *m_items.at(row);
@@ -171,7 +196,23 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
       const QString language = chosenAudioLanguage(item);
       if (!language.isEmpty()) output.Options += QStringLiteral(" -metadata:s:a:0 language=") + language;
     }
-    const TInputOptions input = inputOfRow(row);
+    for (const QString& note : output.TrackNotes) {
+      emit notice(QStringLiteral("%1: %2").arg(QFileInfo(item.SourcePath).fileName(), note));
+    }
+    TInputOptions input = inputOfRow(row);
+    if (context.Merge && !merged.numbers.empty()) {
+      const SourceTracks tracks = itemSourceTracks(item);
+      for (const int number : merged.numbers) {
+        const bool has = number <= int(tracks.audio.size());
+        input.JoinedAudioStreams.push_back(has ? tracks.audio[size_t(number - 1)].streamIndex : -1);
+        if (!has) {
+          emit notice(QStringLiteral("%1 has no sound track %2: that track is silent for its span of the merged file.")
+                          .arg(QFileInfo(item.SourcePath).fileName())
+                          .arg(number));
+        }
+      }
+      output.Tracks = merged.tracks;
+    }
     if (context.Merge) {
       queueMergedItem(row, input, output, row == lastChecked);
       continue;

@@ -80,7 +80,7 @@ class BatchRunner : public QObject {
   void message(const QString& text);        // queuing failures, shown at once
   // The same failure as the row it left out and the transcoder's reason.
   void rowLeftOut(int row, const QString& reason);
-  void notice(const QString& text);         // what a row converts without; the run goes on
+  void notice(const QString& text);         // what a row converts without (streams, tracks); the run goes on
   // A running task failed: the message, the row of its (first) input and the
   // worker's own words on why.
   void taskFailed(const QString& text, int row, const QString& reason);
@@ -159,6 +159,15 @@ QString outputFolderRefusal(const QString& folder);
 
 // A DVD title's row, as opposed to a file's.
 bool isDvdTitleItem(const TDVDItem& item);
+
+// The sound tracks a merge of files keeps: the first checked row's chosen
+// tracks (two or more), taken from every input by their numbers, with the
+// first row's languages and titles. Empty when the merge joins one sound.
+struct MergedTracks {
+  std::vector<int> numbers;
+  std::vector<OutputTrack> tracks;
+};
+MergedTracks mergedTracksOf(const ItemList& items);
 
 // Opens a DVD title with the chapter retry (the prober opens it and decodes a
 // picture), unless what the load found of it still holds, and names the input

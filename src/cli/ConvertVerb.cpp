@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QThread>
 
@@ -47,6 +48,19 @@ bool applyOverride(QJsonObject& json, const QString& assignment, QString* error)
       return false;
     }
     json.insert(field, text == QLatin1String("1") || text == QLatin1String("true"));
+  } else if (current.isArray()) {
+    // "1,3" in output order; an empty value clears the list.
+    QJsonArray numbers;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+      bool ok = false;
+      const int number = part.trimmed().toInt(&ok);
+      if (!ok) {
+        *error = QStringLiteral("%1 takes track numbers such as 1,3, got \"%2\"").arg(field, text);
+        return false;
+      }
+      numbers.append(number);
+    }
+    json.insert(field, numbers);
   } else if (current.isDouble()) {
     bool ok = false;
     const double value = text.toDouble(&ok);
@@ -75,6 +89,7 @@ bool applyOverrides(TDVDItem& item, const QStringList& assignments, QString* err
   updated.TitleInfo = item.TitleInfo;
   updated.DvdSource = item.DvdSource;
   updated.SourcePicture = item.SourcePicture;
+  updated.SourceProbe = item.SourceProbe;
   item = std::move(updated);
   return true;
 }

@@ -7,10 +7,12 @@
 #include "dvdload/VolumeLabel.h"
 #include "media/dvd/DVDPlugIn.h"
 #include "profiles/FormatCatalogue.h"
+#include "dvdtitles/DvdTitleTracks.h"
 #include "sources/ItemJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QVariant>
 
 namespace {
@@ -77,7 +79,11 @@ int printLoadedItems(const QString& source, ferrowind::DvdLoadMode mode, double 
     return fail(error);
   }
   QJsonArray array;
-  for (const auto& item : items) array.append(itemToJson(*item));
+  for (const auto& item : items) {
+    QJsonObject json = itemToJson(*item);
+    json.insert(QStringLiteral("SourceTracks"), sourceTracksToJson(itemSourceTracks(*item)));
+    array.append(json);
+  }
   ferrowind::cli::printOut(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
   return 0;
 }

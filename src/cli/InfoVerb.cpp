@@ -26,6 +26,7 @@ QJsonObject factsToJson(const ferrowind::MediaFacts& facts) {
       {"channels", facts.channels},
       {"audioBitRate", qint64(facts.audioBitRate)},
       {"videoFrameCount", qint64(facts.videoFrameCount)},
+      {"tracks", ferrowind::sourceTracksToJson(facts.tracks)},
   };
 }
 

@@ -3,10 +3,12 @@
 #include "common/ProgramLayout.h"
 #include "profiles/FormatCatalogue.h"
 #include "addvideo/AddVideoFiles.h"
+#include "dvdtitles/DvdTitleTracks.h"
 #include "sources/ItemJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -37,7 +39,12 @@ int runProbeVerb(const ParsedOptions& options) {
     printErr(line + QLatin1Char('\n'));
   }
   QJsonArray array;
-  for (const auto& item : items) array.append(itemToJson(*item));
+  // Beside the record, every track the file carries, which the track numbers count.
+  for (const auto& item : items) {
+    QJsonObject json = itemToJson(*item);
+    json.insert(QStringLiteral("SourceTracks"), sourceTracksToJson(itemSourceTracks(*item)));
+    array.append(json);
+  }
   printOut(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
   return result.added > 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -127,6 +128,23 @@ bool readTitleInfo(const QJsonValue& value, TDVDTitleInfo* info, QString* error)
   return true;
 }
 
+// Track numbers count a source's list from 1, each once.
+bool readTrackNumbers(const QJsonValue& value, const QString& name, std::vector<int>* numbers, QString* error) {
+  if (!value.isArray()) return fail(error, QStringLiteral("%1: expected a list of track numbers").arg(name));
+  std::vector<int> read;
+  for (const QJsonValue& entry : value.toArray()) {
+    int number = 0;
+    if (!readInteger(entry, name, &number, error)) return false;
+    if (number < 1) return fail(error, QStringLiteral("%1: track numbers count from 1").arg(name));
+    if (std::find(read.begin(), read.end(), number) != read.end()) {
+      return fail(error, QStringLiteral("%1: track %2 is named twice").arg(name).arg(number));
+    }
+    read.push_back(number);
+  }
+  *numbers = std::move(read);
+  return true;
+}
+
 bool readField(const QJsonValue& value, const QString& name, const ItemField& field, TDVDItem* item,
                QString* error) {
   return visitItemField(*item, field, [&](auto& member) -> bool {
@@ -147,6 +165,8 @@ bool readField(const QJsonValue& value, const QString& name, const ItemField& fi
       if (!value.isDouble()) return fail(error, QStringLiteral("%1: expected a number").arg(name));
       member = value.toDouble();
       return true;
+    } else if constexpr (std::is_same_v<T, std::vector<int>>) {
+      return readTrackNumbers(value, name, &member, error);
     } else {
       return readInteger(value, name, &member, error);
     }

@@ -12,6 +12,9 @@
 #include "conversion/OutputName.h"
 #include "conversion/RateText.h"
 #include "conversion/StoredPictureWork.h"
+#include "conversion/TrackPlan.h"
+#include "dvdtitles/DvdInputText.h"
+#include "dvdtitles/DvdTitleTracks.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -105,6 +108,33 @@ QString optionText(const QStringList& words) {
   return text;
 }
 
+bool isDvdTitleItem(const TDVDItem& item) { return item.TitleNumber > 0; }
+
+void takeTrackPlan(const TrackPlan& plan, TOutputOptions& output) {
+  if (!plan.chosen) return;
+  output.TracksChosen = true;
+  output.TrackRefusal = plan.refusal;
+  output.TrackNotes = plan.notes;
+  for (const PlannedTrack& track : plan.audio) {
+    output.Tracks.push_back(OutputTrack{OutputTrack::Kind::Audio, track.streamIndex, 0, track.codec, {},
+                                        track.language, track.title, track.isDefault, track.forced});
+  }
+  for (const PlannedTrack& track : plan.subtitles) {
+    output.Tracks.push_back(OutputTrack{OutputTrack::Kind::Subtitle, track.streamIndex, 0, track.codec, {},
+                                        track.language, track.title, track.isDefault, track.forced});
+  }
+  if (plan.burn.number > 0) output.Burn = SubtitleBurn{plan.burn.number - 1, plan.burn.picture};
+}
+
+// A title's tracks are named by their ids in its program stream; its
+// subpictures are kept as they are (VobSub); the subtitle burnt in is
+// SubtitleChoice's.
+void takeTitleTrackPlan(TrackPlan plan, TOutputOptions& output) {
+  plan.burn = {};
+  takeTrackPlan(plan, output);
+  for (OutputTrack& track : output.Tracks) track.streamId = demuxerStreamId(track.inputStream);
+}
+
 }  // namespace
 
 TInputOptions buildInputOptions(const TDVDItem& item) {
@@ -120,7 +150,9 @@ TInputOptions buildInputOptions(const TDVDItem& item) {
   }
   input.Options += QStringLiteral(" -ss ") + numberToText(item.TrimStart / 1000000.0);
   input.Options += dvdPaletteWords(item);
-  if (item.TitleNumber > 0 && item.SubtitleId > 0 && item.ForcedSubtitlesOnly) {
+  // Only the entries marked forced are drawn: a title's subpictures, a file's
+  // burnt picture subtitles (its text ones carry no such mark).
+  if (item.ForcedSubtitlesOnly && (item.TitleNumber > 0 ? item.SubtitleId > 0 : item.BurnSubtitle > 0)) {
     input.Options += QStringLiteral(" -forced_subs_only 1");
   }
   input.SourceFilters = toneMapChain(item.SourcePicture);
@@ -314,17 +346,33 @@ void nameTheOutput(const Building& b, TOutputOptions& output) {
   output.Join = b.context.Merge;
   output.JoinFrame = b.joinFrame;
   if (b.convertsPicture && !b.context.Merge) output.SourceFilters = toneMapChain(b.item.SourcePicture);
-  if (!b.context.Merge && suffixKeepsChapters(u'.' + QFileInfo(output.FileName).suffix())) {
+  if (!b.context.Merge && !b.item.ChaptersOff && suffixKeepsChapters(u'.' + QFileInfo(output.FileName).suffix())) {
     output.ChapterMarks = titleChapterMarks(b.item);
   }
 }
 
-// Duration, subtitles and the picture's filters: a copied stream cannot be
-// filtered, and copy already means the picture stays as it is.
-void timingSubtitlesAndFilters(Building& b) {
+// The sound and subtitle tracks the item chose, as the container carries them.
+// A title's streams are fed as its one program stream; a merge joins one
+// sound stream of each input.
+void chooseTracks(const Building& b, TOutputOptions& output) {
+  if (b.context.Merge) return;
+  const TDVDItem& item = b.item;
+  if (!isDvdTitleItem(item)) {
+    takeTrackPlan(planTracks(item, itemSourceTracks(item), b.suffix, true), output);
+  } else if (!item.AudioTracks.empty() || !item.SubtitleTracks.empty()) {
+    takeTitleTrackPlan(planTracks(item, itemSourceTracks(item), b.suffix, item.AudioId > 0), output);
+  }
+}
+
+// Duration, chapters, subtitles and the picture's filters: a copied stream
+// cannot be filtered, and copy already means the picture stays as it is. The
+// worker keeps a file's own chapters unless told not to; chosen tracks name
+// their subtitles themselves.
+void timingSubtitlesAndFilters(Building& b, const TOutputOptions& output) {
   const TDVDItem& item = b.item;
   b.words << QStringLiteral("-t ") + numberToText((item.TrimEnd - item.TrimStart) / 1000000.0);
-  if (!b.context.DvdMode) {
+  if (item.ChaptersOff) b.words << QStringLiteral("-map_chapters -1");
+  if (!b.context.DvdMode && !output.TracksChosen) {
     if (item.SubtitleChoice == 1) {
       b.words << QStringLiteral("-sn");
     } else if (b.rule.copiesSubtitles) {
@@ -368,7 +416,8 @@ TOutputOptions buildOutputOptions(const TDVDItem& asked, const BuildContext& con
   chooseDeviceLevel(b);
   TOutputOptions output;
   nameTheOutput(b, output);
-  timingSubtitlesAndFilters(b);
+  chooseTracks(b, output);
+  timingSubtitlesAndFilters(b, output);
   chooseThreads(b, demand);
   output.VideoInputHook = b.hookBeforeScale;
   output.VideoOutputHook = b.hooked && !b.hookBeforeScale;

@@ -4,6 +4,7 @@
 #include "conversion/FrameSize.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,33 @@ struct TInputOptions {
   // map of an HDR source), for a joined output, where every input brings its
   // own. A single output takes them from TOutputOptions::SourceFilters.
   QString SourceFilters{};
+  // In a join whose output keeps several sound tracks: this input's stream
+  // index for each of them, -1 where it has none (silence for its span).
+  // Empty: the input's default sound.
+  std::vector<int> JoinedAudioStreams{};
+};
+
+// A sound or subtitle stream an output takes from its (first) input, and
+// what is written of it.
+struct OutputTrack {
+  enum class Kind : uint8_t { Audio, Subtitle };
+  Kind kind = Kind::Audio;
+  int inputStream = -1;  // the input's stream index
+  int streamId = 0;      // a program stream's (a DVD title's) demuxer id instead; 0 for files
+  QString codec;         // a subtitle's codec ("copy", "mov_text", "dvdsub"); empty for sound: the output's codec
+  QString palette;       // a re-encoded DVD subpicture's colours, "rrggbb,..." (16)
+  QString language;      // empty: none written
+  QString title;
+  bool isDefault = false;
+  bool forced = false;
+  bool operator==(const OutputTrack&) const = default;
+};
+
+// The subtitle drawn into the picture.
+struct SubtitleBurn {
+  int subtitleOrdinal = -1;  // among the input's subtitle streams, from 0; -1: none
+  bool picture = false;      // overlaid bitmaps (PGS, VobSub); text is drawn by libass with its styles
+  bool operator==(const SubtitleBurn&) const = default;
 };
 
 // A chapter of the output: where it starts in the output and its name.
@@ -42,6 +70,15 @@ struct TOutputOptions {
   // The frame every joined input is fitted into, keeping its display aspect
   // with black bars; unset: the first input's frame.
   FrameSize JoinFrame{};
+  // The streams the item chose, in output order; TracksChosen false leaves the
+  // worker its default picks (the source's default sound track).
+  bool TracksChosen = false;
+  std::vector<OutputTrack> Tracks{};
+  SubtitleBurn Burn{};
+  // Why the chosen tracks cannot be written; the task is refused with it.
+  QString TrackRefusal{};
+  // What the output leaves out of the chosen tracks, told when it is queued.
+  QStringList TrackNotes{};
   // Filters that make the decoded source picture a plain SDR one (the tone
   // map of an HDR source), run before everything else: before the -vf chain
   // and before the effects. Empty for none; a joined output takes each

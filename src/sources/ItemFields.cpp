@@ -37,6 +37,8 @@ std::vector<ItemField> listItemFields() {
       ITEM_FIELD(CropViewTop),    ITEM_FIELD(CropViewBottom),  ITEM_FIELD(CropScaleX),
       ITEM_FIELD(CropScaleY),     ITEM_FIELD(CropLeft),        ITEM_FIELD(CropRight),
       ITEM_FIELD(CropTop),        ITEM_FIELD(CropBottom),
+      ITEM_FIELD(AudioTracks),    ITEM_FIELD(SubtitleTracks),  ITEM_FIELD(BurnSubtitle),
+      ITEM_FIELD(ChaptersOff),
   });
   return fields;
 }

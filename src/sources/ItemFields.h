@@ -14,7 +14,8 @@ namespace ferrowind {
 // item's Effects and are reached through the effects table's pointers.
 using ItemFieldPointer =
     std::variant<TDVDTitleInfo TDVDItem::*, Frame24 TDVDItem::*, int TDVDItem::*, int64_t TDVDItem::*,
-                 double TDVDItem::*, bool TDVDItem::*, QString TDVDItem::*, int EffectValues::*>;
+                 double TDVDItem::*, bool TDVDItem::*, QString TDVDItem::*, std::vector<int> TDVDItem::*,
+                 int EffectValues::*>;
 
 struct ItemField {
   const char* name;  // the record's field name, also the JSON key

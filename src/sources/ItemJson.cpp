@@ -42,6 +42,10 @@ QJsonObject itemToJson(const TDVDItem& item) {
         // Pictures stay out of the JSON.
       } else if constexpr (std::is_same_v<T, int64_t>) {
         json.insert(name, qint64(value));
+      } else if constexpr (std::is_same_v<T, std::vector<int>>) {
+        QJsonArray numbers;
+        for (const int number : value) numbers.append(number);
+        json.insert(name, numbers);
       } else {
         json.insert(name, value);
       }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FileIdentity.h"
+#include "sources/SourceTracks.h"
 
 #include <cstdint>
 
@@ -19,6 +20,9 @@ struct SourceFacts {
   int64_t durationMicros = 0;
   // A seek in the input may land between key pictures (no index of them).
   bool seekLandsAnywhere = false;
+  // Every sound and subtitle track and chapter, as the probe found them; the
+  // item's track numbers count a file's lists (a DVD title's are its TitleInfo).
+  SourceTracks tracks;
   bool operator==(const SourceFacts& other) const = default;
 };
 

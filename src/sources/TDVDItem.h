@@ -101,6 +101,13 @@ struct TDVDItem {
   int CropRight = 0;
   int CropTop = 0;
   int CropBottom = 0;
+  // Tracks kept, as 1-based numbers of the source's own lists (a DVD title's
+  // lists for a title), in output order. No AudioTracks keeps the single
+  // default sound track; no SubtitleTracks keeps what SubtitleChoice says.
+  std::vector<int> AudioTracks;
+  std::vector<int> SubtitleTracks;
+  int BurnSubtitle = 0;           // 1-based subtitle track drawn into the picture, 0 = none
+  bool ChaptersOff = false;       // the output carries no chapters (MP4, MOV and MKV carry the source's)
 
   // What the probe of SourcePath found, with the state the file was in, so
   // that the conversion can trust it while the file is unchanged. Not part of

@@ -133,13 +133,18 @@ TDVDItem everyFieldSet() {
   item.CropRight = 210;
   item.CropTop = 211;
   item.CropBottom = 212;
+  item.AudioTracks = {3, 1};
+  item.SubtitleTracks = {2};
+  item.BurnSubtitle = 1;
+  item.ChaptersOff = true;
   return item;
 }
 
 // That item as JSON text, keys sorted.
 const char* const kEveryFieldJson =
     R"({"Angle":2,"AspectText":"16:9","AudioBitrate":128000,"AudioChannels":6,"AudioEncoder":"aac","AudioId":129,)"
-    R"("AudioTrackChoice":1,"Blue":-112,"Blur":105,"Brightness":-101,"ChannelCount":7,"Checked":true,)"
+    R"("AudioTrackChoice":1,"AudioTracks":[3,1],"Blue":-112,"Blur":105,"Brightness":-101,"BurnSubtitle":1,)"
+    R"("ChannelCount":7,"ChaptersOff":true,"Checked":true,)"
     R"("Contrast":-103,"CropBottom":212,"CropEnabled":true,"CropLeft":209,"CropRight":210,)"
     R"("CropSavedBottom":204,"CropSavedLeft":201,"CropSavedRight":202,"CropSavedTop":203,)"
     R"("CropScaleX":1.25,"CropScaleY":0.75,"CropTop":211,"CropViewBottom":208,"CropViewLeft":205,)"
@@ -155,7 +160,8 @@ const char* const kEveryFieldJson =
     R"("SourceBitrate":9800000001,"SourceChannels":5,"SourceExtension":"DVD","SourceFrameRate":29.97,)"
     R"("SourceHeight":480,"SourcePath":"/discs/Movie","SourceSampleRate":48000,)"
     R"("SourceVideoCodec":"mpeg2video","SourceWidth":704,"StatusText":"Ready","SubtitleChoice":3,)"
-    R"("SubtitleId":33,"TitleInfo":{"AngleCount":0,"AspectCode":1,"AudioStreamCount":2,"ChapterCount":17,"DuplicateOf":0,"PlaysTitles":[],)"
+    R"("SubtitleId":33,"SubtitleTracks":[2],"TitleInfo":{"AngleCount":0,"AspectCode":1,"AudioStreamCount":2,)"
+    R"("ChapterCount":17,"DuplicateOf":0,"PlaysTitles":[],)"
     R"("SubtitleStreamCount":3,"TitleSeconds":5025.5,"VideoHeight":576,"VideoWidth":720},)"
     R"("TitleNumber":4,"ToChapter":9,"TotalMicros":6000000002,"TrimEnd":9000000005,)"
     R"("TrimStart":8000000004,"VideoBitrate":3000000000,"VideoEncoder":"mpeg4","Volume":200})";
@@ -178,6 +184,7 @@ TEST(ItemJsonTest, WritesEveryFieldUnderItsNameAndReadsItBack) {
   EXPECT_DOUBLE_EQ(read.CropScaleX, 1.25);
   EXPECT_EQ(read.CropViewTop, 207);
   EXPECT_EQ(read.TitleInfo.ChapterCount, 17);
+  EXPECT_EQ(read.AudioTracks, (std::vector<int>{3, 1}));
   EXPECT_TRUE(read.Thumbnail.isEmpty());
 }
 
@@ -198,6 +205,10 @@ TEST(ItemJsonTest, RefusesBadInputWithItsName) {
       {R"({"TitleInfo":{"Aspect":1}})", "TitleInfo.Aspect"},
       {R"({"TitleInfo":{"AudioStreamCount":9}})", "TitleInfo.AudioStreamCount"},
       {R"({"TitleInfo":{"SubtitleStreams":[{"Channels":2}]}})", "Channels"},
+      {R"({"AudioTracks":2})", "AudioTracks"},
+      {R"({"AudioTracks":[0]})", "AudioTracks"},
+      {R"({"AudioTracks":[1.5]})", "AudioTracks"},
+      {R"({"SubtitleTracks":[2,2]})", "SubtitleTracks"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);

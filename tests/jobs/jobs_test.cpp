@@ -113,6 +113,10 @@ TEST(JobProgress, RunningIsALockHeldAndDoneIsAnOutputStillThere) {
   }
   holder.kill();
   holder.waitForFinished();
+  // flock's child may still hold the lock's descriptor for a moment, until it
+  // closes it before running its command.
+  const auto released = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (jobState(job) != JobState::Left && std::chrono::steady_clock::now() < released) QThread::msleep(20);
   EXPECT_EQ(jobState(job), JobState::Left);
   {
     JobRunLock lock;

@@ -275,7 +275,7 @@ TEST(ItemJson, NamesEveryFieldByTheRecordAndLeavesTheThumbnailOut) {
   item.TitleInfo.VideoWidth = 720;
   item.Thumbnail = Frame24(50, 38);
   const QJsonObject json = itemToJson(item);
-  EXPECT_EQ(json.size(), 83);
+  EXPECT_EQ(json.size(), 87);
   EXPECT_FALSE(json.contains("Thumbnail"));
   EXPECT_EQ(json["SourcePath"].toString(), "/v/clip.avi");
   EXPECT_EQ(json["SourceBitrate"].toInteger(), 5000000000LL);

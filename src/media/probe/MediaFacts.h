@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sources/SourceTracks.h"
+
 #include <QString>
 
 #include <vector>
@@ -30,6 +32,7 @@ struct MediaFacts {
   int sampleRate = 0;
   int channels = 0;
   int64_t audioBitRate = 0;
+  SourceTracks tracks;         // every sound and subtitle stream and the chapters, in stream order
   int64_t videoFrameCount = 0; // as the container states it, 0 when unknown
   // The container lists where the key pictures of the video are (MP4, AVI,
   // Matroska), so a seek lands on one. Without such an index (transport and

@@ -1,5 +1,6 @@
 #include "media/probe/MediaFactsReader.h"
 
+#include "media/probe/TrackListReader.h"
 #include "mediatext/MediaInfoText.h"
 
 #include <algorithm>
@@ -113,6 +114,7 @@ MediaFacts readMediaFacts(AVFormatContext* format) {
   if (facts.audioStreamIndex >= 0) useAudioStream(format, facts.audioStreamIndex, facts);
   if (format->nb_streams > 0) facts.displayAspect = streamDisplayAspect(format, 0);
   facts.durationMicros = statedDurationMicros(format, facts);
+  facts.tracks = readSourceTracks(format);
   return facts;
 }
 

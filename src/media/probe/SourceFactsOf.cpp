@@ -13,6 +13,7 @@ SourceFacts sourceFactsOf(const MediaFacts& facts) {
   result.channels = facts.channels;
   result.durationMicros = facts.durationMicros;
   result.seekLandsAnywhere = result.hasVideo && !facts.keyPicturesIndexed;
+  result.tracks = facts.tracks;
   return result;
 }
 

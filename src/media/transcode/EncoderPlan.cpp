@@ -1,6 +1,7 @@
 #include "media/transcode/EncoderPlan.h"
 
 #include "dvdtitles/DvdInputText.h"
+#include "media/transcode/TrackWords.h"
 #include "mediatext/OptionWords.h"
 
 extern "C" {
@@ -67,12 +68,13 @@ QString hexId(int id) { return QStringLiteral("0x%1").arg(id, 0, 16); }
 
 int64_t inputStartMicros(const EncoderInput& input);
 int64_t decodedStartMicros(const EncoderInput& input);
+QString chainedFilters(const QString& first, const QString& second);
 
 // The input's own words and its "-i" pair; `audioOnly` keeps the demuxer from
 // handing over pictures nobody reads. A DVD title is read from the next feed
 // descriptor of the worker as a program stream.
 bool appendInput(QStringList& args, std::vector<WorkerFeed>& feeds, const EncoderInput& input, bool audioOnly,
-                 QString* errorText) {
+                 QString* errorText, bool keepSubtitles = false) {
   QString url = workerInputUrl(input.options, errorText);
   if (url.isEmpty()) return false;
   QStringList words = splitOptionWords(input.options.Options);
@@ -89,14 +91,14 @@ bool appendInput(QStringList& args, std::vector<WorkerFeed>& feeds, const Encode
     if (sought > 0) words << "-ss" << secondsText(sought);
   }
   args << words;
-  if (audioOnly) args << "-vn" << "-sn" << "-dn";
+  if (audioOnly) args << (keepSubtitles ? QStringList{"-vn", "-dn"} : QStringList{"-vn", "-sn", "-dn"});
   if (dvd) {
     url += QString::number(kFirstFeedDescriptor + feeds.size());
     feeds.push_back(WorkerFeed{*dvd, {}});
     args << "-f" << "mpeg";
     // A subtitle stream is seen only when its first picture comes within the
     // probe; give it more room than the sound and pictures need.
-    if (dvd->subtitleId > 0) args << "-probesize" << "64M" << "-analyzeduration" << "120M";
+    if (dvd->subtitleId > 0 || keepSubtitles) args << "-probesize" << "64M" << "-analyzeduration" << "120M";
   }
   args << "-i" << url;
   return true;
@@ -122,6 +124,41 @@ QString startTrimFilter(const EncoderInput& input, bool audio) {
   if (start <= 0) return {};
   return audio ? QStringLiteral("atrim=start=%1,asetpts=PTS-STARTPTS,").arg(secondsText(start))
                : QStringLiteral("trim=start=%1,setpts=PTS-STARTPTS,").arg(secondsText(start));
+}
+
+// How far into the input its decoded pictures start: what the worker seeks.
+int64_t soughtStartMicros(const EncoderInput& input) { return inputStartMicros(input) - decodedStartMicros(input); }
+
+bool copiesPicture(const QStringList& outWords) {
+  return optionValue(outWords, {"-vcodec", "-c:v", "-codec:v"}) == QLatin1String("copy");
+}
+
+// The picture of input `number` for an output with chosen tracks: mapped
+// alone, or with the chosen subtitle drawn in (a text one at the end of the
+// -vf chain, a picture one overlaid before it). False with an error text
+// when the picture is copied, where nothing can be drawn.
+bool appendChosenPicture(QStringList& args, QStringList& outWords, const EncoderInput& input, int number,
+                         const SubtitleBurn& burn, QString* errorText) {
+  // Once any stream's flags are written, the picture's must be too.
+  args << "-disposition:v:0" << "default";
+  if (burn.subtitleOrdinal < 0) {
+    args << "-map" << QStringLiteral("%1:V:0").arg(number);
+    return true;
+  }
+  if (copiesPicture(outWords)) {
+    *errorText = QStringLiteral("A subtitle drawn into the picture needs the picture encoded, not copied.");
+    return false;
+  }
+  const QString chain = takeOptionValue(outWords, kVideoFilterNames);
+  if (burn.picture) {
+    args << "-filter_complex" << pictureSubtitleGraph(number, burn.subtitleOrdinal, chain) << "-map" << "[v]";
+    return true;
+  }
+  const QString file = workerInputUrl(input.options, errorText);
+  if (file.isEmpty()) return false;
+  outWords << "-vf" << chainedFilters(chain, textSubtitleFilter(file, burn.subtitleOrdinal, soughtStartMicros(input)));
+  args << "-map" << QStringLiteral("%1:V:0").arg(number);
+  return true;
 }
 
 // An input's own filters on its decoded picture, ending in ",": in a join,
@@ -314,6 +351,9 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
       soundSource != inputs.end() && soundSource->facts.sampleRate > 0 ? soundSource->facts.sampleRate : 44100;
   const QString layout = layoutFor(soundSource != inputs.end() ? soundSource->facts.channels : 2);
 
+  // Several sound tracks when the first input names them; every input then
+  // brings one stream or silence for each.
+  const int audioTracks = std::max<int>(1, int(inputs.front().options.JoinedAudioStreams.size()));
   QStringList parts;
   QString concatInputs;
   for (size_t i = 0; i < inputs.size(); ++i) {
@@ -337,14 +377,19 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
       }
       concatInputs += label;
     }
-    if (result.hasAudio) {
-      const QString label = QStringLiteral("[a%1]").arg(i);
-      if (facts.hasAudio) {
+    for (int track = 0; result.hasAudio && track < audioTracks; ++track) {
+      const std::vector<int>& streams = inputs[i].options.JoinedAudioStreams;
+      const QString label = inputs.front().options.JoinedAudioStreams.empty()
+                                ? QStringLiteral("[a%1]").arg(i)
+                                : QStringLiteral("[a%1_%2]").arg(i).arg(track);
+      const bool has = facts.hasAudio && (streams.empty() || (size_t(track) < streams.size() && streams[track] >= 0));
+      if (has) {
+        const QString source = streams.empty() ? audioSpecifierOf(inputs[i], number)
+                                               : QStringLiteral("%1:%2").arg(number).arg(streams[track]);
         // Placed by its timestamps from the input's zero, as the picture is
         // by fps, so that each input keeps its own picture's time.
         parts << QStringLiteral("[%1]%2%3,aresample=%4,aformat=channel_layouts=%5%6")
-                     .arg(audioSpecifierOf(inputs[i], number), startTrimFilter(inputs[i], true),
-                          QLatin1String(kSoundByTimestamps))
+                     .arg(source, startTrimFilter(inputs[i], true), QLatin1String(kSoundByTimestamps))
                      .arg(sampleRate).arg(layout, label);
       } else {
         parts << QStringLiteral("anullsrc=r=%1:cl=%2,atrim=duration=%3%4").arg(sampleRate).arg(layout, seconds, label);
@@ -357,9 +402,16 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
                        .arg(concatInputs)
                        .arg(inputs.size())
                        .arg(result.hasVideo ? 1 : 0)
-                       .arg(result.hasAudio ? 1 : 0);
+                       .arg(result.hasAudio ? audioTracks : 0);
   if (result.hasVideo) concat += chained ? QStringLiteral("[vc]") : QStringLiteral("[v]");
-  if (result.hasAudio) concat += QStringLiteral("[a]");
+  if (result.hasAudio) {
+    if (inputs.front().options.JoinedAudioStreams.empty()) {
+      result.audioLabels = {QStringLiteral("[a]")};
+    } else {
+      for (int track = 0; track < audioTracks; ++track) result.audioLabels << QStringLiteral("[a%1]").arg(track);
+    }
+    concat += result.audioLabels.join(QString());
+  }
   parts << concat;
   if (chained) parts << QStringLiteral("[vc]%1[v]").arg(videoChainAfter);
   result.graph = parts.join(u';');
@@ -384,6 +436,8 @@ struct TaskShape {
   QString sourceFilters;
   // The output's sound filters; a join places each input's sound in its graph.
   QString audioChain;
+  // The item chose its tracks: the single input's (a join picks its own).
+  bool chosenTracks = false;
 };
 
 QString refusalOf(const std::vector<EncoderInput>& inputs, const TOutputOptions& output) {
@@ -392,14 +446,15 @@ QString refusalOf(const std::vector<EncoderInput>& inputs, const TOutputOptions&
   if (output.VideoInputHook && output.VideoOutputHook) {
     return QStringLiteral("A task hooks its pictures either before or after scaling, not both.");
   }
-  return {};
+  return output.TrackRefusal;
 }
 
 TaskShape shapeOf(const std::vector<EncoderInput>& inputs, const TOutputOptions& output,
                   const QString& workerOutputPath) {
   TaskShape shape{inputs, output, splitOptionWords(output.Options), QStringLiteral("file:") + workerOutputPath,
-                  false, false, false, false, QString(), QString()};
+                  false, false, false, false, QString(), QString(), false};
   shape.join = output.Join && inputs.size() > 1;
+  shape.chosenTracks = output.TracksChosen && !shape.join;
   shape.dvd = anyDvdInput(inputs);
   shape.outputHasVideo = inputs.front().facts.hasVideo && !shape.outWords.contains(QStringLiteral("-vn"));
   shape.outputHasAudio = !shape.outWords.contains(QStringLiteral("-an")) &&
@@ -452,11 +507,19 @@ void appendTitleMaps(QStringList& args, TaskShape& shape) {
            << "-map" << "[v]";
     }
   }
-  if (shape.outputHasAudio) {
+  if (shape.chosenTracks) {
+    if (shape.outputHasVideo) args << "-disposition:v:0" << "default";
+    args << trackMapWords(shape.output, 0, shape.outputHasAudio, {});
+    if (shape.outputHasAudio) appendDeliveredChannels(shape.outWords, title);
+  } else if (shape.outputHasAudio) {
     args << "-map" << audioSpecifierOf(title, 0);
     appendDeliveredChannels(shape.outWords, title);
   }
 }
+
+// Whether the chosen tracks keep subtitle streams, which the inputs must then
+// hand over.
+bool keepsChosenSubtitles(const TaskShape& shape) { return shape.chosenTracks && keepsSubtitleTracks(shape.output); }
 
 // One worker reads the inputs and writes the output.
 void planSingleWorker(TaskShape& shape, EncoderTaskPlan& plan) {
@@ -468,10 +531,19 @@ void planSingleWorker(TaskShape& shape, EncoderTaskPlan& plan) {
   QStringList args = workerGlobalWords() + progressWords();
   std::vector<WorkerFeed> feeds;
   for (const EncoderInput& input : inputs) {
-    if (!appendInput(args, feeds, input, false, &plan.errorText)) return;
+    if (!appendInput(args, feeds, input, false, &plan.errorText, keepsChosenSubtitles(shape))) return;
   }
   appendChapterInput(args, feeds, int(inputs.size()), shape.output, plan.expectedTotalMicros);
   if (shape.dvd && !shape.join) appendTitleMaps(args, shape);
+  QStringList trackWords;
+  if (shape.chosenTracks && !shape.dvd) {
+    if (shape.outputHasVideo &&
+        !appendChosenPicture(args, shape.outWords, inputs.front(), 0, shape.output.Burn, &plan.errorText)) {
+      return;
+    }
+    args << trackMapWords(shape.output, 0, shape.outputHasAudio, {});
+  }
+  if (shape.chosenTracks) trackWords = trackMetadataWords(shape.output, shape.outputHasAudio);
   if (!shape.join && decodedStartMicros(inputs.front()) > 0) {
     args << "-ss" << secondsText(decodedStartMicros(inputs.front()));
   }
@@ -485,10 +557,11 @@ void planSingleWorker(TaskShape& shape, EncoderTaskPlan& plan) {
     }
     args << "-filter_complex" << graph.graph;
     if (graph.hasVideo) args << "-map" << "[v]";
-    if (graph.hasAudio) args << "-map" << "[a]";
+    for (const QString& label : graph.audioLabels) args << "-map" << label;
+    if (graph.audioLabels.size() > 1) trackWords = trackMetadataWords(shape.output, true);
   }
   if (!shape.join && !shape.audioChain.isEmpty()) shape.outWords << "-af" << shape.audioChain;
-  args << shape.outWords << shape.outputUrl;
+  args << shape.outWords << trackWords << shape.outputUrl;
   plan.workers.push_back(args);
   plan.feeds.push_back(feeds);
 }
@@ -510,6 +583,14 @@ bool planDecodeWorker(const TaskShape& shape, const QString& chain, const RawFra
     decode << "-filter_complex" << videoGraphOf(inputs.front(), 0, chainedFilters(shape.sourceFilters, chain))
            << "-map" << "[v]";
     if (!length.isEmpty()) decode << "-t" << length;
+  } else if (shape.chosenTracks && shape.output.Burn.subtitleOrdinal >= 0) {
+    QStringList decodeWords{"-vf", chainedFilters(shape.sourceFilters, chain)};
+    if (!appendChosenPicture(decode, decodeWords, inputs.front(), 0, shape.output.Burn, &plan.errorText)) {
+      return false;
+    }
+    const QString burnChain = optionValue(decodeWords, kVideoFilterNames);
+    if (!burnChain.isEmpty()) decode << "-vf" << burnChain;
+    if (!length.isEmpty()) decode << "-t" << length;
   } else {
     decode << "-map" << "0:v:0";
     const QString decodeChain = chainedFilters(shape.sourceFilters, chain);
@@ -528,11 +609,14 @@ bool planDecodeWorker(const TaskShape& shape, const QString& chain, const RawFra
 
 // The sound of the second worker of a hooked pair, whose input 0 is the raw
 // picture: the inputs joined, or the one input's sound from its start.
-void appendHookedSound(QStringList& encode, TaskShape& shape, const RawFrameFormat& sourceFrame) {
+// Returns the track words that name several joined sound tracks.
+QStringList appendHookedSound(QStringList& encode, TaskShape& shape, const RawFrameFormat& sourceFrame) {
   const std::vector<EncoderInput>& inputs = shape.inputs;
   if (shape.join) {
-    encode << "-filter_complex" << joinGraph(inputs, 1, false, true, {}, sourceFrame).graph << "-map" << "[a]";
-    return;
+    const JoinGraph graph = joinGraph(inputs, 1, false, true, {}, sourceFrame);
+    encode << "-filter_complex" << graph.graph;
+    for (const QString& label : graph.audioLabels) encode << "-map" << label;
+    return graph.audioLabels.size() > 1 ? trackMetadataWords(shape.output, true) : QStringList();
   }
   const QString trim = startTrimFilter(inputs.front(), true);
   if (!trim.isEmpty()) {
@@ -548,6 +632,24 @@ void appendHookedSound(QStringList& encode, TaskShape& shape, const RawFrameForm
     encode << "-map" << "1:a:0?";
   }
   if (shape.dvd) appendDeliveredChannels(shape.outWords, inputs.front());
+  return {};
+}
+
+// The chosen tracks of the second worker of a hooked pair, from input 1; the
+// track words they need. A trim's sound filters run in each track's graph,
+// where -af cannot reach.
+QStringList appendHookedTracks(QStringList& encode, TaskShape& shape) {
+  const EncoderInput& input = shape.inputs.front();
+  const QString trim = startTrimFilter(input, true);
+  if (!trim.isEmpty()) {
+    encode << trackMapWords(shape.output, 1, shape.outputHasAudio,
+                            shape.audioChain.isEmpty() ? trim : trim + shape.audioChain + QLatin1Char(','));
+    shape.audioChain.clear();
+  } else {
+    encode << trackMapWords(shape.output, 1, shape.outputHasAudio, {});
+  }
+  if (shape.dvd && shape.outputHasAudio) appendDeliveredChannels(shape.outWords, input);
+  return trackMetadataWords(shape.output, shape.outputHasAudio);
 }
 
 // The second worker of a hooked pair: encodes the raw frames on its standard
@@ -557,17 +659,24 @@ bool planEncodeWorker(TaskShape& shape, const RawFrameFormat& sourceFrame, const
   const std::vector<EncoderInput>& inputs = shape.inputs;
   QStringList encode = workerGlobalWords() + progressWords() + rawInputWords(plan.frame);
   std::vector<WorkerFeed> feeds;
-  if (shape.outputHasAudio) {
+  // The inputs come after the raw picture when their sound or subtitles are kept.
+  const bool readsInputs = shape.outputHasAudio || keepsChosenSubtitles(shape);
+  if (readsInputs) {
     for (const EncoderInput& input : inputs) {
-      if (!appendInput(encode, feeds, input, true, &plan.errorText)) return false;
+      if (!appendInput(encode, feeds, input, true, &plan.errorText, keepsChosenSubtitles(shape))) return false;
     }
   }
-  appendChapterInput(encode, feeds, shape.outputHasAudio ? 1 + int(inputs.size()) : 1, shape.output,
+  appendChapterInput(encode, feeds, readsInputs ? 1 + int(inputs.size()) : 1, shape.output,
                      plan.expectedTotalMicros);
   encode << "-map" << "0:v:0";
-  if (shape.outputHasAudio) appendHookedSound(encode, shape, sourceFrame);
+  QStringList trackWords;
+  if (shape.chosenTracks) {
+    trackWords = appendHookedTracks(encode, shape);
+  } else if (shape.outputHasAudio) {
+    trackWords = appendHookedSound(encode, shape, sourceFrame);
+  }
   if (!shape.join && !shape.audioChain.isEmpty()) shape.outWords << "-af" << shape.audioChain;
-  encode << shape.outWords;
+  encode << shape.outWords << trackWords;
   // Raw BGR input would otherwise lead the encoder to a 4:4:4 picture.
   if (!shape.outWords.contains(QStringLiteral("-pix_fmt")) && services.encoderTakesYuv420p &&
       services.encoderTakesYuv420p(shape.outWords, shape.output.FileName)) {

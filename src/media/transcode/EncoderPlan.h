@@ -123,11 +123,14 @@ RawFrameFormat joinFrameOf(const std::vector<EncoderInput>& inputs, const TOutpu
 // The filter graph that joins the inputs one after another, each fitted into
 // `frame` keeping its display aspect (black bars fill the rest) at the frame's
 // rate, with the first sound's form. Inputs are numbered from `firstInput` in
-// the worker's command line. Labels "[v]" and "[a]".
+// the worker's command line. Labels "[v]" and "[a]" (or one per sound track).
 struct JoinGraph {
   QString graph;
   bool hasVideo = false;
   bool hasAudio = false;
+  // The sound pads: "[a]", or "[a0]", "[a1]" ... when the inputs name several
+  // sound tracks each (TInputOptions::JoinedAudioStreams).
+  QStringList audioLabels;
 };
 JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, bool wantVideo, bool wantAudio,
                     const QString& videoChainAfter, const RawFrameFormat& frame);

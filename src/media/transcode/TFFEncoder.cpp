@@ -85,6 +85,9 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
   if (!settings.enabled || inputs.size() != 1 || output.Join || whole.plan.hook != HookSide::None) return std::nullopt;
   const EncoderInput& input = inputs.front();
   if (isDvdInputText(input.options.FileName) || !whole.plan.errorText.isEmpty()) return std::nullopt;
+  // The pieces carry the picture alone and the sound worker the default sound:
+  // chosen tracks and a burnt subtitle are kept only by a whole run.
+  if (output.TracksChosen || output.Burn.subtitleOrdinal >= 0) return std::nullopt;
   const QStringList outWords = splitOptionWords(output.Options);
   SegmentableTask task;
   task.videoEncoder = optionValue(outWords, {"-c:v", "-codec:v", "-vcodec"});

@@ -456,7 +456,7 @@ TEST_F(DecoderTest, InfoVerbPrintsTextAndFactsAsJson) {
   ASSERT_TRUE(decoder.open(path("clip25.mp4")));
   EXPECT_EQ(json["infoText"].toString(), decoder.infoText());
   const QJsonObject facts = json["facts"].toObject();
-  EXPECT_EQ(facts.size(), 18);
+  EXPECT_EQ(facts.size(), 19);
   EXPECT_EQ(facts["formatName"].toString(), "mov,mp4,m4a,3gp,3g2,mj2");
   EXPECT_EQ(facts["durationMicros"].toInteger(), decoder.facts().durationMicros);
   EXPECT_EQ(facts["fileSizeBytes"].toInteger(), decoder.facts().fileSizeBytes);

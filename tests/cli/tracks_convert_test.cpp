@@ -1,0 +1,287 @@
+// Chosen sound and subtitle tracks through the convert verb: the real
+// executable and workers, every output read back by ffprobe and mkvmerge.
+#include "support/InputMedia.h"
+#include "support/SampleDisc.h"
+#include "support/TestMedia.h"
+#include "support/TrackMedia.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTime>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCli = QStringLiteral(FERROWIND_APP_DIR "/ferrowind-cli");
+
+int profileNamed(const QString& name) {
+  QString out;
+  if (testmedia::runProgram(kCli, {"catalogue"}, &out) != 0) return -1;
+  const QJsonArray profiles = QJsonDocument::fromJson(out.toUtf8()).array();
+  for (int i = 0; i < profiles.size(); ++i) {
+    if (profiles[i].toObject()["Name"].toString() == name) return i;
+  }
+  return -1;
+}
+
+struct Converted {
+  int status = -1;
+  QString output;  // the file written
+  QString err;
+};
+
+Converted convert(const QString& source, const QString& profile, const QStringList& sets, const QString& folder) {
+  Converted result;
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  QStringList args{"convert", source, "--profile", QString::number(profileNamed(profile)), "--output", folder};
+  for (const QString& set : sets) args << "--set" << set;
+  QString printed;
+  result.status = testmedia::runProgram(kCli, args, &printed, &result.err);
+  result.output = printed.trimmed().section('\n', -1);
+  return result;
+}
+
+QJsonObject probed(const QString& file) {
+  QString out;
+  testmedia::runProgram("ffprobe", {"-v", "error", "-show_streams", "-show_chapters", "-of", "json", file}, &out);
+  return QJsonDocument::fromJson(out.toUtf8()).object();
+}
+
+// "video h264 -", "audio aac fra default", "subtitle subrip eng forced" ...
+QStringList streamLines(const QJsonObject& probe) {
+  QStringList lines;
+  for (const QJsonValue& value : probe["streams"].toArray()) {
+    const QJsonObject stream = value.toObject();
+    const QString type = stream["codec_type"].toString();
+    if (type == "data") continue;  // QuickTime's chapter track
+    QString language = stream["tags"].toObject()["language"].toString("-");
+    if (language == "und") language = "-";
+    QString line = type + ' ' + stream["codec_name"].toString() + ' ' + language;
+    if (type != "video" && stream["disposition"].toObject()["default"].toInt()) line += " default";
+    if (stream["disposition"].toObject()["forced"].toInt()) line += " forced";
+    lines << line;
+  }
+  return lines;
+}
+
+QList<double> chapterStarts(const QJsonObject& probe) {
+  QList<double> starts;
+  for (const QJsonValue& chapter : probe["chapters"].toArray()) {
+    starts << chapter.toObject()["start_time"].toString().toDouble();
+  }
+  return starts;
+}
+
+class TracksConvert : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    source = trackmedia::clip("three-languages.mkv");
+    ASSERT_FALSE(source.isEmpty());
+    ASSERT_TRUE(runtime.isValid() && dir.isValid());
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+  }
+  QTemporaryDir runtime;
+  QTemporaryDir dir;
+  QString source;
+};
+
+TEST_F(TracksConvert, EachContainerKeepsTheChosenTracksWithTheirLanguagesAndFlags) {
+  const struct {
+    const char* profile;
+    QStringList sets;
+    QStringList streams;
+  } cases[] = {
+      {"MKV Video (*.mkv)",
+       {"AudioTracks=3,1", "SubtitleTracks=1,2"},
+       {"video h264 -", "audio ac3 deu default", "audio ac3 eng", "subtitle subrip eng forced", "subtitle ass fra"}},
+      {"MOV Video (*.mov)",
+       {"AudioTracks=2,3", "SubtitleTracks=1"},
+       // The QuickTime muxers enable the first text track when none is the default.
+       {"video h264 -", "audio aac fra default", "audio aac ger", "subtitle mov_text eng default"}},
+      {"MP4 Video (*.mp4)",
+       {"AudioTracks=1,2,3", "SubtitleTracks=2"},
+       {"video h264 -", "audio aac eng default", "audio aac fra", "audio aac deu", "subtitle mov_text fra default"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile);
+    const Converted run = convert(source, c.profile, c.sets, dir.filePath("out"));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject probe = probed(run.output);
+    EXPECT_EQ(streamLines(probe), c.streams);
+    // The chapters come along by default, where the container keeps them.
+    EXPECT_EQ(chapterStarts(probe), (QList<double>{0, 2, 4}));
+  }
+
+  // Matroska's own reader sees the same tracks, the titles among them.
+  const Converted run = convert(source, "MKV Video (*.mkv)", {"AudioTracks=2,1"}, dir.filePath("out"));
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  QString identified;
+  ASSERT_EQ(testmedia::runProgram("mkvmerge", {"-J", run.output}, &identified), 0);
+  const QJsonArray tracks = QJsonDocument::fromJson(identified.toUtf8()).object()["tracks"].toArray();
+  ASSERT_EQ(tracks.size(), 3);
+  EXPECT_EQ(tracks[1].toObject()["properties"].toObject()["language"].toString(), "fre");
+  EXPECT_EQ(tracks[1].toObject()["properties"].toObject()["track_name"].toString(), "French");
+  EXPECT_TRUE(tracks[1].toObject()["properties"].toObject()["default_track"].toBool());
+  EXPECT_FALSE(tracks[2].toObject()["properties"].toObject()["default_track"].toBool());
+}
+
+TEST_F(TracksConvert, OneTrackContainersSaySoAndUncarriableSubtitlesAreRefused) {
+  const Converted avi = convert(source, "320x240 Xvid Video (*.avi)", {"AudioTracks=2,3"}, dir.filePath("avi"));
+  ASSERT_EQ(avi.status, 0) << avi.err.toStdString();
+  EXPECT_TRUE(avi.err.contains("AVI holds one sound track: track 2 (fra) is kept, 3 left out.")) << avi.err.toStdString();
+  const QJsonObject probe = probed(avi.output);
+  ASSERT_EQ(streamLines(probe).size(), 2);
+  EXPECT_EQ(probe["streams"].toArray()[1].toObject()["tags"].toObject()["title"].toString(), "French");
+
+  const Converted refused = convert(source, "320x240 Xvid Video (*.avi)", {"SubtitleTracks=1"}, dir.filePath("refused"));
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(refused.err.contains("AVI cannot carry subtitle tracks (track 1)")) << refused.err.toStdString();
+  EXPECT_TRUE(QDir(dir.filePath("refused")).isEmpty());
+
+  const Converted missing = convert(source, "MKV Video (*.mkv)", {"AudioTracks=4"}, dir.filePath("missing"));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_TRUE(missing.err.contains("Sound track 4 is not in the source, which has 3.")) << missing.err.toStdString();
+
+  const Converted badList = convert(source, "MKV Video (*.mkv)", {"AudioTracks=1,x"}, dir.filePath("bad"));
+  EXPECT_NE(badList.status, 0);
+  EXPECT_TRUE(badList.err.contains("AudioTracks takes track numbers")) << badList.err.toStdString();
+}
+
+// A merge keeps the chosen sound tracks through every input: an input without
+// one brings silence for its span, so that no track runs out of step, and is
+// named.
+TEST_F(TracksConvert, AMergeKeepsEveryChosenTrackInStepAndNamesTheInputsThatLackOne) {
+  const QString single = dir.filePath("single.mkv");
+  ASSERT_TRUE(testmedia::makeClip(single, 2));
+  const QString folder = dir.filePath("merged");
+  QDir().mkpath(folder);
+  QString printed;
+  QString err;
+  ASSERT_EQ(testmedia::runProgram(kCli, {"convert", source, single, "--merge", "--profile",
+                                         QString::number(profileNamed("MKV Video (*.mkv)")), "--output", folder,
+                                         "--set", "AudioTracks=2,3"},
+                                  &printed, &err),
+            0)
+      << err.toStdString();
+  EXPECT_TRUE(err.contains("single.mkv has no sound track 2")) << err.toStdString();
+  EXPECT_TRUE(err.contains("single.mkv has no sound track 3")) << err.toStdString();
+  const QJsonObject probe = probed(printed.trimmed().section('\n', -1));
+  EXPECT_EQ(streamLines(probe), (QStringList{"video h264 -", "audio ac3 fra default", "audio ac3 deu"}));
+  // Each track lasts as long as the picture: 6 s of the first input, 2 s of the second.
+  for (const QJsonValue& stream : probe["streams"].toArray()) {
+    const QString length = stream.toObject()["tags"].toObject()["DURATION"].toString();
+    EXPECT_NEAR(QTime::fromString(length.left(12), "hh:mm:ss.zzz").msecsSinceStartOfDay(), 8000, 150)
+        << length.toStdString();
+  }
+}
+
+// A trim re-times the chapters; a burnt subtitle shows each line at its own
+// time after the trim, and only there.
+TEST_F(TracksConvert, TrimmedOutputsKeepChaptersAndBurntLinesInStep) {
+  const QString profile = "MOV Video (*.mov)";
+  const Converted plain = convert(source, profile, {"AudioTracks=1", "TrimStart=1000000"}, dir.filePath("plain"));
+  ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+  EXPECT_EQ(chapterStarts(probed(plain.output)), (QList<double>{0, 1, 3}));
+  const Converted bare = convert(source, profile, {"TrimStart=1000000", "ChaptersOff=1"}, dir.filePath("bare"));
+  ASSERT_EQ(bare.status, 0) << bare.err.toStdString();
+  EXPECT_TRUE(chapterStarts(probed(bare.output)).isEmpty());
+  const Converted burnt =
+      convert(source, profile, {"AudioTracks=1", "TrimStart=1000000", "BurnSubtitle=1"}, dir.filePath("burnt"));
+  ASSERT_EQ(burnt.status, 0) << burnt.err.toStdString();
+  EXPECT_EQ(streamLines(probed(burnt.output)), (QStringList{"video h264 -", "audio aac eng default"}));
+
+  const int width = probed(plain.output)["streams"].toArray()[0].toObject()["width"].toInt();
+  const int height = probed(plain.output)["streams"].toArray()[0].toObject()["height"].toInt();
+  ASSERT_GT(width, 0);
+  // Output 1.0 s is source 2.0 s ("HELLO WORLD" shows 0.5-2.5 s); output
+  // 1.8 s is source 2.8 s, between the lines; output 2.5 s is source 3.5 s
+  // ("SECOND LINE").
+  const QString bottom = QStringLiteral("crop=iw:ih/4:0:ih*3/4");
+  struct Moment {
+    double seconds;
+    bool shown;
+  };
+  for (const Moment moment : {Moment{1.0, true}, Moment{1.8, false}, Moment{2.5, true}}) {
+    SCOPED_TRACE(moment.seconds);
+    const QByteArray a = inputmedia::toolPicture(plain.output, moment.seconds, width, height / 4, bottom);
+    const QByteArray b = inputmedia::toolPicture(burnt.output, moment.seconds, width, height / 4, bottom);
+    ASSERT_FALSE(a.isEmpty());
+    ASSERT_FALSE(b.isEmpty());
+    const double difference = inputmedia::meanDifference(a, b);
+    if (moment.shown) {
+      EXPECT_GT(difference, 3.0);
+    } else {
+      EXPECT_LT(difference, 1.5);
+    }
+  }
+}
+
+// A title's sound tracks and subpictures, counted by its own lists, reach
+// Matroska with their languages: the subpictures as VobSub, the chapters of
+// the range beside them.
+TEST(TracksConvertDvd, ATitlesChosenTracksReachMatroska) {
+  REQUIRE_COMPLEX_DISC(disc);
+  QTemporaryDir runtime;
+  QTemporaryDir dir;
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+  QString printed;
+  QString err;
+  ASSERT_EQ(testmedia::runProgram(kCli, {"convert", "--dvd", disc->iso, "--title", "1", "--chapters", "1-5", "--profile",
+                                         QString::number(profileNamed("MKV Video (*.mkv)")), "--output", dir.path(),
+                                         "--set", "AudioTracks=2,1", "--set", "SubtitleTracks=1,2"},
+                                  &printed, &err),
+            0)
+      << err.toStdString();
+  const QString output = printed.trimmed().section('\n', -1);
+  const QJsonObject probe = probed(output);
+  EXPECT_EQ(streamLines(probe), (QStringList{"video h264 -", "audio ac3 deu default", "audio ac3 eng",
+                                             "subtitle dvd_subtitle eng", "subtitle dvd_subtitle fra"}));
+  EXPECT_EQ(chapterStarts(probe).size(), 5);
+  QString identified;
+  ASSERT_EQ(testmedia::runProgram("mkvmerge", {"-J", output}, &identified), 0);
+  const QJsonArray tracks = QJsonDocument::fromJson(identified.toUtf8()).object()["tracks"].toArray();
+  ASSERT_EQ(tracks.size(), 5);
+  EXPECT_EQ(tracks[3].toObject()["codec"].toString(), "VobSub");
+  EXPECT_EQ(tracks[4].toObject()["properties"].toObject()["language"].toString(), "fre");
+
+  // That file's first subpicture track drawn into a QuickTime picture: the
+  // title's box at (100, 400) 200 x 40 shows from 1.0 to 2.0 s and only then.
+  // QuickTime has no place for the track itself, which is refused.
+  const QString mov = "MOV Video (*.mov)";
+  const QString kept = dir.filePath("kept");
+  const QString burnt = dir.filePath("burnt");
+  QDir().mkpath(kept);
+  QDir().mkpath(burnt);
+  const auto convertMov = [&](const QString& folder, const QString& set) {
+    return testmedia::runProgram(kCli, {"convert", output, "--profile", QString::number(profileNamed(mov)), "--output",
+                                        folder, "--set", "AudioTracks=1", "--set", set, "--set", "OutputWidth=-1",
+                                        "--set", "OutputHeight=-1"},
+                                 &printed, &err);
+  };
+  EXPECT_EQ(convertMov(kept, "SubtitleTracks=1"), 1);
+  EXPECT_TRUE(err.contains("MOV cannot carry picture subtitles (track 1, dvd_subtitle)")) << err.toStdString();
+  ASSERT_EQ(convertMov(kept, "BurnSubtitle=0"), 0) << err.toStdString();
+  const QString plainFile = printed.trimmed().section('\n', -1);
+  ASSERT_EQ(convertMov(burnt, "BurnSubtitle=1"), 0) << err.toStdString();
+  const QString burntFile = printed.trimmed().section('\n', -1);
+  const QString box = QStringLiteral("crop=200:40:100:400");
+  for (const auto& [seconds, shown] : {std::pair{1.5, true}, std::pair{2.5, false}}) {
+    SCOPED_TRACE(seconds);
+    const QByteArray a = inputmedia::toolPicture(plainFile, seconds, 200, 40, box);
+    const QByteArray b = inputmedia::toolPicture(burntFile, seconds, 200, 40, box);
+    ASSERT_FALSE(a.isEmpty() || b.isEmpty());
+    if (shown) {
+      EXPECT_GT(inputmedia::meanDifference(a, b), 20.0);
+    } else {
+      EXPECT_LT(inputmedia::meanDifference(a, b), 3.0);
+    }
+  }
+}
+
+}  // namespace

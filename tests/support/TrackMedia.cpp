@@ -1,0 +1,57 @@
+#include "support/TrackMedia.h"
+
+#include "support/TestMedia.h"
+
+#include <QTemporaryDir>
+
+namespace trackmedia {
+namespace {
+
+const QByteArray kCaptions =
+    "1\n00:00:00,500 --> 00:00:02,500\nHELLO WORLD\n\n2\n00:00:03,000 --> 00:00:05,500\nSECOND LINE\n";
+const QByteArray kChapters =
+    ";FFMETADATA1\n"
+    "[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=2000\ntitle=One\n"
+    "[CHAPTER]\nTIMEBASE=1/1000\nSTART=2000\nEND=4000\ntitle=Two\n"
+    "[CHAPTER]\nTIMEBASE=1/1000\nSTART=4000\nEND=6000\ntitle=Three\n";
+
+bool threeLanguages(const QString& path, bool mp4) {
+  QTemporaryDir folder;
+  const QString captions = folder.filePath("captions.srt");
+  const QString chapters = folder.filePath("chapters.txt");
+  if (!folder.isValid() || !testmedia::writeFile(captions, kCaptions) || !testmedia::writeFile(chapters, kChapters)) {
+    return false;
+  }
+  QStringList args{"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=6",
+                   "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=6",
+                   "-f", "lavfi", "-i", "sine=frequency=660:sample_rate=48000:duration=6",
+                   "-f", "lavfi", "-i", "sine=frequency=880:sample_rate=48000:duration=6",
+                   "-i", captions, "-i", chapters,
+                   "-map", "0", "-map", "1", "-map", "2", "-map", "3", "-map", "4"};
+  if (!mp4) args += {"-map", "4"};
+  args += {"-map_chapters", "5", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "25",
+           "-c:a", "aac", "-ac:a:0", "2", "-ac:a:1", "2", "-ac:a:2", "1",
+           "-metadata:s:a:0", "language=eng", "-metadata:s:a:0", "title=English",
+           "-metadata:s:a:1", "language=fra", "-metadata:s:a:1", "title=French",
+           "-metadata:s:a:2", "language=deu", "-metadata:s:s:0", "language=eng"};
+  if (mp4) {
+    args += {"-c:s", "mov_text", "-f", "mp4", path};
+  } else {
+    args += {"-c:s:0", "srt", "-c:s:1", "ass", "-metadata:s:s:1", "language=fra", "-disposition:s:0", "forced",
+             "-f", "matroska", path};
+  }
+  return testmedia::runFfmpeg(args);
+}
+
+}  // namespace
+
+QString clip(const QString& name) {
+  return testmedia::fixtureFile(name, [&name](const QString& partial) {
+    if (name == "three-languages.mkv") return threeLanguages(partial, false);
+    if (name == "three-languages.mp4") return threeLanguages(partial, true);
+    if (name == "captions.srt") return testmedia::writeFile(partial, kCaptions);
+    return false;
+  });
+}
+
+}  // namespace trackmedia
