@@ -12,12 +12,18 @@
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/TFFEncoder.h"
 
+#include "sources/ItemJson.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 
 namespace ferrowind {
 
@@ -161,6 +167,19 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     m_openedTitles[size_t(row)] = openTitleInput(item, &notes);
     for (const QString& note : notes) emit notice(note);
   }
+  m_resumedOutputs.clear();
+  if (settings.segmenting) {
+    QStringList notes;
+    QString error;
+    if (!m_journal.open(context.OutputFolder, settings.resume, &notes, &error)) {
+      emit notice(error + QStringLiteral("; converting anew"));
+    }
+    for (const QString& note : notes) emit notice(note);
+  }
+  std::vector<TaskState> journalTasks;
+  std::vector<TaskState> finishedBefore;
+  std::vector<int> finishedRows;
+  std::map<QString, int> occurrences;
   const MergedTracks merged = context.Merge ? mergedTracksOf(m_items) : MergedTracks{};
   ThreadDemand demand;
   for (int row = 0; row < m_items.count(); ++row) {
@@ -196,20 +215,80 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     }
     if (context.Merge) {
       queueMergedItem(row, input, output, row == lastChecked);
-    } else {
-      queueItem(row, input, output, row == lastChecked);
+      continue;
     }
+    const QStringList sources{input.FileName};
+    const std::optional<TaskState> recorded = m_journal.recorded(sources, occurrences[input.FileName]++);
+    if (recorded && recorded->finished) {
+      // Converted by the run before, and still there as it wrote it.
+      item.ProgressPercent = 100;
+      item.WrittenFile = QDir(context.OutputFolder).filePath(recorded->written.fileName);
+      finishedBefore.push_back(*recorded);
+      finishedRows.push_back(row);
+      m_resumedOutputs << item.WrittenFile;
+      continue;
+    }
+    const int before = m_encoder.TaskCount();
+    queueItem(row, input, output, row == lastChecked);
+    if (m_encoder.TaskCount() > before)
+      journalTasks.push_back(recorded ? *recorded : BatchJournal::freshTask(sources, QFileInfo(output.FileName).fileName()));
   }
+  if (context.Merge && m_encoder.TaskCount() == 1) {
+    QStringList sources;
+    for (const int row : m_state.rowsOfTask(0)) sources << m_items.at(row)->SourcePath;
+    journalTasks.push_back(BatchJournal::freshTask(sources, QFileInfo(m_encoder.TaskOutput(0).FileName).fileName()));
+  }
+  SegmentingSettings segmenting;
+  if (settings.segmenting && (!journalTasks.empty() || !finishedBefore.empty())) {
+    QJsonArray itemsJson;
+    for (int row = 0; row < m_items.count(); ++row) itemsJson.append(itemToJson(*m_items.at(row)));
+    const QJsonObject settingsJson{{"OutputFolder", context.OutputFolder},
+                                   {"Merge", context.Merge},
+                                   {"Norm", context.Norm},
+                                   {"BatchCount", settings.batchCountPosition}};
+    QString error;
+    segmenting.journal = m_journal.start(std::move(journalTasks), std::move(finishedBefore),
+                                         QJsonObject{{"list", itemsJson}}, settingsJson, &error);
+    // Without a journal the batch still converts; only resuming it is lost.
+    if (!segmenting.journal) emit notice(error);
+    segmenting.enabled = true;
+    segmenting.rules = segmentRulesFor(settings.segmentThresholdMicros);
+    segmenting.processors = context.Processors;
+  }
+  m_encoder.SetSegmenting(segmenting);
   m_state.threadDemand = demand.threads;
   m_state.cancelled = false;
   m_encoder.SetThreadPriority(settings.priority);
   m_statusText.clear();
   emit rowsChanged();
 
+  for (const int row : finishedRows) emit taskFinished(row, m_items.at(row)->WrittenFile);
   const int tasks = m_encoder.TaskCount();
-  if (tasks == 0) return 0;
+  if (tasks == 0) {
+    // A resumed batch with nothing left: it is complete.
+    if (!finishedRows.empty()) m_journal.batchComplete();
+    return 0;
+  }
   m_running = true;
-  m_encoder.StartTask(tasksAtOnce(settings.batchCountPosition, context.Processors, m_state.threadDemand, tasks));
+  m_atOnce = tasksAtOnce(settings.batchCountPosition, context.Processors, m_state.threadDemand, tasks);
+  m_throughput = ThroughputModel{};
+  m_pace.assign(size_t(tasks), TaskPace{});
+  for (int task = 0; task < tasks; ++task) {
+    TaskPace& pace = m_pace[size_t(task)];
+    const TOutputOptions output = m_encoder.TaskOutput(task);
+    const QStringList words = output.Options.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int codec = std::max(words.indexOf(QStringLiteral("-c:v")), words.indexOf(QStringLiteral("-vcodec")));
+    pace.encoder = codec >= 0 && codec + 1 < words.size() ? words[codec + 1] : QString();
+    for (const int row : m_state.rowsOfTask(task)) {
+      const TDVDItem* item = m_items.at(row);
+      if (!item) continue;
+      pace.width = std::max(pace.width, item->SourceWidth);
+      pace.height = std::max(pace.height, item->SourceHeight);
+      pace.totalMicros += std::max<int64_t>(0, item->TrimEnd - item->TrimStart);
+    }
+  }
+  m_runClock.start();
+  m_encoder.StartTask(m_atOnce);
   Timer1.start();
   return tasks;
 }
@@ -317,6 +396,18 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
     }
     emit taskNotResponding(m_state.rowOfTask(task), info.NotResponding);
   }
+  if (task >= 0 && task < static_cast<int>(m_pace.size())) {
+    TaskPace& pace = m_pace[size_t(task)];
+    const qint64 now = m_runClock.elapsed();
+    if (pace.lastReportMs >= 0 && now > pace.lastReportMs && info.PositionMicros > pace.positionMicros) {
+      // Media milliseconds made per second of this task's time, its workers together.
+      m_throughput.record(pace.encoder, pace.width, pace.height, (info.PositionMicros - pace.positionMicros) / 1000,
+                          double(now - pace.lastReportMs) / 1000.0);
+    }
+    pace.lastReportMs = now;
+    pace.positionMicros = std::max(pace.positionMicros, info.PositionMicros);
+    if (info.TotalMicros > 0) pace.totalMicros = info.TotalMicros;
+  }
   m_state.currentTask = task;
   m_state.currentFps = info.Fps;
   std::vector<int64_t> plannedBefore;
@@ -334,7 +425,23 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
   emit rowsChanged();
 }
 
+int64_t BatchRunner::queueRemaining() const {
+  std::vector<EtaTask> tasks;
+  for (const TaskPace& pace : m_pace) {
+    EtaTask task;
+    task.encoder = pace.encoder;
+    task.width = pace.width;
+    task.height = pace.height;
+    task.pictures = pace.totalMicros / 1000;
+    task.donePictures = pace.ended ? task.pictures : pace.positionMicros / 1000;
+    task.running = !pace.ended && pace.lastReportMs >= 0;
+    tasks.push_back(task);
+  }
+  return queueRemainingMicros(tasks, m_throughput, m_atOnce);
+}
+
 void BatchRunner::onTerminate(const TerminateInfo& info) {
+  if (info.TaskIndex >= 0 && info.TaskIndex < static_cast<int>(m_pace.size())) m_pace[size_t(info.TaskIndex)].ended = true;
   const std::vector<int> rows = m_state.rowsOfTask(info.TaskIndex);
   auto& stalled = m_state.stalledTasks;
   stalled.erase(std::remove(stalled.begin(), stalled.end(), info.TaskIndex), stalled.end());
@@ -368,6 +475,7 @@ void BatchRunner::onTerminate(const TerminateInfo& info) {
       }
     }
     m_state.lastOutput = written;
+    m_journal.taskFinished(info.TaskIndex, written);
     emit taskFinished(m_state.rowOfTask(info.TaskIndex), m_state.lastOutput);
     emit rowsChanged();
   } else if (info.Failed && !m_state.cancelled) {
@@ -387,7 +495,12 @@ void BatchRunner::onRunEnded() {
   if (!m_running) return;
   m_running = false;
   Timer1.stop();
+  const bool stopped = m_state.cancelled;
   if (m_state.lastOutput.isEmpty()) m_state.cancelled = true;
+  // A batch that ran to its end (failures included) is not continued; a
+  // stopped or killed one is.
+  // A stopped one is kept when it holds work to continue from.
+  if (!stopped || !m_journal.holdsWork()) m_journal.batchComplete();
   emit rowsChanged();
   emit runEnded(m_state.cancelled, m_state.lastOutput);
 }
@@ -413,8 +526,11 @@ void BatchRunner::cancel() {
 void BatchRunner::Timer1Timer() {
   if (!m_encoder.IsWorking()) return;
   m_state.batchElapsedMicros += 1000000;
-  const int64_t remaining =
-      estimateRemaining(m_state.batchTotalMicros, m_state.processedMicros, m_state.batchElapsedMicros);
+  // From what each kind of task does here, over the tasks that run at once;
+  // until a task has told its pace, from the run's progress so far.
+  int64_t remaining = queueRemaining();
+  if (remaining < 0)
+    remaining = estimateRemaining(m_state.batchTotalMicros, m_state.processedMicros, m_state.batchElapsedMicros);
   m_statusText = batchStatusText(0, m_state.currentTask, m_encoder.TaskCount(), m_state.currentFps,
                                  m_state.batchElapsedMicros, remaining);
   constexpr int64_t kDayMicros = 86400000000LL;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "batch/BatchJournal.h"
 #include "conversion/BatchStatus.h"
+#include "conversion/QueueEta.h"
 #include "conversion/EncoderLookup.h"
 #include "conversion/ItemEffects.h"
 #include "conversion/OptionBuilder.h"
@@ -8,6 +10,7 @@
 #include "sources/SourceFacts.h"
 #include "sources/ItemList.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -35,6 +38,13 @@ struct RunSettings {
   ThreadPriority priority = ThreadPriority::Normal;
   bool playSound = false;
   QString soundFile;
+  // Tasks longer than the threshold are cut into pieces, and the batch keeps
+  // a journal beside its outputs that a later run may continue from.
+  bool segmenting = true;
+  int64_t segmentThresholdMicros = 120 * 1000000LL;
+  // Continue the unfinished batch the output folder's journal records:
+  // finished tasks and pieces are kept, changed sources converted anew.
+  bool resume = false;
 };
 
 // One conversion run over the checked rows: builds each row's options, queues
@@ -57,6 +67,8 @@ class BatchRunner : public QObject {
   bool isRunning() const { return m_running; }
 
   const BatchState& state() const { return m_state; }
+  // The outputs a resumed run found finished by the run before (not queued again).
+  const QStringList& resumedOutputs() const { return m_resumedOutputs; }
   // The status line of the last refresh.
   const QString& statusText() const { return m_statusText; }
 
@@ -93,6 +105,25 @@ class BatchRunner : public QObject {
 
   ItemList& m_items;
   TFFEncoder& m_encoder;
+  BatchJournal m_journal;
+  QStringList m_resumedOutputs;
+
+  // The queue's remaining time: what each kind of task does per second here,
+  // and where each task stands.
+  struct TaskPace {
+    QString encoder;
+    int width = 0;
+    int height = 0;
+    int64_t totalMicros = 0;
+    int64_t positionMicros = 0;
+    qint64 lastReportMs = -1;
+    bool ended = false;
+  };
+  std::vector<TaskPace> m_pace;
+  ThroughputModel m_throughput;
+  QElapsedTimer m_runClock;
+  int m_atOnce = 1;
+  int64_t queueRemaining() const;
   const EncoderLookup& m_lookup;
   BatchState m_state;
   RunSettings m_settings;

@@ -105,6 +105,12 @@ int runBatchToEnd(ItemList& items, const BuildContext& context, const RunSetting
   });
   stopPoll.start(100);
   const int tasks = runner.start(context, run);
+  if (tasks == 0 && !runner.resumedOutputs().isEmpty()) {
+    // Everything was finished by the run before.
+    for (const QString& output : outputs) printOut(output + QLatin1Char('\n'));
+    printErr(convertSummaryText(int(outputs.size()), int(outputs.size()), 0, 0, leftOut) + QLatin1Char('\n'));
+    return leftOut > 0 ? 1 : 0;
+  }
   if (tasks == 0) return fail(QString::fromLatin1(kNothingToConvertText));
   QCoreApplication::exec();
   for (const int signal : kStopSignals) std::signal(signal, SIG_DFL);
@@ -118,8 +124,10 @@ int runBatchToEnd(ItemList& items, const BuildContext& context, const RunSetting
     fail(QStringLiteral("cancelled"));
     return 128 + stopSignal;
   }
-  const QString summary = convertSummaryText(int(outputs.size()), tasks, failed, endedEarly, leftOut);
-  if (failed > 0 || endedEarly > 0 || leftOut > 0 || outputs.size() < tasks) return fail(summary);
+  // Tasks the run before finished count among this run's.
+  const int allTasks = tasks + int(runner.resumedOutputs().size());
+  const QString summary = convertSummaryText(int(outputs.size()), allTasks, failed, endedEarly, leftOut);
+  if (failed > 0 || endedEarly > 0 || leftOut > 0 || outputs.size() < allTasks) return fail(summary);
   printErr(summary + QLatin1Char('\n'));
   if (finishedOutputs) *finishedOutputs = outputs;
   return 0;

@@ -194,6 +194,8 @@ int runConvertVerb(const QStringList& args) {
   int batch = settings::batchCount();
   bool merge = false;
   int stallSeconds = 60;
+  bool resume = false;
+  double segmentThresholdSeconds = 120;
   QString outputDir;
   QString emitJobs;
   for (int i = 0; i < args.size(); ++i) {
@@ -220,6 +222,12 @@ int runConvertVerb(const QStringList& args) {
       ok = ok && stallSeconds >= 1;
     } else if (arg == QLatin1String("--emit-jobs")) {
       ok = next(&emitJobs) && !emitJobs.isEmpty();
+    } else if (arg == QLatin1String("--resume")) {
+      resume = true;
+    } else if (arg == QLatin1String("--segment-threshold")) {
+      ok = next(&value);
+      segmentThresholdSeconds = ok ? value.toDouble(&ok) : 0;
+      ok = ok && segmentThresholdSeconds >= 1;
     } else if (arg == QLatin1String("--merge")) {
       merge = true;
     } else if (arg == QLatin1String("--dvd")) {
@@ -334,6 +342,8 @@ int runConvertVerb(const QStringList& args) {
   RunSettings run;
   run.batchCountPosition = batch;
   run.priority = threadPriorityAt(settings::threadMode());
+  run.resume = resume;
+  run.segmentThresholdMicros = static_cast<int64_t>(segmentThresholdSeconds * 1e6);
   return cli::runBatchToEnd(items, context, run, stallSeconds, leftOut);
 }
 

@@ -104,7 +104,8 @@ TEST(CliUsage, MistakesEndWithStatusTwoInOneLineThatNamesTheRealOptions) {
     const char* says;
   } cases[] = {
       {{"convert", "a.mp4", "--profil", "3"},
-       "unknown option --profil: the options of convert are --profile, --output, --batch, --merge, --stall-limit, --dvd, "
+       "unknown option --profil: the options of convert are --profile, --output, --batch, --merge, --stall-limit, --resume, "
+       "--segment-threshold, --dvd, "
        "--main-movie, --episodes, --min-length, --title, --chapters, --set, --emit-jobs (see \"ferrowind-cli convert --help\")"},
       {{"info", "a.mp4", "--json"}, "unknown option --json: info takes no options"},
       {{"dvd", "/dev/sr0", "--title", "1"}, "the options of dvd are --load, --main-movie, --episodes, --min-length, --profile"},

@@ -8,6 +8,8 @@
 #include "media/transcode/EncoderTaskRun.h"
 #include "media/transcode/EncoderWorker.h"
 #include "media/transcode/PartFile.h"
+#include "media/transcode/SegmentedTaskRun.h"
+#include "media/transcode/SourcePictureScan.h"
 #include "mediatext/OptionWords.h"
 #include "media/probe/TFFDecoder.h"
 
@@ -25,6 +27,7 @@ struct TFFEncoder::Task {
   TOutputOptions output;
   bool hasOutput = false;
   int64_t plannedMicros = 0;  // how long the output runs, as its plan says; 0 before it is planned
+  int journalEntry = -1;
 };
 
 struct TFFEncoder::Running {
@@ -66,6 +69,89 @@ bool probeInput(const TInputOptions& input, const std::optional<KnownInput>& kno
     result->facts.channels = dvd->audioChannels;
   }
   return true;
+}
+
+// Tasks shorter than this run whole even where parallel workers would pay:
+// the costs of a cut (the scan, the leads, the join) outweigh the gain.
+constexpr int64_t kShortestParallelTaskMicros = 30 * 1000000LL;
+
+// The pieces of a task when it may be cut and cutting pays: with more than
+// one worker, or with a journal that keeps the finished ones. None otherwise,
+// and the task runs whole.
+std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInput>& inputs,
+                                                   const TOutputOptions& output, const TaskRunSetup& whole,
+                                                   const SegmentingSettings& settings, int tasksAtOnce,
+                                                   int journalEntry) {
+  if (!settings.enabled || inputs.size() != 1 || output.Join || whole.plan.hook != HookSide::None) return std::nullopt;
+  const EncoderInput& input = inputs.front();
+  if (isDvdInputText(input.options.FileName) || !whole.plan.errorText.isEmpty()) return std::nullopt;
+  // The pieces carry the picture alone and the sound worker the default sound:
+  // chosen tracks and a burnt subtitle are kept only by a whole run.
+  if (output.TracksChosen || output.Burn.subtitleOrdinal >= 0) return std::nullopt;
+  const QStringList outWords = splitOptionWords(output.Options);
+  SegmentableTask task;
+  task.videoEncoder = optionValue(outWords, {"-c:v", "-codec:v", "-vcodec"});
+  task.container = QFileInfo(output.FileName).suffix();
+  task.twoPass = outWords.contains(QStringLiteral("-pass"));
+  task.hasVideo = input.facts.hasVideo && !outWords.contains(QStringLiteral("-vn"));
+  task.seeksLandOnKeyPictures = !input.facts.seekLandsAnywhere;
+  task.durationMicros = whole.plan.expectedTotalMicros;
+  // Pieces join picture for picture only when the output keeps the source's rate.
+  const QString rate = optionValue(outWords, {"-r"});
+  if (!rate.isEmpty() && input.facts.rateNum > 0 && input.facts.rateDen > 0) {
+    const double source = static_cast<double>(input.facts.rateNum) / input.facts.rateDen;
+    // "29.97", or an exact fraction "30000/1001".
+    const double wanted = rate.contains(QLatin1Char('/'))
+                              ? rate.section(QLatin1Char('/'), 0, 0).toDouble() /
+                                    std::max(1.0, rate.section(QLatin1Char('/'), 1, 1).toDouble())
+                              : rate.toDouble();
+    if (std::abs(wanted - source) > 0.01) return std::nullopt;
+  }
+  const int processors =
+      settings.processors > 0 ? settings.processors : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  int height = input.facts.height;
+  const QString size = optionValue(outWords, {"-s"});
+  if (size.contains(QLatin1Char('x'))) height = std::max(height, size.section(QLatin1Char('x'), 1).toInt());
+  SegmentRules rules = settings.rules;
+  if (task.durationMicros < rules.thresholdMicros) {
+    // Shorter than the threshold: cut only where parallel workers pay, into
+    // about four pieces.
+    const int workers = autoSegmentWorkers(task.videoEncoder, height, processors, tasksAtOnce, 4).workers;
+    if (workers < 2 || task.durationMicros < kShortestParallelTaskMicros) return std::nullopt;
+    rules = segmentRulesFor(task.durationMicros);
+    rules.thresholdMicros = kShortestParallelTaskMicros;
+  }
+  if (!whyNotSegmented(task, rules).isEmpty()) return std::nullopt;
+  const int64_t start =
+      std::max<int64_t>(0, parseTimeMicros(optionValue(splitOptionWords(input.options.Options), {"-ss"})));
+  int64_t end = 0;
+  QString error;
+  const auto pictures =
+      scanSourcePictures(input.options.FileName, start, whole.plan.expectedTotalMicros, &end, &error);
+  if (!pictures || pictures->empty()) return std::nullopt;
+  SegmentedTaskSetup setup;
+  setup.segments = planSegments(*pictures, end, rules);
+  if (setup.segments.size() < 2) return std::nullopt;
+  setup.workers = autoSegmentWorkers(task.videoEncoder, height, processors, tasksAtOnce,
+                                     static_cast<int>(setup.segments.size()));
+  if (setup.workers.workers < 2 && !settings.journal) return std::nullopt;
+  setup.whole = whole;
+  setup.input = input;
+  setup.output = output;
+  // No hook is called (the whole plan has none): the pieces need none either.
+  setup.output.VideoInputHook = false;
+  setup.output.VideoOutputHook = false;
+  setup.services = libavPlanServices();
+  setup.constantRate = true;
+  for (size_t k = 2; k < pictures->size() && setup.constantRate; ++k) {
+    const int64_t gap = (*pictures)[k].timeMicros - (*pictures)[k - 1].timeMicros;
+    const int64_t first = (*pictures)[1].timeMicros - (*pictures)[0].timeMicros;
+    setup.constantRate = std::llabs(gap - first) <= 1000;
+  }
+  setup.withSound = input.facts.hasAudio && !outWords.contains(QStringLiteral("-an"));
+  setup.journal = settings.journal;
+  setup.journalIndex = journalEntry;
+  return setup;
 }
 
 }  // namespace
@@ -178,6 +264,12 @@ QList<int64_t> TFFEncoder::WorkerProcessIds() const {
   return ids;
 }
 
+void TFFEncoder::SetSegmenting(const SegmentingSettings& settings) { m_segmenting = settings; }
+
+void TFFEncoder::SetJournalEntry(int task, int entry) {
+  if (task >= 0 && task < static_cast<int>(m_tasks.size())) m_tasks[task].journalEntry = entry;
+}
+
 void TFFEncoder::StartTask(int n) {
   if (refuseWhileWorking("start task")) return;
   if (m_tasks.empty()) return;
@@ -250,8 +342,12 @@ void TFFEncoder::launch(int index) {
         Qt::QueuedConnection);
   };
   running->thread = std::thread([this, generation, index, setup = std::move(setup), control = running->control,
-                                 outcome = running->outcome] {
-    *outcome = runEncoderTask(setup, *control);
+                                 outcome = running->outcome, inputs = task.inputs, output = task.output,
+                                 segmenting = m_segmenting, atOnce = m_limit,
+                                 entry = task.journalEntry >= 0 ? task.journalEntry : index] {
+    // The source's packets are read here, off the main thread, when the task may be cut.
+    const auto segmented = segmentedSetupOf(inputs, output, setup, segmenting, atOnce, entry);
+    *outcome = segmented ? runSegmentedTask(*segmented, *control) : runEncoderTask(setup, *control);
     QMetaObject::invokeMethod(
         this, [this, generation, index] { taskEnded(generation, index); }, Qt::QueuedConnection);
   });

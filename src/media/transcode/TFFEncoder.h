@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/ResumeJournal.h"
+#include "conversion/SegmentPlan.h"
 #include "conversion/TranscodeOptions.h"
 #include "media/transcode/EncoderEvents.h"
 #include "media/transcode/EncoderPlan.h"
@@ -17,6 +19,15 @@
 #include <vector>
 
 namespace ferrowind {
+
+// Whether long tasks are cut into pieces that workers encode apart, and
+// where the finished pieces are recorded for a later run to continue.
+struct SegmentingSettings {
+  bool enabled = false;
+  SegmentRules rules;
+  int processors = 0;  // 0: the machine's
+  std::shared_ptr<ResumeJournal> journal;
+};
 
 // The transcoder: each task is run by ffmpeg worker processes on a thread of
 // its own. Lives on the main thread; progress and end events arrive there,
@@ -42,6 +53,10 @@ class TFFEncoder : public QObject {
   // does not exist. Non-negative on success.
   int SetOutput(int task, const TOutputOptions& output);
   bool RemoveTask(int task);
+  // Long tasks of the next StartTask are cut into pieces (see SegmentPlan).
+  void SetSegmenting(const SegmentingSettings& settings);
+  // The entry of the journal that records this task; the task's index unless set.
+  void SetJournalEntry(int task, int entry);
   int TaskCount() const;
   TOutputOptions TaskOutput(int task) const;
   // How long the task's output runs, as its plan says; 0 before it started.
@@ -85,6 +100,7 @@ class TFFEncoder : public QObject {
   QString m_lastError;
   ThreadPriority m_priority = ThreadPriority::Normal;
   std::chrono::milliseconds m_stallLimit;
+  SegmentingSettings m_segmenting;
   bool m_working = false;
   int m_limit = 1;
   int m_next = 0;

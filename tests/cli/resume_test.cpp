@@ -1,0 +1,196 @@
+// A conversion killed at any moment (the program, or everything in a power
+// cut that also loses the newest piece) and continued with --resume ends in
+// the output an uninterrupted run makes. Through the real ferrowind-cli.
+#include "support/TestMedia.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <functional>
+
+namespace {
+
+const QString kCli = QStringLiteral(FERROWIND_APP_DIR "/ferrowind-cli");
+
+int mp4Profile() {
+  static int index = [] {
+    QString out;
+    if (testmedia::runProgram(kCli, {"catalogue"}, &out) != 0) return -1;
+    const QJsonArray profiles = QJsonDocument::fromJson(out.toUtf8()).array();
+    for (int i = 0; i < profiles.size(); ++i) {
+      if (profiles[i].toObject()["Name"].toString() == "MP4 Video (*.mp4)") return i;
+    }
+    return -1;
+  }();
+  return index;
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QThread::msleep(10);
+  }
+  return true;
+}
+
+// What tells two outputs apart: every picture's time, the sound's length.
+struct Readback {
+  QStringList pictureTimes;
+  double soundSeconds = 0;
+};
+
+Readback readBack(const QString& file) {
+  Readback result;
+  QString out;
+  testmedia::runProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts_time",
+                                    "-of", "csv=p=0", file},
+                        &out);
+  result.pictureTimes = out.split('\n', Qt::SkipEmptyParts);
+  std::sort(result.pictureTimes.begin(), result.pictureTimes.end(),
+            [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
+  testmedia::runProgram("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries", "stream=duration",
+                                    "-of", "csv=p=0", file},
+                        &out);
+  result.soundSeconds = out.trimmed().toDouble();
+  return result;
+}
+
+// The files in `folder`, without the empty parts and the journal a killed run
+// was just writing: those are too new to tell from a running task's until a
+// later run, which removes them.
+QStringList filesLeft(const QString& folder) {
+  QStringList names;
+  for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    if (file.fileName().contains(".ferrowind-part-") && file.size() == 0) continue;
+    if (file.fileName().startsWith(".ferrowind-resume.json.") && file.fileName().endsWith(".tmp") &&
+        file.lastModified() > QDateTime::currentDateTime().addSecs(-30))
+      continue;
+    names << file.fileName();
+  }
+  return names;
+}
+
+// The pieces the journal of `folder` records as finished.
+int finishedPieces(const QString& folder) {
+  QFile file(QDir(folder).filePath(".ferrowind-resume.json"));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  int done = 0;
+  for (const QJsonValue& task : QJsonDocument::fromJson(file.readAll()).object()["tasks"].toArray())
+    for (const QJsonValue& piece : task.toObject()["segments"].toArray()) done += piece.toObject()["done"].toBool();
+  return done;
+}
+
+class ResumeAfterKill : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    ASSERT_GE(mp4Profile(), 0);
+    m_source = m_dir.filePath("film.mp4");
+    ASSERT_TRUE(
+        testmedia::makeClip(m_source, 30, 320, 240, 25, true, {"-c:v", "libx264", "-g", "50", "-c:a", "aac"}));
+  }
+
+  QStringList convertArgs(const QString& out, const QStringList& more) const {
+    return QStringList{"convert", m_source, "--profile", QString::number(mp4Profile()), "--output", out,
+                       "--batch", "1"} + more;
+  }
+
+  QTemporaryDir m_dir;
+  QString m_source;
+};
+
+TEST_F(ResumeAfterKill, AKilledRunResumesToTheOutputOfAWholeRun) {
+  const QString wholeFolder = m_dir.filePath("whole");
+  QDir().mkpath(wholeFolder);
+  QString out;
+  QString err;
+  ASSERT_EQ(testmedia::runProgram(kCli, convertArgs(wholeFolder, {}), &out, &err), 0) << err.toStdString();
+  const QString wholeFile = out.trimmed();
+  const Readback expected = readBack(wholeFile);
+  ASSERT_EQ(expected.pictureTimes.size(), 750);
+
+  const struct {
+    const char* what;
+    int piecesBeforeKill;  // -1: at a random moment
+    bool powerCut;         // the newest finished piece is lost with the rest
+  } cases[] = {
+      {"killed at a random moment", -1, false},
+      {"killed after a piece", 1, false},
+      {"killed after pieces", 3, false},
+      {"power cut after pieces", 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString folder = m_dir.filePath(QString::fromLatin1(c.what).replace(' ', '-'));
+    QDir().mkpath(folder);
+    QProcess run;
+    run.start(kCli, convertArgs(folder, {"--segment-threshold", "10"}));
+    ASSERT_TRUE(run.waitForStarted());
+    if (c.piecesBeforeKill < 0) {
+      QThread::msleep(QRandomGenerator::global()->bounded(100, 1500));
+    } else {
+      ASSERT_TRUE(waitFor([&] { return finishedPieces(folder) >= c.piecesBeforeKill; }, 120000));
+    }
+    ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+    ASSERT_TRUE(run.waitForFinished(10000));
+    // The workers die with the program; their unfinished parts stay until a later run.
+    if (c.powerCut) {
+      const QFileInfoList pieces =
+          QDir(folder).entryInfoList({".*ferrowind-piece-*"}, QDir::Files | QDir::Hidden, QDir::Time);
+      ASSERT_FALSE(pieces.isEmpty());
+      QFile::remove(pieces.front().absoluteFilePath());
+    }
+    const bool finishedAlready = QFileInfo::exists(QDir(folder).filePath(QFileInfo(wholeFile).fileName()));
+    ASSERT_EQ(testmedia::runProgram(kCli, convertArgs(folder, {"--segment-threshold", "10", "--resume"}), &out, &err),
+              0)
+        << err.toStdString();
+    const QString resumed = out.trimmed();
+    EXPECT_EQ(QFileInfo(resumed).fileName(), QFileInfo(wholeFile).fileName()) << err.toStdString();
+    const Readback got = readBack(resumed);
+    EXPECT_EQ(got.pictureTimes, expected.pictureTimes);
+    EXPECT_NEAR(got.soundSeconds, expected.soundSeconds, 0.05);
+    // Nothing else is left: no parts, no pieces, no journal.
+    EXPECT_EQ(filesLeft(folder), QStringList{QFileInfo(resumed).fileName()});
+    if (!finishedAlready && c.piecesBeforeKill > 0 && !c.powerCut) {
+      EXPECT_FALSE(err.contains("converted anew"));
+    }
+  }
+}
+
+TEST_F(ResumeAfterKill, ASourceChangedSinceIsConvertedAnewAndSaid) {
+  const QString folder = m_dir.filePath("changed");
+  QDir().mkpath(folder);
+  QProcess run;
+  run.start(kCli, convertArgs(folder, {"--segment-threshold", "10"}));
+  ASSERT_TRUE(run.waitForStarted());
+  ASSERT_TRUE(waitFor([&] { return finishedPieces(folder) >= 1; }, 120000));
+  ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+  ASSERT_TRUE(run.waitForFinished(10000));
+  // The source is replaced by a shorter one under the same name.
+  ASSERT_TRUE(testmedia::makeClip(m_source, 20, 320, 240, 25, true, {"-c:v", "libx264", "-g", "50", "-c:a", "aac"}));
+  QString out;
+  QString err;
+  ASSERT_EQ(testmedia::runProgram(kCli, convertArgs(folder, {"--segment-threshold", "10", "--resume"}), &out, &err), 0)
+      << err.toStdString();
+  EXPECT_TRUE(err.contains(m_source + " changed since the last run and is converted anew")) << err.toStdString();
+  EXPECT_EQ(readBack(out.trimmed()).pictureTimes.size(), 500);
+  EXPECT_EQ(filesLeft(folder).size(), 1) << filesLeft(folder).join(' ').toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+#include "conversion/ResumeJournal.h"
+#include "media/transcode/SourcePictureScan.h"
+#include "media/transcode/TFFEncoder.h"
+
+#include "support/TestMedia.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+using namespace ferrowind;
+
+namespace {
+
+constexpr int64_t kSecond = 1000000;
+
+QCoreApplication& application() {
+  static int argc = 1;
+  static char name[] = "test_media";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+  return *QCoreApplication::instance();
+}
+
+// Pieces of 4 to 12 s from 10 s on, so that a 30 s clip is cut as a long film is.
+SegmentRules testRules() { return {10 * kSecond, 4 * kSecond, 6 * kSecond, 12 * kSecond}; }
+
+// 30 s, 25 fps, a key picture every 2 s, sound.
+QString sourceClip(const QTemporaryDir& dir) {
+  const QString file = dir.filePath("source.mp4");
+  EXPECT_TRUE(testmedia::makeClip(file, 30, 320, 240, 25, true, {"-c:v", "libx264", "-g", "50", "-c:a", "aac"}));
+  return file;
+}
+
+const QString kOutputWords = " -c:v libx264 -preset ultrafast -b:v 600k -c:a aac -b:a 96k -t 30";
+
+// Video packet times and the sound's length, as ffprobe reads the file.
+struct Readback {
+  QStringList pictureTimes;
+  double soundSeconds = 0;
+  QString videoCodec;
+};
+
+Readback readBack(const QString& file) {
+  Readback result;
+  QString out;
+  testmedia::runProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts_time",
+                                    "-of", "csv=p=0", file},
+                        &out);
+  result.pictureTimes = out.split('\n', Qt::SkipEmptyParts);
+  std::sort(result.pictureTimes.begin(), result.pictureTimes.end(),
+            [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
+  testmedia::runProgram("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries", "stream=duration",
+                                    "-of", "csv=p=0", file},
+                        &out);
+  result.soundSeconds = out.trimmed().toDouble();
+  testmedia::runProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=codec_name",
+                                    "-of", "csv=p=0", file},
+                        &out);
+  result.videoCodec = out.trimmed();
+  return result;
+}
+
+// The PSNR of each picture of `file` against `source`.
+std::vector<double> picturePsnr(const QString& file, const QString& source, const QString& statsFile) {
+  EXPECT_TRUE(testmedia::runFfmpeg({"-i", file, "-i", source, "-lavfi", "[0:v][1:v]psnr=stats_file=" + statsFile,
+                                    "-f", "null", "-"}));
+  QFile stats(statsFile);
+  std::vector<double> values;
+  if (!stats.open(QIODevice::ReadOnly)) return values;
+  for (const QByteArray& line : stats.readAll().split('\n')) {
+    const int at = line.indexOf("psnr_avg:");
+    if (at >= 0) values.push_back(line.mid(at + 9).split(' ').front().toDouble());
+  }
+  return values;
+}
+
+class SegmentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    application();
+    ASSERT_TRUE(m_dir.isValid());
+    m_source = sourceClip(m_dir);
+  }
+
+  // Runs one task to its end (or until `stopWhen` holds, then stops it).
+  TerminateInfo convert(const QString& output, const SegmentingSettings& segmenting,
+                        const std::function<bool()>& stopWhen = {}, const std::vector<ChapterMark>& chapters = {}) {
+    TFFEncoder encoder;
+    std::vector<TerminateInfo> ends;
+    bool ended = false;
+    QObject::connect(&encoder, &TFFEncoder::OnTerminate, [&](const TerminateInfo& info) { ends.push_back(info); });
+    QObject::connect(&encoder, &TFFEncoder::runEnded, [&] { ended = true; });
+    EXPECT_EQ(encoder.AddTask(TInputOptions{m_source, {}}), 0) << encoder.LastError().toStdString();
+    TOutputOptions out{output, kOutputWords, false, false, false};
+    out.ChapterMarks = chapters;
+    EXPECT_GE(encoder.SetOutput(0, out), 0);
+    encoder.SetSegmenting(segmenting);
+    encoder.StartTask(1);
+    QElapsedTimer timer;
+    timer.start();
+    bool stopped = false;
+    while (!ended && timer.elapsed() < 240000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      if (!stopped && stopWhen && stopWhen()) {
+        encoder.StopAll();
+        stopped = true;
+      }
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(ends.empty());
+    return ends.empty() ? TerminateInfo{} : ends.front();
+  }
+
+  SegmentingSettings cutting(std::shared_ptr<ResumeJournal> journal) const {
+    SegmentingSettings settings;
+    settings.enabled = true;
+    settings.rules = testRules();
+    settings.processors = 4;
+    settings.journal = std::move(journal);
+    return settings;
+  }
+
+  std::shared_ptr<ResumeJournal> freshJournal() const {
+    return std::make_shared<ResumeJournal>(resumeStatePath(m_dir.path()), ResumeState{});
+  }
+
+  QStringList hiddenLeftovers() const {
+    QStringList names = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+    return names.filter(QRegularExpression("^\\.(?!ferrowind-resume)"));
+  }
+
+  QTemporaryDir m_dir;
+  QString m_source;
+};
+
+TEST_F(SegmentTest, TheSourcesPicturesAreFoundWithoutDecoding) {
+  int64_t end = 0;
+  QString error;
+  const auto pictures = scanSourcePictures(m_source, 0, 0, &end, &error);
+  ASSERT_TRUE(pictures) << error.toStdString();
+  EXPECT_EQ(pictures->size(), 750u);
+  EXPECT_EQ(end, 30 * kSecond);
+  EXPECT_EQ(std::count_if(pictures->begin(), pictures->end(), [](const SourcePicture& p) { return p.key; }), 15);
+  const auto span = scanSourcePictures(m_source, 5 * kSecond, 10 * kSecond, &end, &error);
+  ASSERT_TRUE(span);
+  EXPECT_EQ(span->size(), 250u);
+  EXPECT_EQ(span->front().timeMicros, 5 * kSecond);
+  EXPECT_EQ(end, 15 * kSecond);
+  EXPECT_FALSE(scanSourcePictures(m_dir.filePath("none.mp4"), 0, 0, &end, &error));
+}
+
+TEST_F(SegmentTest, ACutRunEqualsAWholeRunInPicturesTimesSoundAndQuality) {
+  const TerminateInfo whole = convert(m_dir.filePath("whole.mp4"), {});
+  ASSERT_TRUE(whole.Finished) << whole.ErrorText.toStdString();
+  auto journal = freshJournal();
+  const TerminateInfo cut = convert(m_dir.filePath("cut.mp4"), cutting(journal), {},
+                                   {{0, "Opening"}, {13 * kSecond, "Middle"}});
+  ASSERT_TRUE(cut.Finished) << cut.ErrorText.toStdString();
+
+  const TaskState state = journal->task(0);
+  ASSERT_GE(state.segments.size(), 3u);
+  EXPECT_TRUE(state.finished);
+  EXPECT_EQ(state.written.fileName, "cut.mp4");
+  // The parts are gone once joined; only the journal stays for the batch to remove.
+  EXPECT_EQ(hiddenLeftovers(), QStringList());
+
+  const Readback a = readBack(m_dir.filePath("whole.mp4"));
+  const Readback b = readBack(m_dir.filePath("cut.mp4"));
+  EXPECT_EQ(b.videoCodec, "h264");
+  // The chapters reach the joined whole.
+  QString chapters;
+  testmedia::runProgram("ffprobe", {"-v", "error", "-show_entries", "chapter=start_time", "-of", "csv=p=0",
+                                    m_dir.filePath("cut.mp4")},
+                        &chapters);
+  EXPECT_EQ(chapters.split('\n', Qt::SkipEmptyParts), QStringList({"0.000000", "13.000000"}));
+  ASSERT_EQ(a.pictureTimes.size(), 750);
+  EXPECT_EQ(b.pictureTimes, a.pictureTimes);
+  EXPECT_NEAR(b.soundSeconds, a.soundSeconds, 0.03);
+
+  // The pictures at every join look as the run's others do: none falls below
+  // the mean by more than 1 dB, and the first of a piece (a key picture) is
+  // no better than the whole run's own key pictures are.
+  const std::vector<double> psnr = picturePsnr(m_dir.filePath("cut.mp4"), m_source, m_dir.filePath("psnr.log"));
+  const std::vector<double> wholePsnr = picturePsnr(m_dir.filePath("whole.mp4"), m_source, m_dir.filePath("w.log"));
+  ASSERT_EQ(psnr.size(), 750u);
+  ASSERT_EQ(wholePsnr.size(), 750u);
+  const double mean = std::accumulate(psnr.begin(), psnr.end(), 0.0) / psnr.size();
+  const double wholeMean = std::accumulate(wholePsnr.begin(), wholePsnr.end(), 0.0) / wholePsnr.size();
+  const double wholeBest = *std::max_element(wholePsnr.begin(), wholePsnr.end());
+  EXPECT_NEAR(mean, wholeMean, 1.0);
+  for (size_t k = 1; k < state.segments.size(); ++k) {
+    const int first = state.segments[k].firstPicture;
+    EXPECT_NEAR(psnr[first - 1], mean, 1.0) << "the last picture before piece " << k;
+    EXPECT_GE(psnr[first], mean - 1.0) << "the first picture of piece " << k;
+    EXPECT_LE(psnr[first], wholeBest + 1.0) << "the first picture of piece " << k;
+  }
+}
+
+TEST_F(SegmentTest, AStoppedRunContinuesFromItsFinishedPiecesAndEqualsAWholeRun) {
+  const TerminateInfo whole = convert(m_dir.filePath("whole.mp4"), {});
+  ASSERT_TRUE(whole.Finished) << whole.ErrorText.toStdString();
+  const Readback expected = readBack(m_dir.filePath("whole.mp4"));
+  const QString journalPath = resumeStatePath(m_dir.path());
+
+  const struct {
+    const char* what;
+    bool powerCut;  // the newest finished piece did not reach the disc
+  } cases[] = {{"stopped", false}, {"power cut", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString output = m_dir.filePath(QStringLiteral("resumed-%1.mp4").arg(c.powerCut));
+    QFile::remove(journalPath);
+    auto journal = freshJournal();
+    auto donePieces = [&] {
+      const TaskState task = journal->task(0);
+      return std::count_if(task.segments.begin(), task.segments.end(), [](const SegmentState& s) { return s.done; });
+    };
+    const TerminateInfo stopped = convert(output, cutting(journal), [&] { return donePieces() >= 2; });
+    ASSERT_FALSE(stopped.Finished);
+    ASSERT_FALSE(QFileInfo::exists(output));
+
+    QString error;
+    auto recorded = readResumeState(journalPath, &error);
+    ASSERT_TRUE(recorded) << error.toStdString();
+    QStringList kept;
+    QString newest;
+    for (const SegmentState& s : recorded->tasks[0].segments) {
+      if (!s.done) continue;
+      kept << s.part.fileName;
+      if (newest.isEmpty() || QFileInfo(m_dir.filePath(s.part.fileName)).lastModified() >=
+                                  QFileInfo(m_dir.filePath(newest)).lastModified())
+        newest = s.part.fileName;
+    }
+    ASSERT_GE(kept.size(), 2);
+    if (c.powerCut) {
+      QFile::remove(m_dir.filePath(newest));
+      kept.removeAll(newest);
+    }
+    const ResumeCheck check = checkResumeState(*recorded, m_dir.path());
+    EXPECT_EQ(check.segmentsKept, kept.size());
+    auto resumed = std::make_shared<ResumeJournal>(journalPath, check.state);
+    const TerminateInfo end = convert(output, cutting(resumed));
+    ASSERT_TRUE(end.Finished) << end.ErrorText.toStdString();
+    // The kept pieces were joined as they were, not encoded again.
+    QStringList joined;
+    for (const SegmentState& s : resumed->task(0).segments) joined << s.part.fileName;
+    for (const QString& name : kept) EXPECT_TRUE(joined.contains(name)) << name.toStdString();
+    if (c.powerCut) {
+      EXPECT_FALSE(joined.contains(newest));
+    }
+
+    const Readback b = readBack(output);
+    EXPECT_EQ(b.pictureTimes, expected.pictureTimes);
+    EXPECT_NEAR(b.soundSeconds, expected.soundSeconds, 0.03);
+    EXPECT_EQ(hiddenLeftovers(), QStringList());
+  }
+}
+
+}  // namespace
