@@ -1,5 +1,6 @@
 // A file's own chapters reach its output with the times they have there,
 // after the trim, as the DVD titles' do.
+#include "CliCatalogue.h"
 #include "support/TestMedia.h"
 
 #include <QJsonArray>
@@ -13,15 +14,7 @@ namespace {
 
 const QString kCli = QStringLiteral(FERROWIND_APP_DIR "/ferrowind-cli");
 
-int profileNamed(const QString& name) {
-  QString out;
-  if (testmedia::runProgram(kCli, {"catalogue"}, &out) != 0) return -1;
-  const QJsonArray profiles = QJsonDocument::fromJson(out.toUtf8()).array();
-  for (int i = 0; i < profiles.size(); ++i) {
-    if (profiles[i].toObject()["Name"].toString() == name) return i;
-  }
-  return -1;
-}
+using clitest::profileNamed;
 
 // 9 s of Matroska with the chapters One, Two and Three of 3 s each.
 QString chapteredClip() {

@@ -1,4 +1,5 @@
 // The convert verb as scripts use it: the real executable, real workers.
+#include "CliCatalogue.h"
 #include "media/probe/TFFDecoder.h"
 #include "support/TestMedia.h"
 
@@ -23,15 +24,7 @@ namespace {
 
 const QString kCli = QStringLiteral(FERROWIND_APP_DIR "/ferrowind-cli");
 
-int profileNamed(const QString& name) {
-  QString out;
-  if (testmedia::runProgram(kCli, {"catalogue"}, &out) != 0) return -1;
-  const QJsonArray profiles = QJsonDocument::fromJson(out.toUtf8()).array();
-  for (int i = 0; i < profiles.size(); ++i) {
-    if (profiles[i].toObject()["Name"].toString() == name) return i;
-  }
-  return -1;
-}
+using clitest::profileNamed;
 
 TEST(ConvertVerb, ConvertsGoodFilesReportsBadOnesAndPrintsTheOutputs) {
   QTemporaryDir dir;

@@ -1,5 +1,6 @@
 // Loading and converting DVD titles from the command line, run as a user
 // would run it.
+#include "CliCatalogue.h"
 #include "support/SampleDisc.h"
 
 #include "support/TestMedia.h"
@@ -18,15 +19,7 @@ namespace {
 
 const QString kCli = QStringLiteral(FERROWIND_APP_DIR "/ferrowind-cli");
 
-int profileNamed(const QString& name) {
-  QString out;
-  if (testmedia::runProgram(kCli, {"catalogue"}, &out) != 0) return -1;
-  const QJsonArray profiles = QJsonDocument::fromJson(out.toUtf8()).array();
-  for (int i = 0; i < profiles.size(); ++i) {
-    if (profiles[i].toObject()["Name"].toString() == name) return i;
-  }
-  return -1;
-}
+using clitest::profileNamed;
 
 QJsonArray loadedItems(const QStringList& args, QString* err) {
   QString out;

@@ -1,5 +1,6 @@
 // Chosen sound and subtitle tracks through the convert verb: the real
 // executable and workers, every output read back by ffprobe and mkvmerge.
+#include "CliCatalogue.h"
 #include "support/InputMedia.h"
 #include "support/SampleDisc.h"
 #include "support/TestMedia.h"
@@ -19,15 +20,7 @@ namespace {
 
 const QString kCli = QStringLiteral(FERROWIND_APP_DIR "/ferrowind-cli");
 
-int profileNamed(const QString& name) {
-  QString out;
-  if (testmedia::runProgram(kCli, {"catalogue"}, &out) != 0) return -1;
-  const QJsonArray profiles = QJsonDocument::fromJson(out.toUtf8()).array();
-  for (int i = 0; i < profiles.size(); ++i) {
-    if (profiles[i].toObject()["Name"].toString() == name) return i;
-  }
-  return -1;
-}
+using clitest::profileNamed;
 
 struct Converted {
   int status = -1;
