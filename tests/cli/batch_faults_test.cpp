@@ -1,6 +1,7 @@
 // Runs that go wrong as they do for users: killed and run again, run three at
 // once into one folder, a source cut while it converts, a worker that stops.
 // Through the real ferrowind-cli and real workers; every output read back.
+#include "CliSupport.h"
 #include "media/probe/TFFDecoder.h"
 #include "support/SampleDisc.h"
 #include "support/TestMedia.h"
@@ -29,18 +30,7 @@ namespace {
 
 const QString kCli = QStringLiteral(FERROWIND_APP_DIR "/ferrowind-cli");
 
-int mp4Profile() {
-  static int index = [] {
-    QString out;
-    if (testmedia::runProgram(kCli, {"catalogue"}, &out) != 0) return -1;
-    const QJsonArray profiles = QJsonDocument::fromJson(out.toUtf8()).array();
-    for (int i = 0; i < profiles.size(); ++i) {
-      if (profiles[i].toObject()["Name"].toString() == "MP4 Video (*.mp4)") return i;
-    }
-    return -1;
-  }();
-  return index;
-}
+using clitest::mp4Profile;
 
 QStringList convertArgs(const QStringList& files, const QString& out) {
   return QStringList{"convert"} + files + QStringList{"--profile", QString::number(mp4Profile()), "--output", out};
@@ -50,15 +40,7 @@ QStringList partsIn(const QString& folder) {
   return QDir(folder).entryList({".*ferrowind-part-*"}, QDir::Files | QDir::Hidden);
 }
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QThread::msleep(20);
-  }
-  return true;
-}
+using clitest::waitFor;
 
 MediaFacts factsOf(const QString& file) {
   TFFDecoder decoder;

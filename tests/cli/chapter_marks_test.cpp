@@ -1,6 +1,6 @@
 // A file's own chapters reach its output with the times they have there,
 // after the trim, as the DVD titles' do.
-#include "CliCatalogue.h"
+#include "CliSupport.h"
 #include "support/TestMedia.h"
 
 #include <QJsonArray>

@@ -1,5 +1,5 @@
 // The convert verb as scripts use it: the real executable, real workers.
-#include "CliCatalogue.h"
+#include "CliSupport.h"
 #include "media/probe/TFFDecoder.h"
 #include "support/TestMedia.h"
 

@@ -1,6 +1,6 @@
 // Loading and converting DVD titles from the command line, run as a user
 // would run it.
-#include "CliCatalogue.h"
+#include "CliSupport.h"
 #include "support/SampleDisc.h"
 
 #include "support/TestMedia.h"

@@ -2,6 +2,7 @@
 // run by GNU parallel (here, and over ssh to two sshd "hosts" on this machine),
 // by a Slurm array's lines, twice, killed, and by a host of another version.
 // Every output is read back with ffprobe and set against a local run's.
+#include "CliSupport.h"
 #include "support/TestMedia.h"
 
 #include <QDir>
@@ -30,28 +31,9 @@ namespace {
 const QString kAppDir = QStringLiteral(FERROWIND_APP_DIR);
 const QString kCli = kAppDir + QStringLiteral("/ferrowind-cli");
 
-int mp4Profile() {
-  static int index = [] {
-    QString out;
-    if (testmedia::runProgram(kCli, {"catalogue"}, &out) != 0) return -1;
-    const QJsonArray profiles = QJsonDocument::fromJson(out.toUtf8()).array();
-    for (int i = 0; i < profiles.size(); ++i) {
-      if (profiles[i].toObject()["Name"].toString() == "MP4 Video (*.mp4)") return i;
-    }
-    return -1;
-  }();
-  return index;
-}
+using clitest::mp4Profile;
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QThread::msleep(20);
-  }
-  return true;
-}
+using clitest::waitFor;
 
 // What ffprobe reads of a file's streams: codec, frame size, duration and the
 // packets counted, one text a stream, so two files compare as texts.

@@ -1,6 +1,7 @@
 // A conversion killed at any moment (the program, or everything in a power
 // cut that also loses the newest piece) and continued with --resume ends in
 // the output an uninterrupted run makes. Through the real ferrowind-cli.
+#include "CliSupport.h"
 #include "support/TestMedia.h"
 
 #include <QDateTime>
@@ -26,28 +27,9 @@ namespace {
 
 const QString kCli = QStringLiteral(FERROWIND_APP_DIR "/ferrowind-cli");
 
-int mp4Profile() {
-  static int index = [] {
-    QString out;
-    if (testmedia::runProgram(kCli, {"catalogue"}, &out) != 0) return -1;
-    const QJsonArray profiles = QJsonDocument::fromJson(out.toUtf8()).array();
-    for (int i = 0; i < profiles.size(); ++i) {
-      if (profiles[i].toObject()["Name"].toString() == "MP4 Video (*.mp4)") return i;
-    }
-    return -1;
-  }();
-  return index;
-}
+using clitest::mp4Profile;
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QThread::msleep(10);
-  }
-  return true;
-}
+using clitest::waitFor;
 
 // What tells two outputs apart: every picture's time, the sound's length.
 struct Readback {

@@ -1,6 +1,6 @@
 // Chosen sound and subtitle tracks through the convert verb: the real
 // executable and workers, every output read back by ffprobe and mkvmerge.
-#include "CliCatalogue.h"
+#include "CliSupport.h"
 #include "support/InputMedia.h"
 #include "support/SampleDisc.h"
 #include "support/TestMedia.h"

@@ -5,7 +5,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QString>
+#include <QThread>
+
+#include <functional>
 
 namespace clitest {
 
@@ -19,6 +23,23 @@ inline int profileNamed(const QString& name) {
     if (profiles[i].toObject()["Name"].toString() == name) return i;
   }
   return -1;
+}
+
+// The MP4 Video profile's number, asked once per suite.
+inline int mp4Profile() {
+  static const int index = profileNamed(QStringLiteral("MP4 Video (*.mp4)"));
+  return index;
+}
+
+// Polls until `done` holds; false when it did not within the time.
+inline bool waitFor(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QThread::msleep(10);
+  }
+  return true;
 }
 
 }  // namespace clitest
