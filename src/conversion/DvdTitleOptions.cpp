@@ -1,5 +1,6 @@
 #include "conversion/DvdTitleOptions.h"
 
+#include "conversion/RateText.h"
 #include "dvdtitles/DvdInputText.h"
 #include "dvdtitles/DvdTitleItem.h"
 #include "sources/TDVDItem.h"
@@ -21,9 +22,8 @@ QString dvdPaletteWords(const TDVDItem& item) {
 QString exactTitleRateText(const TDVDItem& item) {
   if (item.TitleNumber <= 0 || item.FrameRate > 0) return {};
   const double rate = item.SourceFrameRate;
-  if (std::abs(rate - 30000.0 / 1001) < 0.01) return QStringLiteral("30000/1001");
-  if (std::abs(rate - 24000.0 / 1001) < 0.01) return QStringLiteral("24000/1001");
-  return {};
+  const bool ntscFamily = std::abs(rate - 30000.0 / 1001) < 0.01 || std::abs(rate - 24000.0 / 1001) < 0.01;
+  return ntscFamily ? exactRateText(rate) : QString();
 }
 
 bool suffixKeepsChapters(const QString& suffix) {
