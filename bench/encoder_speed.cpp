@@ -37,8 +37,14 @@ int main(int argc, char** argv) {
     renderer.renderFrame(settings, info.picture);
   };
   QFile::remove(args[2]);
-  const int task = encoder.AddTask(TInputOptions{args[1], {}});
-  if (task < 0 || encoder.SetOutput(task, TOutputOptions{args[2], args[3], false, true, false}) < 0) {
+  TInputOptions input;
+  input.FileName = args[1];
+  TOutputOptions output;
+  output.FileName = args[2];
+  output.Options = args[3];  // the words as a user adds them
+  output.VideoOutputHook = true;
+  const int task = encoder.AddTask(input);
+  if (task < 0 || encoder.SetOutput(task, output) < 0) {
     std::fprintf(stderr, "%s\n", qPrintable(encoder.LastError()));
     return 1;
   }

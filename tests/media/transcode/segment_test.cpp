@@ -1,3 +1,4 @@
+#include "support/TypedJob.h"
 #include "conversion/ResumeJournal.h"
 #include "media/transcode/SourcePictureScan.h"
 #include "media/transcode/TFFEncoder.h"
@@ -98,8 +99,8 @@ class SegmentTest : public ::testing::Test {
     bool ended = false;
     QObject::connect(&encoder, &TFFEncoder::OnTerminate, [&](const TerminateInfo& info) { ends.push_back(info); });
     QObject::connect(&encoder, &TFFEncoder::runEnded, [&] { ended = true; });
-    EXPECT_EQ(encoder.AddTask(TInputOptions{m_source, {}}), 0) << encoder.LastError().toStdString();
-    TOutputOptions out{output, kOutputWords, false, false, false};
+    EXPECT_EQ(encoder.AddTask(testjob::inputOf(m_source, {})), 0) << encoder.LastError().toStdString();
+    TOutputOptions out = testjob::outputOf(output, kOutputWords, false, false, false);
     out.ChapterMarks = chapters;
     EXPECT_GE(encoder.SetOutput(0, out), 0);
     encoder.SetSegmenting(segmenting);
