@@ -1,8 +1,8 @@
 #include "ConsumerChecks.h"
 
-#include "addvideo/AddVideoFiles.h"
-#include "batch/BatchRunner.h"
-#include "dvdload/DvdTitleLoader.h"
+#include "media/addvideo/AddVideoFiles.h"
+#include "media/batch/BatchRunner.h"
+#include "media/dvdload/DvdTitleLoader.h"
 #include "media/dvd/DVDPlugIn.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
 #include "media/transcode/TFFEncoder.h"
