@@ -1,7 +1,7 @@
 // The DVD side of bench/dvd_speed.py, printed as one JSON object:
 //   bench_dvd_reader read SOURCE TITLE CHAPTERS   reads the title through our reader to its end
 //   bench_dvd_reader load SOURCE                  loads every title in "All Movies" mode
-#include "dvdload/DvdTitleLoader.h"
+#include "media/dvdload/DvdTitleLoader.h"
 #include "dvdtitles/DvdInputText.h"
 #include "media/dvd/DVDPlugIn.h"
 #include "media/dvd/DvdTitleStream.h"

@@ -11,7 +11,7 @@
 #include "clipedit/EditSession.h"
 #include "effects/BandPool.h"
 #include "controls/TForm_wait.h"
-#include "editmedia/EditorFrameSource.h"
+#include "media/editmedia/EditorFrameSource.h"
 #include "editor/EffectPagePanel.h"
 #include "editor/PicturePane.h"
 #include "editor/TForm_EDIT.h"

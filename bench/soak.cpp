@@ -7,7 +7,7 @@
 //
 //   bench_soak [--files 200] [--add-rounds 20] [--batch 50] [--cancel-rounds 10] [--seed N]
 #include "app/TForm1.h"
-#include "batch/BatchRunner.h"
+#include "media/batch/BatchRunner.h"
 #include "common/ProgramFolder.h"
 #include "controls/TVelButton.h"
 #include "conversionpanel/ConversionPanel.h"

@@ -2,7 +2,7 @@
 // middle. A paint draws at most seven rows, so the two must cost about the
 // same; the ratio is printed as a counter on the 10,000 run.
 #include "sources/ItemList.h"
-#include "sources/TaskListLayout.h"
+#include "tasklist/TaskListLayout.h"
 #include "tasklist/TaskListView.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/BatchRunner.h"
+#include "media/batch/BatchRunner.h"
 
 #include <QStringList>
 

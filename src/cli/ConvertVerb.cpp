@@ -4,14 +4,14 @@
 #include "dvdtitles/DvdStreamChoices.h"
 #include "common/ProgramLayout.h"
 #include "dvdtitles/DvdTitleItem.h"
-#include "batch/BatchRunner.h"
+#include "media/batch/BatchRunner.h"
 #include "cli/BatchRun.h"
 #include "conversion/ItemJsonIo.h"
 #include "media/dvd/DVDPlugIn.h"
 #include "media/transcode/MediaLoader.h"
 #include "profiles/FormatCatalogue.h"
 #include "settings/AppSettings.h"
-#include "addvideo/AddVideoFiles.h"
+#include "media/addvideo/AddVideoFiles.h"
 #include "sources/ItemJson.h"
 
 #include <QDir>

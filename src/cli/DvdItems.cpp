@@ -1,8 +1,8 @@
 #include "cli/DvdItems.h"
 
 #include "common/ProgramLayout.h"
-#include "dvdload/DvdTitleLoader.h"
-#include "dvdload/VolumeLabel.h"
+#include "media/dvdload/DvdTitleLoader.h"
+#include "media/dvdload/VolumeLabel.h"
 #include "media/dvd/DVDPlugIn.h"
 
 namespace ferrowind::cli {

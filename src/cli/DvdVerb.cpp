@@ -4,7 +4,7 @@
 #include "cli/DvdItems.h"
 #include "cli/ProfileArgument.h"
 #include "common/ProgramLayout.h"
-#include "dvdload/VolumeLabel.h"
+#include "media/dvdload/VolumeLabel.h"
 #include "media/dvd/DVDPlugIn.h"
 #include "profiles/FormatCatalogue.h"
 #include "dvdtitles/DvdTitleTracks.h"

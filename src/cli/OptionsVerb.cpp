@@ -6,7 +6,7 @@
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/EncoderPlan.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
-#include "media/transcode/OutputWords.h"
+#include "conversion/OutputWords.h"
 #include "sources/ItemJson.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "cli/ProfileArgument.h"
 #include "common/ProgramLayout.h"
 #include "profiles/FormatCatalogue.h"
-#include "addvideo/AddVideoFiles.h"
+#include "media/addvideo/AddVideoFiles.h"
 #include "dvdtitles/DvdTitleTracks.h"
 #include "sources/ItemJson.h"
 

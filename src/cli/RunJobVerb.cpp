@@ -1,4 +1,4 @@
-#include "addvideo/AddVideoFiles.h"
+#include "media/addvideo/AddVideoFiles.h"
 #include "cli/BatchRun.h"
 #include "cli/CliVerbs.h"
 #include "common/ProgramLayout.h"

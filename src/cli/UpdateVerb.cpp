@@ -4,7 +4,7 @@
 #include "common/ProgramVersion.h"
 #include "settings/AppSettings.h"
 #include "update/UpdateTexts.h"
-#include "updatefetch/UpdateCheck.h"
+#include "media/updatefetch/UpdateCheck.h"
 
 #include <QJsonDocument>
 

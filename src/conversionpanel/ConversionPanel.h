@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/BatchRunner.h"
+#include "media/batch/BatchRunner.h"
 #include "conversion/BatchStatus.h"
 #include "media/player/CompletionSound.h"
 #include "media/transcode/FfmpegEncoderLookup.h"

@@ -6,7 +6,7 @@
 #include "dvdtitles/DvdInputText.h"
 #include "dvdtitles/DvdStreamChoices.h"
 #include "profiles/ProfileApply.h"
-#include "sources/ProbeText.h"
+#include "sources/SourceRowValues.h"
 
 #include <algorithm>
 #include <cmath>

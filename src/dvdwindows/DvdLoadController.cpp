@@ -2,7 +2,7 @@
 
 #include "controls/BusyState.h"
 #include "controls/TForm_wait.h"
-#include "dvdload/VolumeLabel.h"
+#include "media/dvdload/VolumeLabel.h"
 #include "dvdwindows/DvdSourceMenu.h"
 #include "dvdwindows/TForm_loaddvd.h"
 #include "dvdwindows/TForm_loaddvdprogress.h"

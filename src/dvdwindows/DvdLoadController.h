@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dvdload/DvdTitleLoader.h"
+#include "media/dvdload/DvdTitleLoader.h"
 
 #include <QObject>
 #include <QString>

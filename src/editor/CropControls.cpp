@@ -1,6 +1,6 @@
 #include "editor/CropControls.h"
 
-#include "editmedia/EditorFrameSource.h"
+#include "media/editmedia/EditorFrameSource.h"
 #include "editor/CropBandLayer.h"
 #include "editor/EditedItem.h"
 #include "editor/EditorControls.h"

@@ -5,7 +5,7 @@
 #include "clipedit/TimeLine.h"
 #include "common/TimeText.h"
 #include "controls/TVelButton.h"
-#include "editmedia/EditorFrameSource.h"
+#include "media/editmedia/EditorFrameSource.h"
 #include "editor/EditedItem.h"
 #include "editor/EditorControls.h"
 

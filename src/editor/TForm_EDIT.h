@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/ItemEffects.h"
-#include "editmedia/EditorFrameSource.h"
+#include "media/editmedia/EditorFrameSource.h"
 #include "editor/CropControls.h"
 #include "editor/EditedItem.h"
 #include "editor/PlaybackControls.h"

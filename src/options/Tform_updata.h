@@ -1,7 +1,7 @@
 #pragma once
 
 #include "update/UpdateTargets.h"
-#include "updatefetch/FileDownload.h"
+#include "media/updatefetch/FileDownload.h"
 
 #include <QDialog>
 #include <QNetworkAccessManager>

@@ -6,7 +6,7 @@
 #include "options/Tform_updata.h"
 #include "settings/AppSettings.h"
 #include "update/UpdateTexts.h"
-#include "updatefetch/UpdateCheck.h"
+#include "media/updatefetch/UpdateCheck.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #include "playback/SnapshotRules.h"
 
 #include "common/Rounding.h"
-#include "sources/Resample.h"
+#include "effects/Resample.h"
 
 #include <QFileInfo>
 

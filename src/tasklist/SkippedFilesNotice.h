@@ -1,6 +1,6 @@
 #pragma once
 
-#include "addvideo/AddVideoFiles.h"
+#include "media/addvideo/AddVideoFiles.h"
 
 #include <QPushButton>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "common/Rounding.h"
 #include "common/TimeText.h"
 #include "skin/MainLayout.h"
-#include "sources/TaskListLayout.h"
+#include "tasklist/TaskListLayout.h"
 #include "tasklist/TaskListView.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 #include "tasklist/TaskListArt.h"
 #include "skin/MainLayout.h"
 #include "skin/Palette.h"
-#include "sources/TaskListLayout.h"
+#include "tasklist/TaskListLayout.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

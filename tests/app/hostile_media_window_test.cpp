@@ -3,7 +3,7 @@
 // overwritten, no partial or hidden file and no process is left.
 #include "MainWindowFixture.h"
 #include "app/TForm1.h"
-#include "batch/BatchRunner.h"
+#include "media/batch/BatchRunner.h"
 #include "conversionpanel/ConversionPanel.h"
 #include "media/probe/TFFDecoder.h"
 #include "media/transcode/TFFEncoder.h"

@@ -16,7 +16,7 @@
 #include "profiles/VolumeChoice.h"
 #include "tasklist/SkippedFilesNotice.h"
 #include "settings/AppSettings.h"
-#include "sources/TaskListLayout.h"
+#include "tasklist/TaskListLayout.h"
 #include "tasklist/TaskListController.h"
 #include "tasklist/TaskListView.h"
 #include "support/ProgramFolderSuite.h"

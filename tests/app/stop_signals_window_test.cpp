@@ -6,7 +6,7 @@
 
 #include "app/StopSignals.h"
 #include "app/TForm1.h"
-#include "batch/BatchRunner.h"
+#include "media/batch/BatchRunner.h"
 #include "common/ProgramFolder.h"
 #include "conversionpanel/ConversionPanel.h"
 #include "support/TestApp.h"

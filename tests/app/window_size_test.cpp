@@ -16,7 +16,7 @@
 #include "profilemenu/ProfileUi.h"
 #include "skin/MainLayout.h"
 #include "skin/SkinArt.h"
-#include "sources/TaskListLayout.h"
+#include "tasklist/TaskListLayout.h"
 #include "support/ProgramFolderSuite.h"
 #include "support/TestMedia.h"
 #include "tasklist/TaskListView.h"

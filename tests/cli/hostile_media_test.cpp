@@ -2,7 +2,7 @@
 // clip: the user is told, the batch goes on, nothing existing is overwritten,
 // no partial or hidden file and no process is left.
 #include "media/probe/TFFDecoder.h"
-#include "sources/ProbeText.h"
+#include "sources/SourceRowValues.h"
 #include "support/HostileMedia.h"
 #include "support/TestMedia.h"
 

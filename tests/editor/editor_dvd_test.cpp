@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include "dvdload/DvdTitleLoader.h"
+#include "media/dvdload/DvdTitleLoader.h"
 #include "editor/CropBandLayer.h"
 #include "editor/PicturePane.h"
 #include "media/dvd/DVDPlugIn.h"

@@ -1,7 +1,7 @@
 #include "EditorFixture.h"
 
-#include "addvideo/AddVideoFiles.h"
-#include "batch/BatchRunner.h"
+#include "media/addvideo/AddVideoFiles.h"
+#include "media/batch/BatchRunner.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
 #include "media/transcode/TFFEncoder.h"
 #include "sources/ItemJson.h"

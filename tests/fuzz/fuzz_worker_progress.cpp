@@ -1,7 +1,7 @@
 // A worker's -progress output: the reports do not depend on where the pipe
 // happens to cut the bytes. The first byte picks the cut (0 to 255 spans the
 // rest of the input).
-#include "mediatext/EncoderProgress.h"
+#include "media/transcode/EncoderProgress.h"
 
 #include "FuzzCheck.h"
 

@@ -1,7 +1,7 @@
 #include "media/transcode/EncoderLibav.h"
 
 #include "media/probe/AvErrorText.h"
-#include "media/transcode/OutputWords.h"
+#include "conversion/OutputWords.h"
 #include "media/probe/TFFDecoder.h"
 
 extern "C" {

@@ -1,7 +1,7 @@
 #include "media/transcode/EncoderPlan.h"
 
 #include "dvdtitles/DvdInputText.h"
-#include "media/transcode/OutputWords.h"
+#include "conversion/OutputWords.h"
 #include "media/transcode/TrackWords.h"
 
 extern "C" {

@@ -1,7 +1,7 @@
 #include "media/transcode/EncoderTaskRun.h"
 
 #include "conversion/OutputName.h"
-#include "mediatext/EncoderProgress.h"
+#include "media/transcode/EncoderProgress.h"
 #include "media/probe/TFFDecoder.h"
 #include "media/transcode/EffectStage.h"
 #include "media/transcode/EncoderWorker.h"

@@ -1,7 +1,7 @@
 // The built words run through the real ffmpeg tool on small clips: whatever
 // the builder writes for typical items, the tool must accept and finish.
 #include "media/transcode/FfmpegEncoderLookup.h"
-#include "media/transcode/OutputWords.h"
+#include "conversion/OutputWords.h"
 #include "support/BuilderFixture.h"
 #include "support/TestMedia.h"
 

@@ -1,0 +1,554 @@
+#include "media/batch/BatchRunner.h"
+
+#include "conversion/FrameGeometry.h"
+#include "conversion/StoredPictureWork.h"
+#include "dvdtitles/DvdInputText.h"
+#include "dvdtitles/DvdStreamChoices.h"
+#include "dvdtitles/DvdTitleTracks.h"
+#include "media/probe/OldFilmClip.h"
+#include "media/dvd/DvdTitleStream.h"
+#include "media/probe/TFFDecoder.h"
+#include "media/transcode/EncoderLibav.h"
+#include "media/transcode/TFFEncoder.h"
+
+#include "sources/ItemJson.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
+namespace ferrowind {
+
+QString outputFolderRefusal(const QString& folder) {
+  if (!QFileInfo(folder).isDir()) return QStringLiteral("does not exist");
+  if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) return QStringLiteral("is not writable");
+  return {};
+}
+
+namespace {
+
+std::unique_ptr<OldFilmFrameSource> openOldFilmClip() {
+  auto clip = std::make_unique<OldFilmClip>();
+  if (!clip->open(OldFilmClip::defaultPath())) return nullptr;
+  return clip;
+}
+
+}  // namespace
+
+BatchRunner::TaskEffects::TaskEffects(const TDVDItem& item)
+    : settings(effectSettingsOf(item)), renderer(openOldFilmClip) {}
+
+void BatchRunner::addTaskEffects(const TDVDItem& item) {
+  m_effectsByTask.push_back(std::make_unique<TaskEffects>(item));
+}
+
+std::optional<KnownInput> knownInputOf(const TDVDItem& item) { return item.SourceProbe; }
+
+bool isDvdTitleItem(const TDVDItem& item) { return item.TitleNumber > 0; }
+
+std::optional<OpenedTitle> openTitleInput(TDVDItem& item, QStringList* notes) {
+  if (item.TitleInfo.ChapterCount < 1) return std::nullopt;
+  OpenedTitle result;
+  const std::optional<FileIdentity> disc = dvdSourceIdentity(item.DvdSource);
+  std::vector<int> streamIds;
+  // What the load found holds while the disc is as it was and the choices
+  // differ only in what the worker does.
+  if (const auto& load = item.TitleLoad; load && disc && load->known.identity == *disc) {
+    DvdInput choices = dvdInputOf(item, item.DvdSource, load->input.fromChapter);
+    choices.toChapter = load->input.toChapter;
+    if (sharesTitleFacts(choices, load->input)) {
+      result.input = choices;
+      result.known = load->known;
+      result.fromLoad = true;
+      streamIds = load->streamIds;
+    }
+  }
+  if (!result.fromLoad) {
+    std::optional<SourceFacts> facts;
+    const std::optional<DvdInput> opened = openWithChapterRetry(item, item.DvdSource, [&](const DvdInput& input) {
+      result.input = input;
+      TFFDecoder decoder;
+      if (!decoder.open(input) || !decoder.decodeNextPicture()) return false;
+      facts = sourceFactsOf(decoder.facts());
+      streamIds = decoder.facts().titleStreamIds;
+      return true;
+    });
+    if (opened && facts && disc) result.known = KnownInput{*disc, *facts};
+  }
+  // A chosen stream the title turns out not to carry is left out, not fatal.
+  if (result.known) result.input = withoutAbsentStreams(result.input, item.TitleInfo, streamIds, notes);
+  item.OpenedTitle = result.input;
+  item.SourcePath = dvdInputText(result.input);
+  return result;
+}
+
+BatchRunner::BatchRunner(ItemList& items, TFFEncoder& encoder, const EncoderLookup& lookup, QObject* parent)
+    : QObject(parent), m_items(items), m_encoder(encoder), m_lookup(lookup) {
+  Timer1.setInterval(1000);
+  connect(&Timer1, &QTimer::timeout, this, &BatchRunner::Timer1Timer);
+  connect(&m_encoder, &TFFEncoder::OnProgress, this, &BatchRunner::onProgress);
+  connect(&m_encoder, &TFFEncoder::OnTerminate, this, &BatchRunner::onTerminate);
+  connect(&m_encoder, &TFFEncoder::runEnded, this, &BatchRunner::onRunEnded);
+  m_encoder.OnVideoInputHook = [this](HookInfo& hook) { renderHook(hook); };
+  m_encoder.OnVideoOutputHook = [this](HookInfo& hook) { renderHook(hook); };
+}
+
+BatchRunner::~BatchRunner() {
+  disconnect(&m_encoder, nullptr, this, nullptr);
+  if (m_encoder.IsWorking()) m_encoder.StopAll();
+  m_encoder.OnVideoInputHook = nullptr;
+  m_encoder.OnVideoOutputHook = nullptr;
+}
+
+BuildContext withMergeLead(const BuildContext& context, const ItemList& items) {
+  BuildContext result = context;
+  if (!context.Merge) return result;
+  bool first = true;
+  for (const auto& item : items) {
+    if (!item->Checked) continue;
+    result.MergeEightBit = result.MergeEightBit || needsEightBitOutput(item->SourcePicture);
+    if (!first) continue;
+    first = false;
+    const FrameSize picture{item->SourceWidth, item->SourceHeight};
+    result.MergeFirstFrame =
+        squarePixelFrame(picture, displayAspect(item->TitleInfo.AspectCode, item->SourceAspectText, picture));
+    result.MergeFirstFrameRate = item->SourceFrameRate;
+  }
+  return result;
+}
+
+MergedTracks mergedTracksOf(const ItemList& items) {
+  MergedTracks merged;
+  const TDVDItem* first = nullptr;
+  for (const auto& item : items) {
+    if (!item->Checked) continue;
+    // A title's streams are fed as one program stream: it joins with its one sound.
+    if (isDvdTitleItem(*item)) return {};
+    if (!first) first = item.get();
+  }
+  if (!first) return merged;
+  const SourceTracks tracks = itemSourceTracks(*first);
+  for (const int number : first->AudioTracks) {
+    if (number < 1 || number > int(tracks.audio.size())) continue;
+    const SourceAudioTrack& track = tracks.audio[size_t(number - 1)];
+    merged.numbers.push_back(number);
+    merged.tracks.push_back(OutputTrack{OutputTrack::Kind::Audio, track.streamIndex, 0, {}, {}, track.language,
+                                        track.title, merged.tracks.empty(), false});
+  }
+  // One sound track joins as it always did.
+  if (merged.numbers.size() < 2) return {};
+  return merged;
+}
+
+int BatchRunner::start(const BuildContext& panelContext, const RunSettings& settings) {
+  if (m_running) return 0;
+  const BuildContext context = withMergeLead(panelContext, m_items);
+  m_settings = settings;
+  m_state.reset();
+  m_effectsByTask.clear();
+  m_encoder.ClearTasks();
+
+  int lastChecked = -1;
+  m_openedTitles.assign(size_t(m_items.count()), std::nullopt);
+  for (int row = 0; row < m_items.count(); ++row) {
+    TDVDItem& item = *m_items.at(row);
+    if (!item.Checked) continue;
+    lastChecked = row;
+    if (!isDvdTitleItem(item)) continue;
+    QStringList notes;
+    m_openedTitles[size_t(row)] = openTitleInput(item, &notes);
+    for (const QString& note : notes) emit notice(note);
+  }
+  m_resumedOutputs.clear();
+  if (settings.segmenting) {
+    QStringList notes;
+    QString error;
+    if (!m_journal.open(context.OutputFolder, settings.resume, &notes, &error)) {
+      emit notice(error + QStringLiteral("; converting anew"));
+    }
+    for (const QString& note : notes) emit notice(note);
+  }
+  std::vector<TaskState> journalTasks;
+  std::vector<TaskState> finishedBefore;
+  std::vector<int> finishedRows;
+  std::map<QString, int> occurrences;
+  const MergedTracks merged = context.Merge ? mergedTracksOf(m_items) : MergedTracks{};
+  ThreadDemand demand;
+  for (int row = 0; row < m_items.count(); ++row) {
+    TDVDItem& item = *m_items.at(row);
+    item.PositionMicros = item.TotalMicros = item.ElapsedMicros = 0;
+    item.ProgressPercent = 0;
+    item.ProgressText.clear();
+    item.WrittenFile.clear();
+    if (!item.Checked) continue;
+    normaliseForConversion(item);
+    TOutputOptions output = buildOutputOptions(item, context, m_lookup, demand);
+    for (const QString& note : output.TrackNotes) {
+      emit notice(QStringLiteral("%1: %2").arg(QFileInfo(item.SourcePath).fileName(), note));
+    }
+    TInputOptions input = inputOfRow(row);
+    if (context.Merge && !merged.numbers.empty()) {
+      const SourceTracks tracks = itemSourceTracks(item);
+      for (const int number : merged.numbers) {
+        const bool has = number <= int(tracks.audio.size());
+        input.JoinedAudioStreams.push_back(has ? tracks.audio[size_t(number - 1)].streamIndex : -1);
+        if (!has) {
+          emit notice(QStringLiteral("%1 has no sound track %2: that track is silent for its span of the merged file.")
+                          .arg(QFileInfo(item.SourcePath).fileName())
+                          .arg(number));
+        }
+      }
+      output.Tracks = merged.tracks;
+    }
+    if (context.Merge) {
+      queueMergedItem(row, input, output, row == lastChecked);
+      continue;
+    }
+    const QStringList sources{input.FileName};
+    const std::optional<TaskState> recorded = m_journal.recorded(sources, occurrences[input.FileName]++);
+    if (recorded && recorded->finished) {
+      // Converted by the run before, and still there as it wrote it.
+      item.ProgressPercent = 100;
+      item.WrittenFile = QDir(context.OutputFolder).filePath(recorded->written.fileName);
+      finishedBefore.push_back(*recorded);
+      finishedRows.push_back(row);
+      m_resumedOutputs << item.WrittenFile;
+      continue;
+    }
+    const int before = m_encoder.TaskCount();
+    queueItem(row, input, output, row == lastChecked);
+    if (m_encoder.TaskCount() > before)
+      journalTasks.push_back(recorded ? *recorded : BatchJournal::freshTask(sources, QFileInfo(output.FileName).fileName()));
+  }
+  if (context.Merge && m_encoder.TaskCount() == 1) {
+    QStringList sources;
+    for (const int row : m_state.rowsOfTask(0)) sources << m_items.at(row)->SourcePath;
+    journalTasks.push_back(BatchJournal::freshTask(sources, QFileInfo(m_encoder.TaskOutput(0).FileName).fileName()));
+  }
+  SegmentingSettings segmenting;
+  if (settings.segmenting && (!journalTasks.empty() || !finishedBefore.empty())) {
+    QJsonArray itemsJson;
+    for (int row = 0; row < m_items.count(); ++row) itemsJson.append(itemToJson(*m_items.at(row)));
+    const QJsonObject settingsJson{{"OutputFolder", context.OutputFolder},
+                                   {"Merge", context.Merge},
+                                   {"Norm", context.Norm},
+                                   {"BatchCount", settings.batchCountPosition}};
+    QString error;
+    segmenting.journal = m_journal.start(std::move(journalTasks), std::move(finishedBefore),
+                                         QJsonObject{{"list", itemsJson}}, settingsJson, &error);
+    // Without a journal the batch still converts; only resuming it is lost.
+    if (!segmenting.journal) emit notice(error);
+    segmenting.enabled = true;
+    segmenting.rules = segmentRulesFor(settings.segmentThresholdMicros);
+    segmenting.processors = context.Processors;
+  }
+  m_encoder.SetSegmenting(segmenting);
+  m_state.threadDemand = demand.threads;
+  m_state.cancelled = false;
+  m_encoder.SetThreadPriority(settings.priority);
+  m_statusText.clear();
+  emit rowsChanged();
+
+  for (const int row : finishedRows) emit taskFinished(row, m_items.at(row)->WrittenFile);
+  const int tasks = m_encoder.TaskCount();
+  if (tasks == 0) {
+    // A resumed batch with nothing left: it is complete.
+    if (!finishedRows.empty()) m_journal.batchComplete();
+    return 0;
+  }
+  m_running = true;
+  m_atOnce = tasksAtOnce(settings.batchCountPosition, context.Processors, m_state.threadDemand, tasks);
+  m_throughput = ThroughputModel{};
+  m_pace.assign(size_t(tasks), TaskPace{});
+  for (int task = 0; task < tasks; ++task) {
+    TaskPace& pace = m_pace[size_t(task)];
+    pace.encoder = m_encoder.TaskOutput(task).Video.codec;
+    pace.totalMicros = m_encoder.TaskPlannedMicros(task);
+    for (const int row : m_state.rowsOfTask(task)) {
+      const TDVDItem* item = m_items.at(row);
+      if (!item) continue;
+      pace.width = std::max(pace.width, item->SourceWidth);
+      pace.height = std::max(pace.height, item->SourceHeight);
+    }
+  }
+  m_runClock.start();
+  m_encoder.StartTask(m_atOnce);
+  Timer1.start();
+  return tasks;
+}
+
+std::optional<KnownInput> BatchRunner::knownInputOfRow(int row) const {
+  const TDVDItem& item = *m_items.at(row);
+  if (!isDvdTitleItem(item)) return knownInputOf(item);
+  if (size_t(row) >= m_openedTitles.size() || !m_openedTitles[size_t(row)]) return std::nullopt;
+  return m_openedTitles[size_t(row)]->known;
+}
+
+TInputOptions BatchRunner::inputOfRow(int row) const {
+  TInputOptions input = buildInputOptions(*m_items.at(row));
+  if (size_t(row) < m_openedTitles.size() && m_openedTitles[size_t(row)]) {
+    input.DvdTitle = m_openedTitles[size_t(row)]->input;
+  }
+  return input;
+}
+
+void BatchRunner::queueItem(int row, const TInputOptions& input, const TOutputOptions& output, bool) {
+  TDVDItem& item = *m_items.at(row);
+  m_state.batchTotalMicros += rowLengthMicros(item);
+  const int task = m_encoder.AddTask(input, knownInputOfRow(row));
+  if (task < 0) {
+    leaveOut(row, titleOpenErrorText(m_encoder.LastError()), m_encoder.LastError());
+    return;
+  }
+  if (m_encoder.SetOutput(task, output) < 0) {
+    const QString error = m_encoder.LastError();
+    m_encoder.RemoveTask(task);
+    leaveOut(row, cannotConvertText(error), error);
+    return;
+  }
+  m_state.taskToItem.push_back(row);
+  addTaskEffects(item);
+  item.WrittenFile = output.FileName;
+}
+
+void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOutputOptions& output,
+                                  bool lastChecked) {
+  TDVDItem& item = *m_items.at(row);
+  m_state.batchTotalMicros += rowLengthMicros(item);
+  bool created = false;
+  if (m_encoder.TaskCount() == 0) {
+    m_state.joinTask = m_encoder.AddTask(input, knownInputOfRow(row));
+    if (m_state.joinTask < 0) {
+      leaveOut(row, titleOpenErrorText(m_encoder.LastError()), m_encoder.LastError());
+      return;
+    }
+    created = true;
+  } else if (m_encoder.AddInput(m_state.joinTask, input, knownInputOfRow(row)) < 0) {
+    leaveOut(row, titleOpenErrorText(m_encoder.LastError()), m_encoder.LastError());
+    return;
+  }
+  if (created) {
+    m_state.taskToItem.push_back(row);
+    addTaskEffects(item);
+  } else {
+    m_state.mergedRows.push_back(row);
+  }
+  if (lastChecked) {
+    TOutputOptions joined = output;
+    joined.Join = true;
+    if (m_encoder.SetOutput(m_state.joinTask, joined) < 0) {
+      const QString error = m_encoder.LastError();
+      m_encoder.RemoveTask(m_state.joinTask);
+      m_state.taskToItem.clear();
+      m_state.mergedRows.clear();
+      m_effectsByTask.clear();
+      leaveOut(row, cannotConvertText(error), error);
+    } else {
+      for (const int merged : m_state.rowsOfTask(m_state.joinTask)) m_items.at(merged)->WrittenFile = joined.FileName;
+    }
+  }
+}
+
+void BatchRunner::leaveOut(int row, const QString& text, const QString& reason) {
+  emit message(text);
+  emit rowLeftOut(row, reason);
+}
+
+void BatchRunner::onProgress(const ProgressInfo& info) {
+  if (!m_running) return;
+  const int task = info.TaskIndex;
+  const bool first = m_state.startedTasks.empty();
+  if (!m_state.hasStarted(task)) {
+    m_state.startedTasks.push_back(task);
+    // The task may have taken another name if a file appeared meanwhile.
+    for (const int row : m_state.rowsOfTask(task)) {
+      if (TDVDItem* item = m_items.at(row)) item->WrittenFile = m_encoder.TaskOutput(task).FileName;
+    }
+  }
+  if (first) emit firstProgress();
+  if (info.NotResponding != m_state.isStalled(task)) {
+    auto& stalled = m_state.stalledTasks;
+    if (info.NotResponding) {
+      stalled.push_back(task);
+    } else {
+      stalled.erase(std::remove(stalled.begin(), stalled.end(), task), stalled.end());
+    }
+    for (const int row : m_state.rowsOfTask(task)) {
+      if (TDVDItem* item = m_items.at(row)) {
+        item->ProgressText = info.NotResponding ? QString::fromLatin1(kNotRespondingText) : QString();
+      }
+    }
+    emit taskNotResponding(m_state.rowOfTask(task), info.NotResponding);
+  }
+  if (task >= 0 && task < static_cast<int>(m_pace.size())) {
+    TaskPace& pace = m_pace[size_t(task)];
+    const qint64 now = m_runClock.elapsed();
+    if (pace.lastReportMs >= 0 && now > pace.lastReportMs && info.PositionMicros > pace.positionMicros) {
+      // Media milliseconds made per second of this task's time, its workers together.
+      m_throughput.record(pace.encoder, pace.width, pace.height, (info.PositionMicros - pace.positionMicros) / 1000,
+                          double(now - pace.lastReportMs) / 1000.0);
+    }
+    pace.lastReportMs = now;
+    pace.positionMicros = std::max(pace.positionMicros, info.PositionMicros);
+    if (info.TotalMicros > 0) pace.totalMicros = info.TotalMicros;
+  }
+  m_state.currentTask = task;
+  m_state.currentFps = info.Fps;
+  std::vector<int64_t> plannedBefore;
+  for (int k = 0; k < task; ++k) plannedBefore.push_back(m_encoder.TaskPlannedMicros(k));
+  m_state.processedMicros = processedAmount(plannedBefore, task, info.PositionMicros);
+  if (info.TotalMicros > 0) {
+    for (const int row : m_state.rowsOfTask(task)) {
+      TDVDItem* item = m_items.at(row);
+      if (!item) continue;
+      item->ProgressPercent = int(info.PositionMicros * 100 / info.TotalMicros);
+      item->PositionMicros = info.PositionMicros;
+      item->TotalMicros = info.TotalMicros;
+    }
+  }
+  emit rowsChanged();
+}
+
+int64_t BatchRunner::queueRemaining() const {
+  std::vector<EtaTask> tasks;
+  for (const TaskPace& pace : m_pace) {
+    EtaTask task;
+    task.encoder = pace.encoder;
+    task.width = pace.width;
+    task.height = pace.height;
+    task.pictures = pace.totalMicros / 1000;
+    task.donePictures = pace.ended ? task.pictures : pace.positionMicros / 1000;
+    task.running = !pace.ended && pace.lastReportMs >= 0;
+    tasks.push_back(task);
+  }
+  return queueRemainingMicros(tasks, m_throughput, m_atOnce);
+}
+
+void BatchRunner::onTerminate(const TerminateInfo& info) {
+  if (info.TaskIndex >= 0 && info.TaskIndex < static_cast<int>(m_pace.size())) m_pace[size_t(info.TaskIndex)].ended = true;
+  const std::vector<int> rows = m_state.rowsOfTask(info.TaskIndex);
+  auto& stalled = m_state.stalledTasks;
+  stalled.erase(std::remove(stalled.begin(), stalled.end(), info.TaskIndex), stalled.end());
+  const QString written = m_encoder.TaskOutput(info.TaskIndex).FileName;
+  // The shorter of what the rows ask and what the task planned from its
+  // inputs: a title's stated length may be off either way, a trim is not.
+  int64_t expected = 0;
+  for (const int row : rows) {
+    if (const TDVDItem* item = m_items.at(row)) expected += rowLengthMicros(*item);
+  }
+  if (info.ExpectedMicros > 0 && (expected <= 0 || info.ExpectedMicros < expected)) expected = info.ExpectedMicros;
+  if (info.Finished && endedEarly(info.WrittenMicros, expected)) {
+    // Kept, but not finished: the row shows how far the input went.
+    m_state.endedEarlyTasks.push_back(info.TaskIndex);
+    const QString text = endedEarlyText(info.WrittenMicros, expected);
+    for (const int row : rows) {
+      if (TDVDItem* item = m_items.at(row)) {
+        item->ProgressPercent = int(std::clamp<int64_t>(info.WrittenMicros * 100 / expected, 0, 99));
+        item->ProgressText = text;
+        item->WrittenFile = written;
+      }
+    }
+    emit rowsChanged();
+    emit taskEndedEarly(m_state.rowOfTask(info.TaskIndex), written, text);
+  } else if (info.Finished) {
+    for (const int row : rows) {
+      if (TDVDItem* item = m_items.at(row)) {
+        item->ProgressPercent = 100;
+        item->ProgressText.clear();
+        item->WrittenFile = written;
+      }
+    }
+    m_state.lastOutput = written;
+    m_journal.taskFinished(info.TaskIndex, written);
+    emit taskFinished(m_state.rowOfTask(info.TaskIndex), m_state.lastOutput);
+    emit rowsChanged();
+  } else if (info.Failed && !m_state.cancelled) {
+    // The row stops counting time and says so; the percent stays where the
+    // task gave up.
+    m_state.failedTasks.push_back(info.TaskIndex);
+    for (const int row : rows) {
+      if (TDVDItem* item = m_items.at(row)) item->ProgressText = QString::fromLatin1(kFailedText);
+    }
+    emit rowsChanged();
+    emit taskFailed(taskFailedText(m_encoder.TaskOutput(info.TaskIndex).FileName),
+                    m_state.rowOfTask(info.TaskIndex), info.ErrorText);
+  }
+}
+
+void BatchRunner::onRunEnded() {
+  if (!m_running) return;
+  m_running = false;
+  Timer1.stop();
+  const bool stopped = m_state.cancelled;
+  if (m_state.lastOutput.isEmpty()) m_state.cancelled = true;
+  // A batch that ran to its end (failures included) is not continued; a
+  // stopped or killed one is.
+  // A stopped one is kept when it holds work to continue from.
+  if (!stopped || !m_journal.holdsWork()) m_journal.batchComplete();
+  emit rowsChanged();
+  emit runEnded(m_state.cancelled, m_state.lastOutput);
+}
+
+void BatchRunner::cancel() {
+  if (!m_running) return;
+  m_state.cancelled = true;
+  m_encoder.StopAll();
+  Timer1.stop();
+  for (int row = 0; row < m_items.count(); ++row) {
+    TDVDItem* item = m_items.at(row);
+    // A row whose output ended early keeps saying so: its file stays.
+    if (m_state.hasEndedEarly(m_state.taskOfRow(row))) continue;
+    if (item->Checked && item->ProgressPercent < 100) {
+      item->ProgressPercent = 0;
+      item->ProgressText.clear();
+      item->WrittenFile.clear();
+    }
+  }
+  emit rowsChanged();
+}
+
+void BatchRunner::Timer1Timer() {
+  if (!m_encoder.IsWorking()) return;
+  m_state.batchElapsedMicros += 1000000;
+  // From what each kind of task does here, over the tasks that run at once;
+  // until a task has told its pace, from the run's progress so far.
+  int64_t remaining = queueRemaining();
+  if (remaining < 0)
+    remaining = estimateRemaining(m_state.batchTotalMicros, m_state.processedMicros, m_state.batchElapsedMicros);
+  m_statusText = batchStatusText(0, m_state.currentTask, m_encoder.TaskCount(), m_state.currentFps,
+                                 m_state.batchElapsedMicros, remaining);
+  constexpr int64_t kDayMicros = 86400000000LL;
+  for (int row = 0; row < m_items.count(); ++row) {
+    TDVDItem& item = *m_items.at(row);
+    if (!item.Checked || item.ProgressPercent >= 100) continue;
+    const int task = m_state.taskOfRow(row);
+    if (task >= 0 && (m_state.hasFailed(task) || m_state.hasEndedEarly(task))) continue;
+    if (task >= 0 && m_state.hasStarted(task)) {
+      item.ElapsedMicros += 1000000;
+      m_state.batchElapsedMicros = item.ElapsedMicros;
+      const int64_t rowRemaining =
+          estimateRemaining(item.TotalMicros, item.PositionMicros, item.ElapsedMicros, kDayMicros);
+      item.ProgressText = m_state.isStalled(task) ? QString::fromLatin1(kNotRespondingText)
+                                                  : rowProgressText(item.ElapsedMicros, rowRemaining);
+    } else {
+      item.ProgressText = QString::fromLatin1(kWaitingText);
+    }
+  }
+  emit rowsChanged();
+}
+
+void BatchRunner::renderHook(HookInfo& hook) {
+  if (hook.TaskIndex < 0 || hook.TaskIndex >= int(m_effectsByTask.size())) return;
+  TaskEffects& task = *m_effectsByTask[size_t(hook.TaskIndex)];
+  std::lock_guard<std::mutex> lock(task.lock);
+  task.renderer.renderFrame(task.settings, hook.picture);
+}
+
+}  // namespace ferrowind
