@@ -93,6 +93,7 @@ def builder_options(cli, clip, profile, out_dir, overrides=None):
     items = json.loads(subprocess.check_output([cli, "probe", clip, "--profile", str(profile)]))
     item = items[0]
     item.pop("Thumbnail", None)
+    item.pop("SourceTracks", None)  # shown by the verbs, not part of an item record
     item.update(overrides or {})
     return options_for_item(cli, item, out_dir)
 

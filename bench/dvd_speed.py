@@ -73,6 +73,7 @@ def built_options(cli, folder, profile, out_dir):
                                                stderr=subprocess.DEVNULL))
     item = items[0]
     item.pop("Thumbnail", None)
+    item.pop("SourceTracks", None)  # shown by the verbs, not part of an item record
     built = options_for_item(cli, item, out_dir)
     return item, built
 
