@@ -61,10 +61,16 @@ def report(results):
 
 def timed_rounds(*fns):
     """Runs the jobs in turn, REPEATS rounds: each round's times, job by job.
-    Taking turns spreads the machine's own noise evenly over the contenders."""
+    Taking turns spreads the machine's own noise evenly over the contenders;
+    every other round runs them in the reverse order, so that none is always
+    the one that meets a cold cache or a burst that is ending."""
     rounds = []
-    for _ in range(REPEATS):
-        rounds.append([timed_once(fn) for fn in fns])
+    for r in range(REPEATS):
+        order = range(len(fns)) if r % 2 == 0 else reversed(range(len(fns)))
+        times = [0.0] * len(fns)
+        for i in order:
+            times[i] = timed_once(fns[i])
+        rounds.append(times)
     return rounds
 
 
