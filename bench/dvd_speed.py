@@ -74,6 +74,10 @@ def built_options(cli, folder, profile, out_dir):
     item = items[0]
     item.pop("Thumbnail", None)
     item.pop("SourceTracks", None)  # shown by the verbs, not part of an item record
+    # The title as the runner opens it for the worker (the load's chapter range and stream choices).
+    item["SourcePath"] = (f"opendvd:{folder}|Title={item['TitleNumber']},FromChapter={item['FromChapter']},"
+                          f"ToChapter={item['ToChapter']},AudioID={item['AudioId']},SubtitleID={item['SubtitleId']},"
+                          f"AudioChannels={item['AudioChannels']},Deinterlace={1 if item['Deinterlace'] else 0}")
     built = options_for_item(cli, item, out_dir)
     return item, built
 
@@ -89,7 +93,16 @@ def plain_ffmpeg_args(folder, built, output):
     if len(workers) != 1:
         raise SystemExit(f"expected one worker, the plan has {len(workers)}: {built['planError']}")
     words = list(workers[0])
-    words[words.index("pipe:3")] = "concat:" + "|".join(vob_files(folder))
+    for feed in built["feeds"][0]:
+        at = words.index(feed["pipe"])
+        if "title" in feed:
+            words[at] = "concat:" + "|".join(vob_files(folder))
+        else:
+            # A document the worker is fed (the chapters) is read from a file instead.
+            path = output + "." + feed["pipe"].replace(":", "") + ".txt"
+            with open(path, "w") as f:
+                f.write(feed["document"])
+            words[at] = "file:" + path
     words[-1] = output
     return ["ffmpeg"] + words
 

@@ -76,6 +76,23 @@ int runOptionsVerb(const ferrowind::cli::ParsedOptions& options) {
   const EncoderTaskPlan plan = planEncoderTask({planned}, output, output.FileName, libavPlanServices());
   QJsonArray workers;
   for (const QStringList& words : plan.workers) workers.append(QJsonArray::fromStringList(words));
+  // What each worker reads on its feed descriptors: a title we read for it
+  // (its input text) or a document (an output's chapters).
+  QJsonArray feeds;
+  for (const std::vector<WorkerFeed>& workerFeeds : plan.feeds) {
+    QJsonArray list;
+    for (size_t k = 0; k < workerFeeds.size(); ++k) {
+      const WorkerFeed& feed = workerFeeds[k];
+      QJsonObject entry{{"pipe", QStringLiteral("pipe:%1").arg(kFirstFeedDescriptor + int(k))}};
+      if (feed.title) {
+        entry.insert("title", dvdInputText(*feed.title));
+      } else {
+        entry.insert("document", feed.document);
+      }
+      list.append(entry);
+    }
+    feeds.append(list);
+  }
   // The records' words as the planner renders them from their fields.
   const QJsonObject result{
       {"input", QJsonObject{{"FileName", input.FileName},
@@ -88,6 +105,7 @@ int runOptionsVerb(const ferrowind::cli::ParsedOptions& options) {
                              {"VideoOutputHook", output.VideoOutputHook},
                              {"Join", output.Join}}},
       {"workers", workers},
+      {"feeds", feeds},
       {"planError", plan.errorText},
       {"item", itemToJson(item)},
       {"threadDemand", demand.threads},

@@ -145,11 +145,12 @@ struct TDVDItem {
 
 // The facts an item's record states, for an item whose probe is not at hand
 // (read back from its JSON form): a picture when it has a width, sound when it
-// names a sound codec.
+// names a sound codec or, for a DVD title (whose load names no codec), a sound
+// stream is chosen.
 inline SourceFacts sourceFactsOfRecord(const TDVDItem& item) {
   SourceFacts facts;
   facts.hasVideo = item.SourceWidth > 0;
-  facts.hasAudio = !item.SourceAudioCodec.isEmpty();
+  facts.hasAudio = !item.SourceAudioCodec.isEmpty() || (item.TitleNumber > 0 && item.AudioId > 0);
   facts.width = item.SourceWidth;
   facts.height = item.SourceHeight;
   facts.frameRate = item.SourceFrameRate;

@@ -46,6 +46,8 @@ TEST(OptionsVerbTest, PrintsRecordsItemAndThreadDemand) {
   // input keeps no picture, so no effect stage runs and one worker does it all.
   const QJsonArray workers = result["workers"].toArray();
   ASSERT_EQ(workers.size(), 1) << result["planError"].toString().toStdString();
+  EXPECT_EQ(result["feeds"].toArray().size(), 1);
+  EXPECT_TRUE(result["feeds"].toArray()[0].toArray().isEmpty()) << "a file is read by the worker itself";
   QStringList words;
   for (const QJsonValue& word : workers[0].toArray()) words << word.toString();
   EXPECT_TRUE(words.join(' ').contains("-vn -i file:/in/song.mp3")) << words.join(' ').toStdString();
