@@ -82,7 +82,7 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
                                                    const TOutputOptions& output, const TaskRunSetup& whole,
                                                    const SegmentingSettings& settings, int tasksAtOnce,
                                                    int journalEntry) {
-  if (!settings.enabled || inputs.size() != 1 || output.Join || whole.plan.hook != HookSide::None) return std::nullopt;
+  if (!settings.enabled || inputs.size() != 1 || output.Join) return std::nullopt;
   const EncoderInput& input = inputs.front();
   if (isDvdInputText(input.options.FileName) || !whole.plan.errorText.isEmpty()) return std::nullopt;
   // The pieces carry the picture alone and the sound worker the default sound:
@@ -138,9 +138,9 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
   setup.whole = whole;
   setup.input = input;
   setup.output = output;
-  // No hook is called (the whole plan has none): the pieces need none either.
-  setup.output.VideoInputHook = false;
-  setup.output.VideoOutputHook = false;
+  // The pieces call the hook the whole plan calls (none without a handler).
+  setup.output.VideoInputHook = whole.plan.hook == HookSide::Input;
+  setup.output.VideoOutputHook = whole.plan.hook == HookSide::Output;
   setup.services = libavPlanServices();
   setup.constantRate = true;
   for (size_t k = 2; k < pictures->size() && setup.constantRate; ++k) {

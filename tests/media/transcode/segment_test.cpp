@@ -1,4 +1,6 @@
+#include "conversion/ItemEffects.h"
 #include "conversion/ResumeJournal.h"
+#include "media/probe/OldFilmClip.h"
 #include "media/transcode/SourcePictureScan.h"
 #include "media/transcode/TFFEncoder.h"
 
@@ -13,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <set>
 #include <numeric>
 
 using namespace ferrowind;
@@ -92,7 +97,8 @@ class SegmentTest : public ::testing::Test {
 
   // Runs one task to its end (or until `stopWhen` holds, then stops it).
   TerminateInfo convert(const QString& output, const SegmentingSettings& segmenting,
-                        const std::function<bool()>& stopWhen = {}, const std::vector<ChapterMark>& chapters = {}) {
+                        const std::function<bool()>& stopWhen = {}, const std::vector<ChapterMark>& chapters = {},
+                        const std::function<void(TFFEncoder&, TOutputOptions&)>& prepare = {}) {
     TFFEncoder encoder;
     std::vector<TerminateInfo> ends;
     bool ended = false;
@@ -101,6 +107,7 @@ class SegmentTest : public ::testing::Test {
     EXPECT_EQ(encoder.AddTask(TInputOptions{m_source, {}}), 0) << encoder.LastError().toStdString();
     TOutputOptions out{output, kOutputWords, false, false, false};
     out.ChapterMarks = chapters;
+    if (prepare) prepare(encoder, out);
     EXPECT_GE(encoder.SetOutput(0, out), 0);
     encoder.SetSegmenting(segmenting);
     encoder.StartTask(1);
@@ -265,3 +272,91 @@ TEST_F(SegmentTest, AStoppedRunContinuesFromItsFinishedPiecesAndEqualsAWholeRun)
 }
 
 }  // namespace
+
+namespace {
+
+// The old-film look and noise through the picture hook, each worker of the
+// task with a renderer of its own as the batch gives it.
+struct HookedLook {
+  EffectSettings settings;
+  std::mutex lock;
+  std::map<int, std::unique_ptr<ItemEffectRenderer>> renderers;
+  std::set<int> workers;
+
+  HookedLook() {
+    settings.OldFilm = 20;
+    settings.Noise = 30;
+  }
+  std::function<void(TFFEncoder&, TOutputOptions&)> installer(const QString& words = {}) {
+    return [this, words](TFFEncoder& encoder, TOutputOptions& out) {
+      out.VideoInputHook = true;
+      if (!words.isEmpty()) out.Options = words;
+      encoder.OnVideoInputHook = [this](HookInfo& hook) {
+        std::lock_guard guard(lock);
+        workers.insert(hook.Worker);
+        auto& renderer = renderers[hook.Worker];
+        if (!renderer) {
+          renderer = std::make_unique<ItemEffectRenderer>([]() -> std::unique_ptr<OldFilmFrameSource> {
+            auto clip = std::make_unique<OldFilmClip>();
+            if (!clip->open(QStringLiteral(FERROWIND_APP_DIR "/Data/oldfilm.dat"))) return nullptr;
+            return clip;
+          });
+        }
+        renderer->renderTaskPicture(settings, hook.picture, hook.PictureIndex);
+      };
+    };
+  }
+};
+
+}  // namespace
+
+// The look is made per picture from its number in the task: a cut run's
+// pieces, each hooked by its own worker, give the pictures a whole run
+// gives, measured against the whole run encoded without loss.
+TEST_F(SegmentTest, AHookedCutRunLooksAsAHookedWholeRunDoes) {
+  HookedLook lossless;
+  const TerminateInfo reference =
+      convert(m_dir.filePath("reference.mkv"), {}, {}, {},
+              lossless.installer(" -c:v libx264 -preset ultrafast -qp 0 -an -t 30"));
+  ASSERT_TRUE(reference.Finished) << reference.ErrorText.toStdString();
+  // An encoder that keeps two threads busy at this size, so that Auto runs
+  // two pieces at once on four processors.
+  const QString words = " -c:v mpeg4 -b:v 800k -c:a aac -b:a 96k -t 30";
+  HookedLook wholeLook;
+  const TerminateInfo whole = convert(m_dir.filePath("whole.mp4"), {}, {}, {}, wholeLook.installer(words));
+  ASSERT_TRUE(whole.Finished) << whole.ErrorText.toStdString();
+  HookedLook cutLook;
+  auto journal = freshJournal();
+  const TerminateInfo cut = convert(m_dir.filePath("cut.mp4"), cutting(journal), {}, {}, cutLook.installer(words));
+  ASSERT_TRUE(cut.Finished) << cut.ErrorText.toStdString();
+  const TaskState state = journal->task(0);
+  ASSERT_GE(state.segments.size(), 3u);
+  EXPECT_GE(cutLook.workers.size(), 2u) << "the pieces ran in parallel workers";
+  EXPECT_EQ(hiddenLeftovers(), QStringList());
+
+  const Readback a = readBack(m_dir.filePath("whole.mp4"));
+  const Readback b = readBack(m_dir.filePath("cut.mp4"));
+  ASSERT_EQ(a.pictureTimes.size(), 750);
+  EXPECT_EQ(b.pictureTimes, a.pictureTimes);
+  EXPECT_NEAR(b.soundSeconds, a.soundSeconds, 0.03);
+
+  const QString effected = m_dir.filePath("reference.mkv");
+  const std::vector<double> psnr = picturePsnr(m_dir.filePath("cut.mp4"), effected, m_dir.filePath("c.log"));
+  const std::vector<double> wholePsnr = picturePsnr(m_dir.filePath("whole.mp4"), effected, m_dir.filePath("w.log"));
+  ASSERT_EQ(psnr.size(), 750u);
+  ASSERT_EQ(wholePsnr.size(), 750u);
+  const double mean = std::accumulate(psnr.begin(), psnr.end(), 0.0) / psnr.size();
+  const double wholeMean = std::accumulate(wholePsnr.begin(), wholePsnr.end(), 0.0) / wholePsnr.size();
+  EXPECT_NEAR(mean, wholeMean, 1.0);
+  // A picture whose look differed from the whole run's would fall far below.
+  EXPECT_GE(*std::min_element(psnr.begin(), psnr.end()), *std::min_element(wholePsnr.begin(), wholePsnr.end()) - 1.0);
+  for (size_t k = 1; k < state.segments.size(); ++k) {
+    const int first = state.segments[k].firstPicture;
+    EXPECT_NEAR(psnr[first - 1], mean, 1.0) << "the last picture before piece " << k;
+    // The first of a piece is a key picture: no worse than the others, no
+    // better than the whole run's own key pictures.
+    EXPECT_GE(psnr[first], mean - 1.0) << "the first picture of piece " << k;
+    EXPECT_LE(psnr[first], *std::max_element(wholePsnr.begin(), wholePsnr.end()) + 1.0)
+        << "the first picture of piece " << k;
+  }
+}
