@@ -156,7 +156,8 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
   // One worker's run of a job writing a part that keeps the name `partName`.
   // Its hooked pictures are numbered from `firstPicture` for the piece worker `worker`.
   auto runPart = [&](size_t slot, const EncoderInput& input, const TOutputOptions& output, const QString& partName,
-                     int64_t length, int64_t firstPicture, int worker) -> bool {
+                     int64_t length, int64_t firstPicture, int worker,
+                     const TitlePieceWindow* window = nullptr) -> bool {
     const QString partPath = QDir(folder).filePath(partName);
     TaskRunSetup run;
     run.taskIndex = setup.whole.taskIndex;
@@ -183,6 +184,14 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
       run.part->remove();
       fail(run.plan.errorText);
       return false;
+    }
+    if (window) {
+      for (std::vector<WorkerFeed>& feeds : run.plan.feeds)
+        for (WorkerFeed& feed : feeds)
+          if (feed.title) {
+            feed.titleFromBytes = window->fromBytes;
+            feed.titleToBytes = window->toBytes;
+          }
     }
     run.report = [&, slot, length](const ProgressInfo& info) {
       progress.set(slot, std::min(info.PositionMicros, length), info.Fps, info.NotResponding);
@@ -220,6 +229,16 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
       job.bitsPerSecond = segment.bitsPerSecond;
       job.threads = setup.workers.threadsPerWorker;
       applyPiece(input, output, job);
+      std::optional<TitlePieceWindow> window;
+      if (!setup.titlePictures.empty()) {
+        const int first = segment.firstPicture - segment.leadPictures;
+        window = titlePieceWindow(setup.titlePictures, first, segment.firstPicture + segment.pictureCount, quarter);
+        window->countStamped = setup.titleCountStamped;
+        window->rateNum = setup.input.facts.rateNum;
+        window->rateDen = setup.input.facts.rateDen;
+        applyTitlePiece(input, output, *window);
+      }
+      const TitlePieceWindow* windowOf = window ? &*window : nullptr;
       const QString name = QStringLiteral(".%1.ferrowind-piece-%2-%3.%4")
                                .arg(base)
                                .arg(k)
@@ -230,7 +249,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
         const QString encoded = QStringLiteral(".%1.ferrowind-part-%2.%3").arg(base, randomWord(), QString::fromLatin1(kPieceSuffix));
         const QString trimmed = QStringLiteral(".%1.ferrowind-part-%2.%3").arg(base, randomWord(), QString::fromLatin1(kPieceSuffix));
         if (!runPart(k, input, output, encoded, segment.durationMicros + segment.leadMicros,
-                     segment.firstPicture - segment.leadPictures, worker))
+                     segment.firstPicture - segment.leadPictures, worker, windowOf))
           return;
         const QDir dir(folder);
         QString error;
@@ -241,7 +260,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
           fail(copied ? QStringLiteral("Cannot name the part \"%1\".").arg(name) : error);
           return;
         }
-      } else if (!runPart(k, input, output, name, segment.durationMicros, segment.firstPicture, worker)) {
+      } else if (!runPart(k, input, output, name, segment.durationMicros, segment.firstPicture, worker, windowOf)) {
         return;
       }
       const auto written = describeWrittenPart(folder, name);

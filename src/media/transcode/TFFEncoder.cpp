@@ -84,7 +84,13 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
                                                    int journalEntry) {
   if (!settings.enabled || inputs.size() != 1 || output.Join) return std::nullopt;
   const EncoderInput& input = inputs.front();
-  if (isDvdInputText(input.options.FileName) || !whole.plan.errorText.isEmpty()) return std::nullopt;
+  if (!whole.plan.errorText.isEmpty()) return std::nullopt;
+  const std::optional<DvdInput>& title = input.options.DvdTitle;
+  const int64_t start =
+      std::max<int64_t>(0, parseTimeMicros(optionValue(splitOptionWords(input.options.Options), {"-ss"})));
+  // A title's pieces are found by its clock from its first picture on; a burnt
+  // subtitle's pictures may start before a piece's bytes do.
+  if (title && (start > 0 || title->subtitleId > 0)) return std::nullopt;
   // The pieces carry the picture alone and the sound worker the default sound:
   // chosen tracks and a burnt subtitle are kept only by a whole run.
   if (output.TracksChosen || output.Burn.subtitleOrdinal >= 0) return std::nullopt;
@@ -94,7 +100,8 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
   task.container = QFileInfo(output.FileName).suffix();
   task.twoPass = outWords.contains(QStringLiteral("-pass"));
   task.hasVideo = input.facts.hasVideo && !outWords.contains(QStringLiteral("-vn"));
-  task.seeksLandOnKeyPictures = !input.facts.seekLandsAnywhere;
+  // A title's pieces are fed from a key picture's bytes on.
+  task.seeksLandOnKeyPictures = title || !input.facts.seekLandsAnywhere;
   task.durationMicros = whole.plan.expectedTotalMicros;
   // Pieces join picture for picture only when the output keeps the source's rate.
   const QString rate = optionValue(outWords, {"-r"});
@@ -122,12 +129,20 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
     rules.thresholdMicros = kShortestParallelTaskMicros;
   }
   if (!whyNotSegmented(task, rules).isEmpty()) return std::nullopt;
-  const int64_t start =
-      std::max<int64_t>(0, parseTimeMicros(optionValue(splitOptionWords(input.options.Options), {"-ss"})));
   int64_t end = 0;
   QString error;
-  const auto pictures =
-      scanSourcePictures(input.options.FileName, start, whole.plan.expectedTotalMicros, &end, &error);
+  std::vector<TitlePicture> titlePictures;
+  bool titleCountStamped = false;
+  std::optional<std::vector<SourcePicture>> pictures;
+  if (title) {
+    auto scanned = scanTitlePictures(*title, &titleCountStamped, &error);
+    if (!scanned) return std::nullopt;
+    titlePictures = std::move(*scanned);
+    pictures = titleSourcePictures(titlePictures, whole.plan.expectedTotalMicros, &end);
+    titlePictures.resize(pictures->size());
+  } else {
+    pictures = scanSourcePictures(input.options.FileName, start, whole.plan.expectedTotalMicros, &end, &error);
+  }
   if (!pictures || pictures->empty()) return std::nullopt;
   SegmentedTaskSetup setup;
   setup.segments = planSegments(*pictures, end, rules);
@@ -148,6 +163,8 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
     const int64_t first = (*pictures)[1].timeMicros - (*pictures)[0].timeMicros;
     setup.constantRate = std::llabs(gap - first) <= 1000;
   }
+  setup.titlePictures = std::move(titlePictures);
+  setup.titleCountStamped = titleCountStamped;
   setup.withSound = input.facts.hasAudio && !outWords.contains(QStringLiteral("-an"));
   setup.journal = settings.journal;
   setup.journalIndex = journalEntry;

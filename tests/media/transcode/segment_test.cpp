@@ -4,6 +4,8 @@
 #include "media/transcode/SourcePictureScan.h"
 #include "media/transcode/TFFEncoder.h"
 
+#include "dvdtitles/DvdInputText.h"
+#include "support/DvdFixture.h"
 #include "support/TestMedia.h"
 
 #include <QCoreApplication>
@@ -104,7 +106,7 @@ class SegmentTest : public ::testing::Test {
     bool ended = false;
     QObject::connect(&encoder, &TFFEncoder::OnTerminate, [&](const TerminateInfo& info) { ends.push_back(info); });
     QObject::connect(&encoder, &TFFEncoder::runEnded, [&] { ended = true; });
-    EXPECT_EQ(encoder.AddTask(TInputOptions{m_source, {}}), 0) << encoder.LastError().toStdString();
+    EXPECT_EQ(encoder.AddTask(m_input ? *m_input : TInputOptions{m_source, {}}), 0) << encoder.LastError().toStdString();
     TOutputOptions out{output, kOutputWords, false, false, false};
     out.ChapterMarks = chapters;
     if (prepare) prepare(encoder, out);
@@ -146,6 +148,7 @@ class SegmentTest : public ::testing::Test {
 
   QTemporaryDir m_dir;
   QString m_source;
+  std::optional<TInputOptions> m_input;  // another source than m_source
 };
 
 TEST_F(SegmentTest, TheSourcesPicturesAreFoundWithoutDecoding) {
@@ -358,5 +361,74 @@ TEST_F(SegmentTest, AHookedCutRunLooksAsAHookedWholeRunDoes) {
     EXPECT_GE(psnr[first], mean - 1.0) << "the first picture of piece " << k;
     EXPECT_LE(psnr[first], *std::max_element(wholePsnr.begin(), wholePsnr.end()) + 1.0)
         << "the first picture of piece " << k;
+  }
+}
+
+// A title of 24 s with two chapters, made once per build tree.
+QString segmentTitleImage() {
+  return testmedia::fixtureFile("segment-title-24s.iso", [](const QString& path) {
+    QTemporaryDir work;
+    dvdfixture::TitleSpec spec;
+    spec.seconds = 24;
+    spec.audio = {dvdfixture::AudioSpec{dvdfixture::AudioCodec::Ac3, 2, "en"}};
+    spec.chapters = "0,12";
+    dvdfixture::DvdPaths paths;
+    QString error;
+    if (!dvdfixture::makeDvd(work.path(), {spec}, "SEGMENTS", paths, &error)) {
+      ADD_FAILURE() << error.toStdString();
+      return false;
+    }
+    return QFile::copy(paths.iso, path);
+  });
+}
+
+// A title comes through a pipe that cannot seek: each piece is fed the bytes
+// from a key picture before it and picks its pictures by the title's clock;
+// the joined output equals a whole run's, measured against the title
+// converted without loss.
+TEST_F(SegmentTest, ADvdTitleIsCutByItsClockAndEqualsAWholeRun) {
+  const QString image = segmentTitleImage();
+  ASSERT_FALSE(image.isEmpty());
+  const DvdInput title{image, 1, 1, 2, 0x80, 0, 2, false};
+  m_input = TInputOptions{dvdInputText(title), " -ss 0", title};
+  auto words = [](const QString& text) {
+    return [text](TFFEncoder&, TOutputOptions& out) { out.Options = text; };
+  };
+  // Quality words: the pieces' bit rates are the file test's; here a join
+  // shows in the picture or not at all.
+  const QString lossy = " -c:v libx264 -preset ultrafast -crf 26 -c:a aac -b:a 96k";
+  const TerminateInfo reference = convert(m_dir.filePath("reference.mkv"), {}, {}, {}, words(" -c:v ffv1 -an"));
+  ASSERT_TRUE(reference.Finished) << reference.ErrorText.toStdString();
+  const TerminateInfo whole = convert(m_dir.filePath("whole.mp4"), {}, {}, {}, words(lossy));
+  ASSERT_TRUE(whole.Finished) << whole.ErrorText.toStdString();
+  auto journal = freshJournal();
+  const TerminateInfo cut = convert(m_dir.filePath("cut.mp4"), cutting(journal), {}, {}, words(lossy));
+  ASSERT_TRUE(cut.Finished) << cut.ErrorText.toStdString();
+  const TaskState state = journal->task(0);
+  ASSERT_GE(state.segments.size(), 2u);
+  EXPECT_EQ(hiddenLeftovers(), QStringList());
+
+  const Readback a = readBack(m_dir.filePath("whole.mp4"));
+  const Readback b = readBack(m_dir.filePath("cut.mp4"));
+  ASSERT_EQ(a.pictureTimes.size(), 600);
+  EXPECT_EQ(b.pictureTimes, a.pictureTimes);
+  // The title's sound runs an AC-3 frame past its pictures, which the
+  // whole sound keeps.
+  EXPECT_NEAR(b.soundSeconds, a.soundSeconds, 0.05);
+
+  const QString source = m_dir.filePath("reference.mkv");
+  const std::vector<double> psnr = picturePsnr(m_dir.filePath("cut.mp4"), source, m_dir.filePath("c.log"));
+  const std::vector<double> wholePsnr = picturePsnr(m_dir.filePath("whole.mp4"), source, m_dir.filePath("w.log"));
+  ASSERT_EQ(psnr.size(), 600u);
+  ASSERT_EQ(wholePsnr.size(), 600u);
+  const double mean = std::accumulate(psnr.begin(), psnr.end(), 0.0) / psnr.size();
+  const double wholeMean = std::accumulate(wholePsnr.begin(), wholePsnr.end(), 0.0) / wholePsnr.size();
+  EXPECT_NEAR(mean, wholeMean, 1.0);
+  // A piece that took a neighbour's pictures would fall far below.
+  EXPECT_GE(*std::min_element(psnr.begin(), psnr.end()), *std::min_element(wholePsnr.begin(), wholePsnr.end()) - 1.0);
+  for (size_t k = 1; k < state.segments.size(); ++k) {
+    const int first = state.segments[k].firstPicture;
+    EXPECT_NEAR(psnr[first - 1], mean, 1.0) << "the last picture before piece " << k;
+    EXPECT_GE(psnr[first], mean - 1.0) << "the first picture of piece " << k;
   }
 }
