@@ -7,6 +7,7 @@
 #include "dvdtitles/DvdInputText.h"
 #include "support/DvdFixture.h"
 #include "support/TestMedia.h"
+#include "support/TrackMedia.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -430,5 +431,56 @@ TEST_F(SegmentTest, ADvdTitleIsCutByItsClockAndEqualsAWholeRun) {
     const int first = state.segments[k].firstPicture;
     EXPECT_NEAR(psnr[first - 1], mean, 1.0) << "the last picture before piece " << k;
     EXPECT_GE(psnr[first], mean - 1.0) << "the first picture of piece " << k;
+  }
+}
+
+// Chosen sound tracks and a burnt subtitle are kept by a whole run alone (the
+// pieces carry the picture, the sound worker one track): such a task runs
+// whole even where it could be cut, and its output is whole and right.
+TEST_F(SegmentTest, ATaskWithChosenTracksOrABurntSubtitleRunsWholeAndRight) {
+  const QString captions = trackmedia::clip("captions.srt");
+  ASSERT_FALSE(captions.isEmpty());
+  const QString source = m_dir.filePath("tracks.mkv");
+  ASSERT_TRUE(testmedia::runFfmpeg({"-i", m_source, "-f", "lavfi", "-i", "sine=frequency=660:duration=30", "-i",
+                                    captions, "-map", "0:v", "-map", "0:a", "-map", "1:a", "-map", "2", "-c:v", "copy",
+                                    "-c:a", "aac", "-c:s", "srt", source}));
+  m_input = TInputOptions{source, {}};
+  const QString plainOut = m_dir.filePath("plain.mp4");
+  ASSERT_TRUE(convert(plainOut, {}).Finished);
+
+  const struct {
+    const char* what;
+    bool twoTracks;
+    bool burn;
+  } cases[] = {{"two sound tracks", true, false}, {"burnt subtitle", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString output = m_dir.filePath(QStringLiteral("%1.mp4").arg(c.burn ? "burnt" : "tracks"));
+    QFile::remove(resumeStatePath(m_dir.path()));
+    auto journal = freshJournal();
+    const TerminateInfo end = convert(output, cutting(journal), {}, {}, [&c](TFFEncoder&, TOutputOptions& out) {
+      out.TracksChosen = true;
+      out.Tracks = {OutputTrack{OutputTrack::Kind::Audio, 1, 0, {}, {}, "eng", {}, true, false}};
+      if (c.twoTracks) out.Tracks.push_back(OutputTrack{OutputTrack::Kind::Audio, 2, 0, {}, {}, "fra", {}, false, false});
+      if (c.burn) out.Burn = SubtitleBurn{0, false};
+    });
+    ASSERT_TRUE(end.Finished) << end.ErrorText.toStdString();
+    EXPECT_TRUE(journal->task(0).segments.empty()) << "the task ran whole";
+    EXPECT_EQ(hiddenLeftovers(), QStringList());
+    const Readback back = readBack(output);
+    EXPECT_EQ(back.pictureTimes.size(), 750);
+    EXPECT_NEAR(back.soundSeconds, 30.0, 0.1);
+    QString streams;
+    testmedia::runProgram("ffprobe", {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", output},
+                          &streams);
+    EXPECT_EQ(streams.split('\n', Qt::SkipEmptyParts).count("audio"), c.twoTracks ? 2 : 1);
+    if (c.burn) {
+      // "HELLO WORLD" from 0.5 to 2.5 s: those pictures differ from the plain
+      // run's; from 6 s on, with no subtitle, they do not.
+      const std::vector<double> psnr = picturePsnr(output, plainOut, m_dir.filePath("burn.log"));
+      ASSERT_EQ(psnr.size(), 750u);
+      const double without = *std::min_element(psnr.begin() + 150, psnr.end());
+      EXPECT_LT(psnr[37], without - 5.0) << "at 1.5 s, against " << without << " from 6 s on";
+    }
   }
 }
