@@ -365,30 +365,12 @@ TEST_F(SegmentTest, AHookedCutRunLooksAsAHookedWholeRunDoes) {
   }
 }
 
-// A title of 24 s with two chapters, made once per build tree.
-QString segmentTitleImage() {
-  return testmedia::fixtureFile("segment-title-24s.iso", [](const QString& path) {
-    QTemporaryDir work;
-    dvdfixture::TitleSpec spec;
-    spec.seconds = 24;
-    spec.audio = {dvdfixture::AudioSpec{dvdfixture::AudioCodec::Ac3, 2, "en"}};
-    spec.chapters = "0,12";
-    dvdfixture::DvdPaths paths;
-    QString error;
-    if (!dvdfixture::makeDvd(work.path(), {spec}, "SEGMENTS", paths, &error)) {
-      ADD_FAILURE() << error.toStdString();
-      return false;
-    }
-    return QFile::copy(paths.iso, path);
-  });
-}
-
 // A title comes through a pipe that cannot seek: each piece is fed the bytes
 // from a key picture before it and picks its pictures by the title's clock;
 // the joined output equals a whole run's, measured against the title
 // converted without loss.
 TEST_F(SegmentTest, ADvdTitleIsCutByItsClockAndEqualsAWholeRun) {
-  const QString image = segmentTitleImage();
+  const QString image = dvdfixture::longTitleImage();
   ASSERT_FALSE(image.isEmpty());
   const DvdInput title{image, 1, 1, 2, 0x80, 0, 2, false};
   m_input = TInputOptions{dvdInputText(title), " -ss 0", title};
