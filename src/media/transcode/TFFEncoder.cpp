@@ -15,7 +15,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <thread>
@@ -71,6 +74,11 @@ bool probeInput(const TInputOptions& input, const std::optional<KnownInput>& kno
   return true;
 }
 
+bool isBlockDevice(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISBLK(info.st_mode);
+}
+
 // Tasks shorter than this run whole even where parallel workers would pay:
 // the costs of a cut (the scan, the leads, the join) outweigh the gain.
 constexpr int64_t kShortestParallelTaskMicros = 30 * 1000000LL;
@@ -90,6 +98,9 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
   // A title's pieces are found by its clock from its first picture on; a burnt
   // subtitle's pictures may start before a piece's bytes do.
   if (title && (start > 0 || title->subtitleId > 0)) return std::nullopt;
+  // A drive reads one place at a time, slowly: the scan of the whole title and
+  // pieces read at once would cost more than they save.
+  if (title && isBlockDevice(title->source)) return std::nullopt;
   // The pieces carry the picture alone and the sound worker the default sound:
   // chosen tracks and a burnt subtitle are kept only by a whole run.
   if (output.TracksChosen || output.Burn.subtitleOrdinal >= 0) return std::nullopt;
