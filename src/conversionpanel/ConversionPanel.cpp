@@ -237,9 +237,25 @@ void ConversionPanel::RUN_ButtonClick() {
                          QStringLiteral("The output folder \"%1\" %2.").arg(QDir::cleanPath(context.OutputFolder), refusal));
     return;
   }
-  emit runStarting();
-  const RunSettings run = m_runChoices();
+  startRun(context, m_runChoices());
+}
 
+void ConversionPanel::resumeRun(const BuildContext& recorded, int batchCountPosition) {
+  if (m_runner->isRunning()) return;
+  BuildContext context = recorded;
+  context.Processors = QThread::idealThreadCount();
+  m_parts.outputFolderField.setText(context.OutputFolder);
+  settings::setOutputDir(context.OutputFolder);
+  m_merge = context.Merge;
+  Join_check->setChecked(m_merge);
+  RunSettings run = m_runChoices();
+  run.batchCountPosition = batchCountPosition;
+  run.resume = true;
+  startRun(context, run);
+}
+
+bool ConversionPanel::startRun(const BuildContext& context, const RunSettings& run) {
+  emit runStarting();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   RUN_Button->setEnabled(false);
   m_parts.waitWindow.show();
@@ -249,12 +265,15 @@ void ConversionPanel::RUN_ButtonClick() {
   m_parts.waitWindow.close();
   if (tasks == 0) {
     showRunButton();
-    QMessageBox::information(&m_parts.window, kTitle, QString::fromLatin1(kNothingToConvertText));
-    return;
+    // A continued batch the run before had finished but for its end has nothing left.
+    if (m_runner->resumedOutputs().isEmpty())
+      QMessageBox::information(&m_parts.window, kTitle, QString::fromLatin1(kNothingToConvertText));
+    return false;
   }
   m_savedStates->saveAndDisable(&m_parts.window, {&m_parts.minimizeButton, &m_parts.closeButton,
                                                   &m_parts.maximizeButton, RUN_Button, cancel_Button,
                                                   &m_parts.profileMenu});
+  return true;
 }
 
 void ConversionPanel::cancel_ButtonClick() {

@@ -2,6 +2,7 @@
 
 #include "conversion/FrameGeometry.h"
 #include "conversion/StoredPictureWork.h"
+#include "conversion/UnfinishedBatch.h"
 #include "dvdtitles/DvdInputText.h"
 #include "dvdtitles/DvdLanguage.h"
 #include "dvdtitles/DvdStreamChoices.h"
@@ -171,11 +172,12 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
   if (settings.segmenting) {
     QStringList notes;
     QString error;
+    // The notes name changed sources, which their rows tell below.
     if (!m_journal.open(context.OutputFolder, settings.resume, &notes, &error)) {
       emit notice(error + QStringLiteral("; converting anew"));
     }
-    for (const QString& note : notes) emit notice(note);
   }
+  m_anewRows.clear();
   std::vector<TaskState> journalTasks;
   std::vector<TaskState> finishedBefore;
   std::vector<int> finishedRows;
@@ -189,6 +191,11 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     item.ProgressText.clear();
     item.WrittenFile.clear();
     if (!item.Checked) continue;
+    if (m_journal.changedSources().contains(item.SourcePath)) {
+      m_anewRows.push_back(row);
+      item.ProgressText = QString::fromLatin1(kConvertedAnewText);
+      emit sourceChanged(row, sourceChangedText(item.SourcePath));
+    }
     normaliseForConversion(item);
     TOutputOptions output = buildOutputOptions(item, context, m_lookup, demand);
     // A program stream names no languages; the title's table does.
@@ -242,10 +249,7 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
   if (settings.segmenting && (!journalTasks.empty() || !finishedBefore.empty())) {
     QJsonArray itemsJson;
     for (int row = 0; row < m_items.count(); ++row) itemsJson.append(itemToJson(*m_items.at(row)));
-    const QJsonObject settingsJson{{"OutputFolder", context.OutputFolder},
-                                   {"Merge", context.Merge},
-                                   {"Norm", context.Norm},
-                                   {"BatchCount", settings.batchCountPosition}};
+    const QJsonObject settingsJson = recordedSettingsJson(context, settings.batchCountPosition);
     QString error;
     segmenting.journal = m_journal.start(std::move(journalTasks), std::move(finishedBefore),
                                          QJsonObject{{"list", itemsJson}}, settingsJson, &error);
@@ -470,7 +474,9 @@ void BatchRunner::onTerminate(const TerminateInfo& info) {
     for (const int row : rows) {
       if (TDVDItem* item = m_items.at(row)) {
         item->ProgressPercent = 100;
-        item->ProgressText.clear();
+        // A source converted anew keeps saying why its file was made again.
+        const bool anew = std::find(m_anewRows.begin(), m_anewRows.end(), row) != m_anewRows.end();
+        item->ProgressText = anew ? QString::fromLatin1(kConvertedAnewText) : QString();
         item->WrittenFile = written;
       }
     }
@@ -501,6 +507,7 @@ void BatchRunner::onRunEnded() {
   // stopped or killed one is.
   // A stopped one is kept when it holds work to continue from.
   if (!stopped || !m_journal.holdsWork()) m_journal.batchComplete();
+  m_journal.close();
   emit rowsChanged();
   emit runEnded(m_state.cancelled, m_state.lastOutput);
 }
@@ -547,7 +554,8 @@ void BatchRunner::Timer1Timer() {
       item.ProgressText = m_state.isStalled(task) ? QString::fromLatin1(kNotRespondingText)
                                                   : rowProgressText(item.ElapsedMicros, rowRemaining);
     } else {
-      item.ProgressText = QString::fromLatin1(kWaitingText);
+      const bool anew = std::find(m_anewRows.begin(), m_anewRows.end(), row) != m_anewRows.end();
+      item.ProgressText = QString::fromLatin1(anew ? kConvertedAnewText : kWaitingText);
     }
   }
   emit rowsChanged();

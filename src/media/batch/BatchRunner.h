@@ -81,6 +81,9 @@ class BatchRunner : public QObject {
   // The same failure as the row it left out and the transcoder's reason.
   void rowLeftOut(int row, const QString& reason);
   void notice(const QString& text);         // what a row converts without (streams, tracks); the run goes on
+  // A continued batch converts this row's source anew: it changed since the
+  // run before ("SOURCE changed since the last run and is converted anew").
+  void sourceChanged(int row, const QString& text);
   // A running task failed: the message, the row of its (first) input and the
   // worker's own words on why.
   void taskFailed(const QString& text, int row, const QString& reason);
@@ -107,6 +110,8 @@ class BatchRunner : public QObject {
   TFFEncoder& m_encoder;
   BatchJournal m_journal;
   QStringList m_resumedOutputs;
+  // Rows whose source changed since the run continued: they say so while they wait.
+  std::vector<int> m_anewRows;
 
   // The queue's remaining time: what each kind of task does per second here,
   // and where each task stands.
