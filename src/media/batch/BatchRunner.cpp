@@ -264,6 +264,7 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
   m_state.cancelled = false;
   m_encoder.SetThreadPriority(settings.priority);
   m_statusText.clear();
+  m_remainingMicros = -1;
   emit rowsChanged();
 
   for (const int row : finishedRows) emit taskFinished(row, m_items.at(row)->WrittenFile);
@@ -277,6 +278,9 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
   m_atOnce = tasksAtOnce(settings.batchCountPosition, context.Processors, m_state.threadDemand, tasks);
   m_throughput = ThroughputModel{};
   m_pace.assign(size_t(tasks), TaskPace{});
+  m_slotsFreedMs.assign(size_t(m_atOnce), 0);
+  m_headSeconds = m_tailSeconds = 0;
+  m_headsMeasured = m_tailsMeasured = 0;
   for (int task = 0; task < tasks; ++task) {
     TaskPace& pace = m_pace[size_t(task)];
     const TOutputOptions output = m_encoder.TaskOutput(task);
@@ -403,6 +407,12 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
   if (task >= 0 && task < static_cast<int>(m_pace.size())) {
     TaskPace& pace = m_pace[size_t(task)];
     const qint64 now = m_runClock.elapsed();
+    if (pace.lastReportMs < 0 && !m_slotsFreedMs.empty()) {
+      // Tasks take the slots in order, as they free.
+      m_headSeconds += double(now - m_slotsFreedMs.front()) / 1000.0;
+      ++m_headsMeasured;
+      m_slotsFreedMs.erase(m_slotsFreedMs.begin());
+    }
     if (pace.lastReportMs >= 0 && now > pace.lastReportMs && info.PositionMicros > pace.positionMicros) {
       // Media milliseconds made per second of this task's time, its workers together.
       m_throughput.record(pace.encoder, pace.width, pace.height, (info.PositionMicros - pace.positionMicros) / 1000,
@@ -431,6 +441,9 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
 
 int64_t BatchRunner::queueRemaining() const {
   std::vector<EtaTask> tasks;
+  const double head = m_headsMeasured > 0 ? m_headSeconds / m_headsMeasured : 0;
+  const double tail = m_tailsMeasured > 0 ? m_tailSeconds / m_tailsMeasured : 0;
+  const double sinceStart = double(m_runClock.elapsed()) / 1000.0;
   for (const TaskPace& pace : m_pace) {
     EtaTask task;
     task.encoder = pace.encoder;
@@ -439,13 +452,28 @@ int64_t BatchRunner::queueRemaining() const {
     task.pictures = pace.totalMicros / 1000;
     task.donePictures = pace.ended ? task.pictures : pace.positionMicros / 1000;
     task.running = !pace.ended && pace.lastReportMs >= 0;
+    if (!pace.ended) {
+      // A task past its last picture still has its end before it.
+      const double tailLeft =
+          task.donePictures >= task.pictures ? std::max(0.0, tail - (sinceStart - double(pace.lastReportMs) / 1000.0)) : tail;
+      task.fixedSeconds = task.running ? tailLeft : head + tail;
+    }
     tasks.push_back(task);
   }
   return queueRemainingMicros(tasks, m_throughput, m_atOnce);
 }
 
 void BatchRunner::onTerminate(const TerminateInfo& info) {
-  if (info.TaskIndex >= 0 && info.TaskIndex < static_cast<int>(m_pace.size())) m_pace[size_t(info.TaskIndex)].ended = true;
+  if (info.TaskIndex >= 0 && info.TaskIndex < static_cast<int>(m_pace.size())) {
+    TaskPace& pace = m_pace[size_t(info.TaskIndex)];
+    pace.ended = true;
+    const qint64 now = m_runClock.elapsed();
+    if (info.Finished && pace.lastReportMs >= 0) {
+      m_tailSeconds += double(now - pace.lastReportMs) / 1000.0;
+      ++m_tailsMeasured;
+    }
+    m_slotsFreedMs.push_back(now);
+  }
   const std::vector<int> rows = m_state.rowsOfTask(info.TaskIndex);
   auto& stalled = m_state.stalledTasks;
   stalled.erase(std::remove(stalled.begin(), stalled.end(), info.TaskIndex), stalled.end());
@@ -538,6 +566,7 @@ void BatchRunner::Timer1Timer() {
   int64_t remaining = queueRemaining();
   if (remaining < 0)
     remaining = estimateRemaining(m_state.batchTotalMicros, m_state.processedMicros, m_state.batchElapsedMicros);
+  m_remainingMicros = remaining;
   m_statusText = batchStatusText(0, m_state.currentTask, m_encoder.TaskCount(), m_state.currentFps,
                                  m_state.batchElapsedMicros, remaining);
   constexpr int64_t kDayMicros = 86400000000LL;

@@ -71,6 +71,8 @@ class BatchRunner : public QObject {
   const QStringList& resumedOutputs() const { return m_resumedOutputs; }
   // The status line of the last refresh.
   const QString& statusText() const { return m_statusText; }
+  // The whole queue's remaining time the status line shows; -1 while unknown.
+  int64_t remainingMicros() const { return m_remainingMicros; }
 
   // The 1000 ms status refresh; runs while tasks run.
   QTimer Timer1;
@@ -126,6 +128,14 @@ class BatchRunner : public QObject {
   };
   std::vector<TaskPace> m_pace;
   ThroughputModel m_throughput;
+  // What tasks cost beyond their pictures here: from a slot's freeing to the
+  // first report of the task that takes it, and from a task's last report to
+  // its end (seconds, summed over the tasks measured).
+  std::vector<qint64> m_slotsFreedMs;
+  double m_headSeconds = 0;
+  int m_headsMeasured = 0;
+  double m_tailSeconds = 0;
+  int m_tailsMeasured = 0;
   QElapsedTimer m_runClock;
   int m_atOnce = 1;
   int64_t queueRemaining() const;
@@ -134,6 +144,7 @@ class BatchRunner : public QObject {
   RunSettings m_settings;
   bool m_running = false;
   QString m_statusText;
+  int64_t m_remainingMicros = -1;
 
   // Each task's effect settings, copied from its row before the tasks start
   // (the task threads read these, never the items), with a renderer of its
