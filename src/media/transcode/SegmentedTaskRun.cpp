@@ -3,7 +3,6 @@
 #include "media/transcode/PartFile.h"
 #include "media/transcode/PieceLead.h"
 #include "media/transcode/SegmentWork.h"
-#include "mediatext/OptionWords.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,18 +18,6 @@
 namespace ferrowind {
 
 namespace {
-
-// "5000k", "2M", "800000": bits per second; 0 when it does not read.
-int64_t parseBitRate(const QString& text) {
-  QString digits = text.trimmed();
-  double scale = 1;
-  if (digits.endsWith(QLatin1Char('k'), Qt::CaseInsensitive)) scale = 1e3;
-  if (digits.endsWith(QLatin1Char('M'), Qt::CaseInsensitive)) scale = 1e6;
-  if (scale != 1) digits.chop(1);
-  bool ok = false;
-  const double value = digits.toDouble(&ok);
-  return ok && value > 0 ? static_cast<int64_t>(value * scale) : 0;
-}
 
 // A quarter of the input's picture distance: seeks that far before a piece's
 // first picture keep it whatever the rounding, and keep out the one before.
@@ -105,7 +92,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
   state.outputName = finalInfo.fileName();
   if (state.segments.empty()) {
     const std::vector<int64_t> rates =
-        segmentBitRates(parseBitRate(optionValue(splitOptionWords(setup.output.Options), {"-b:v", "-vb"})), setup.segments);
+        segmentBitRates(setup.output.Video.bitRate, setup.segments);
     for (size_t k = 0; k < setup.segments.size(); ++k) {
       const Segment& s = setup.segments[k];
       SegmentState segment;
@@ -136,8 +123,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
   record([](TaskState&) {});
 
   const size_t pieceCount = state.segments.size();
-  const int64_t taskStart =
-      std::max<int64_t>(0, parseTimeMicros(optionValue(splitOptionWords(setup.input.options.Options), {"-ss"})));
+  const int64_t taskStart = std::max<int64_t>(0, setup.input.options.StartMicros);
   PieceProgress progress(setup, pieceCount);
   for (size_t k = 0; k < pieceCount; ++k)
     if (state.segments[k].done) progress.set(k, state.segments[k].durationMicros, 0, false);
@@ -302,7 +288,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
   TaskRunSetup join = setup.whole;
   join.plan.workers = {joinWorkerWords(listPath, setup.withSound ? QDir(folder).filePath(state.sound.fileName)
                                                                  : QString(),
-                                       setup.output.Options, setup.whole.workerOutputPath,
+                                       setup.output, setup.whole.workerOutputPath,
                                        !setup.output.ChapterMarks.empty())};
   join.plan.feeds = {setup.output.ChapterMarks.empty()
                          ? std::vector<WorkerFeed>{}
