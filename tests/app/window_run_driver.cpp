@@ -1,5 +1,5 @@
 // The real program, started as the ferrowind executable starts it, with a
-// hand on its window: `convert PROGRAM_FOLDER SOURCE` adds the source and
+// hand on its window: `convert PROGRAM_FOLDER SOURCE...` adds the sources and
 // presses Convert (a test then kills it, or lets it end), `resume
 // PROGRAM_FOLDER yes|no` answers the start's message boxes so. Either prints
 // what the window ended with as JSON once its run is over.
@@ -54,8 +54,8 @@ QByteArray report(TForm1& form, const testapp::BoxAnswerer& boxes) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() != 4 || (args[1] != "convert" && args[1] != "resume")) {
-    std::fprintf(stderr, "usage: %s convert PROGRAM_FOLDER SOURCE | resume PROGRAM_FOLDER yes|no\n", argv[0]);
+  if (args.size() < 4 || (args[1] != "convert" && args[1] != "resume") || (args[1] == "resume" && args.size() != 4)) {
+    std::fprintf(stderr, "usage: %s convert PROGRAM_FOLDER SOURCE... | resume PROGRAM_FOLDER yes|no\n", argv[0]);
     return 2;
   }
   const bool converting = args[1] == "convert";
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     sawRun = sawRun || panel.runner().isRunning();
     if (converting && !pressed) {
       if (form->items().isEmpty()) {
-        form->taskList()->chooseFiles = [&] { return QStringList{args[3]}; };
+        form->taskList()->chooseFiles = [&] { return args.mid(3); };
         form->taskList()->ADD_ButtonClick();
         return;
       }
