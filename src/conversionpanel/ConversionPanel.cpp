@@ -68,6 +68,12 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runCho
   lblStatus->setObjectName(QStringLiteral("lblStatus"));
   lblStatus->setGeometry(layout::kStatusLine);
   lblStatus->hide();  // the rows show the progress
+  lblQueueTime = new QLabel(form);
+  lblQueueTime->setObjectName(QStringLiteral("lblQueueTime"));
+  lblQueueTime->setGeometry(layout::kQueueTimeLine);
+  lblQueueTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblQueueTime->setToolTip(QStringLiteral("How long the tasks left take, at the pace this machine converts them now"));
+  lblQueueTime->hide();
 
   const struct {
     TVelButton** button;
@@ -136,6 +142,8 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runCho
   });
   connect(m_runner.get(), &BatchRunner::rowsChanged, this, [this] {
     lblStatus->setText(m_runner->statusText());
+    lblQueueTime->setText(queueRemainingText(m_runner->remainingMicros()));
+    lblQueueTime->setVisible(m_runner->isRunning());
     emit rowsChanged();
   });
   connect(m_runner.get(), &BatchRunner::runEnded, this, &ConversionPanel::runEnded);
@@ -320,6 +328,7 @@ void ConversionPanel::showCancelButton() {
 }
 
 void ConversionPanel::runEnded(bool cancelled, const QString& lastOutput) {
+  lblQueueTime->hide();
   showRunButton();
   restoreControls();
   emit rowsChanged();

@@ -66,6 +66,8 @@ class ConversionPanel : public QObject {
   TVelButton* RUN_Button = nullptr;
   TVelButton* cancel_Button = nullptr;
   QLabel* lblStatus = nullptr;
+  // Shown while a batch runs: the whole queue's remaining time.
+  QLabel* lblQueueTime = nullptr;
   TVelButton* VelButton1 = nullptr;  // choose the output folder
   TVelButton* VelButton2 = nullptr;  // open the output folder
   TVelButton* VelButton3 = nullptr;  // the completion menu

@@ -239,6 +239,12 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     for (const int row : m_state.rowsOfTask(0)) sources << m_items.at(row)->SourcePath;
     journalTasks.push_back(BatchJournal::freshTask(sources, QFileInfo(m_encoder.TaskOutput(0).FileName).fileName()));
   }
+  std::vector<int64_t> keptByTask;
+  for (const TaskState& task : journalTasks) {
+    int64_t kept = 0;
+    for (const SegmentState& segment : task.segments) kept += segment.done ? segment.durationMicros : 0;
+    keptByTask.push_back(kept);
+  }
   SegmentingSettings segmenting;
   if (settings.segmenting && (!journalTasks.empty() || !finishedBefore.empty())) {
     QJsonArray itemsJson;
@@ -277,6 +283,7 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
   m_headsMeasured = m_tailsMeasured = 0;
   for (int task = 0; task < tasks; ++task) {
     TaskPace& pace = m_pace[size_t(task)];
+    if (size_t(task) < keptByTask.size()) pace.keptMicros = keptByTask[size_t(task)];
     pace.encoder = m_encoder.TaskOutput(task).Video.codec;
     pace.totalMicros = m_encoder.TaskPlannedMicros(task);
     for (const int row : m_state.rowsOfTask(task)) {
@@ -404,13 +411,18 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
       ++m_headsMeasured;
       m_slotsFreedMs.erase(m_slotsFreedMs.begin());
     }
-    if (pace.lastReportMs >= 0 && now > pace.lastReportMs && info.PositionMicros > pace.positionMicros) {
-      // Media milliseconds made per second of this task's time, its workers together.
+    if (pace.lastReportMs < 0) {
+      pace.lastReportMs = now;
+      pace.positionMicros = info.PositionMicros;
+    } else if (now > pace.lastReportMs && info.PositionMicros > pace.positionMicros) {
+      // Media milliseconds made per second of this task's time, its workers
+      // together, since the position last moved: reports that bring no
+      // progress (the sound worker's, a piece's copy) are time spent too.
       m_throughput.record(pace.encoder, pace.width, pace.height, (info.PositionMicros - pace.positionMicros) / 1000,
                           double(now - pace.lastReportMs) / 1000.0);
+      pace.lastReportMs = now;
+      pace.positionMicros = info.PositionMicros;
     }
-    pace.lastReportMs = now;
-    pace.positionMicros = std::max(pace.positionMicros, info.PositionMicros);
     if (info.TotalMicros > 0) pace.totalMicros = info.TotalMicros;
   }
   m_state.currentTask = task;
@@ -569,8 +581,11 @@ void BatchRunner::Timer1Timer() {
     if (task >= 0 && m_state.hasStarted(task)) {
       item.ElapsedMicros += 1000000;
       m_state.batchElapsedMicros = item.ElapsedMicros;
+      // Pieces a run before finished are no pace of this run's.
+      const int64_t kept =
+          task < int(m_pace.size()) ? std::min(m_pace[size_t(task)].keptMicros, item.PositionMicros) : 0;
       const int64_t rowRemaining =
-          estimateRemaining(item.TotalMicros, item.PositionMicros, item.ElapsedMicros, kDayMicros);
+          estimateRemaining(item.TotalMicros - kept, item.PositionMicros - kept, item.ElapsedMicros, kDayMicros);
       item.ProgressText = m_state.isStalled(task) ? QString::fromLatin1(kNotRespondingText)
                                                   : rowProgressText(item.ElapsedMicros, rowRemaining);
     } else {

@@ -123,7 +123,8 @@ class BatchRunner : public QObject {
     int height = 0;
     int64_t totalMicros = 0;
     int64_t positionMicros = 0;
-    qint64 lastReportMs = -1;
+    qint64 lastReportMs = -1;  // when the position last moved (or first told)
+    int64_t keptMicros = 0;  // the pieces a run before finished
     bool ended = false;
   };
   std::vector<TaskPace> m_pace;
