@@ -140,14 +140,20 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
   };
 
   // One worker's run of a job writing a part that keeps the name `partName`.
+  // Its hooked pictures are numbered from `firstPicture` for the piece worker `worker`.
   auto runPart = [&](size_t slot, const EncoderInput& input, const TOutputOptions& output, const QString& partName,
-                     int64_t length) -> bool {
+                     int64_t length, int64_t firstPicture, int worker,
+                     const TitlePieceWindow* window = nullptr) -> bool {
     const QString partPath = QDir(folder).filePath(partName);
     TaskRunSetup run;
     run.taskIndex = setup.whole.taskIndex;
     run.program = setup.whole.program;
     run.niceness = setup.whole.niceness;
     run.stallLimit = setup.whole.stallLimit;
+    run.hook = setup.whole.hook;
+    run.hookMutex = setup.whole.hookMutex;
+    run.firstPictureIndex = firstPicture;
+    run.hookWorker = worker;
     run.part = std::make_shared<PartFile>();
     QString error;
     if (!run.part->create(partPath, &error)) {
@@ -165,6 +171,14 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
       fail(run.plan.errorText);
       return false;
     }
+    if (window) {
+      for (std::vector<WorkerFeed>& feeds : run.plan.feeds)
+        for (WorkerFeed& feed : feeds)
+          if (feed.title) {
+            feed.titleFromBytes = window->fromBytes;
+            feed.titleToBytes = window->toBytes;
+          }
+    }
     run.report = [&, slot, length](const ProgressInfo& info) {
       progress.set(slot, std::min(info.PositionMicros, length), info.Fps, info.NotResponding);
     };
@@ -176,7 +190,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
     return true;
   };
 
-  auto pieceWorker = [&] {
+  auto pieceWorker = [&](int worker) {
     for (;;) {
       if (control.stopped()) return;
       const size_t k = next++;
@@ -201,6 +215,16 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
       job.bitsPerSecond = segment.bitsPerSecond;
       job.threads = setup.workers.threadsPerWorker;
       applyPiece(input, output, job);
+      std::optional<TitlePieceWindow> window;
+      if (!setup.titlePictures.empty()) {
+        const int first = segment.firstPicture - segment.leadPictures;
+        window = titlePieceWindow(setup.titlePictures, first, segment.firstPicture + segment.pictureCount, quarter);
+        window->countStamped = setup.titleCountStamped;
+        window->rateNum = setup.input.facts.rateNum;
+        window->rateDen = setup.input.facts.rateDen;
+        applyTitlePiece(input, output, *window);
+      }
+      const TitlePieceWindow* windowOf = window ? &*window : nullptr;
       const QString name = QStringLiteral(".%1.ferrowind-piece-%2-%3.%4")
                                .arg(base)
                                .arg(k)
@@ -210,7 +234,9 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
         // copied without it under another, which takes the piece's name.
         const QString encoded = QStringLiteral(".%1.ferrowind-part-%2.%3").arg(base, randomWord(), QString::fromLatin1(kPieceSuffix));
         const QString trimmed = QStringLiteral(".%1.ferrowind-part-%2.%3").arg(base, randomWord(), QString::fromLatin1(kPieceSuffix));
-        if (!runPart(k, input, output, encoded, segment.durationMicros + segment.leadMicros)) return;
+        if (!runPart(k, input, output, encoded, segment.durationMicros + segment.leadMicros,
+                     segment.firstPicture - segment.leadPictures, worker, windowOf))
+          return;
         const QDir dir(folder);
         QString error;
         const bool copied = dropLeadPictures(dir.filePath(encoded), dir.filePath(trimmed), segment.leadMicros, &error);
@@ -220,7 +246,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
           fail(copied ? QStringLiteral("Cannot name the part \"%1\".").arg(name) : error);
           return;
         }
-      } else if (!runPart(k, input, output, name, segment.durationMicros)) {
+      } else if (!runPart(k, input, output, name, segment.durationMicros, segment.firstPicture, worker, windowOf)) {
         return;
       }
       const auto written = describeWrittenPart(folder, name);
@@ -245,7 +271,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
       applySoundOnly(input, output);
       const QString name =
           QStringLiteral(".%1.ferrowind-sound-%2.%3").arg(base, randomWord(), QString::fromLatin1(kSoundSuffix));
-      if (!runPart(pieceCount, input, output, name, expected)) return;
+      if (!runPart(pieceCount, input, output, name, expected, 0, 0)) return;
       const auto written = describeWrittenPart(folder, name);
       if (!written) {
         fail(QStringLiteral("The part \"%1\" cannot be read back.").arg(name));
@@ -258,7 +284,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
     });
   }
   const int workers = std::clamp(setup.workers.workers, 1, static_cast<int>(std::max<size_t>(pieceCount, 1)));
-  for (int w = 0; w < workers; ++w) threads.emplace_back(pieceWorker);
+  for (int w = 0; w < workers; ++w) threads.emplace_back(pieceWorker, w);
   for (std::thread& thread : threads) thread.join();
 
   const bool allDone = std::all_of(state.segments.begin(), state.segments.end(),
