@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 
 #include <clocale>
 
@@ -59,6 +60,8 @@ int runProgram(QApplication& app) {
   if (stopSignals.lastSignal() != 0) return exitStatusForSignal(stopSignals.lastSignal());
 
   form.show();
+  // Once the window is up: a batch a kill or a power cut stopped is offered.
+  QTimer::singleShot(0, &form, &TForm1::offerUnfinishedBatch);
   return app.exec();
 }
 

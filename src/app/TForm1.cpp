@@ -14,6 +14,8 @@
 #include "dvdwindows/StreamChoiceControls.h"
 #include "dvdwindows/TrackChoiceControls.h"
 #include "editor/TForm_EDIT.h"
+#include "media/addvideo/RecordedItems.h"
+#include "media/batch/BatchJournal.h"
 #include "media/dvd/DVDPlugIn.h"
 #include "media/dvd/OpticalDrives.h"
 #include "media/player/DvdPlayerInput.h"
@@ -348,6 +350,42 @@ StartupFailure TForm1::FormCreate() {
   restorePlace();
   m_placed = true;
   return StartupFailure::None;
+}
+
+void TForm1::offerUnfinishedBatch() {
+  if (m_conversion->runner().isRunning() || !m_items.isEmpty()) return;
+  const std::optional<UnfinishedBatch> batch = findUnfinishedBatch({settings::outputDir(), settings::defaultOutputDir()});
+  if (!batch) return;
+  std::optional<RecordedBatch> recorded = recordedBatchOf(*batch, nullptr);
+  // A journal without its list cannot be restored; the next batch there replaces it.
+  if (!recorded) return;
+  const auto answer = QMessageBox::question(this, QStringLiteral("Quillbeck Ferrowind"), kResumeQuestion,
+                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+  if (answer != QMessageBox::Yes) {
+    // Declined: the window will not offer it again, so its hidden pieces
+    // would only take room until some later batch in that folder.
+    discardUnfinishedBatch(batch->folder);
+    return;
+  }
+  resumeBatch(std::move(*recorded));
+}
+
+void TForm1::resumeBatch(RecordedBatch batch) {
+  if (batch.items.empty()) return;
+  m_waitWindow->show();
+  QApplication::processEvents();
+  probeRecordedItems(batch.items, batch.changedSources);
+  m_waitWindow->close();
+  const int profile = batch.items.front()->ProfileIndex;
+  if (profile >= 0 && profile < int(m_catalogue.size())) {
+    m_currentProfile = profile;
+    m_profileUi->showCurrentProfile();
+  }
+  m_taskList->showRestoredRows(std::move(batch.items), batch.dvdMode);
+  const BuildContext& context = batch.context;
+  m_profileUi->panel()->showRunChoices(context.VbrChecked, context.VbrValue, context.Norm,
+                                       context.AudioEncoderPosition);
+  m_conversion->resumeRun(context, batch.batchCountPosition);
 }
 
 void TForm1::activateFromSecondInstance(const QString& executablePath) {

@@ -2,6 +2,7 @@
 
 #include "controls/AnchoredChildren.h"
 #include "controls/WindowShape.h"
+#include "conversion/UnfinishedBatch.h"
 #include "profiles/TFormat.h"
 #include "sources/ItemList.h"
 
@@ -116,6 +117,16 @@ class TForm1 : public QWidget {
   QAction* ProductInfo1 = nullptr;
   QAction* CheckLatestVersion1 = nullptr;
   QAction* About1 = nullptr;
+
+  // Asked at start when the output folder holds the journal of a batch that
+  // a kill, a crash or a power cut stopped.
+  inline static const QString kResumeQuestion = QStringLiteral("The last conversion did not finish. Resume it?");
+  // Offers the unfinished batch of the output folder, if there is one: Yes
+  // restores its list and continues it, No removes what it left unfinished.
+  void offerUnfinishedBatch();
+  // Yes: the batch's rows (probed again) replace the list, the panel shows
+  // its choices, and the run continues it, skipping what was finished.
+  void resumeBatch(RecordedBatch batch);
 
   // Asked when the window closes while a conversion runs.
   inline static const QString kQuitWhileRunningQuestion =

@@ -66,6 +66,8 @@ int runBatchToEnd(ItemList& items, const BuildContext& context, const RunSetting
   // What a title converts without (a chosen stream it does not carry) is
   // told; the run goes on.
   QObject::connect(&runner, &BatchRunner::notice, [&](const QString& text) { printErr(text + QLatin1Char('\n')); });
+  QObject::connect(&runner, &BatchRunner::sourceChanged,
+                   [&](int, const QString& text) { printErr(text + QLatin1Char('\n')); });
   QObject::connect(&runner, &BatchRunner::taskFailed, [&](const QString&, int row, const QString& reason) {
     printErr(QStringLiteral("\nfailed %1: %2\n")
                       .arg(sourceOf(row),

@@ -99,6 +99,10 @@ QString batchStatusText(int gaugePercent, int currentTask, int taskCount, double
       .arg(formatTimeText(elapsedMicros), remainingText(remainingMicros));
 }
 
+QString queueRemainingText(int64_t remainingMicros) {
+  return QStringLiteral("All tasks: %1 left").arg(remainingText(remainingMicros));
+}
+
 QString rowProgressText(int64_t elapsedMicros, int64_t remainingMicros) {
   return QStringLiteral("Elapsed time: %1   Remaining time: %2")
       .arg(formatTimeText(elapsedMicros), remainingText(remainingMicros));

@@ -64,6 +64,9 @@ int64_t processedAmount(const std::vector<int64_t>& plannedMicrosByTask, int tas
 QString batchStatusText(int gaugePercent, int currentTask, int taskCount, double fps,
                         int64_t elapsedMicros, int64_t remainingMicros);
 // The progress text of a running row.
+// The whole queue's remaining time as the window shows it while a batch runs:
+// "All tasks: 00:01:23 left", or "??:??:??" while it cannot be told.
+QString queueRemainingText(int64_t remainingMicros);
 QString rowProgressText(int64_t elapsedMicros, int64_t remainingMicros);
 inline const char* kWaitingText = "Waiting...";
 // The progress text of a row whose task failed.

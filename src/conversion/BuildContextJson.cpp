@@ -28,6 +28,16 @@ bool readBool(const QJsonValue& value, const QString& key, bool* out, QString* e
 
 }  // namespace
 
+QJsonObject contextToJson(const BuildContext& context) {
+  return QJsonObject{{"VBR_CHECK", context.VbrChecked},
+                     {"Vbr_value", context.VbrValue},
+                     {"Norm", context.Norm},
+                     {"Audio_Encoder", context.AudioEncoderPosition},
+                     {"EDIT1", context.OutputFolder},
+                     {"DVDMode", context.DvdMode},
+                     {"Merge", context.Merge}};
+}
+
 bool contextFromJson(const QJsonObject& json, BuildContext* context, QString* error) {
   BuildContext result = *context;
   for (auto it = json.begin(); it != json.end(); ++it) {

@@ -12,4 +12,8 @@ namespace ferrowind {
 // Refuses unknown keys, wrong kinds and positions outside the combos.
 bool contextFromJson(const QJsonObject& json, BuildContext* context, QString* error);
 
+// The context under the main window's control names, as contextFromJson
+// reads it. Processors are left out: each machine counts its own.
+QJsonObject contextToJson(const BuildContext& context);
+
 }  // namespace ferrowind

@@ -45,9 +45,10 @@ int64_t queueRemainingMicros(const std::vector<EtaTask>& tasks, const Throughput
   double end = 0;
   auto secondsLeft = [&](const EtaTask& task) {
     const double left = static_cast<double>(std::max<int64_t>(0, task.pictures - task.donePictures));
-    if (left <= 0) return 0.0;
+    const double fixed = std::max(0.0, task.fixedSeconds);
+    if (left <= 0) return fixed;
     const double rate = model.picturesPerSecond(task.encoder, task.width, task.height);
-    return rate > 0 ? left / rate : -1.0;
+    return rate > 0 ? left / rate + fixed : -1.0;
   };
   std::vector<double> runningEnds;
   for (const EtaTask& task : tasks) {

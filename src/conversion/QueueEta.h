@@ -49,6 +49,10 @@ struct EtaTask {
   int64_t pictures = 0;      // the task's whole length in pictures
   int64_t donePictures = 0;  // encoded so far (pieces finished before a resume count as done)
   bool running = false;
+  // What the task costs beyond its pictures, as measured on the tasks of this
+  // run: its start before the first picture (the source's scan) while it
+  // waits, and its end after the last (the join of its pieces, the rename).
+  double fixedSeconds = 0;
 };
 
 // Microseconds until the last task of the queue ends when `atOnce` tasks run at

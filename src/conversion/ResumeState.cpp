@@ -248,6 +248,7 @@ ResumeCheck checkResumeState(const ResumeState& recorded, const QString& outputF
       if (!now || *now != source) {
         changed = true;
         check.notes << sourceChangedText(source.path);
+        check.changedSources << source.path;
         break;
       }
     }

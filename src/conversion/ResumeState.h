@@ -98,6 +98,7 @@ std::optional<ResumeState> readResumeState(const QString& path, QString* errorTe
 struct ResumeCheck {
   ResumeState state;
   QStringList notes;
+  QStringList changedSources;  // the paths the notes name
   int segmentsKept = 0;
   int tasksKept = 0;
 };

@@ -68,6 +68,12 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runCho
   lblStatus->setObjectName(QStringLiteral("lblStatus"));
   lblStatus->setGeometry(layout::kStatusLine);
   lblStatus->hide();  // the rows show the progress
+  lblQueueTime = new QLabel(form);
+  lblQueueTime->setObjectName(QStringLiteral("lblQueueTime"));
+  lblQueueTime->setGeometry(layout::kQueueTimeLine);
+  lblQueueTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblQueueTime->setToolTip(QStringLiteral("How long the tasks left take, at the pace this machine converts them now"));
+  lblQueueTime->hide();
 
   const struct {
     TVelButton** button;
@@ -136,6 +142,8 @@ ConversionPanel::ConversionPanel(const ConversionParts& parts, RunChoices runCho
   });
   connect(m_runner.get(), &BatchRunner::rowsChanged, this, [this] {
     lblStatus->setText(m_runner->statusText());
+    lblQueueTime->setText(queueRemainingText(m_runner->remainingMicros()));
+    lblQueueTime->setVisible(m_runner->isRunning());
     emit rowsChanged();
   });
   connect(m_runner.get(), &BatchRunner::runEnded, this, &ConversionPanel::runEnded);
@@ -237,9 +245,25 @@ void ConversionPanel::RUN_ButtonClick() {
                          QStringLiteral("The output folder \"%1\" %2.").arg(QDir::cleanPath(context.OutputFolder), refusal));
     return;
   }
-  emit runStarting();
-  const RunSettings run = m_runChoices();
+  startRun(context, m_runChoices());
+}
 
+void ConversionPanel::resumeRun(const BuildContext& recorded, int batchCountPosition) {
+  if (m_runner->isRunning()) return;
+  BuildContext context = recorded;
+  context.Processors = QThread::idealThreadCount();
+  m_parts.outputFolderField.setText(context.OutputFolder);
+  settings::setOutputDir(context.OutputFolder);
+  m_merge = context.Merge;
+  Join_check->setChecked(m_merge);
+  RunSettings run = m_runChoices();
+  run.batchCountPosition = batchCountPosition;
+  run.resume = true;
+  startRun(context, run);
+}
+
+bool ConversionPanel::startRun(const BuildContext& context, const RunSettings& run) {
+  emit runStarting();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   RUN_Button->setEnabled(false);
   m_parts.waitWindow.show();
@@ -249,12 +273,15 @@ void ConversionPanel::RUN_ButtonClick() {
   m_parts.waitWindow.close();
   if (tasks == 0) {
     showRunButton();
-    QMessageBox::information(&m_parts.window, kTitle, QString::fromLatin1(kNothingToConvertText));
-    return;
+    // A continued batch the run before had finished but for its end has nothing left.
+    if (m_runner->resumedOutputs().isEmpty())
+      QMessageBox::information(&m_parts.window, kTitle, QString::fromLatin1(kNothingToConvertText));
+    return false;
   }
   m_savedStates->saveAndDisable(&m_parts.window, {&m_parts.minimizeButton, &m_parts.closeButton,
                                                   &m_parts.maximizeButton, RUN_Button, cancel_Button,
                                                   &m_parts.profileMenu});
+  return true;
 }
 
 void ConversionPanel::cancel_ButtonClick() {
@@ -301,6 +328,7 @@ void ConversionPanel::showCancelButton() {
 }
 
 void ConversionPanel::runEnded(bool cancelled, const QString& lastOutput) {
+  lblQueueTime->hide();
   showRunButton();
   restoreControls();
   emit rowsChanged();

@@ -66,6 +66,8 @@ class ConversionPanel : public QObject {
   TVelButton* RUN_Button = nullptr;
   TVelButton* cancel_Button = nullptr;
   QLabel* lblStatus = nullptr;
+  // Shown while a batch runs: the whole queue's remaining time.
+  QLabel* lblQueueTime = nullptr;
   TVelButton* VelButton1 = nullptr;  // choose the output folder
   TVelButton* VelButton2 = nullptr;  // open the output folder
   TVelButton* VelButton3 = nullptr;  // the completion menu
@@ -90,6 +92,10 @@ class ConversionPanel : public QObject {
   bool placeJustChangedRole() const;
 
   void RUN_ButtonClick();
+  // Continues the batch the run before left unfinished: the list holds its
+  // rows already; the run takes the recorded choices and skips what the run
+  // before finished. The output folder and "Merge into one file" show them.
+  void resumeRun(const BuildContext& recorded, int batchCountPosition);
   // The folder typed or pasted into the output field becomes the output
   // folder (made when the user agrees); false, with the stored folder back in
   // the field, when it cannot be used.
@@ -124,6 +130,8 @@ class ConversionPanel : public QObject {
   void showCancelButton();
 
   BuildContext runContext() const;
+  // Starts the runner with the wait window shown; false when nothing runs.
+  bool startRun(const BuildContext& context, const RunSettings& run);
 
   ConversionParts m_parts;
   TFFEncoder m_encoder;

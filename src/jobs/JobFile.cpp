@@ -20,16 +20,6 @@ bool fail(QString* error, const QString& message) {
 
 }  // namespace
 
-QJsonObject contextToJson(const BuildContext& context) {
-  return QJsonObject{{"VBR_CHECK", context.VbrChecked},
-                     {"Vbr_value", context.VbrValue},
-                     {"Norm", context.Norm},
-                     {"Audio_Encoder", context.AudioEncoderPosition},
-                     {"EDIT1", context.OutputFolder},
-                     {"DVDMode", context.DvdMode},
-                     {"Merge", context.Merge}};
-}
-
 QJsonObject jobToJson(const FarmJob& job) {
   QJsonArray items;
   for (const QJsonObject& item : job.items) items.append(item);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/BuildContext.h"
+#include "conversion/BuildContextJson.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -29,9 +30,5 @@ bool readJobFile(const QString& path, FarmJob* job, QString* error);
 // Why this program may not run the job ("recorded by ferrowind 6.0; this host
 // runs 6.1"); empty when it may.
 QString versionRefusal(const FarmJob& job);
-
-// The context under the main window's control names, as contextFromJson
-// reads it. Processors are left out: each host counts its own.
-QJsonObject contextToJson(const BuildContext& context);
 
 }  // namespace ferrowind

@@ -157,6 +157,24 @@ void ParameterPanel::resetChoices() {
   m_filling = false;
 }
 
+void ParameterPanel::showRunChoices(bool vbrChecked, int vbrValue, int norm, int audioEncoderPosition) {
+  const QSignalBlocker blockNorm(Norm), blockVbr(VBR_CHECK), blockVbrValue(Vbr_value), blockAudio(Audio_Encoder);
+  m_filling = true;
+  if (norm >= 0 && norm < Norm->count()) Norm->setCurrentIndex(norm);
+  if (audioEncoderPosition >= 0 && audioEncoderPosition < Audio_Encoder->count())
+    Audio_Encoder->setCurrentIndex(audioEncoderPosition);
+  if (vbrValue >= 0 && vbrValue < Vbr_value->count()) Vbr_value->setCurrentIndex(vbrValue);
+  VBR_CHECK->setChecked(vbrChecked);
+  if (vbrChecked) {
+    Vbr_value->move(video_quality1->pos());
+    Vbr_value->show();
+    Vbr_value->raise();
+  } else {
+    Vbr_value->hide();
+  }
+  m_filling = false;
+}
+
 void ParameterPanel::applyTo(int firstRow) {
   const PanelTexts current = texts();
   for (int row = std::max(0, firstRow); row < m_items.count(); ++row) {

@@ -44,6 +44,9 @@ class ParameterPanel : public QObject {
   // The choices no profile fills (aspect, volume, norm, VBR) back at their
   // start: the list was emptied, and the next rows start afresh.
   void resetChoices();
+  // The choices a recorded batch ran with (VBR, norm, sound encoder), shown
+  // without writing anything to the items.
+  void showRunChoices(bool vbrChecked, int vbrValue, int norm, int audioEncoderPosition);
   bool filling() const { return m_filling; }
 
   // What the controls show now.

@@ -55,6 +55,8 @@ inline constexpr std::array<QRect, 3> kOutputFolderButtons{{QRect(662, 440, 22, 
 // Under the output folder field: the merge box and the status line.
 inline constexpr QRect kMergeBox(97, 468, 200, 20);
 inline constexpr QRect kStatusLine(97, 470, 560, 16);
+// Right of the deinterlace box, while a batch runs: the whole queue's remaining time.
+inline constexpr QRect kQueueTimeLine(440, 468, 285, 20);
 inline constexpr QRect kParameterPanel(8, 520, 861, 152);
 inline constexpr QRect kSizeGrip(861, 500, 16, 16);  // the bottom-right corner
 

@@ -353,6 +353,22 @@ void TaskListController::undoClear() {
   chooseRow(current);
 }
 
+void TaskListController::showRestoredRows(std::vector<std::unique_ptr<TDVDItem>> rows, bool dvdMode) {
+  ItemList& items = m_parts.items;
+  if (rows.empty() || m_adding || m_view->conversionRunning()) return;
+  forgetClearedRows();
+  m_skippedNotice->hide();
+  emit playerStopRequested();
+  items.clear();
+  items.setDvdMode(dvdMode);
+  for (auto& row : rows) items.add(std::move(row));
+  items.setCurrentRow(0);
+  setLogoVisible(false);
+  setListControlsEnabled(true);
+  emit rowsRestored();
+  chooseRow(0);
+}
+
 void TaskListController::Edit_buttonClick() {
   const bool editorConnected = isSignalConnected(QMetaMethod::fromSignal(&TaskListController::clipEditorRequested));
   if (m_parts.items.isEmpty() || !editorConnected) return;

@@ -97,6 +97,9 @@ class TaskListController : public QObject {
   void showLoadedTitles();
   // The list was emptied from outside (a DVD load that listed nothing).
   void showEmptyList();
+  // The rows of a batch read back from its journal replace the list; row 0
+  // becomes current, as after an undo of Clear.
+  void showRestoredRows(std::vector<std::unique_ptr<TDVDItem>> rows, bool dvdMode);
 
   // The filter entries of the file dialog and the one it opens on.
   static QStringList fileDialogFilters();

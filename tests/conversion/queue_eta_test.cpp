@@ -20,6 +20,11 @@ TEST(QueueEta, RunningTasksAndTheWaitingOnesAreScheduledOverTheSlots) {
   EXPECT_EQ(queueRemainingMicros(tasks, model, 4), 30 * 1000000LL);
   // The count lowered to one: the waiting ones follow the last running one.
   EXPECT_EQ(queueRemainingMicros(tasks, model, 1), 90 * 1000000LL);
+  // What each task costs beyond its pictures holds its slot too: running
+  // ones end at 20 s and 35 s, the waiting ones take 35 s each after.
+  for (EtaTask& task : tasks) task.fixedSeconds = 5;
+  EXPECT_EQ(queueRemainingMicros(tasks, model, 2), 70 * 1000000LL);
+  for (EtaTask& task : tasks) task.fixedSeconds = 0;
   // Finished tasks cost nothing.
   tasks[0].donePictures = 1500;
   tasks[0].running = false;

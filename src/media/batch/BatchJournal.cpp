@@ -19,6 +19,7 @@ bool BatchJournal::open(const QString& folder, bool resume, QStringList* notes, 
   m_folder = folder;
   m_previous.reset();
   m_journal.reset();
+  m_changedSources.clear();
   const QString path = resumeStatePath(folder);
   // A journal written when the run was killed stays under its temporary name;
   // one that old is nobody's any more.
@@ -47,6 +48,7 @@ bool BatchJournal::open(const QString& folder, bool resume, QStringList* notes, 
   }
   ResumeCheck check = checkResumeState(*found, folder);
   if (notes) *notes << check.notes;
+  m_changedSources = check.changedSources;
   // Pieces of a changed source are of no use any more.
   for (size_t k = 0; k < found->tasks.size() && k < check.state.tasks.size(); ++k) {
     if (check.state.tasks[k].segments.empty() && !found->tasks[k].segments.empty()) {
@@ -90,6 +92,7 @@ std::shared_ptr<ResumeJournal> BatchJournal::start(std::vector<TaskState> tasks,
     return nullptr;
   }
   m_journal = std::make_shared<ResumeJournal>(resumeStatePath(m_folder), state);
+  m_folderLock.hold(m_folder);
   return m_journal;
 }
 
@@ -108,7 +111,15 @@ void BatchJournal::batchComplete() {
     if (!task.finished) removeTaskParts(m_folder, task);
   QFile::remove(m_journal->path());
   m_journal.reset();
+  m_folderLock.release();
 }
+
+void BatchJournal::close() {
+  m_journal.reset();
+  m_folderLock.release();
+}
+
+void discardUnfinishedBatch(const QString& folder) { BatchJournal().open(folder, false, nullptr, nullptr); }
 
 }  // namespace ferrowind
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion/BatchFolderLock.h"
 #include "conversion/ResumeJournal.h"
 
 #include <QString>
@@ -32,7 +33,8 @@ class BatchJournal {
   static TaskState freshTask(const QStringList& sources, const QString& outputName);
 
   // Writes the journal of the new run: its tasks in task order, then the
-  // tasks it found finished (kept, so that a later run skips them too).
+  // tasks it found finished (kept, so that a later run skips them too). The
+  // folder is held (BatchFolderLock) until `batchComplete` or `close`.
   std::shared_ptr<ResumeJournal> start(std::vector<TaskState> tasks, std::vector<TaskState> finished,
                                        const QJsonObject& items, const QJsonObject& settings, QString* errorText);
 
@@ -43,13 +45,24 @@ class BatchJournal {
   void batchComplete();
   // Some task or piece of the batch is finished, which a continued run keeps.
   bool holdsWork() const;
+  // The run ended, its journal kept for a later run to continue from.
+  void close();
+  // The sources the journal continued from recorded otherwise: their tasks start anew.
+  const QStringList& changedSources() const { return m_changedSources; }
   std::shared_ptr<ResumeJournal> journal() const { return m_journal; }
 
  private:
   QString m_folder;
   std::optional<ResumeState> m_previous;
   std::shared_ptr<ResumeJournal> m_journal;
+  QStringList m_changedSources;
+  BatchFolderLock m_folderLock;
 };
+
+// The user declined to continue the folder's unfinished batch: its journal
+// goes, with the pieces and parts of the tasks it had not finished (the
+// outputs it finished stay).
+void discardUnfinishedBatch(const QString& folder);
 
 // The sources a recorded task converts, in order.
 QStringList sourcesOf(const TaskState& task);

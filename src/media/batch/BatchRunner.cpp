@@ -2,6 +2,7 @@
 
 #include "conversion/FrameGeometry.h"
 #include "conversion/StoredPictureWork.h"
+#include "conversion/UnfinishedBatch.h"
 #include "dvdtitles/DvdInputText.h"
 #include "dvdtitles/DvdStreamChoices.h"
 #include "dvdtitles/DvdTitleTracks.h"
@@ -169,11 +170,12 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
   if (settings.segmenting) {
     QStringList notes;
     QString error;
+    // The notes name changed sources, which their rows tell below.
     if (!m_journal.open(context.OutputFolder, settings.resume, &notes, &error)) {
       emit notice(error + QStringLiteral("; converting anew"));
     }
-    for (const QString& note : notes) emit notice(note);
   }
+  m_anewRows.clear();
   std::vector<TaskState> journalTasks;
   std::vector<TaskState> finishedBefore;
   std::vector<int> finishedRows;
@@ -187,6 +189,11 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     item.ProgressText.clear();
     item.WrittenFile.clear();
     if (!item.Checked) continue;
+    if (m_journal.changedSources().contains(item.SourcePath)) {
+      m_anewRows.push_back(row);
+      item.ProgressText = QString::fromLatin1(kConvertedAnewText);
+      emit sourceChanged(row, sourceChangedText(item.SourcePath));
+    }
     normaliseForConversion(item);
     TOutputOptions output = buildOutputOptions(item, context, m_lookup, demand);
     for (const QString& note : output.TrackNotes) {
@@ -231,14 +238,17 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     for (const int row : m_state.rowsOfTask(0)) sources << m_items.at(row)->SourcePath;
     journalTasks.push_back(BatchJournal::freshTask(sources, QFileInfo(m_encoder.TaskOutput(0).FileName).fileName()));
   }
+  std::vector<int64_t> keptByTask;
+  for (const TaskState& task : journalTasks) {
+    int64_t kept = 0;
+    for (const SegmentState& segment : task.segments) kept += segment.done ? segment.durationMicros : 0;
+    keptByTask.push_back(kept);
+  }
   SegmentingSettings segmenting;
   if (settings.segmenting && (!journalTasks.empty() || !finishedBefore.empty())) {
     QJsonArray itemsJson;
     for (int row = 0; row < m_items.count(); ++row) itemsJson.append(itemToJson(*m_items.at(row)));
-    const QJsonObject settingsJson{{"OutputFolder", context.OutputFolder},
-                                   {"Merge", context.Merge},
-                                   {"Norm", context.Norm},
-                                   {"BatchCount", settings.batchCountPosition}};
+    const QJsonObject settingsJson = recordedSettingsJson(context, settings.batchCountPosition);
     QString error;
     segmenting.journal = m_journal.start(std::move(journalTasks), std::move(finishedBefore),
                                          QJsonObject{{"list", itemsJson}}, settingsJson, &error);
@@ -253,6 +263,7 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
   m_state.cancelled = false;
   m_encoder.SetThreadPriority(settings.priority);
   m_statusText.clear();
+  m_remainingMicros = -1;
   emit rowsChanged();
 
   for (const int row : finishedRows) emit taskFinished(row, m_items.at(row)->WrittenFile);
@@ -266,8 +277,12 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
   m_atOnce = tasksAtOnce(settings.batchCountPosition, context.Processors, m_state.threadDemand, tasks);
   m_throughput = ThroughputModel{};
   m_pace.assign(size_t(tasks), TaskPace{});
+  m_slotsFreedMs.assign(size_t(m_atOnce), 0);
+  m_headSeconds = m_tailSeconds = 0;
+  m_headsMeasured = m_tailsMeasured = 0;
   for (int task = 0; task < tasks; ++task) {
     TaskPace& pace = m_pace[size_t(task)];
+    if (size_t(task) < keptByTask.size()) pace.keptMicros = keptByTask[size_t(task)];
     pace.encoder = m_encoder.TaskOutput(task).Video.codec;
     pace.totalMicros = m_encoder.TaskPlannedMicros(task);
     for (const int row : m_state.rowsOfTask(task)) {
@@ -389,13 +404,24 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
   if (task >= 0 && task < static_cast<int>(m_pace.size())) {
     TaskPace& pace = m_pace[size_t(task)];
     const qint64 now = m_runClock.elapsed();
-    if (pace.lastReportMs >= 0 && now > pace.lastReportMs && info.PositionMicros > pace.positionMicros) {
-      // Media milliseconds made per second of this task's time, its workers together.
+    if (pace.lastReportMs < 0 && !m_slotsFreedMs.empty()) {
+      // Tasks take the slots in order, as they free.
+      m_headSeconds += double(now - m_slotsFreedMs.front()) / 1000.0;
+      ++m_headsMeasured;
+      m_slotsFreedMs.erase(m_slotsFreedMs.begin());
+    }
+    if (pace.lastReportMs < 0) {
+      pace.lastReportMs = now;
+      pace.positionMicros = info.PositionMicros;
+    } else if (now > pace.lastReportMs && info.PositionMicros > pace.positionMicros) {
+      // Media milliseconds made per second of this task's time, its workers
+      // together, since the position last moved: reports that bring no
+      // progress (the sound worker's, a piece's copy) are time spent too.
       m_throughput.record(pace.encoder, pace.width, pace.height, (info.PositionMicros - pace.positionMicros) / 1000,
                           double(now - pace.lastReportMs) / 1000.0);
+      pace.lastReportMs = now;
+      pace.positionMicros = info.PositionMicros;
     }
-    pace.lastReportMs = now;
-    pace.positionMicros = std::max(pace.positionMicros, info.PositionMicros);
     if (info.TotalMicros > 0) pace.totalMicros = info.TotalMicros;
   }
   m_state.currentTask = task;
@@ -417,6 +443,9 @@ void BatchRunner::onProgress(const ProgressInfo& info) {
 
 int64_t BatchRunner::queueRemaining() const {
   std::vector<EtaTask> tasks;
+  const double head = m_headsMeasured > 0 ? m_headSeconds / m_headsMeasured : 0;
+  const double tail = m_tailsMeasured > 0 ? m_tailSeconds / m_tailsMeasured : 0;
+  const double sinceStart = double(m_runClock.elapsed()) / 1000.0;
   for (const TaskPace& pace : m_pace) {
     EtaTask task;
     task.encoder = pace.encoder;
@@ -425,13 +454,28 @@ int64_t BatchRunner::queueRemaining() const {
     task.pictures = pace.totalMicros / 1000;
     task.donePictures = pace.ended ? task.pictures : pace.positionMicros / 1000;
     task.running = !pace.ended && pace.lastReportMs >= 0;
+    if (!pace.ended) {
+      // A task past its last picture still has its end before it.
+      const double tailLeft =
+          task.donePictures >= task.pictures ? std::max(0.0, tail - (sinceStart - double(pace.lastReportMs) / 1000.0)) : tail;
+      task.fixedSeconds = task.running ? tailLeft : head + tail;
+    }
     tasks.push_back(task);
   }
   return queueRemainingMicros(tasks, m_throughput, m_atOnce);
 }
 
 void BatchRunner::onTerminate(const TerminateInfo& info) {
-  if (info.TaskIndex >= 0 && info.TaskIndex < static_cast<int>(m_pace.size())) m_pace[size_t(info.TaskIndex)].ended = true;
+  if (info.TaskIndex >= 0 && info.TaskIndex < static_cast<int>(m_pace.size())) {
+    TaskPace& pace = m_pace[size_t(info.TaskIndex)];
+    pace.ended = true;
+    const qint64 now = m_runClock.elapsed();
+    if (info.Finished && pace.lastReportMs >= 0) {
+      m_tailSeconds += double(now - pace.lastReportMs) / 1000.0;
+      ++m_tailsMeasured;
+    }
+    m_slotsFreedMs.push_back(now);
+  }
   const std::vector<int> rows = m_state.rowsOfTask(info.TaskIndex);
   auto& stalled = m_state.stalledTasks;
   stalled.erase(std::remove(stalled.begin(), stalled.end(), info.TaskIndex), stalled.end());
@@ -460,7 +504,9 @@ void BatchRunner::onTerminate(const TerminateInfo& info) {
     for (const int row : rows) {
       if (TDVDItem* item = m_items.at(row)) {
         item->ProgressPercent = 100;
-        item->ProgressText.clear();
+        // A source converted anew keeps saying why its file was made again.
+        const bool anew = std::find(m_anewRows.begin(), m_anewRows.end(), row) != m_anewRows.end();
+        item->ProgressText = anew ? QString::fromLatin1(kConvertedAnewText) : QString();
         item->WrittenFile = written;
       }
     }
@@ -491,6 +537,7 @@ void BatchRunner::onRunEnded() {
   // stopped or killed one is.
   // A stopped one is kept when it holds work to continue from.
   if (!stopped || !m_journal.holdsWork()) m_journal.batchComplete();
+  m_journal.close();
   emit rowsChanged();
   emit runEnded(m_state.cancelled, m_state.lastOutput);
 }
@@ -521,6 +568,7 @@ void BatchRunner::Timer1Timer() {
   int64_t remaining = queueRemaining();
   if (remaining < 0)
     remaining = estimateRemaining(m_state.batchTotalMicros, m_state.processedMicros, m_state.batchElapsedMicros);
+  m_remainingMicros = remaining;
   m_statusText = batchStatusText(0, m_state.currentTask, m_encoder.TaskCount(), m_state.currentFps,
                                  m_state.batchElapsedMicros, remaining);
   constexpr int64_t kDayMicros = 86400000000LL;
@@ -532,12 +580,16 @@ void BatchRunner::Timer1Timer() {
     if (task >= 0 && m_state.hasStarted(task)) {
       item.ElapsedMicros += 1000000;
       m_state.batchElapsedMicros = item.ElapsedMicros;
+      // Pieces a run before finished are no pace of this run's.
+      const int64_t kept =
+          task < int(m_pace.size()) ? std::min(m_pace[size_t(task)].keptMicros, item.PositionMicros) : 0;
       const int64_t rowRemaining =
-          estimateRemaining(item.TotalMicros, item.PositionMicros, item.ElapsedMicros, kDayMicros);
+          estimateRemaining(item.TotalMicros - kept, item.PositionMicros - kept, item.ElapsedMicros, kDayMicros);
       item.ProgressText = m_state.isStalled(task) ? QString::fromLatin1(kNotRespondingText)
                                                   : rowProgressText(item.ElapsedMicros, rowRemaining);
     } else {
-      item.ProgressText = QString::fromLatin1(kWaitingText);
+      const bool anew = std::find(m_anewRows.begin(), m_anewRows.end(), row) != m_anewRows.end();
+      item.ProgressText = QString::fromLatin1(anew ? kConvertedAnewText : kWaitingText);
     }
   }
   emit rowsChanged();

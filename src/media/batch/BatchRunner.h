@@ -72,6 +72,8 @@ class BatchRunner : public QObject {
   const QStringList& resumedOutputs() const { return m_resumedOutputs; }
   // The status line of the last refresh.
   const QString& statusText() const { return m_statusText; }
+  // The whole queue's remaining time the status line shows; -1 while unknown.
+  int64_t remainingMicros() const { return m_remainingMicros; }
 
   // The 1000 ms status refresh; runs while tasks run.
   QTimer Timer1;
@@ -82,6 +84,9 @@ class BatchRunner : public QObject {
   // The same failure as the row it left out and the transcoder's reason.
   void rowLeftOut(int row, const QString& reason);
   void notice(const QString& text);         // what a row converts without (streams, tracks); the run goes on
+  // A continued batch converts this row's source anew: it changed since the
+  // run before ("SOURCE changed since the last run and is converted anew").
+  void sourceChanged(int row, const QString& text);
   // A running task failed: the message, the row of its (first) input and the
   // worker's own words on why.
   void taskFailed(const QString& text, int row, const QString& reason);
@@ -108,6 +113,8 @@ class BatchRunner : public QObject {
   TFFEncoder& m_encoder;
   BatchJournal m_journal;
   QStringList m_resumedOutputs;
+  // Rows whose source changed since the run continued: they say so while they wait.
+  std::vector<int> m_anewRows;
 
   // The queue's remaining time: what each kind of task does per second here,
   // and where each task stands.
@@ -117,11 +124,20 @@ class BatchRunner : public QObject {
     int height = 0;
     int64_t totalMicros = 0;
     int64_t positionMicros = 0;
-    qint64 lastReportMs = -1;
+    qint64 lastReportMs = -1;  // when the position last moved (or first told)
+    int64_t keptMicros = 0;  // the pieces a run before finished
     bool ended = false;
   };
   std::vector<TaskPace> m_pace;
   ThroughputModel m_throughput;
+  // What tasks cost beyond their pictures here: from a slot's freeing to the
+  // first report of the task that takes it, and from a task's last report to
+  // its end (seconds, summed over the tasks measured).
+  std::vector<qint64> m_slotsFreedMs;
+  double m_headSeconds = 0;
+  int m_headsMeasured = 0;
+  double m_tailSeconds = 0;
+  int m_tailsMeasured = 0;
   QElapsedTimer m_runClock;
   int m_atOnce = 1;
   int64_t queueRemaining() const;
@@ -130,6 +146,7 @@ class BatchRunner : public QObject {
   RunSettings m_settings;
   bool m_running = false;
   QString m_statusText;
+  int64_t m_remainingMicros = -1;
 
   // Each task's effect settings, copied from its row before the tasks start
   // (the task threads read these, never the items), with a renderer for each

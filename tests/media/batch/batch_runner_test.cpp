@@ -1,6 +1,7 @@
 #include "media/batch/BatchRunner.h"
 #include "common/FileIdentity.h"
 #include "conversion/ItemJsonIo.h"
+#include "conversion/ResumeState.h"
 #include "media/transcode/EncoderLibav.h"
 #include "sources/ItemJson.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
@@ -166,6 +167,72 @@ TEST_F(RunnerTest, ItemsHandOverWhatTheirProbeFound) {
   QString error;
   ASSERT_TRUE(itemFromJson(itemToJson(*m_items.at(0)), &readBack, &error)) << error.toStdString();
   EXPECT_FALSE(knownInputOf(readBack).has_value());
+}
+
+// The status line's remaining time is the whole queue's while tasks run two
+// at a time, each cut into pieces: it falls as the batch proceeds and ends
+// near zero; each row shows its pieces as one bar that only rises, to 100.
+TEST_F(RunnerTest, TheQueuesRemainingTimeFallsToZeroWhileCutTasksRunInParallel) {
+  QStringList files;
+  for (int k = 0; k < 4; ++k) {
+    files << path(QStringLiteral("clip%1.mp4").arg(k));
+    ASSERT_TRUE(testmedia::makeClip(files.back(), 60, 320, 240, 29.97, true, {"-c:v", "libx264", "-g", "50", "-c:a", "aac"}));
+  }
+  add(files, profileByName("MP4 Video (*.mp4)"));
+  ASSERT_EQ(m_items.count(), 4);
+  BatchRunner runner(m_items, m_encoder, m_lookup);
+  RunSettings settings;
+  settings.batchCountPosition = 2;
+  settings.segmentThresholdMicros = 10 * 1000000LL;
+  BuildContext c = context();
+  c.Processors = 8;
+
+  struct Sample {
+    qint64 atMs;
+    int64_t remainingMicros;
+  };
+  std::vector<Sample> samples;
+  std::vector<std::vector<int>> percents(4);
+  size_t cutTasks = 0;
+  QElapsedTimer clock;
+  QObject::connect(&runner, &BatchRunner::rowsChanged, [&] {
+    for (int row = 0; row < 4; ++row) {
+      const int percent = m_items.at(row)->ProgressPercent;
+      if (percents[size_t(row)].empty() || percents[size_t(row)].back() != percent) percents[size_t(row)].push_back(percent);
+    }
+    const int64_t remaining = runner.remainingMicros();
+    if (remaining >= 0 && (samples.empty() || samples.back().remainingMicros != remaining))
+      samples.push_back({clock.elapsed(), remaining});
+    if (const auto journal = readResumeState(resumeStatePath(c.OutputFolder), nullptr)) {
+      size_t cut = 0;
+      for (const TaskState& task : journal->tasks) cut += !task.segments.empty();
+      cutTasks = std::max(cutTasks, cut);
+    }
+  });
+  clock.start();
+  const RunRecord record = run(runner, c, settings);
+  const qint64 endMs = clock.elapsed();
+  ASSERT_TRUE(record.ended);
+  ASSERT_EQ(record.outputs.size(), 4u);
+  EXPECT_EQ(cutTasks, 4u);
+
+  ASSERT_GE(samples.size(), 3u) << "the run took " << endMs << " ms";
+  // Falling on the whole (the first estimates come before every task has
+  // told its pace): the second half's below the first half's highest.
+  int64_t firstHalfHighest = 0;
+  for (const Sample& sample : samples) {
+    if (sample.atMs <= endMs / 2) firstHalfHighest = std::max(firstHalfHighest, sample.remainingMicros);
+  }
+  for (const Sample& sample : samples) {
+    if (sample.atMs > endMs / 2) {
+      EXPECT_LT(sample.remainingMicros, firstHalfHighest) << sample.atMs << " of " << endMs << " ms";
+    }
+  }
+  EXPECT_LE(samples.back().remainingMicros, 3 * 1000000LL);
+  for (const std::vector<int>& bar : percents) {
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+    EXPECT_EQ(bar.back(), 100);
+  }
 }
 
 TEST_F(RunnerTest, NothingCheckedStartsNothing) {
