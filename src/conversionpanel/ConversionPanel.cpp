@@ -7,6 +7,7 @@
 #include "controls/TForm_wait.h"
 #include "controls/TVelButton.h"
 #include "jobs/JobFolder.h"
+#include "media/batch/BatchJobs.h"
 #include "skin/SkinArt.h"
 #include "conversionpanel/PowerControl.h"
 #include "profilemenu/ParameterPanel.h"
@@ -369,7 +370,12 @@ bool ConversionPanel::exportJobsTo(const QString& folder) {
   }
   BuildContext context = runContext();
   context.OutputFolder = QDir::cleanPath(QDir(context.OutputFolder).absolutePath());
-  const std::vector<FarmJob> jobs = jobsOfBatch(m_parts.items, context, 60);
+  std::vector<FarmJob> jobs;
+  {
+    // Long sources are read for their key pictures here, which takes a moment.
+    const BusyState busy(&m_parts.window, nullptr);
+    jobs = batchJobs(m_parts.items, context, 60, RunSettings{});
+  }
   if (jobs.empty()) {
     QMessageBox::warning(&m_parts.window, kTitle, QString::fromLatin1(kNothingToConvertText));
     return false;
