@@ -131,6 +131,14 @@ int runRunJobVerb(const cli::ParsedOptions& options) {
   if (!catalogue.ok) return cli::fail(catalogue.error);
   ItemList items;
   if (!itemsOfJob(job, catalogue.profiles, items, &error)) return cli::fail(QStringLiteral("job %1: %2").arg(job.name, error));
+  if (job.share && job.share->sourceBytes >= 0) {
+    const std::optional<SourceStamp> now = sourceStampOf(items.at(0)->SourcePath);
+    if (!now || now->sizeBytes != job.share->sourceBytes || now->modifiedNanos != job.share->sourceModifiedNanos) {
+      return cli::fail(QStringLiteral("job %1: the source %2 changed since the jobs were written, so its pieces no "
+                                      "longer fall where they were planned; write the jobs anew")
+                           .arg(job.name, items.at(0)->SourcePath));
+    }
+  }
   const QString folderRefusal = outputFolderRefusal(job.context.OutputFolder);
   if (!folderRefusal.isEmpty()) {
     return cli::fail(QStringLiteral("the output folder %1 %2").arg(job.context.OutputFolder, folderRefusal));

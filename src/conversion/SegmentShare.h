@@ -18,6 +18,9 @@ struct CutPlan {
   bool withSound = true;
   QStringList pieceParts;  // one a segment
   QString soundPart;       // empty without sound
+  // The source as the pieces were planned on it; -1: not known.
+  int64_t sourceBytes = -1;
+  int64_t sourceModifiedNanos = 0;
 };
 
 // One share of such a task: the encoding of one piece, of the whole sound,
@@ -32,6 +35,10 @@ struct SegmentShare {
   bool withSound = true;
   WrittenPart sound;  // the join's sound part, recorded likewise
   QString partName;   // a piece's or the sound's: the name its finished part takes
+  // The source as the pieces were planned on it (a changed one is cut
+  // elsewhere); -1: not known.
+  int64_t sourceBytes = -1;
+  int64_t sourceModifiedNanos = 0;
 };
 
 }  // namespace ferrowind

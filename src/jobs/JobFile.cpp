@@ -31,7 +31,9 @@ QJsonObject shareToJson(const SegmentShare& share, const QStringList& needs) {
   for (const SegmentState& segment : share.segments) segments.append(segmentStateJson(segment));
   QJsonObject json{{"Kind", QLatin1String(kShareKinds[int(share.kind)])},
                    {"Segments", segments},
-                   {"WithSound", share.withSound}};
+                   {"WithSound", share.withSound},
+                   {"SourceSize", QString::number(share.sourceBytes)},
+                   {"SourceModified", QString::number(share.sourceModifiedNanos)}};
   switch (share.kind) {
     case SegmentShare::Kind::Piece:
       json.insert("Piece", share.piece);
@@ -57,6 +59,8 @@ bool shareFromJson(const QJsonObject& json, SegmentShare* share, QStringList* ne
   SegmentShare result;
   result.kind = SegmentShare::Kind(kindIndex);
   result.withSound = json.value("WithSound").toBool(true);
+  result.sourceBytes = json.value("SourceSize").toString(QStringLiteral("-1")).toLongLong();
+  result.sourceModifiedNanos = json.value("SourceModified").toString().toLongLong();
   for (const QJsonValue& value : json.value("Segments").toArray()) {
     result.segments.push_back(segmentStateFromJson(value.toObject()));
     const SegmentState& segment = result.segments.back();

@@ -102,6 +102,8 @@ std::vector<FarmJob> jobsOfCutTask(const FarmJob& whole, const CutPlan& cut) {
   SegmentShare share;
   share.segments = cut.segments;
   share.withSound = cut.withSound;
+  share.sourceBytes = cut.sourceBytes;
+  share.sourceModifiedNanos = cut.sourceModifiedNanos;
   auto add = [&](const QString& suffix, const SegmentShare& ofJob) {
     FarmJob job = whole;
     job.name = whole.name + QLatin1Char('-') + suffix;

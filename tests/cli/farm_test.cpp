@@ -312,6 +312,12 @@ TEST_F(Farm, APieceJobKilledAndRunAgainMakesItsPartAndAChangedPartStopsTheJoin) 
   EXPECT_EQ(join.status, 1);
   EXPECT_TRUE(join.err.contains(QFileInfo(piece).completeBaseName() + " (" + part + ")")) << join.err.toStdString();
   EXPECT_TRUE(cli({"jobs", path("jobs")}).out.contains("left     " + QFileInfo(piece).completeBaseName()));
+
+  // A source changed since the jobs were written would be cut elsewhere.
+  ASSERT_EQ(testmedia::runProgram("touch", {"-d", "2001-02-03 04:05", film}), 0);
+  const Ran moved = cli({"run-job", jobs.filter("-piece-")[1]});
+  EXPECT_EQ(moved.status, 1);
+  EXPECT_TRUE(moved.err.contains("the source " + film + " changed since the jobs were written")) << moved.err.toStdString();
 }
 
 // Merged sources are one output, so one job holding them all.
@@ -537,8 +543,9 @@ class LoopbackHost {
   bool m_ready = false;
 };
 
-// The batch over ssh to two hosts, each on cores of its own: both hosts take
-// jobs, and the outputs are the local run's.
+// The batch over ssh to two hosts, each on cores of its own, a long task's
+// pieces among its jobs and its join after them: both hosts take jobs, and the
+// outputs are the local run's.
 TEST_F(Farm, ABatchOverSshToTwoHostsEqualsALocalRun) {
   if (::geteuid() != 0) GTEST_SKIP() << "the loopback sshd hosts need root";
   if (!QFileInfo::exists("/usr/sbin/sshd")) GTEST_SKIP() << "sshd is not installed (openssh-server)";
@@ -552,21 +559,28 @@ TEST_F(Farm, ABatchOverSshToTwoHostsEqualsALocalRun) {
   ASSERT_EQ(testmedia::runProgram("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-f", keys + "/client_key"}), 0);
   ASSERT_TRUE(QFile::copy(keys + "/client_key.pub", keys + "/authorized_keys"));
 
-  const QStringList sources = makeSources(4);
-  const Ran local = cli(convertArgs(sources, path("local")));
+  // Four files and a long one, which is cut into jobs of its own.
+  const QString film = path("src/film.mp4");
+  ASSERT_TRUE(makeFilm(film));
+  const QStringList sources = makeSources(4) + QStringList{film};
+  // On as many cores as a host has: the encoder's threads weigh on the sizes.
+  const Ran local = runIn(QDir::currentPath(), "taskset",
+                          QStringList{"-c", "0,1", kCli} + convertArgs(sources, path("local")) + kCutArgs);
   ASSERT_EQ(local.status, 0) << local.err.toStdString();
-  const QStringList jobs = emitJobs(sources, path("farm"), path("jobs"));
-  ASSERT_EQ(jobs.size(), 4);
+  const QStringList jobs = emitJobs(sources, path("farm"), path("jobs"), kCutArgs);
+  ASSERT_GE(jobs.filter("-film-piece-").size(), 3);
 
   LoopbackHost first(keys, "0,1");
   LoopbackHost second(keys, "2,3");
   ASSERT_TRUE(first.ready() && second.ready()) << "the loopback sshd did not let the test in";
   ASSERT_TRUE(testmedia::writeFile(path("hosts"), (first.loginLine() + "\n" + second.loginLine() + "\n").toUtf8()));
   const Ran parallel = runIn(path("elsewhere"), "bash",
-                             {"-c", "parallel --will-cite --env PATH --joblog \"$2\" --sshloginfile \"$1\" < \"$3\"", "bash",
-                              path("hosts"), path("joblog"), path("jobs/jobs.txt")});
+                             {"-c",
+                              "parallel --will-cite --env PATH --joblog \"$2\" --sshloginfile \"$1\" < \"$3\"/jobs.txt && "
+                              "parallel --will-cite --env PATH --sshloginfile \"$1\" < \"$3\"/join.txt",
+                              "bash", path("hosts"), path("joblog"), path("jobs")});
   ASSERT_EQ(parallel.status, 0) << parallel.err.toStdString();
-  EXPECT_EQ(printed(folderFacts(path("farm"))), printed(folderFacts(path("local"))));
+  expectSameOutputs(path("farm"), path("local"));
 
   QFile joblog(path("joblog"));
   ASSERT_TRUE(joblog.open(QIODevice::ReadOnly));
@@ -574,7 +588,8 @@ TEST_F(Farm, ABatchOverSshToTwoHostsEqualsALocalRun) {
   for (const LoopbackHost* host : {&first, &second}) {
     EXPECT_TRUE(log.contains(host->sshWords().join(' '))) << "a host took no job:\n" << log.toStdString();
   }
-  EXPECT_EQ(cli({"jobs", path("jobs")}).out.trimmed().split('\n').last(), "4 done, 0 running, 0 left");
+  EXPECT_EQ(cli({"jobs", path("jobs")}).out.trimmed().split('\n').last(),
+            QStringLiteral("%1 done, 0 running, 0 left").arg(jobs.size()));
 }
 
 }  // namespace

@@ -32,7 +32,12 @@ std::vector<FarmJob> batchJobs(const ItemList& items, const BuildContext& contex
       jobs.push_back(job);
       continue;
     }
-    for (FarmJob& share : jobsOfCutTask(job, *cuts[size_t(row)])) jobs.push_back(std::move(share));
+    CutPlan cut = *cuts[size_t(row)];
+    if (const std::optional<SourceStamp> stamp = sourceStampOf(items.at(row)->SourcePath)) {
+      cut.sourceBytes = stamp->sizeBytes;
+      cut.sourceModifiedNanos = stamp->modifiedNanos;
+    }
+    for (FarmJob& share : jobsOfCutTask(job, cut)) jobs.push_back(std::move(share));
   }
   return jobs;
 }
