@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace ferrowind {
 namespace {
 
@@ -386,11 +388,15 @@ bool ConversionPanel::exportJobsTo(const QString& folder) {
     QMessageBox::warning(&m_parts.window, kTitle, error.left(1).toUpper() + error.mid(1) + QLatin1Char('.'));
     return false;
   }
+  // Long tasks' joins run once the jobs they join have ended well.
+  const bool joins = std::any_of(jobs.begin(), jobs.end(), isJoinJob);
   QMessageBox::information(&m_parts.window, kTitle,
                            QStringLiteral("%1 %2 written to \"%3\".\nRun them with GNU parallel:\n"
-                                          "parallel --sshloginfile HOSTS < %4\nor on a Slurm cluster:\nbash %5")
+                                          "parallel --sshloginfile HOSTS < %4%5\nor on a Slurm cluster:\nbash %6")
                                .arg(jobs.size())
                                .arg(jobs.size() == 1 ? "job" : "jobs", jobFolder, jobFolder + QStringLiteral("/jobs.txt"),
+                                    joins ? QStringLiteral(" &&\nparallel --sshloginfile HOSTS < %1/join.txt").arg(jobFolder)
+                                          : QString(),
                                     jobFolder + QStringLiteral("/slurm.sh")));
   return true;
 }
