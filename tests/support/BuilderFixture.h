@@ -61,4 +61,42 @@ public:
   }
 };
 
+// The answers this FFmpeg gives for the formats and encoders the builder's
+// cases touch, so the builder is tested without linking FFmpeg. The real
+// look-up is held to these answers in the transcoder's suite.
+class FakeEncoderLookup final : public ferrowind::EncoderLookup {
+public:
+  QString defaultEncoder(const QString& fileName, ferrowind::StreamKind kind) const override {
+    static const QMap<QString, QPair<QString, QString>> defaults = {
+        // suffix: video, audio
+        {".3gp", {"h263", ""}},         {".avi", {"mpeg4", "libmp3lame"}}, {".dv", {"dvvideo", "pcm_s16le"}},
+        {".dvd", {"mpeg2video", "mp2"}}, {".flv", {"flv", "libmp3lame"}},  {".h264", {"libx264", ""}},
+        {".m4v", {"libx264", "aac"}},    {".mkv", {"libx264", "libvorbis"}}, {".mov", {"libx264", "aac"}},
+        {".mp3", {"png", "libmp3lame"}}, {".mp4", {"libx264", "aac"}},     {".ogg", {"libtheora", "libvorbis"}},
+        {".psp", {"libx264", "aac"}},    {".vob", {"mpeg2video", "mp2"}},  {".webm", {"libvpx-vp9", "libopus"}},
+        {".wma", {"msmpeg4", "wmav2"}},  {".wmv", {"msmpeg4", "wmav2"}},
+    };
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const auto found = defaults.value(dot < 0 ? QString() : fileName.mid(dot));
+    return kind == ferrowind::StreamKind::Video ? found.first : found.second;
+  }
+  // The optional encoders the builder prefers when present (libfaac) are not here.
+  bool hasEncoder(const QString& name) const override {
+    return kPlanarVideo.contains(name) || kAudio.contains(name) || name == QLatin1String("png");
+  }
+  QString eightBitPictureFormat(const QString& name) const override {
+    return kPlanarVideo.contains(name) ? QStringLiteral("yuv420p") : QString();
+  }
+  ferrowind::FrameSize pictureSizeStep(const QString& name) const override {
+    return kPlanarVideo.contains(name) ? ferrowind::FrameSize{2, 2} : ferrowind::FrameSize{1, 1};
+  }
+
+  // Video encoders writing 4:2:0 pictures.
+  inline static const QStringList kPlanarVideo = {
+      "dvvideo", "flv", "h263", "libtheora", "libvpx", "libvpx-vp9", "libx264", "libx265", "libxvid",
+      "mpeg1video", "mpeg2video", "mpeg4", "msmpeg4", "wmv2"};
+  inline static const QStringList kAudio = {"aac", "ac3", "libmp3lame", "libopus", "libvorbis", "mp2",
+                                            "pcm_s16le", "wmav2"};
+};
+
 }  // namespace buildertest

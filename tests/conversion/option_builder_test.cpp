@@ -1,5 +1,4 @@
 #include "sources/ItemJson.h"
-#include "media/transcode/FfmpegEncoderLookup.h"
 #include "support/BuilderFixture.h"
 #include "support/TestMedia.h"
 
@@ -37,7 +36,7 @@ Built build(TDVDItem item, BuildContext context, const EncoderLookup& lookup) {
 class BuilderTest : public ::testing::Test {
 protected:
   QTemporaryDir m_dir;
-  FfmpegEncoderLookup m_lookup;
+  buildertest::FakeEncoderLookup m_lookup;
   BuildContext context() const {
     BuildContext c;
     c.OutputFolder = m_dir.path();
@@ -488,20 +487,7 @@ TEST_F(BuilderTest, InputOptions) {
   }
 }
 
-TEST(EncoderLookupTest, RealFfmpegAnswers) {
-  const FfmpegEncoderLookup lookup;
-  EXPECT_EQ(lookup.defaultEncoder(".mp4", StreamKind::Video), QString("libx264"));
-  EXPECT_EQ(lookup.defaultEncoder(".mp4", StreamKind::Audio), QString("aac"));
-  EXPECT_EQ(lookup.defaultEncoder(".avi", StreamKind::Video), QString("mpeg4"));
-  EXPECT_EQ(lookup.defaultEncoder("aaa.mp3", StreamKind::Audio), QString("libmp3lame"));
-  EXPECT_EQ(lookup.defaultEncoder("aaa.h264", StreamKind::Video), QString("libx264"));
-  EXPECT_EQ(lookup.defaultEncoder(".nosuchformat", StreamKind::Video), QString());
-  EXPECT_EQ(lookup.defaultEncoder(".wav", StreamKind::Video), QString());
-  EXPECT_TRUE(lookup.hasEncoder("libx264"));
-  EXPECT_FALSE(lookup.hasEncoder("nosuchencoder"));
-}
-
-TEST(EncoderLookupTest, AacEncoderPrefersLibfaacAndUnknownFormatsCompareEmpty) {
+TEST(BuilderLookupTest, AacEncoderPrefersLibfaacAndUnknownFormatsCompareEmpty) {
   buildertest::TableLookup lookup;
   lookup.encoders << "libfaac";
   TDVDItem item = keepEverythingItem();

@@ -1,8 +1,6 @@
 // What the option builder writes for pictures stored turned, deeper than 8
-// bits or in HDR, with the machine's FFmpeg answering the encoder questions.
+// bits or in HDR, with the fake look-up answering the encoder questions as this FFmpeg does.
 #include "conversion/StoredPictureWork.h"
-#include "media/transcode/EncoderPlan.h"
-#include "media/transcode/FfmpegEncoderLookup.h"
 #include "mediatext/OptionWords.h"
 #include "support/BuilderFixture.h"
 
@@ -34,8 +32,14 @@ class StoredPictureBuilderTest : public ::testing::Test {
   }
 
   QTemporaryDir m_dir;
-  FfmpegEncoderLookup m_lookup;
+  buildertest::FakeEncoderLookup m_lookup;
 };
+
+// The word after the last `name` (the one the tool obeys); empty without one.
+QString wordAfter(const QStringList& words, const QString& name) {
+  const qsizetype at = words.lastIndexOf(name);
+  return at >= 0 && at + 1 < words.size() ? words[at + 1] : QString();
+}
 
 // The 640x480 H.264 device profile of the catalogue, on a 1280x720 source.
 TDVDItem deviceItem() {
@@ -88,9 +92,9 @@ TEST_F(StoredPictureBuilderTest, PicturesThatNeedWorkAreConvertedToEightBitSdr) 
     TDVDItem item = keepEverythingItem();
     item.SourcePicture = c.picture;
     const Built built = build(item);
-    EXPECT_EQ(optionValue(built.words, {"-c:a"}), "copy");
-    EXPECT_NE(optionValue(built.words, {"-c:v"}), "copy");
-    EXPECT_EQ(optionValue(built.words, {"-pix_fmt"}), c.eightBitWord ? "yuv420p" : "");
+    EXPECT_EQ(wordAfter(built.words, "-c:a"), "copy");
+    EXPECT_NE(wordAfter(built.words, "-c:v"), "copy");
+    EXPECT_EQ(wordAfter(built.words, "-pix_fmt"), c.eightBitWord ? "yuv420p" : "");
     if (c.toneMapFrom) {
       EXPECT_EQ(built.output.SourceFilters, toneMapChain(c.picture));
       EXPECT_TRUE(built.output.SourceFilters.startsWith(QStringLiteral("zscale=tin=%1:").arg(c.toneMapFrom)));
@@ -121,20 +125,7 @@ TEST_F(StoredPictureBuilderTest, TheEightBitWordFollowsTheCodecWords) {
   EXPECT_FALSE(hdr.output.SourceFilters.isEmpty());
 
   const Built merged = build(item, true);
-  EXPECT_EQ(optionValue(merged.words, {"-pix_fmt"}), "yuv420p");
+  EXPECT_EQ(wordAfter(merged.words, "-pix_fmt"), "yuv420p");
   EXPECT_TRUE(merged.output.SourceFilters.isEmpty());
 }
 
-// The 8-bit form each encoder is given: yuv420p where it takes it, else its
-// own 8-bit 4:2:0 form, else its first 8-bit form; none for what is no video
-// encoder of this FFmpeg.
-TEST(EncoderLookupTest, EightBitPictureFormatOfEachEncoder) {
-  const FfmpegEncoderLookup lookup;
-  const struct {
-    const char* encoder;
-    const char* format;
-  } cases[] = {{"libx264", "yuv420p"}, {"libx265", "yuv420p"}, {"mpeg4", "yuv420p"}, {"mjpeg", "yuv420p"},
-               {"huffyuv", "yuv422p"}, {"png", "rgb24"},       {"prores_ks", ""},   {"aac", ""},
-               {"no-such-encoder", ""}};
-  for (const auto& c : cases) EXPECT_EQ(lookup.eightBitPictureFormat(c.encoder), c.format) << c.encoder;
-}
