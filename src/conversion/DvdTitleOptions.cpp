@@ -12,11 +12,11 @@
 
 namespace ferrowind {
 
-QString dvdPaletteWords(const TDVDItem& item) {
+QString dvdSubtitlePalette(const TDVDItem& item) {
   if (item.TitleNumber <= 0 || item.SubtitleId <= 0 || !item.TitleInfo.PaletteKnown) return {};
   QStringList colours;
   for (const uint32_t rgb : item.TitleInfo.Palette) colours << QStringLiteral("%1").arg(rgb & 0xffffff, 6, 16, QChar(u'0'));
-  return QStringLiteral(" -palette ") + colours.join(u',');
+  return colours.join(u',');
 }
 
 QString exactTitleRateText(const TDVDItem& item) {

@@ -11,11 +11,11 @@ namespace ferrowind {
 struct TDVDItem;
 
 // The subtitle decoder's palette for a DVD title whose subtitle is burnt in:
-// " -palette RRGGBB,..." with the sixteen colours of the title's program
+// "RRGGBB,..." with the sixteen colours of the title's program
 // chain, which the subpicture's colour and contrast entries index; empty when
 // no subtitle is chosen or the disc gave no colours (the decoder then guesses
 // grey levels).
-QString dvdPaletteWords(const TDVDItem& item);
+QString dvdSubtitlePalette(const TDVDItem& item);
 
 // The frame rate a DVD title converts at when the panel keeps the source's:
 // NTSC's exact 30000/1001 (or 24000/1001), not a rounded decimal; empty for

@@ -62,14 +62,14 @@ TEST(DvdTitleOptions, ABurntSubtitleGetsTheTitlesPalette) {
   item.TitleInfo.PaletteKnown = 1;
   item.TitleInfo.Palette[0] = 0xFDFD01;
   item.TitleInfo.Palette[15] = 0x102030;
-  EXPECT_EQ(dvdPaletteWords(item), "") << "no subtitle chosen";
+  EXPECT_EQ(dvdSubtitlePalette(item), "") << "no subtitle chosen";
   item.SubtitleId = 0x20;
-  const QString words = dvdPaletteWords(item);
-  EXPECT_TRUE(words.startsWith(" -palette fdfd01,000000,")) << words.toStdString();
+  const QString words = dvdSubtitlePalette(item);
+  EXPECT_TRUE(words.startsWith("fdfd01,000000,")) << words.toStdString();
   EXPECT_TRUE(words.endsWith(",102030"));
   EXPECT_EQ(words.count(u','), 15);
   item.TitleInfo.PaletteKnown = 0;
-  EXPECT_EQ(dvdPaletteWords(item), "");
+  EXPECT_EQ(dvdSubtitlePalette(item), "");
 }
 
 TEST(DvdTitleOptions, NtscTitlesKeepTheirExactRate) {

@@ -3,7 +3,6 @@
 #include "conversion/FrameGeometry.h"
 #include "conversion/StoredPictureWork.h"
 #include "dvdtitles/DvdInputText.h"
-#include "dvdtitles/DvdLanguage.h"
 #include "dvdtitles/DvdStreamChoices.h"
 #include "dvdtitles/DvdTitleTracks.h"
 #include "media/probe/OldFilmClip.h"
@@ -192,11 +191,6 @@ std::vector<int> BatchRunner::queueTasks(const BuildContext& context, const RunS
     if (!item.Checked) continue;
     normaliseForConversion(item);
     TOutputOptions output = buildOutputOptions(item, context, m_lookup, demand);
-    // A program stream names no languages; the title's table does.
-    if (isDvdTitleItem(item)) {
-      const QString language = chosenAudioLanguage(item);
-      if (!language.isEmpty()) output.Options += QStringLiteral(" -metadata:s:a:0 language=") + language;
-    }
     for (const QString& note : output.TrackNotes) {
       emit notice(QStringLiteral("%1: %2").arg(QFileInfo(item.SourcePath).fileName(), note));
     }
@@ -307,16 +301,13 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
   m_pace.assign(size_t(tasks), TaskPace{});
   for (int task = 0; task < tasks; ++task) {
     TaskPace& pace = m_pace[size_t(task)];
-    const TOutputOptions output = m_encoder.TaskOutput(task);
-    const QStringList words = output.Options.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const int codec = std::max(words.indexOf(QStringLiteral("-c:v")), words.indexOf(QStringLiteral("-vcodec")));
-    pace.encoder = codec >= 0 && codec + 1 < words.size() ? words[codec + 1] : QString();
+    pace.encoder = m_encoder.TaskOutput(task).Video.codec;
+    pace.totalMicros = m_encoder.TaskPlannedMicros(task);
     for (const int row : m_state.rowsOfTask(task)) {
       const TDVDItem* item = m_items.at(row);
       if (!item) continue;
       pace.width = std::max(pace.width, item->SourceWidth);
       pace.height = std::max(pace.height, item->SourceHeight);
-      pace.totalMicros += std::max<int64_t>(0, item->TrimEnd - item->TrimStart);
     }
   }
   m_runClock.start();

@@ -55,10 +55,10 @@ QByteArray concatListText(const std::vector<JoinedPart>& parts);
 
 // The worker words (after the program name) that join the parts listed in
 // `listPath` and mux them with `soundPath` (empty: none) into `outputPath`
-// by stream copy, keeping the final container's own muxer and tag words from
-// the task's output options; with `chaptersFed`, the chapters come as an
+// by stream copy, keeping the final container's own muxer and codec tag from
+// the task's output; with `chaptersFed`, the chapters come as an
 // ffmetadata document on the first feed descriptor.
-QStringList joinWorkerWords(const QString& listPath, const QString& soundPath, const QString& outputOptions,
+QStringList joinWorkerWords(const QString& listPath, const QString& soundPath, const TOutputOptions& output,
                             const QString& outputPath, bool chaptersFed);
 
 }  // namespace ferrowind

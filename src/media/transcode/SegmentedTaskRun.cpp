@@ -3,7 +3,6 @@
 #include "media/transcode/PartFile.h"
 #include "media/transcode/PieceLead.h"
 #include "media/transcode/SegmentWork.h"
-#include "mediatext/OptionWords.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,18 +20,6 @@
 namespace ferrowind {
 
 namespace {
-
-// "5000k", "2M", "800000": bits per second; 0 when it does not read.
-int64_t parseBitRate(const QString& text) {
-  QString digits = text.trimmed();
-  double scale = 1;
-  if (digits.endsWith(QLatin1Char('k'), Qt::CaseInsensitive)) scale = 1e3;
-  if (digits.endsWith(QLatin1Char('M'), Qt::CaseInsensitive)) scale = 1e6;
-  if (scale != 1) digits.chop(1);
-  bool ok = false;
-  const double value = digits.toDouble(&ok);
-  return ok && value > 0 ? static_cast<int64_t>(value * scale) : 0;
-}
 
 // A quarter of the input's picture distance: seeks that far before a piece's
 // first picture keep it whatever the rounding, and keep out the one before.
@@ -124,8 +111,7 @@ class CutTaskWork {
                                          size_t slot, TaskOutcome* encoded = nullptr) {
     const SegmentState& segment = segments[k];
     const int64_t expected = m_setup.whole.plan.expectedTotalMicros;
-    const int64_t taskStart =
-        std::max<int64_t>(0, parseTimeMicros(optionValue(splitOptionWords(m_setup.input.options.Options), {"-ss"})));
+    const int64_t taskStart = std::max<int64_t>(0, m_setup.input.options.StartMicros);
     EncoderInput input = m_setup.input;
     TOutputOptions output = m_setup.output;
     PieceJob job;
@@ -187,7 +173,7 @@ class CutTaskWork {
     }
     TaskRunSetup join = m_setup.whole;
     join.plan.workers = {joinWorkerWords(listPath, m_setup.withSound ? QDir(m_folder).filePath(sound.fileName) : QString(),
-                                         m_setup.output.Options, m_setup.whole.workerOutputPath,
+                                         m_setup.output, m_setup.whole.workerOutputPath,
                                          !m_setup.output.ChapterMarks.empty())};
     join.plan.feeds = {m_setup.output.ChapterMarks.empty()
                            ? std::vector<WorkerFeed>{}
@@ -273,7 +259,7 @@ QString soundPartName(const QString& base, const QString& word) {
 std::vector<SegmentState> segmentStatesOf(const SegmentedTaskSetup& setup) {
   std::vector<SegmentState> states;
   const std::vector<int64_t> rates =
-      segmentBitRates(parseBitRate(optionValue(splitOptionWords(setup.output.Options), {"-b:v", "-vb"})), setup.segments);
+      segmentBitRates(setup.output.Video.bitRate, setup.segments);
   for (size_t k = 0; k < setup.segments.size(); ++k) {
     const Segment& s = setup.segments[k];
     SegmentState segment;

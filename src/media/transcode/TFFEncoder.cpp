@@ -26,7 +26,7 @@ struct TFFEncoder::Task {
   std::vector<EncoderInput> inputs;
   TOutputOptions output;
   bool hasOutput = false;
-  int64_t plannedMicros = 0;  // how long the output runs, as its plan says; 0 before it is planned
+  int64_t plannedMicros = 0;  // how long the output runs, as its plan says; 0 before its output is set
   int journalEntry = -1;
 };
 
@@ -55,14 +55,14 @@ bool probeInput(const TInputOptions& input, const std::optional<KnownInput>& kno
   const std::optional<DvdInput>& dvd = input.DvdTitle;
   const std::optional<FileIdentity> identity = dvd ? dvdSourceIdentity(dvd->source) : fileIdentityOf(input.FileName);
   if (known && identity == known->identity) {
-    result->facts = encoderInputFacts(known->facts, input.Options);
+    result->facts = encoderInputFacts(known->facts, input);
   } else {
     TFFDecoder decoder;
     if (!(dvd ? decoder.open(*dvd) : decoder.open(input.FileName))) {
       *errorText = QStringLiteral("Cannot open \"%1\": %2").arg(input.FileName, decoder.lastError());
       return false;
     }
-    result->facts = encoderInputFacts(sourceFactsOf(decoder.facts()), input.Options);
+    result->facts = encoderInputFacts(sourceFactsOf(decoder.facts()), input);
   }
   // A DVD title's sound reaches the worker down-mixed to the channels chosen.
   if (dvd && dvd->audioChannels > 0 && result->facts.channels > dvd->audioChannels) {
@@ -79,12 +79,9 @@ constexpr int64_t kShortestParallelTaskMicros = 30 * 1000000LL;
 // machines, whose number of workers is not known here.
 enum class CutUse { Here, Apart };
 
-// The picture height the encoder works at: the source's, or the output size's when larger.
-int encodedHeight(const EncoderInput& input, const QStringList& outWords) {
-  int height = input.facts.height;
-  const QString size = optionValue(outWords, {"-s"});
-  if (size.contains(QLatin1Char('x'))) height = std::max(height, size.section(QLatin1Char('x'), 1).toInt());
-  return height;
+// The picture height the encoder works at: the source's, or the output frame's when larger.
+int encodedHeight(const EncoderInput& input, const TOutputOptions& output) {
+  return std::max(input.facts.height, output.Video.frame.height);
 }
 
 int processorsOf(const SegmentingSettings& settings) {
@@ -103,7 +100,7 @@ SegmentedTaskSetup cutSetupOf(const EncoderInput& input, const TOutputOptions& o
   setup.output.VideoInputHook = false;
   setup.output.VideoOutputHook = false;
   setup.services = libavPlanServices();
-  setup.withSound = input.facts.hasAudio && !splitOptionWords(output.Options).contains(QStringLiteral("-an"));
+  setup.withSound = input.facts.hasAudio && !output.Audio.none;
   return setup;
 }
 
@@ -120,16 +117,16 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
   // The pieces carry the picture alone and the sound worker the default sound:
   // chosen tracks and a burnt subtitle are kept only by a whole run.
   if (output.TracksChosen || output.Burn.subtitleOrdinal >= 0) return std::nullopt;
-  const QStringList outWords = splitOptionWords(output.Options);
   SegmentableTask task;
-  task.videoEncoder = optionValue(outWords, {"-c:v", "-codec:v", "-vcodec"});
+  task.videoEncoder = output.Video.codec;
   task.container = QFileInfo(output.FileName).suffix();
-  task.twoPass = outWords.contains(QStringLiteral("-pass"));
-  task.hasVideo = input.facts.hasVideo && !outWords.contains(QStringLiteral("-vn"));
+  // Two passes come only from words a user adds.
+  task.twoPass = splitOptionWords(output.Options).contains(QStringLiteral("-pass"));
+  task.hasVideo = input.facts.hasVideo && !output.Video.none;
   task.seeksLandOnKeyPictures = !input.facts.seekLandsAnywhere;
   task.durationMicros = whole.plan.expectedTotalMicros;
   // Pieces join picture for picture only when the output keeps the source's rate.
-  const QString rate = optionValue(outWords, {"-r"});
+  const QString& rate = output.Video.frameRate;
   if (!rate.isEmpty() && input.facts.rateNum > 0 && input.facts.rateDen > 0) {
     const double source = static_cast<double>(input.facts.rateNum) / input.facts.rateDen;
     // "29.97", or an exact fraction "30000/1001".
@@ -140,7 +137,7 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
     if (std::abs(wanted - source) > 0.01) return std::nullopt;
   }
   const int processors = processorsOf(settings);
-  const int height = encodedHeight(input, outWords);
+  const int height = encodedHeight(input, output);
   SegmentRules rules = settings.rules;
   if (task.durationMicros < rules.thresholdMicros) {
     // Shorter than the threshold: cut only where parallel workers pay, into
@@ -152,8 +149,7 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
     rules.thresholdMicros = kShortestParallelTaskMicros;
   }
   if (!whyNotSegmented(task, rules).isEmpty()) return std::nullopt;
-  const int64_t start =
-      std::max<int64_t>(0, parseTimeMicros(optionValue(splitOptionWords(input.options.Options), {"-ss"})));
+  const int64_t start = std::max<int64_t>(0, input.options.StartMicros);
   int64_t end = 0;
   QString error;
   const auto pictures =
@@ -182,9 +178,8 @@ std::optional<SegmentedTaskSetup> shareSetupOf(const std::vector<EncoderInput>& 
                                                const TaskRunSetup& whole, const SegmentingSettings& settings) {
   if (inputs.size() != 1 || output.Join || !whole.plan.errorText.isEmpty()) return std::nullopt;
   SegmentedTaskSetup setup = cutSetupOf(inputs.front(), output, whole);
-  const QStringList outWords = splitOptionWords(output.Options);
-  setup.workers = autoSegmentWorkers(optionValue(outWords, {"-c:v", "-codec:v", "-vcodec"}),
-                                     encodedHeight(inputs.front(), outWords), processorsOf(settings), 1, 1);
+  setup.workers =
+      autoSegmentWorkers(output.Video.codec, encodedHeight(inputs.front(), output), processorsOf(settings), 1, 1);
   setup.withSound = settings.share->withSound;
   return setup;
 }
@@ -254,8 +249,10 @@ int TFFEncoder::AddInput(int task, const TInputOptions& input, const std::option
   if (!validTask(task)) return -1;
   EncoderInput probed;
   if (!probeInput(input, known, &probed, &m_lastError)) return -1;
-  m_tasks[task].inputs.push_back(probed);
-  return static_cast<int>(m_tasks[task].inputs.size()) - 1;
+  Task& added = m_tasks[task];
+  added.inputs.push_back(probed);
+  if (added.hasOutput) added.plannedMicros = plannedLengthMicros(added.inputs, added.output);
+  return static_cast<int>(added.inputs.size()) - 1;
 }
 
 int TFFEncoder::SetOutput(int task, const TOutputOptions& output) {
@@ -265,7 +262,7 @@ int TFFEncoder::SetOutput(int task, const TOutputOptions& output) {
     m_lastError = QStringLiteral("The output file name is empty.");
     return -1;
   }
-  const QString refused = checkOutputWords(splitOptionWords(output.Options), !output.Join);
+  const QString refused = checkOutput(output);
   if (!refused.isEmpty()) {
     m_lastError = refused;
     return -1;
@@ -281,6 +278,7 @@ int TFFEncoder::SetOutput(int task, const TOutputOptions& output) {
   }
   m_tasks[task].output = output;
   m_tasks[task].hasOutput = true;
+  m_tasks[task].plannedMicros = plannedLengthMicros(m_tasks[task].inputs, output);
   return 0;
 }
 

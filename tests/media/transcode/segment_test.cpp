@@ -1,4 +1,7 @@
+#include "support/TypedJob.h"
 #include "conversion/ResumeJournal.h"
+#include "media/transcode/EncoderLibav.h"
+#include "media/transcode/SegmentWork.h"
 #include "media/transcode/SourcePictureScan.h"
 #include "media/transcode/TFFEncoder.h"
 
@@ -98,8 +101,8 @@ class SegmentTest : public ::testing::Test {
     bool ended = false;
     QObject::connect(&encoder, &TFFEncoder::OnTerminate, [&](const TerminateInfo& info) { ends.push_back(info); });
     QObject::connect(&encoder, &TFFEncoder::runEnded, [&] { ended = true; });
-    EXPECT_EQ(encoder.AddTask(TInputOptions{m_source, {}}), 0) << encoder.LastError().toStdString();
-    TOutputOptions out{output, kOutputWords, false, false, false};
+    EXPECT_EQ(encoder.AddTask(testjob::inputOf(m_source, {})), 0) << encoder.LastError().toStdString();
+    TOutputOptions out = testjob::outputOf(output, kOutputWords, false, false, false);
     out.ChapterMarks = chapters;
     EXPECT_GE(encoder.SetOutput(0, out), 0);
     encoder.SetSegmenting(segmenting);
@@ -265,3 +268,80 @@ TEST_F(SegmentTest, AStoppedRunContinuesFromItsFinishedPiecesAndEqualsAWholeRun)
 }
 
 }  // namespace
+
+namespace {
+
+EncoderInput typedSource() {
+  EncoderInput input;
+  input.options = testjob::inputOf("/in/film.mp4", " -ss 5");
+  input.facts.hasVideo = input.facts.hasAudio = true;
+  input.facts.width = 1280, input.facts.height = 720, input.facts.rateNum = 25, input.facts.rateDen = 1;
+  input.facts.sampleRate = 48000, input.facts.channels = 2, input.facts.durationMicros = 600 * kSecond;
+  return input;
+}
+
+// A built MP4 job: every field a piece or the sound worker must keep or drop.
+TOutputOptions typedJob() {
+  TOutputOptions output = testjob::outputOf("/out/film.mp4", " -c:v libx265 -b:v 2000k -c:a aac -b:a 128k -t 300");
+  output.Video.tag = "hvc1";
+  output.Video.threads = 8;
+  output.Video.filters = {"scale=640:360"};
+  output.Audio.volume = 200;
+  output.Container.indexFirst = true;
+  output.Metadata.push_back({{}, "major_brand", {}});
+  output.ChapterMarks = {{0, "One"}, {60 * kSecond, "Two"}};
+  return output;
+}
+
+QString valueAfter(const QStringList& words, const char* option) {
+  const qsizetype at = words.lastIndexOf(QLatin1String(option));
+  return at >= 0 && at + 1 < words.size() ? words[at + 1] : QString();
+}
+
+}  // namespace
+
+// A piece is the same typed job read from another start for another span,
+// with no sound and none of the final container's muxer; the sound worker is
+// the job without picture, its sound settings whole (the volume too); the
+// join keeps the container's muxer and codec tag.
+TEST(SegmentWork, PiecesAndTheSoundAreTheTypedJobWithOtherFields) {
+  EncoderInput pieceInput = typedSource();
+  TOutputOptions piece = typedJob();
+  applyPiece(pieceInput, piece, PieceJob{42 * kSecond, 30 * kSecond, 1500000, 3, 12});
+  const EncoderTaskPlan piecePlan = planEncoderTask({pieceInput}, piece, "/out/p.nut", libavPlanServices());
+  ASSERT_EQ(piecePlan.workers.size(), 1u) << piecePlan.errorText.toStdString();
+  const QStringList& p = piecePlan.workers[0];
+  EXPECT_EQ(valueAfter(p, "-ss"), "42.000000");
+  EXPECT_EQ(valueAfter(p, "-t"), "30.000000") << "the input's span, not the task's length";
+  EXPECT_EQ(p.count("-t"), 1);
+  EXPECT_EQ(valueAfter(p, "-vf"), "setpts=PTS-STARTPTS,scale=640:360");
+  EXPECT_EQ(valueAfter(p, "-b:v"), "1500k");
+  EXPECT_EQ(valueAfter(p, "-threads"), "3");
+  EXPECT_EQ(valueAfter(p, "-force_key_frames"), "expr:eq(n,12)");
+  EXPECT_EQ(valueAfter(p, "-forced-idr"), "1");
+  for (const char* gone : {"-c:a", "-b:a", "-vol", "-af", "-movflags", "-tag:v", "-map_chapters"}) {
+    EXPECT_FALSE(p.contains(gone)) << gone;
+  }
+  for (const char* kept : {"-an", "-sn", "-dn"}) EXPECT_TRUE(p.contains(kept)) << kept;
+  EXPECT_EQ(piecePlan.expectedTotalMicros, 30 * kSecond);
+
+  EncoderInput soundInput = typedSource();
+  TOutputOptions sound = typedJob();
+  applySoundOnly(soundInput, sound);
+  const EncoderTaskPlan soundPlan = planEncoderTask({soundInput}, sound, "/out/s.mka", libavPlanServices());
+  ASSERT_EQ(soundPlan.workers.size(), 1u) << soundPlan.errorText.toStdString();
+  const QStringList& s = soundPlan.workers[0];
+  EXPECT_EQ(valueAfter(s, "-ss"), "5.000000");
+  EXPECT_EQ(valueAfter(s, "-vol"), "200");
+  EXPECT_EQ(valueAfter(s, "-c:a"), "aac");
+  EXPECT_EQ(valueAfter(s, "-b:a"), "128k");
+  EXPECT_EQ(valueAfter(s, "-t"), "300.000000");
+  for (const char* gone : {"-c:v", "-b:v", "-vf", "-movflags", "-metadata", "-f"}) EXPECT_FALSE(s.contains(gone)) << gone;
+  for (const char* kept : {"-vn", "-sn", "-dn"}) EXPECT_TRUE(s.contains(kept)) << kept;
+  EXPECT_EQ(soundPlan.expectedTotalMicros, 300 * kSecond);
+
+  const QStringList join = joinWorkerWords("/out/list", "/out/s.mka", typedJob(), "/out/.part.mp4", true);
+  EXPECT_EQ(valueAfter(join, "-movflags"), "+faststart");
+  EXPECT_EQ(valueAfter(join, "-tag:v"), "hvc1");
+  EXPECT_EQ(valueAfter(join, "-c"), "copy");
+}
