@@ -191,9 +191,10 @@ bool makeFilm(const QString& path) {
   return testmedia::makeClip(path, 30, 320, 240, 25, true, {"-c:v", "libx264", "-g", "50", "-c:a", "aac"});
 }
 
-// A long task beside a short one: the long one is emitted as its pieces, its
-// sound and a join; the join refuses to run before the parts are there and
-// names them; GNU parallel runs jobs.txt and then join.txt from another
+// A long task beside a short one, both with picture effects (the old-film
+// look draws on each picture's number in the task): the long one is emitted
+// as its pieces, its sound and a join; the join refuses to run before the
+// parts are there and names them; GNU parallel runs jobs.txt and then join.txt from another
 // working folder, as the README says, and the outputs are the local run's
 // (which cuts the same task itself), with no part left. Run again, every job
 // is done already and nothing is written.
@@ -202,10 +203,11 @@ TEST_F(Farm, ALongTaskIsCutIntoJobsAndJoinedAsALocalRunCutsIt) {
   const QString film = path("src/film.mp4");
   ASSERT_TRUE(makeFilm(film));
   const QStringList sources = {film, makeSources(1).front()};
-  const Ran local = cli(convertArgs(sources, path("local")) + kCutArgs);
+  const QStringList args = kCutArgs + QStringList{"--set", "Brightness=40", "--set", "OldFilm=1"};
+  const Ran local = cli(convertArgs(sources, path("local")) + args);
   ASSERT_EQ(local.status, 0) << local.err.toStdString();
 
-  const QStringList jobs = emitJobs(sources, path("farm"), path("jobs"), kCutArgs);
+  const QStringList jobs = emitJobs(sources, path("farm"), path("jobs"), args);
   ASSERT_GE(jobs.size(), 6);
   const QString join = path("jobs/0001-film-join.json");
   EXPECT_EQ(jobs.filter("-piece-").size(), jobs.size() - 3) << jobs.join('\n').toStdString();

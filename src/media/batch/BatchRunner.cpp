@@ -42,8 +42,7 @@ std::unique_ptr<OldFilmFrameSource> openOldFilmClip() {
 
 }  // namespace
 
-BatchRunner::TaskEffects::TaskEffects(const TDVDItem& item)
-    : settings(effectSettingsOf(item)), renderer(openOldFilmClip) {}
+BatchRunner::TaskEffects::TaskEffects(const TDVDItem& item) : settings(effectSettingsOf(item)) {}
 
 void BatchRunner::addTaskEffects(const TDVDItem& item) {
   m_effectsByTask.push_back(std::make_unique<TaskEffects>(item));
@@ -580,7 +579,9 @@ void BatchRunner::renderHook(HookInfo& hook) {
   if (hook.TaskIndex < 0 || hook.TaskIndex >= int(m_effectsByTask.size())) return;
   TaskEffects& task = *m_effectsByTask[size_t(hook.TaskIndex)];
   std::lock_guard<std::mutex> lock(task.lock);
-  task.renderer.renderFrame(task.settings, hook.picture);
+  std::unique_ptr<ItemEffectRenderer>& renderer = task.renderers[hook.Worker];
+  if (!renderer) renderer = std::make_unique<ItemEffectRenderer>(openOldFilmClip);
+  renderer->renderTaskPicture(task.settings, hook.picture, hook.PictureIndex);
 }
 
 }  // namespace ferrowind

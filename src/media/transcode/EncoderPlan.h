@@ -66,6 +66,9 @@ inline constexpr int kFirstFeedDescriptor = 3;
 struct WorkerFeed {
   std::optional<DvdInput> title;
   QString document;
+  // The bytes of the title fed, [from, to); to 0: to the title's end.
+  int64_t titleFromBytes = 0;
+  int64_t titleToBytes = 0;
   bool operator==(const WorkerFeed&) const = default;
 };
 

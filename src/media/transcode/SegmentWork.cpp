@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+
 namespace ferrowind {
 
 namespace {
@@ -30,6 +31,52 @@ void applyPiece(EncoderInput& input, TOutputOptions& output, const PieceJob& pie
   if (piece.leadPictures > 0) output.Video.forcedKeyPicture = piece.leadPictures;
   // The chapters belong to the joined whole.
   output.ChapterMarks.clear();
+}
+
+TitlePieceWindow titlePieceWindow(const std::vector<TitlePicture>& pictures, int first, int end,
+                                  int64_t quarterMicros) {
+  TitlePieceWindow window;
+  const int count = static_cast<int>(pictures.size());
+  if (count == 0) return window;
+  first = std::clamp(first, 0, count - 1);
+  end = std::clamp(end, first + 1, count);
+  // Key pictures in presentation order; the pack that brings one starts on
+  // a whole DVD block.
+  constexpr int64_t kBlock = 2048;
+  int keyAtOrBefore = -1, keyBefore = -1;
+  for (int k = 0; k <= first; ++k) {
+    if (!pictures[size_t(k)].key) continue;
+    keyBefore = keyAtOrBefore;
+    keyAtOrBefore = k;
+  }
+  const int from = keyBefore >= 0 ? keyBefore : std::max(keyAtOrBefore, 0);
+  window.fromBytes = pictures[size_t(from)].position / kBlock * kBlock;
+  window.keyStreamMicros = pictures[size_t(from)].streamMicros;
+  int keysAfter = 0;
+  for (int k = end; k < count; ++k) {
+    if (!pictures[size_t(k)].key || ++keysAfter < 2) continue;
+    window.toBytes = pictures[size_t(k)].position / kBlock * kBlock;
+    break;
+  }
+  window.startStreamMicros = pictures[size_t(first)].streamMicros - quarterMicros;
+  window.endStreamMicros = end < count ? pictures[size_t(end)].streamMicros - quarterMicros
+                                       : pictures.back().streamMicros + 3 * quarterMicros;
+  return window;
+}
+
+void applyTitlePiece(EncoderInput& input, TOutputOptions& output, const TitlePieceWindow& window) {
+  input.options.StartMicros = 0;
+  input.options.SpanMicros = 0;
+  if (!input.options.Options.contains(QLatin1String("-copyts"))) input.options.Options.prepend(QStringLiteral(" -copyts"));
+  QString trim = QStringLiteral("trim=start=%1:end=%2,setpts=PTS-STARTPTS")
+                     .arg(secondsTextOf(window.startStreamMicros), secondsTextOf(window.endStreamMicros));
+  if (window.countStamped && window.rateNum > 0 && window.rateDen > 0) {
+    trim.prepend(QStringLiteral("setpts=(N*%1/%2+%3)/TB,")
+                     .arg(window.rateDen)
+                     .arg(window.rateNum)
+                     .arg(secondsTextOf(window.keyStreamMicros)));
+  }
+  output.SourceFilters = output.SourceFilters.isEmpty() ? trim : trim + QLatin1Char(',') + output.SourceFilters;
 }
 
 void applySoundOnly(EncoderInput& input, TOutputOptions& output) {

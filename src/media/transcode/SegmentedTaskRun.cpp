@@ -106,9 +106,11 @@ class CutTaskWork {
   }
 
   // Encodes piece `k` of `segments` (as planned) into a part that takes the
-  // name `name` once whole; what it wrote then, with the worker's outcome.
+  // name `name` once whole, as the piece worker `worker` (whose hooked
+  // pictures have a renderer of their own); what it wrote then, with the
+  // worker's outcome.
   std::optional<WrittenPart> encodePiece(const std::vector<SegmentState>& segments, size_t k, const QString& name,
-                                         size_t slot, TaskOutcome* encoded = nullptr) {
+                                         size_t slot, int worker, TaskOutcome* encoded = nullptr) {
     const SegmentState& segment = segments[k];
     const int64_t expected = m_setup.whole.plan.expectedTotalMicros;
     const int64_t taskStart = std::max<int64_t>(0, m_setup.input.options.StartMicros);
@@ -126,12 +128,24 @@ class CutTaskWork {
     job.bitsPerSecond = segment.bitsPerSecond;
     job.threads = m_setup.workers.threadsPerWorker;
     applyPiece(input, output, job);
+    std::optional<TitlePieceWindow> window;
+    if (!m_setup.titlePictures.empty()) {
+      const int first = segment.firstPicture - segment.leadPictures;
+      window = titlePieceWindow(m_setup.titlePictures, first, segment.firstPicture + segment.pictureCount, quarter);
+      window->countStamped = m_setup.titleCountStamped;
+      window->rateNum = m_setup.input.facts.rateNum;
+      window->rateDen = m_setup.input.facts.rateDen;
+      applyTitlePiece(input, output, *window);
+    }
+    const TitlePieceWindow* windowOf = window ? &*window : nullptr;
     if (segment.leadMicros > 0) {
       // Encoded with its lead under a part's name (cleaned if we die), then
       // copied without it under another, which takes the piece's name.
       const QString encodedName = QStringLiteral(".%1.ferrowind-part-%2.%3").arg(m_base, randomWord(), QString::fromLatin1(kPieceSuffix));
       const QString trimmed = QStringLiteral(".%1.ferrowind-part-%2.%3").arg(m_base, randomWord(), QString::fromLatin1(kPieceSuffix));
-      if (!runPart(slot, input, output, encodedName, segment.durationMicros + segment.leadMicros, encoded)) return std::nullopt;
+      if (!runPart(slot, input, output, encodedName, segment.durationMicros + segment.leadMicros,
+                   segment.firstPicture - segment.leadPictures, worker, windowOf, encoded))
+        return std::nullopt;
       const QDir dir(m_folder);
       QString error;
       const bool copied = dropLeadPictures(dir.filePath(encodedName), dir.filePath(trimmed), segment.leadMicros, &error);
@@ -141,7 +155,8 @@ class CutTaskWork {
         fail(copied ? QStringLiteral("Cannot name the part \"%1\".").arg(name) : error);
         return std::nullopt;
       }
-    } else if (!runPart(slot, input, output, name, segment.durationMicros, encoded)) {
+    } else if (!runPart(slot, input, output, name, segment.durationMicros, segment.firstPicture, worker, windowOf,
+                        encoded)) {
       return std::nullopt;
     }
     return describe(name);
@@ -152,7 +167,8 @@ class CutTaskWork {
     EncoderInput input = m_setup.input;
     TOutputOptions output = m_setup.output;
     applySoundOnly(input, output);
-    if (!runPart(slot, input, output, name, m_setup.whole.plan.expectedTotalMicros, encoded)) return std::nullopt;
+    if (!runPart(slot, input, output, name, m_setup.whole.plan.expectedTotalMicros, 0, 0, nullptr, encoded))
+      return std::nullopt;
     return describe(name);
   }
 
@@ -193,14 +209,21 @@ class CutTaskWork {
   }
 
   // One worker's run of a job writing a part that keeps the name `partName`.
+  // Its hooked pictures are numbered from `firstPicture` for the piece worker
+  // `worker`; a title's piece is fed the bytes of its window.
   bool runPart(size_t slot, const EncoderInput& input, const TOutputOptions& output, const QString& partName,
-               int64_t length, TaskOutcome* encoded) {
+               int64_t length, int64_t firstPicture, int worker, const TitlePieceWindow* window,
+               TaskOutcome* encoded) {
     const QString partPath = QDir(m_folder).filePath(partName);
     TaskRunSetup run;
     run.taskIndex = m_setup.whole.taskIndex;
     run.program = m_setup.whole.program;
     run.niceness = m_setup.whole.niceness;
     run.stallLimit = m_setup.whole.stallLimit;
+    run.hook = m_setup.whole.hook;
+    run.hookMutex = m_setup.whole.hookMutex;
+    run.firstPictureIndex = firstPicture;
+    run.hookWorker = worker;
     run.part = std::make_shared<PartFile>();
     QString error;
     if (!run.part->create(partPath, &error)) {
@@ -217,6 +240,14 @@ class CutTaskWork {
       run.part->remove();
       fail(run.plan.errorText);
       return false;
+    }
+    if (window) {
+      for (std::vector<WorkerFeed>& feeds : run.plan.feeds)
+        for (WorkerFeed& feed : feeds)
+          if (feed.title) {
+            feed.titleFromBytes = window->fromBytes;
+            feed.titleToBytes = window->toBytes;
+          }
     }
     run.report = [this, slot, length](const ProgressInfo& info) {
       m_progress.set(slot, std::min(info.PositionMicros, length), info.Fps, info.NotResponding);
@@ -305,13 +336,13 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
     if (planned[k].done) work.progress().set(k, planned[k].durationMicros, 0, false);
 
   std::atomic<size_t> next{0};
-  auto pieceWorker = [&] {
+  auto pieceWorker = [&](int worker) {
     for (;;) {
       if (control.stopped()) return;
       const size_t k = next++;
       if (k >= pieceCount) return;
       if (planned[k].done) continue;
-      const auto written = work.encodePiece(planned, k, piecePartName(work.base(), k, randomWord()), k);
+      const auto written = work.encodePiece(planned, k, piecePartName(work.base(), k, randomWord()), k, worker);
       if (!written) return;
       record([&](TaskState& s) {
         s.segments[k].done = true;
@@ -334,7 +365,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
     });
   }
   const int workers = std::clamp(setup.workers.workers, 1, static_cast<int>(std::max<size_t>(pieceCount, 1)));
-  for (int w = 0; w < workers; ++w) threads.emplace_back(pieceWorker);
+  for (int w = 0; w < workers; ++w) threads.emplace_back(pieceWorker, w);
   for (std::thread& thread : threads) thread.join();
 
   const bool allDone = std::all_of(state.segments.begin(), state.segments.end(),
@@ -391,7 +422,7 @@ TaskOutcome runSegmentShare(const SegmentedTaskSetup& setup, const SegmentShare&
   const int64_t length = piece ? share.segments[size_t(share.piece)].durationMicros : expected;
   CutTaskWork work(setup, control, 1, length);
   TaskOutcome encoded;
-  const auto written = piece ? work.encodePiece(share.segments, size_t(share.piece), share.partName, 0, &encoded)
+  const auto written = piece ? work.encodePiece(share.segments, size_t(share.piece), share.partName, 0, 0, &encoded)
                              : work.encodeSound(share.partName, 0, &encoded);
   if (!written) {
     const QString error = work.firstError();

@@ -90,15 +90,15 @@ int processorsOf(const SegmentingSettings& settings) {
 }
 
 // What a cut run is given besides its pieces: the whole task's setup, its one
-// input and output, no hook (the whole plan has none: the pieces need none
-// either), and whether the sound is encoded beside the pieces.
+// input and output, the hook the whole plan calls (none without a handler),
+// and whether the sound is encoded beside the pieces.
 SegmentedTaskSetup cutSetupOf(const EncoderInput& input, const TOutputOptions& output, const TaskRunSetup& whole) {
   SegmentedTaskSetup setup;
   setup.whole = whole;
   setup.input = input;
   setup.output = output;
-  setup.output.VideoInputHook = false;
-  setup.output.VideoOutputHook = false;
+  setup.output.VideoInputHook = whole.plan.hook == HookSide::Input;
+  setup.output.VideoOutputHook = whole.plan.hook == HookSide::Output;
   setup.services = libavPlanServices();
   setup.withSound = input.facts.hasAudio && !output.Audio.none;
   return setup;
@@ -111,9 +111,14 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
                                                    const TOutputOptions& output, const TaskRunSetup& whole,
                                                    const SegmentingSettings& settings, int tasksAtOnce,
                                                    int journalEntry, CutUse use = CutUse::Here) {
-  if (!settings.enabled || inputs.size() != 1 || output.Join || whole.plan.hook != HookSide::None) return std::nullopt;
+  if (!settings.enabled || inputs.size() != 1 || output.Join) return std::nullopt;
   const EncoderInput& input = inputs.front();
-  if (isDvdInputText(input.options.FileName) || !whole.plan.errorText.isEmpty()) return std::nullopt;
+  if (!whole.plan.errorText.isEmpty()) return std::nullopt;
+  const std::optional<DvdInput>& title = input.options.DvdTitle;
+  const int64_t start = std::max<int64_t>(0, input.options.StartMicros);
+  // A title's pieces are found by its clock from its first picture on; a burnt
+  // subtitle's pictures may start before a piece's bytes do.
+  if (title && (start > 0 || title->subtitleId > 0)) return std::nullopt;
   // The pieces carry the picture alone and the sound worker the default sound:
   // chosen tracks and a burnt subtitle are kept only by a whole run.
   if (output.TracksChosen || output.Burn.subtitleOrdinal >= 0) return std::nullopt;
@@ -123,7 +128,8 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
   // Two passes come only from words a user adds.
   task.twoPass = splitOptionWords(output.Options).contains(QStringLiteral("-pass"));
   task.hasVideo = input.facts.hasVideo && !output.Video.none;
-  task.seeksLandOnKeyPictures = !input.facts.seekLandsAnywhere;
+  // A title's pieces are fed from a key picture's bytes on.
+  task.seeksLandOnKeyPictures = title || !input.facts.seekLandsAnywhere;
   task.durationMicros = whole.plan.expectedTotalMicros;
   // Pieces join picture for picture only when the output keeps the source's rate.
   const QString& rate = output.Video.frameRate;
@@ -149,11 +155,20 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
     rules.thresholdMicros = kShortestParallelTaskMicros;
   }
   if (!whyNotSegmented(task, rules).isEmpty()) return std::nullopt;
-  const int64_t start = std::max<int64_t>(0, input.options.StartMicros);
   int64_t end = 0;
   QString error;
-  const auto pictures =
-      scanSourcePictures(input.options.FileName, start, whole.plan.expectedTotalMicros, &end, &error);
+  std::vector<TitlePicture> titlePictures;
+  bool titleCountStamped = false;
+  std::optional<std::vector<SourcePicture>> pictures;
+  if (title) {
+    auto scanned = scanTitlePictures(*title, &titleCountStamped, &error);
+    if (!scanned) return std::nullopt;
+    titlePictures = std::move(*scanned);
+    pictures = titleSourcePictures(titlePictures, whole.plan.expectedTotalMicros, &end);
+    titlePictures.resize(pictures->size());
+  } else {
+    pictures = scanSourcePictures(input.options.FileName, start, whole.plan.expectedTotalMicros, &end, &error);
+  }
   if (!pictures || pictures->empty()) return std::nullopt;
   SegmentedTaskSetup setup = cutSetupOf(input, output, whole);
   setup.segments = planSegments(*pictures, end, rules);
@@ -167,6 +182,8 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
     const int64_t first = (*pictures)[1].timeMicros - (*pictures)[0].timeMicros;
     setup.constantRate = std::llabs(gap - first) <= 1000;
   }
+  setup.titlePictures = std::move(titlePictures);
+  setup.titleCountStamped = titleCountStamped;
   setup.journal = settings.journal;
   setup.journalIndex = journalEntry;
   return setup;
