@@ -3,6 +3,7 @@
 
   bench/farm_speed.py [--app build/app] [--work DIR] [--clips 8] [--seconds 6] [--repeats N]
                       [--cores-a 8,9] [--cores-b 10,11]
+                      [--long-seconds 180] [--long-size 640x360] [--long-threshold 60] [--skip-batch]
 
 Needs root, sshd (openssh-server) and GNU parallel: it starts two sshd "hosts" on
 127.0.0.1, each pinned to two cores of its own, with a key made for the run, and
@@ -11,6 +12,12 @@ busier than the other (the neighbours' own pinned runs) weighs on both sides.
 Prints the wall times, the machine's load, and the ratios:
   two hosts      the batch's jobs run by parallel over ssh on both hosts / on the first
                  host alone, median of the paired rounds' ratios          (goal <= 0.6)
+  segment jobs   one long file emitted as its pieces, its sound and a join (cut by the
+                 threshold given), jobs.txt then join.txt run by parallel over ssh on both
+                 hosts / on one host alone, median of paired ratios       (goal <= 0.6);
+                 and the one host's jobs / ferrowind-cli convert of the same file pinned to
+                 the same two cores (which cuts it the same way itself): the cost of the
+                 jobs' own starts, probes and scans (reported, no goal)
   run-job        ferrowind-cli run-job of one file's job / ferrowind-cli convert of the
                  same file, all cores and pinned to two, median of paired ratios and the
                  median difference in seconds (the per-job overhead)
@@ -83,6 +90,10 @@ def main():
     parser.add_argument("--repeats", type=int, default=5)
     parser.add_argument("--cores-a", default="8,9")
     parser.add_argument("--cores-b", default="10,11")
+    parser.add_argument("--long-seconds", type=int, default=180)
+    parser.add_argument("--long-size", default="640x360")
+    parser.add_argument("--long-threshold", type=int, default=60)
+    parser.add_argument("--skip-batch", action="store_true", help="only the segment jobs and run-job rounds")
     a = parser.parse_args()
     convert_speed.REPEATS = max(1, a.repeats)
     if os.geteuid() != 0:
@@ -106,6 +117,12 @@ def main():
              f"sine=frequency=440:sample_rate=48000:duration={a.seconds}", "-ac", "2", "-c:v", "libx264",
              "-preset", "veryfast", "-c:a", "aac", clip])
         clips.append(clip)
+    film = os.path.join(src, "film.mp4")
+    run(["ffmpeg", "-y", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+         f"testsrc2=size={a.long_size}:rate=25:duration={a.long_seconds}", "-f", "lavfi", "-i",
+         f"sine=frequency=440:sample_rate=48000:duration={a.long_seconds}", "-ac", "2", "-c:v", "libx264",
+         "-preset", "veryfast", "-g", "50", "-c:a", "aac", film])
+    cut = ["--segment-threshold", str(a.long_threshold)]
 
     ssh = fresh_folder(work, "ssh")
     os.makedirs("/run/sshd", exist_ok=True)
@@ -120,36 +137,66 @@ def main():
             with open(os.path.join(work, f"hosts-{name}"), "w") as f:
                 f.write("".join(h.login() + "\n" for h in chosen))
 
-        def batch(name):
+        def batch(name, sources, more=()):
             def go():
                 out = fresh_folder(work, f"out-{name}")
                 jobs = os.path.join(work, f"jobs-{name}")
                 shutil.rmtree(jobs, ignore_errors=True)
-                run([cli, "convert", *clips, "--profile", profile, "--output", out, "--emit-jobs", jobs])
+                run([cli, "convert", *sources, "--profile", profile, "--output", out, *more, "--emit-jobs", jobs])
                 start = time.monotonic()
-                with open(os.path.join(jobs, "jobs.txt")) as lines:
-                    subprocess.run(["parallel", "--will-cite", "--env", "PATH", "--halt", "now,fail=1",
-                                    "--sshloginfile", os.path.join(work, f"hosts-{name}")], stdin=lines, env=env,
-                                   check=True, capture_output=True, cwd=work)
+                # The README's recipe: the jobs, then the joins of long tasks.
+                for lines_name in ("jobs.txt", "join.txt"):
+                    with open(os.path.join(jobs, lines_name)) as lines:
+                        subprocess.run(["parallel", "--will-cite", "--env", "PATH", "--halt", "now,fail=1",
+                                        "--sshloginfile", os.path.join(work, f"hosts-{name}")], stdin=lines, env=env,
+                                       check=True, capture_output=True, cwd=work)
                 go.last = time.monotonic() - start
+                go.jobs = len(os.listdir(jobs))
             return go
 
-        print(f"load before the batch rounds: {uptime()}")
-        ones, two = (batch("one-a"), batch("one-b")), batch("two")
-        rounds = []
-        for i in range(convert_speed.REPEATS):
-            one = ones[i % 2]
-            one()
-            two()
-            rounds.append((one.last, two.last))
-            print(f"  one host {one.last:7.2f} s   two hosts {two.last:7.2f} s   ratio {two.last / one.last:.3f}")
-        hosts_ratio = statistics.median(t / o for o, t in rounds)
-        print(f"load after the batch rounds: {uptime()}")
+        def paired(label, sources, more=(), baseline=None):
+            print(f"load before the {label} rounds: {uptime()}")
+            ones = (batch("one-a", sources, more), batch("one-b", sources, more))
+            two = batch("two", sources, more)
+            rounds = []
+            for i in range(convert_speed.REPEATS):
+                one = ones[i % 2]
+                one()
+                two()
+                line = f"  one host {one.last:7.2f} s   two hosts {two.last:7.2f} s   ratio {two.last / one.last:.3f}"
+                base = None
+                if baseline:
+                    start = time.monotonic()
+                    baseline(i % 2)
+                    base = time.monotonic() - start
+                    line += f"   convert pinned {base:7.2f} s"
+                rounds.append((one.last, two.last, base))
+                print(line)
+            print(f"load after the {label} rounds: {uptime()}")
+            return rounds
+
+        results = []
+        if not a.skip_batch:
+            rounds = paired("batch", clips)
+            hosts_ratio = statistics.median(t / o for o, t, _ in rounds)
+            results.append(("two hosts / one host (2 cores each)", hosts_ratio, hosts_ratio <= 0.6))
+
+        def convert_pinned(which):
+            cores = (a.cores_a, a.cores_b)[which]
+            run(["taskset", "-c", cores, cli, "convert", film, "--profile", profile, "--output",
+                 fresh_folder(work, "out-film-convert"), *cut])
+
+        rounds = paired("segment jobs", [film], cut, convert_pinned)
+        segment_ratio = statistics.median(t / o for o, t, _ in rounds)
+        jobs_vs_convert = statistics.median(o / c for o, _, c in rounds)
+        results.append((f"segment jobs of one {a.long_seconds} s file: two hosts / one host (2 cores each)",
+                        segment_ratio, segment_ratio <= 0.6))
+        results.append(("segment jobs on one host / convert pinned to its 2 cores (reported, no goal)",
+                        jobs_vs_convert, True))
     finally:
         for h in hosts:
             h.stop()
 
-    results = [("two hosts / one host (2 cores each)", hosts_ratio, hosts_ratio <= 0.6)]
     single = clips[0]
     for label, pin in (("all cores", []), (f"pinned to {a.cores_a}", ["taskset", "-c", a.cores_a])):
         def convert():

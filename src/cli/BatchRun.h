@@ -16,8 +16,9 @@ int runBatchToEnd(ItemList& items, const BuildContext& context, const RunSetting
                   QStringList* finishedOutputs = nullptr);
 
 // Writes the checked rows as a job folder instead of converting them (see
-// JobFolder.h) and says where; the status as runBatchToEnd's.
-int emitJobFolder(const ItemList& items, const BuildContext& context, int stallSeconds, const QString& folder,
-                  int leftOut);
+// BatchJobs.h: long tasks as their pieces, the sound and the join, cut by
+// `run`'s threshold) and says where; the status as runBatchToEnd's.
+int emitJobFolder(const ItemList& items, const BuildContext& context, const RunSettings& run, int stallSeconds,
+                  const QString& folder, int leftOut);
 
 }  // namespace ferrowind::cli

@@ -338,12 +338,12 @@ int runConvertVerb(const QStringList& args) {
   context.Processors = QThread::idealThreadCount();
 
   int leftOut = int(added.skipped.size()) + unreadableTitles;
-  if (!emitJobs.isEmpty()) return cli::emitJobFolder(items, context, stallSeconds, emitJobs, leftOut);
   RunSettings run;
   run.batchCountPosition = batch;
   run.priority = threadPriorityAt(settings::threadMode());
   run.resume = resume;
   run.segmentThresholdMicros = static_cast<int64_t>(segmentThresholdSeconds * 1e6);
+  if (!emitJobs.isEmpty()) return cli::emitJobFolder(items, context, run, stallSeconds, emitJobs, leftOut);
   return cli::runBatchToEnd(items, context, run, stallSeconds, leftOut);
 }
 

@@ -1,4 +1,5 @@
 #include "cli/CliVerbs.h"
+#include "jobs/JobFile.h"
 #include "jobs/JobProgress.h"
 
 #include <QDir>
@@ -8,8 +9,20 @@ namespace {
 
 using namespace ferrowind;
 
+// How many of a join's parts are done: "(waits for 2 of 5 parts)"; empty for
+// other jobs.
+QString joinWaitText(const QString& jobFile) {
+  FarmJob job;
+  QString error;
+  if (!readJobFile(jobFile, &job, &error) || !isJoinJob(job)) return QString();
+  qsizetype done = 0;
+  for (const QString& need : job.needs)
+    if (finishedOutput(QFileInfo(jobFile).dir().absoluteFilePath(need + QStringLiteral(".json")))) ++done;
+  return QStringLiteral("  (%1 of %2 parts done)").arg(done).arg(job.needs.size());
+}
+
 // One line a job ("done", "running" or "left", its name, a done job's
-// output), then the counts.
+// output, how far a join's parts are), then the counts.
 int runJobsVerb(const cli::ParsedOptions& options) {
   if (options.operands.size() != 1) return cli::fail(cli::usageLines(QStringLiteral("jobs")));
   const QString folder = QFileInfo(options.operands.front()).absoluteFilePath();
@@ -30,7 +43,7 @@ int runJobsVerb(const cli::ParsedOptions& options) {
         break;
       case JobState::Left:
         ++left;
-        cli::printOut(QStringLiteral("left     %1\n").arg(name));
+        cli::printOut(QStringLiteral("left     %1%2\n").arg(name, joinWaitText(file)));
         break;
     }
   }

@@ -30,7 +30,7 @@ const std::vector<VerbSpec>& table() {
          {"--title", "N", "converts this DVD title (repeat for more); the longest title otherwise", true},
          {"--chapters", "A-B", "converts the chapters A to B of each DVD title"},
          {"--set", "FIELD=VALUE", "sets a field of every item before it converts (repeat for more)", true},
-         {"--emit-jobs", "JOBDIR", "converts nothing: writes one job a task into JOBDIR, with jobs.txt for GNU parallel and slurm.sh for a Slurm array"},
+         {"--emit-jobs", "JOBDIR", "converts nothing: writes one job a task into JOBDIR (a long task: one a piece, its sound and a join), with jobs.txt for GNU parallel, join.txt to run after it and slurm.sh for a Slurm array"},
      }},
     {"dvd",
      {"SOURCE"},

@@ -25,14 +25,6 @@ constexpr qint64 kHashedEdge = 64 * 1024;
 QJsonValue int64Value(int64_t value) { return QString::number(value); }
 int64_t int64Of(const QJsonValue& value) { return value.toString().toLongLong(); }
 
-QJsonObject partJson(const WrittenPart& part) {
-  return {{"file", part.fileName}, {"size", int64Value(part.sizeBytes)}, {"hash", part.shortHash}};
-}
-WrittenPart partOf(const QJsonObject& o) {
-  return {o.value("file").toString(), o.value("size").isString() ? int64Of(o.value("size")) : -1,
-          o.value("hash").toString()};
-}
-
 QJsonObject stampJson(const SourceStamp& s) {
   return {{"path", s.path},
           {"device", QString::number(s.device)},
@@ -43,31 +35,6 @@ QJsonObject stampJson(const SourceStamp& s) {
 SourceStamp stampFromJson(const QJsonObject& o) {
   return {o.value("path").toString(), o.value("device").toString().toULongLong(),
           o.value("inode").toString().toULongLong(), int64Of(o.value("size")), int64Of(o.value("modified"))};
-}
-
-QJsonObject segmentJson(const SegmentState& s) {
-  return {{"first", s.firstPicture},
-          {"pictures", s.pictureCount},
-          {"start", int64Value(s.startMicros)},
-          {"duration", int64Value(s.durationMicros)},
-          {"bitrate", int64Value(s.bitsPerSecond)},
-          {"leadPictures", s.leadPictures},
-          {"lead", int64Value(s.leadMicros)},
-          {"done", s.done},
-          {"part", partJson(s.part)}};
-}
-SegmentState segmentFromJson(const QJsonObject& o) {
-  SegmentState s;
-  s.firstPicture = o.value("first").toInt();
-  s.pictureCount = o.value("pictures").toInt();
-  s.startMicros = int64Of(o.value("start"));
-  s.durationMicros = int64Of(o.value("duration"));
-  s.bitsPerSecond = int64Of(o.value("bitrate"));
-  s.leadPictures = o.value("leadPictures").toInt();
-  s.leadMicros = int64Of(o.value("lead"));
-  s.done = o.value("done").toBool();
-  s.part = partOf(o.value("part").toObject());
-  return s;
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
@@ -86,6 +53,40 @@ bool writeAll(int fd, const QByteArray& bytes) {
 }
 
 }  // namespace
+
+QJsonObject writtenPartJson(const WrittenPart& part) {
+  return {{"file", part.fileName}, {"size", int64Value(part.sizeBytes)}, {"hash", part.shortHash}};
+}
+WrittenPart writtenPartFromJson(const QJsonObject& o) {
+  return {o.value("file").toString(), o.value("size").isString() ? int64Of(o.value("size")) : -1,
+          o.value("hash").toString()};
+}
+
+QJsonObject segmentStateJson(const SegmentState& s) {
+  return {{"first", s.firstPicture},
+          {"pictures", s.pictureCount},
+          {"start", int64Value(s.startMicros)},
+          {"duration", int64Value(s.durationMicros)},
+          {"bitrate", int64Value(s.bitsPerSecond)},
+          {"leadPictures", s.leadPictures},
+          {"lead", int64Value(s.leadMicros)},
+          {"done", s.done},
+          {"part", writtenPartJson(s.part)}};
+}
+SegmentState segmentStateFromJson(const QJsonObject& o) {
+  SegmentState s;
+  s.firstPicture = o.value("first").toInt();
+  s.pictureCount = o.value("pictures").toInt();
+  s.startMicros = int64Of(o.value("start"));
+  s.durationMicros = int64Of(o.value("duration"));
+  s.bitsPerSecond = int64Of(o.value("bitrate"));
+  s.leadPictures = o.value("leadPictures").toInt();
+  s.leadMicros = int64Of(o.value("lead"));
+  s.done = o.value("done").toBool();
+  s.part = writtenPartFromJson(o.value("part").toObject());
+  return s;
+}
+
 
 QString resumeStatePath(const QString& outputFolder) {
   return QDir(outputFolder).filePath(QString::fromLatin1(kResumeStateName));
@@ -137,14 +138,14 @@ QByteArray resumeStateJson(const ResumeState& state) {
     QJsonArray sources;
     for (const SourceStamp& s : task.sources) sources.append(stampJson(s));
     QJsonArray segments;
-    for (const SegmentState& s : task.segments) segments.append(segmentJson(s));
+    for (const SegmentState& s : task.segments) segments.append(segmentStateJson(s));
     tasks.append(QJsonObject{{"output", task.outputName},
                              {"sources", sources},
                              {"segments", segments},
                              {"soundDone", task.soundDone},
-                             {"sound", partJson(task.sound)},
+                             {"sound", writtenPartJson(task.sound)},
                              {"finished", task.finished},
-                             {"written", partJson(task.written)}});
+                             {"written", writtenPartJson(task.written)}});
   }
   const QJsonObject root{{"ferrowindResume", ResumeState::kVersion},
                          {"profile", state.profile},
@@ -175,11 +176,11 @@ std::optional<ResumeState> parseResumeState(const QByteArray& json, QString* err
     TaskState task;
     task.outputName = o.value("output").toString();
     for (const QJsonValue& s : o.value("sources").toArray()) task.sources.push_back(stampFromJson(s.toObject()));
-    for (const QJsonValue& s : o.value("segments").toArray()) task.segments.push_back(segmentFromJson(s.toObject()));
+    for (const QJsonValue& s : o.value("segments").toArray()) task.segments.push_back(segmentStateFromJson(s.toObject()));
     task.soundDone = o.value("soundDone").toBool();
-    task.sound = partOf(o.value("sound").toObject());
+    task.sound = writtenPartFromJson(o.value("sound").toObject());
     task.finished = o.value("finished").toBool();
-    task.written = partOf(o.value("written").toObject());
+    task.written = writtenPartFromJson(o.value("written").toObject());
     state.tasks.push_back(std::move(task));
   }
   return state;

@@ -72,6 +72,13 @@ struct TaskState {
   bool operator==(const TaskState&) const = default;
 };
 
+// The records as the journal writes them, for other files that keep pieces
+// (the jobs of a cut task).
+QJsonObject writtenPartJson(const WrittenPart& part);
+WrittenPart writtenPartFromJson(const QJsonObject& json);
+QJsonObject segmentStateJson(const SegmentState& segment);
+SegmentState segmentStateFromJson(const QJsonObject& json);
+
 struct ResumeState {
   static constexpr int kVersion = 1;
   QString profile;        // the output profile's name

@@ -7,6 +7,7 @@
 #include "controls/TForm_wait.h"
 #include "controls/TVelButton.h"
 #include "jobs/JobFolder.h"
+#include "media/batch/BatchJobs.h"
 #include "skin/SkinArt.h"
 #include "conversionpanel/PowerControl.h"
 #include "profilemenu/ParameterPanel.h"
@@ -28,6 +29,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace ferrowind {
 namespace {
@@ -397,7 +400,12 @@ bool ConversionPanel::exportJobsTo(const QString& folder) {
   }
   BuildContext context = runContext();
   context.OutputFolder = QDir::cleanPath(QDir(context.OutputFolder).absolutePath());
-  const std::vector<FarmJob> jobs = jobsOfBatch(m_parts.items, context, 60);
+  std::vector<FarmJob> jobs;
+  {
+    // Long sources are read for their key pictures here, which takes a moment.
+    const BusyState busy(&m_parts.window, nullptr);
+    jobs = batchJobs(m_parts.items, context, 60, RunSettings{});
+  }
   if (jobs.empty()) {
     QMessageBox::warning(&m_parts.window, kTitle, QString::fromLatin1(kNothingToConvertText));
     return false;
@@ -408,11 +416,15 @@ bool ConversionPanel::exportJobsTo(const QString& folder) {
     QMessageBox::warning(&m_parts.window, kTitle, error.left(1).toUpper() + error.mid(1) + QLatin1Char('.'));
     return false;
   }
+  // Long tasks' joins run once the jobs they join have ended well.
+  const bool joins = std::any_of(jobs.begin(), jobs.end(), isJoinJob);
   QMessageBox::information(&m_parts.window, kTitle,
                            QStringLiteral("%1 %2 written to \"%3\".\nRun them with GNU parallel:\n"
-                                          "parallel --sshloginfile HOSTS < %4\nor on a Slurm cluster:\nbash %5")
+                                          "parallel --sshloginfile HOSTS < %4%5\nor on a Slurm cluster:\nbash %6")
                                .arg(jobs.size())
                                .arg(jobs.size() == 1 ? "job" : "jobs", jobFolder, jobFolder + QStringLiteral("/jobs.txt"),
+                                    joins ? QStringLiteral(" &&\nparallel --sshloginfile HOSTS < %1/join.txt").arg(jobFolder)
+                                          : QString(),
                                     jobFolder + QStringLiteral("/slurm.sh")));
   return true;
 }

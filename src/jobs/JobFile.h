@@ -2,10 +2,12 @@
 
 #include "conversion/BuildContext.h"
 #include "conversion/BuildContextJson.h"
+#include "conversion/SegmentShare.h"
 
 #include <QJsonObject>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace ferrowind {
@@ -19,7 +21,14 @@ struct FarmJob {
   std::vector<QJsonObject> items;  // one, or the merged items in their order
   BuildContext context;            // output folder, norm, merge, VBR, audio encoder
   int stallSeconds = 60;           // as convert's --stall-limit
+  // A share of a cut task (a piece, its sound, or the join); none: the job
+  // makes its output whole.
+  std::optional<SegmentShare> share;
+  // A join's: the jobs whose parts it joins, the pieces in order, then the sound.
+  QStringList needs;
 };
+
+bool isJoinJob(const FarmJob& job);
 
 QJsonObject jobToJson(const FarmJob& job);
 // Null fields are refused with a message naming them; the items are checked

@@ -97,6 +97,45 @@ std::vector<FarmJob> jobsOfBatch(const ItemList& items, const BuildContext& cont
   return jobs;
 }
 
+std::vector<FarmJob> jobsOfCutTask(const FarmJob& whole, const CutPlan& cut) {
+  std::vector<FarmJob> jobs;
+  SegmentShare share;
+  share.segments = cut.segments;
+  share.withSound = cut.withSound;
+  share.sourceBytes = cut.sourceBytes;
+  share.sourceModifiedNanos = cut.sourceModifiedNanos;
+  auto add = [&](const QString& suffix, const SegmentShare& ofJob) {
+    FarmJob job = whole;
+    job.name = whole.name + QLatin1Char('-') + suffix;
+    job.share = ofJob;
+    jobs.push_back(std::move(job));
+  };
+  const int width = int(QString::number(cut.segments.size()).size());
+  QStringList needs;
+  for (size_t k = 0; k < cut.segments.size(); ++k) {
+    SegmentShare piece = share;
+    piece.kind = SegmentShare::Kind::Piece;
+    piece.piece = int(k);
+    piece.partName = cut.pieceParts.value(qsizetype(k));
+    add(QStringLiteral("piece-%1").arg(k + 1, width, 10, QLatin1Char('0')), piece);
+    needs << jobs.back().name;
+  }
+  if (cut.withSound) {
+    SegmentShare sound = share;
+    sound.kind = SegmentShare::Kind::Sound;
+    sound.partName = cut.soundPart;
+    add(QStringLiteral("sound"), sound);
+    needs << jobs.back().name;
+  }
+  SegmentShare join = share;
+  join.kind = SegmentShare::Kind::Join;
+  for (size_t k = 0; k < join.segments.size(); ++k) join.segments[k].part.fileName = cut.pieceParts.value(qsizetype(k));
+  join.sound.fileName = cut.soundPart;
+  add(QStringLiteral("join"), join);
+  jobs.back().needs = needs;
+  return jobs;
+}
+
 QString runJobCommandLine(const QString& jobPath) {
   return shellCommandLine({QStringLiteral("ferrowind-cli"), QStringLiteral("run-job"), jobPath});
 }
@@ -110,13 +149,17 @@ bool writeJobFolder(const QString& folder, const std::vector<FarmJob>& jobs, QSt
     return fail(error, QStringLiteral("the job folder %1 holds jobs already; name an empty folder").arg(folder));
   }
   QString lines;
+  QString joinLines;
+  int arrayJobs = 0;
   for (const FarmJob& job : jobs) {
     const QString path = dir.absoluteFilePath(job.name + QStringLiteral(".json"));
     if (!writeWhole(path, QJsonDocument(jobToJson(job)).toJson(QJsonDocument::Indented), error)) return false;
-    lines += runJobCommandLine(path) + QLatin1Char('\n');
+    (isJoinJob(job) ? joinLines : lines) += runJobCommandLine(path) + QLatin1Char('\n');
+    if (!isJoinJob(job)) ++arrayJobs;
   }
-  return writeWhole(dir.absoluteFilePath(QStringLiteral("jobs.txt")), lines.toUtf8(), error) &&
-         writeWhole(dir.absoluteFilePath(QStringLiteral("slurm.sh")), slurmScript(dir.absolutePath(), int(jobs.size())).toUtf8(),
+  return writeWhole(dir.absoluteFilePath(QStringLiteral("join.txt")), joinLines.toUtf8(), error) &&
+         writeWhole(dir.absoluteFilePath(QStringLiteral("jobs.txt")), lines.toUtf8(), error) &&
+         writeWhole(dir.absoluteFilePath(QStringLiteral("slurm.sh")), slurmScript(dir.absolutePath(), arrayJobs).toUtf8(),
                     error, true);
 }
 

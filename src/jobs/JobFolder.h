@@ -14,10 +14,18 @@ namespace ferrowind {
 // "0001-clip" and so on, in the rows' order; the version is this program's.
 std::vector<FarmJob> jobsOfBatch(const ItemList& items, const BuildContext& context, int stallSeconds);
 
+// The jobs of a task cut apart, in place of its whole job `whole`: one a
+// piece ("0002-film-piece-03"), one for its sound ("0002-film-sound"), and
+// the join ("0002-film-join") that needs them all, each with the whole job's
+// items and context.
+std::vector<FarmJob> jobsOfCutTask(const FarmJob& whole, const CutPlan& cut);
+
 // Writes `folder` (made when absent; refused when it holds jobs already, so
 // that two batches never mix): NAME.json for each job, "jobs.txt" with one
-// command line a job that GNU parallel runs as it is, and "slurm.sh" that
-// submits them as a Slurm array. `folder` must be an absolute path.
+// command line a job that GNU parallel runs as it is, "join.txt" with the
+// lines of the joins, which run once every job of "jobs.txt" has ended well
+// (empty when nothing is cut), and "slurm.sh" that submits "jobs.txt" as a
+// Slurm array and the joins after it. `folder` must be an absolute path.
 bool writeJobFolder(const QString& folder, const std::vector<FarmJob>& jobs, QString* error);
 
 // The command line that runs a job file: ferrowind-cli run-job PATH, quoted

@@ -1,5 +1,7 @@
 #include "jobs/JobProgress.h"
 
+#include "conversion/ResumeState.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,16 +50,18 @@ std::optional<JobOutput> finishedOutput(const QString& jobPath) {
   QFile file(besideJob(jobPath, ".done"));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
-  JobOutput output{json.value("Output").toString(), qint64(json.value("Size").toDouble(-1))};
+  JobOutput output{json.value("Output").toString(), qint64(json.value("Size").toDouble(-1)), json.value("Hash").toString()};
   const QFileInfo info(output.path);
   if (output.path.isEmpty() || !info.isFile() || info.size() != output.size) return std::nullopt;
+  if (!output.shortHash.isEmpty() && shortFileHash(output.path) != output.shortHash) return std::nullopt;
   return output;
 }
 
 bool recordFinished(const QString& jobPath, const JobOutput& output, QString* error) {
   QSaveFile file(besideJob(jobPath, ".done"));
-  const QByteArray bytes =
-      QJsonDocument(QJsonObject{{"Output", output.path}, {"Size", double(output.size)}}).toJson(QJsonDocument::Indented);
+  QJsonObject json{{"Output", output.path}, {"Size", double(output.size)}};
+  if (!output.shortHash.isEmpty()) json.insert("Hash", output.shortHash);
+  const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Indented);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
     *error = QStringLiteral("cannot record the job as done in %1: %2").arg(file.fileName(), file.errorString());
     return false;

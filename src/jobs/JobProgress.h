@@ -31,10 +31,12 @@ class JobRunLock {
 struct JobOutput {
   QString path;
   qint64 size = 0;
+  QString shortHash;  // of a part (see shortFileHash); empty: the size alone is checked
 };
 
 // The output a finished job recorded, while that file is still there with the
-// size it was made with; none otherwise (the job has to run again).
+// size (and the short hash, when recorded) it was made with; none otherwise
+// (the job has to run again).
 std::optional<JobOutput> finishedOutput(const QString& jobPath);
 bool recordFinished(const QString& jobPath, const JobOutput& output, QString* error);
 

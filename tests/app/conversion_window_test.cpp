@@ -527,4 +527,32 @@ TEST_F(ConversionWindow, TheCheckedRowsExportAsJobsThatTheCommandLineRuns) {
       << err.toStdString();
   EXPECT_EQ(QDir::cleanPath(out.trimmed()), QDir::cleanPath(planned));
   EXPECT_EQ(QDir(folder() + "/OutputVideo").entryList(QDir::Files).size(), 1);
+
+  // A row longer than two minutes is exported as its pieces, its sound and
+  // the join, which the message says to run after the others.
+  const QString film = folder() + "/film.mp4";
+  ASSERT_TRUE(testmedia::makeClip(film, 130, 160, 120, 25, true, {"-preset", "ultrafast", "-g", "250"}));
+  mainwindowtest::addThroughButton(*m_form, {film});
+  ASSERT_EQ(m_form->items().count(), 3);
+  for (int row = 0; row < m_form->items().count(); ++row) m_form->items().at(row)->Checked = row == 2;
+  int mp4 = -1;
+  for (size_t i = 0; i < m_form->catalogue().size(); ++i) {
+    if (m_form->catalogue()[i].Name == "MP4 Video (*.mp4)") mp4 = int(i);
+  }
+  ASSERT_GE(mp4, 0);
+  m_form->profileUi()->chooseProfile(mp4);
+  QTemporaryDir cut;
+  ASSERT_TRUE(cut.isValid());
+  {
+    BoxAnswerer answerer(QMessageBox::Ok);
+    ASSERT_TRUE(panel()->exportJobsTo(cut.path()));
+    ASSERT_EQ(answerer.titlesAndTexts().size(), 1);
+    EXPECT_TRUE(answerer.titlesAndTexts()[0].contains(" &&\nparallel --sshloginfile HOSTS < " + cut.path() + "/join.txt"))
+        << answerer.titlesAndTexts()[0].toStdString();
+  }
+  const QStringList cutFiles = QDir(cut.path()).entryList({"*.json"}, QDir::Files);
+  EXPECT_GE(cutFiles.filter("0001-film-piece-").size(), 3) << cutFiles.join(' ').toStdString();
+  EXPECT_TRUE(cutFiles.contains("0001-film-sound.json") && cutFiles.contains("0001-film-join.json"))
+      << cutFiles.join(' ').toStdString();
+  EXPECT_EQ(m_form->items().at(2)->ProgressPercent, 0);
 }

@@ -173,6 +173,155 @@ TEST_F(Farm, ABatchRunByParallelFromAnotherFolderEqualsALocalRun) {
   EXPECT_TRUE(done.out.contains(path("farm/") + "clip 1")) << done.out.toStdString();
 }
 
+// Compares two folders' outputs name for name: the same streams (codec, size,
+// packets) and duration, and file sizes within 3 % (the encoders' threads
+// may differ between hosts).
+void expectSameOutputs(const QString& got, const QString& want) {
+  EXPECT_EQ(printed(folderFacts(got)), printed(folderFacts(want)));
+  for (const QString& name : QDir(want).entryList(QDir::Files)) {
+    const double wanted = double(QFileInfo(want + "/" + name).size());
+    EXPECT_NEAR(double(QFileInfo(got + "/" + name).size()), wanted, wanted * 0.03) << name.toStdString();
+  }
+}
+
+// The long task's source: long enough to be cut by the lowered threshold
+// (the same as the resume suite's, so the fixture is made once).
+const QStringList kCutArgs = {"--segment-threshold", "20"};
+bool makeFilm(const QString& path) {
+  return testmedia::makeClip(path, 30, 320, 240, 25, true, {"-c:v", "libx264", "-g", "50", "-c:a", "aac"});
+}
+
+// A long task beside a short one, both with picture effects (the old-film
+// look draws on each picture's number in the task): the long one is emitted
+// as its pieces, its sound and a join; the join refuses to run before the
+// parts are there and names them; GNU parallel runs jobs.txt and then join.txt from another
+// working folder, as the README says, and the outputs are the local run's
+// (which cuts the same task itself), with no part left. Run again, every job
+// is done already and nothing is written.
+TEST_F(Farm, ALongTaskIsCutIntoJobsAndJoinedAsALocalRunCutsIt) {
+  if (QStandardPaths::findExecutable("parallel").isEmpty()) GTEST_SKIP() << "GNU parallel is not installed";
+  const QString film = path("src/film.mp4");
+  ASSERT_TRUE(makeFilm(film));
+  const QStringList sources = {film, makeSources(1).front()};
+  const QStringList args = kCutArgs + QStringList{"--set", "Brightness=40", "--set", "OldFilm=1"};
+  const Ran local = cli(convertArgs(sources, path("local")) + args);
+  ASSERT_EQ(local.status, 0) << local.err.toStdString();
+
+  const QStringList jobs = emitJobs(sources, path("farm"), path("jobs"), args);
+  ASSERT_GE(jobs.size(), 6);
+  const QString join = path("jobs/0001-film-join.json");
+  EXPECT_EQ(jobs.filter("-piece-").size(), jobs.size() - 3) << jobs.join('\n').toStdString();
+  EXPECT_TRUE(jobs.contains(path("jobs/0001-film-sound.json")));
+  EXPECT_TRUE(jobs.contains(join));
+  EXPECT_TRUE(jobs.contains(path("jobs/0002-clip_1.json")));
+  QFile joinLines(path("jobs/join.txt"));
+  ASSERT_TRUE(joinLines.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(joinLines.readAll()), "ferrowind-cli run-job " + join + "\n");
+  QFile arrayLines(path("jobs/jobs.txt"));
+  ASSERT_TRUE(arrayLines.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(arrayLines.readAll()).count('\n'), jobs.size() - 1);
+
+  const Ran early = cli({"run-job", join});
+  EXPECT_EQ(early.status, 1);
+  const int parts = int(jobs.size()) - 2;
+  EXPECT_TRUE(early.err.contains(QStringLiteral("job 0001-film-join cannot join yet: %1 of %1 parts are missing: "
+                                                "0001-film-piece-1 (%2/.film_mp4_Output_1.ferrowind-piece-0-")
+                                     .arg(parts)
+                                     .arg(path("farm"))))
+      << early.err.toStdString();
+  EXPECT_TRUE(QDir(path("farm")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  EXPECT_TRUE(cli({"jobs", path("jobs")}).out.contains(QStringLiteral("left     0001-film-join  (0 of %1 parts done)").arg(parts)));
+
+  const QString recipe = "parallel --will-cite -j 3 --halt now,fail=1 < \"$1\"/jobs.txt && "
+                         "parallel --will-cite --halt now,fail=1 < \"$1\"/join.txt";
+  const Ran parallel = runIn(path("elsewhere"), "bash", {"-c", recipe, "bash", path("jobs")});
+  ASSERT_EQ(parallel.status, 0) << parallel.err.toStdString();
+  EXPECT_EQ(folderFacts(path("local")).size(), 2u);
+  expectSameOutputs(path("farm"), path("local"));
+  EXPECT_TRUE(QDir(path("elsewhere")).isEmpty());
+  const Ran done = cli({"jobs", path("jobs")});
+  EXPECT_EQ(done.out.trimmed().split('\n').last(), QStringLiteral("%1 done, 0 running, 0 left").arg(jobs.size()))
+      << done.out.toStdString();
+  EXPECT_TRUE(done.out.contains("done     0001-film-piece-1  " + path("farm/film_mp4_Output_1.mp4"))) << done.out.toStdString();
+
+  const QDateTime written = QFileInfo(path("farm/film_mp4_Output_1.mp4")).lastModified();
+  const Ran again = runIn(path("elsewhere"), "bash", {"-c", recipe, "bash", path("jobs")});
+  ASSERT_EQ(again.status, 0) << again.err.toStdString();
+  EXPECT_EQ(again.err.count("is done already"), jobs.size()) << again.err.toStdString();
+  EXPECT_EQ(QFileInfo(path("farm/film_mp4_Output_1.mp4")).lastModified(), written);
+  expectSameOutputs(path("farm"), path("local"));
+}
+
+// A piece's job killed while it encodes leaves nothing that counts: run again
+// it makes its part whole. A part that a run finished but never recorded (its
+// host lost in between) is made again instead of blocking the name; a part
+// changed after it was recorded is named by the join, which refuses.
+TEST_F(Farm, APieceJobKilledAndRunAgainMakesItsPartAndAChangedPartStopsTheJoin) {
+  const QString film = path("src/film720.mp4");
+  ASSERT_TRUE(testmedia::makeClip(film, 48, 1280, 720, 25, true, {"-preset", "ultrafast", "-g", "50"}));
+  const QStringList jobs = emitJobs({film}, path("farm"), path("jobs"), {"--segment-threshold", "40"});
+  ASSERT_GE(jobs.size(), 4);
+  const QString piece = jobs.filter("-piece-").front();
+  QFile file(piece);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QJsonObject share = QJsonDocument::fromJson(file.readAll()).object()["Share"].toObject();
+  const QString part = path("farm/") + share["Part"].toString();
+  const int pictures = share["Segments"].toArray()[0].toObject()["pictures"].toInt();
+  ASSERT_GT(pictures, 100);
+
+  QProcess killed;
+  killed.start(kCli, {"run-job", piece});
+  ASSERT_TRUE(killed.waitForStarted());
+  ASSERT_TRUE(waitFor([&] {
+    const QStringList parts = partsIn(path("farm"));
+    return parts.size() == 1 && QFileInfo(path("farm/") + parts[0]).size() > 0;
+  }, 60000));
+  EXPECT_TRUE(cli({"jobs", path("jobs")}).out.contains("running  " + QFileInfo(piece).completeBaseName()));
+  ::kill(pid_t(killed.processId()), SIGKILL);
+  ASSERT_TRUE(killed.waitForFinished(10000));
+  EXPECT_FALSE(QFileInfo::exists(part));
+
+  const auto picturesOf = [](const QString& file) {
+    QString out;
+    testmedia::runProgram("ffprobe", {"-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
+                                      "stream=nb_read_packets", "-of", "csv=p=0", file},
+                          &out);
+    return out.trimmed().toInt();
+  };
+  for (const char* run : {"after the kill", "after a finished part lost its record"}) {
+    SCOPED_TRACE(run);
+    const Ran again = cli({"run-job", piece});
+    ASSERT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out.trimmed(), part);
+    EXPECT_EQ(picturesOf(part), pictures);
+    EXPECT_TRUE(waitFor([&] { return partsIn(path("farm")).isEmpty(); }, 10000)) << partsIn(path("farm")).join(", ").toStdString();
+    ASSERT_TRUE(QFile::remove(path("jobs/") + QFileInfo(piece).completeBaseName() + ".done"));
+  }
+  const Ran recorded = cli({"run-job", piece});
+  ASSERT_EQ(recorded.status, 0) << recorded.err.toStdString();
+  const Ran twice = cli({"run-job", piece});
+  EXPECT_EQ(twice.status, 0);
+  EXPECT_TRUE(twice.err.contains("is done already")) << twice.err.toStdString();
+
+  // The same size with other bytes: the record's hash tells it.
+  QFile changed(part);
+  ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(changed.seek(changed.size() - 10));
+  const char flipped = char(~changed.peek(1).at(0));
+  ASSERT_EQ(changed.write(&flipped, 1), 1);
+  changed.close();
+  const Ran join = cli({"run-job", path("jobs/0001-film720-join.json")});
+  EXPECT_EQ(join.status, 1);
+  EXPECT_TRUE(join.err.contains(QFileInfo(piece).completeBaseName() + " (" + part + ")")) << join.err.toStdString();
+  EXPECT_TRUE(cli({"jobs", path("jobs")}).out.contains("left     " + QFileInfo(piece).completeBaseName()));
+
+  // A source changed since the jobs were written would be cut elsewhere.
+  ASSERT_EQ(testmedia::runProgram("touch", {"-d", "2001-02-03 04:05", film}), 0);
+  const Ran moved = cli({"run-job", jobs.filter("-piece-")[1]});
+  EXPECT_EQ(moved.status, 1);
+  EXPECT_TRUE(moved.err.contains("the source " + film + " changed since the jobs were written")) << moved.err.toStdString();
+}
+
 // Merged sources are one output, so one job holding them all.
 TEST_F(Farm, AMergedBatchIsOneJobThatMakesTheLocalJoin) {
   const QStringList sources = makeSources(2);
@@ -396,8 +545,9 @@ class LoopbackHost {
   bool m_ready = false;
 };
 
-// The batch over ssh to two hosts, each on cores of its own: both hosts take
-// jobs, and the outputs are the local run's.
+// The batch over ssh to two hosts, each on cores of its own, a long task's
+// pieces among its jobs and its join after them: both hosts take jobs, and the
+// outputs are the local run's.
 TEST_F(Farm, ABatchOverSshToTwoHostsEqualsALocalRun) {
   if (::geteuid() != 0) GTEST_SKIP() << "the loopback sshd hosts need root";
   if (!QFileInfo::exists("/usr/sbin/sshd")) GTEST_SKIP() << "sshd is not installed (openssh-server)";
@@ -411,21 +561,28 @@ TEST_F(Farm, ABatchOverSshToTwoHostsEqualsALocalRun) {
   ASSERT_EQ(testmedia::runProgram("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-f", keys + "/client_key"}), 0);
   ASSERT_TRUE(QFile::copy(keys + "/client_key.pub", keys + "/authorized_keys"));
 
-  const QStringList sources = makeSources(4);
-  const Ran local = cli(convertArgs(sources, path("local")));
+  // Four files and a long one, which is cut into jobs of its own.
+  const QString film = path("src/film.mp4");
+  ASSERT_TRUE(makeFilm(film));
+  const QStringList sources = makeSources(4) + QStringList{film};
+  // On as many cores as a host has: the encoder's threads weigh on the sizes.
+  const Ran local = runIn(QDir::currentPath(), "taskset",
+                          QStringList{"-c", "0,1", kCli} + convertArgs(sources, path("local")) + kCutArgs);
   ASSERT_EQ(local.status, 0) << local.err.toStdString();
-  const QStringList jobs = emitJobs(sources, path("farm"), path("jobs"));
-  ASSERT_EQ(jobs.size(), 4);
+  const QStringList jobs = emitJobs(sources, path("farm"), path("jobs"), kCutArgs);
+  ASSERT_GE(jobs.filter("-film-piece-").size(), 3);
 
   LoopbackHost first(keys, "0,1");
   LoopbackHost second(keys, "2,3");
   ASSERT_TRUE(first.ready() && second.ready()) << "the loopback sshd did not let the test in";
   ASSERT_TRUE(testmedia::writeFile(path("hosts"), (first.loginLine() + "\n" + second.loginLine() + "\n").toUtf8()));
   const Ran parallel = runIn(path("elsewhere"), "bash",
-                             {"-c", "parallel --will-cite --env PATH --joblog \"$2\" --sshloginfile \"$1\" < \"$3\"", "bash",
-                              path("hosts"), path("joblog"), path("jobs/jobs.txt")});
+                             {"-c",
+                              "parallel --will-cite --env PATH --joblog \"$2\" --sshloginfile \"$1\" < \"$3\"/jobs.txt && "
+                              "parallel --will-cite --env PATH --sshloginfile \"$1\" < \"$3\"/join.txt",
+                              "bash", path("hosts"), path("joblog"), path("jobs")});
   ASSERT_EQ(parallel.status, 0) << parallel.err.toStdString();
-  EXPECT_EQ(printed(folderFacts(path("farm"))), printed(folderFacts(path("local"))));
+  expectSameOutputs(path("farm"), path("local"));
 
   QFile joblog(path("joblog"));
   ASSERT_TRUE(joblog.open(QIODevice::ReadOnly));
@@ -433,7 +590,8 @@ TEST_F(Farm, ABatchOverSshToTwoHostsEqualsALocalRun) {
   for (const LoopbackHost* host : {&first, &second}) {
     EXPECT_TRUE(log.contains(host->sshWords().join(' '))) << "a host took no job:\n" << log.toStdString();
   }
-  EXPECT_EQ(cli({"jobs", path("jobs")}).out.trimmed().split('\n').last(), "4 done, 0 running, 0 left");
+  EXPECT_EQ(cli({"jobs", path("jobs")}).out.trimmed().split('\n').last(),
+            QStringLiteral("%1 done, 0 running, 0 left").arg(jobs.size()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Jobs as other machines read them: command lines through a real shell, the
 // record read back, and a job's state told by a lock another process holds.
 #include "common/ProgramVersion.h"
+#include "conversion/ResumeState.h"
 #include "jobs/JobFile.h"
 #include "jobs/JobFolder.h"
 #include "jobs/JobProgress.h"
@@ -10,6 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -129,12 +133,112 @@ TEST(JobProgress, RunningIsALockHeldAndDoneIsAnOutputStillThere) {
   const QString output = dir.filePath("a.mp4");
   ASSERT_TRUE(testmedia::writeFile(output, "12345"));
   QString error;
-  ASSERT_TRUE(recordFinished(job, JobOutput{output, 5}, &error)) << error.toStdString();
+  ASSERT_TRUE(recordFinished(job, JobOutput{output, 5, QString()}, &error)) << error.toStdString();
   EXPECT_EQ(jobState(job), JobState::Done);
   ASSERT_TRUE(testmedia::writeFile(output, "1234"));
   EXPECT_EQ(jobState(job), JobState::Left);
   ASSERT_TRUE(QFile::remove(output));
   EXPECT_EQ(jobState(job), JobState::Left);
+
+  // A part is recorded with its short hash: the same size with other bytes is
+  // not the part any more.
+  ASSERT_TRUE(testmedia::writeFile(output, "12345"));
+  ASSERT_TRUE(recordFinished(job, JobOutput{output, 5, shortFileHash(output)}, &error)) << error.toStdString();
+  EXPECT_EQ(jobState(job), JobState::Done);
+  ASSERT_TRUE(testmedia::writeFile(output, "12346"));
+  EXPECT_EQ(jobState(job), JobState::Left);
+}
+
+// A cut task becomes one job a piece, one for its sound and a join that needs
+// them; the joins go to join.txt, the rest to jobs.txt and the Slurm array.
+// A share whose fields could lead it out of its folder is refused.
+TEST(JobFolder, ACutTaskIsItsPiecesItsSoundAndAJoinThatNeedsThem) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ItemList items;
+  for (const char* source : {"/shared/in/film.mp4", "/shared/in/short.mp4"}) {
+    TDVDItem& item = items.addNew();
+    item.SourcePath = QString::fromUtf8(source);
+    item.Checked = true;
+  }
+  BuildContext context;
+  context.OutputFolder = "/shared/out";
+  const std::vector<FarmJob> whole = jobsOfBatch(items, context, 60);
+  ASSERT_EQ(whole.size(), 2u);
+  CutPlan cut;
+  for (int k = 0; k < 10; ++k) {
+    SegmentState segment;
+    segment.firstPicture = 250 * k;
+    segment.pictureCount = 250;
+    segment.startMicros = 10000000LL * k;
+    segment.durationMicros = 10000000;
+    segment.bitsPerSecond = 1000000 + k;
+    segment.leadPictures = k > 0 ? 12 : 0;
+    segment.leadMicros = k > 0 ? 480000 : 0;
+    cut.segments.push_back(segment);
+    cut.pieceParts << QStringLiteral(".film.ferrowind-piece-%1-w.nut").arg(k);
+  }
+  cut.soundPart = ".film.ferrowind-sound-w.mka";
+  std::vector<FarmJob> jobs = jobsOfCutTask(whole[0], cut);
+  ASSERT_EQ(jobs.size(), 12u);
+  EXPECT_EQ(jobs[0].name, "0001-film-piece-01");
+  EXPECT_EQ(jobs[9].name, "0001-film-piece-10");
+  EXPECT_EQ(jobs[10].name, "0001-film-sound");
+  EXPECT_EQ(jobs[11].name, "0001-film-join");
+  EXPECT_EQ(jobs[11].needs.size(), 11);
+  EXPECT_EQ(jobs[11].needs.front(), "0001-film-piece-01");
+  EXPECT_EQ(jobs[11].needs.back(), "0001-film-sound");
+  jobs.push_back(whole[1]);
+
+  const QString folder = dir.filePath("jobs");
+  QString error;
+  ASSERT_TRUE(writeJobFolder(folder, jobs, &error)) << error.toStdString();
+  for (const FarmJob& job : jobs) {
+    SCOPED_TRACE(job.name.toStdString());
+    FarmJob back;
+    ASSERT_TRUE(readJobFile(folder + "/" + job.name + ".json", &back, &error)) << error.toStdString();
+    EXPECT_EQ(back.share.has_value(), job.share.has_value());
+    EXPECT_EQ(back.needs, job.needs);
+    if (!job.share) continue;
+    EXPECT_EQ(back.share->kind, job.share->kind);
+    EXPECT_EQ(back.share->piece, job.share->piece);
+    EXPECT_EQ(back.share->segments, job.share->segments);
+    EXPECT_EQ(back.share->partName, job.share->partName);
+    EXPECT_EQ(back.share->sound, job.share->sound);
+  }
+  auto linesOf = [&](const char* name) {
+    QFile file(folder + "/" + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  };
+  const QStringList arrayLines = linesOf("jobs.txt");
+  ASSERT_EQ(arrayLines.size(), 12);
+  EXPECT_TRUE(arrayLines.last().endsWith("/0002-short.json"));
+  EXPECT_EQ(linesOf("join.txt"), QStringList{"ferrowind-cli run-job " + folder + "/0001-film-join.json"});
+  EXPECT_TRUE(linesOf("slurm.sh").join('\n').contains("--array=1-12 "));
+
+  QFile file(folder + "/0001-film-piece-02.json");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QJsonObject piece = QJsonDocument::fromJson(file.readAll()).object();
+  struct Case {
+    const char* field;
+    QJsonValue value;
+    const char* told;
+  };
+  const Case cases[] = {{"Part", "../../etc/film.nut", "Part is no file name"},
+                        {"Piece", 10, "Piece is none of the 10 segments"},
+                        {"Kind", "whole", "Kind is none of"},
+                        {"Segments", QJsonArray{}, "no Segments"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    QJsonObject changed = piece;
+    QJsonObject share = changed["Share"].toObject();
+    share[c.field] = c.value;
+    changed["Share"] = share;
+    FarmJob refused;
+    EXPECT_FALSE(jobFromJson(changed, &refused, &error));
+    EXPECT_TRUE(error.contains(c.told)) << error.toStdString();
+  }
 }
 
 }  // namespace

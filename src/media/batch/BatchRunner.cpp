@@ -147,9 +147,7 @@ MergedTracks mergedTracksOf(const ItemList& items) {
   return merged;
 }
 
-int BatchRunner::start(const BuildContext& panelContext, const RunSettings& settings) {
-  if (m_running) return 0;
-  const BuildContext context = withMergeLead(panelContext, m_items);
+std::vector<int> BatchRunner::queueTasks(const BuildContext& context, const RunSettings& settings) {
   m_settings = settings;
   m_state.reset();
   m_effectsByTask.clear();
@@ -167,7 +165,10 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     for (const QString& note : notes) emit notice(note);
   }
   m_resumedOutputs.clear();
-  if (settings.segmenting) {
+  // Runs that share their output folder with others at once keep no journal:
+  // each would take the other's for the leftovers of a batch.
+  m_journal = BatchJournal{};
+  if (settings.segmenting && settings.keepJournal) {
     QStringList notes;
     QString error;
     // The notes name changed sources, which their rows tell below.
@@ -245,7 +246,7 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     keptByTask.push_back(kept);
   }
   SegmentingSettings segmenting;
-  if (settings.segmenting && (!journalTasks.empty() || !finishedBefore.empty())) {
+  if (settings.segmenting && settings.keepJournal && (!journalTasks.empty() || !finishedBefore.empty())) {
     QJsonArray itemsJson;
     for (int row = 0; row < m_items.count(); ++row) itemsJson.append(itemToJson(*m_items.at(row)));
     const QJsonObject settingsJson = recordedSettingsJson(context, settings.batchCountPosition);
@@ -254,12 +255,43 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
                                          QJsonObject{{"list", itemsJson}}, settingsJson, &error);
     // Without a journal the batch still converts; only resuming it is lost.
     if (!segmenting.journal) emit notice(error);
+  }
+  if (settings.segmenting && m_encoder.TaskCount() > 0) {
     segmenting.enabled = true;
     segmenting.rules = segmentRulesFor(settings.segmentThresholdMicros);
     segmenting.processors = context.Processors;
+    segmenting.share = settings.share;
   }
   m_encoder.SetSegmenting(segmenting);
-  m_state.threadDemand = demand.threads;
+  m_demandThreads = demand.threads;
+  return finishedRows;
+}
+
+std::vector<std::optional<CutPlan>> BatchRunner::cutsApart(const BuildContext& panelContext, const RunSettings& settings,
+                                                            const QString& word) {
+  std::vector<std::optional<CutPlan>> cuts(size_t(m_items.count()));
+  if (m_running || panelContext.Merge) return cuts;
+  RunSettings apart = settings;
+  apart.segmenting = true;
+  apart.keepJournal = false;
+  apart.resume = false;
+  apart.share.reset();
+  queueTasks(withMergeLead(panelContext, m_items), apart);
+  for (int task = 0; task < m_encoder.TaskCount(); ++task) {
+    const int row = m_state.rowOfTask(task);
+    if (row >= 0 && row < m_items.count()) cuts[size_t(row)] = m_encoder.PlanCutApart(task, word);
+  }
+  m_encoder.ClearTasks();
+  m_state.reset();
+  m_effectsByTask.clear();
+  return cuts;
+}
+
+int BatchRunner::start(const BuildContext& panelContext, const RunSettings& settings) {
+  if (m_running) return 0;
+  const BuildContext context = withMergeLead(panelContext, m_items);
+  const std::vector<int> finishedRows = queueTasks(context, settings);
+  m_state.threadDemand = m_demandThreads;
   m_state.cancelled = false;
   m_encoder.SetThreadPriority(settings.priority);
   m_statusText.clear();

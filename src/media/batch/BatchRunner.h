@@ -3,6 +3,7 @@
 #include "media/batch/BatchJournal.h"
 #include "conversion/BatchStatus.h"
 #include "conversion/QueueEta.h"
+#include "conversion/SegmentShare.h"
 #include "conversion/EncoderLookup.h"
 #include "conversion/ItemEffects.h"
 #include "conversion/OptionBuilder.h"
@@ -46,6 +47,13 @@ struct RunSettings {
   // Continue the unfinished batch the output folder's journal records:
   // finished tasks and pieces are kept, changed sources converted anew.
   bool resume = false;
+  // Without, no journal is kept: for a run that shares its output folder with
+  // other runs at once (a job of a job folder), where each would take the
+  // other's journal for the leftovers of a batch.
+  bool keepJournal = true;
+  // The run does one share of a cut task instead of the whole (a job of a
+  // job folder holding one row).
+  std::optional<SegmentShare> share;
 };
 
 // One conversion run over the checked rows: builds each row's options, queues
@@ -62,6 +70,12 @@ class BatchRunner : public QObject {
   // are signalled as messages and leave the row out. Returns the number of
   // tasks queued; 0 means nothing runs (the caller says so).
   int start(const BuildContext& context, const RunSettings& settings);
+  // How each checked row's task would be cut when its shares run apart, as
+  // jobs for other machines (see TFFEncoder::PlanCutApart), by row; none for
+  // rows that run whole, and for every row of a merge. Starts nothing and
+  // writes nothing; the rows are settled for conversion as by a run.
+  std::vector<std::optional<CutPlan>> cutsApart(const BuildContext& context, const RunSettings& settings,
+                                                const QString& word);
   // Stops every task and waits; unfinished rows go back to 0. The end signal
   // follows with cancelled set.
   void cancel();
@@ -101,6 +115,10 @@ class BatchRunner : public QObject {
   void runEnded(bool cancelled, const QString& lastOutput);
 
  private:
+  // Builds the checked rows' options and queues their tasks (not started),
+  // with the journal's part as the settings ask; the rows a resumed run found
+  // finished come back.
+  std::vector<int> queueTasks(const BuildContext& context, const RunSettings& settings);
   void queueItem(int row, const TInputOptions& input, const TOutputOptions& output, bool lastChecked);
   void queueMergedItem(int row, const TInputOptions& input, const TOutputOptions& output, bool lastChecked);
   void leaveOut(int row, const QString& text, const QString& reason);
@@ -144,6 +162,7 @@ class BatchRunner : public QObject {
   const EncoderLookup& m_lookup;
   BatchState m_state;
   RunSettings m_settings;
+  int m_demandThreads = 0;
   bool m_running = false;
   QString m_statusText;
   int64_t m_remainingMicros = -1;

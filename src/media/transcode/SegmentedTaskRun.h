@@ -2,6 +2,7 @@
 
 #include "conversion/ResumeJournal.h"
 #include "conversion/SegmentPlan.h"
+#include "conversion/SegmentShare.h"
 #include "media/transcode/EncoderTaskRun.h"
 #include "media/transcode/SourcePictureScan.h"
 
@@ -36,6 +37,26 @@ struct SegmentedTaskSetup {
 };
 
 TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& control);
+
+// The pieces as the task's workers run them: the planned spans with each
+// piece's bit rate (its share of the task's) and lead.
+std::vector<SegmentState> segmentStatesOf(const SegmentedTaskSetup& setup);
+
+// The names under which a cut task's finished parts are kept in its output
+// folder (names no clean-up of parts removes): ".BASE.ferrowind-piece-K-WORD.nut"
+// and ".BASE.ferrowind-sound-WORD.mka", WORD random for a run here.
+QString piecePartName(const QString& base, size_t piece, const QString& word);
+QString soundPartName(const QString& base, const QString& word);
+
+// One share of a cut task, run apart from the others (a job of a job
+// folder), with the same workers a whole cut run uses: a piece or the sound
+// is encoded into its part, which takes the share's part name (that name must
+// be free) and is the outcome's written file; the join checks every part
+// against its record (size and short hash), names the ones missing or
+// changed and refuses, or joins them into the task's part file, which gets
+// its final name as a whole run's does. The parts stay: whoever recorded
+// them removes them once the output is recorded.
+TaskOutcome runSegmentShare(const SegmentedTaskSetup& setup, const SegmentShare& share, TaskControl& control);
 
 // Removes the parts a task's journal entry names (its pieces and its sound).
 void removeTaskParts(const QString& folder, const TaskState& task);

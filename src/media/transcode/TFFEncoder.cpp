@@ -83,13 +83,42 @@ bool isBlockDevice(const QString& path) {
 // the costs of a cut (the scan, the leads, the join) outweigh the gain.
 constexpr int64_t kShortestParallelTaskMicros = 30 * 1000000LL;
 
+// Where a cut task's shares run: all here, or apart as jobs for other
+// machines, whose number of workers is not known here.
+enum class CutUse { Here, Apart };
+
+// The picture height the encoder works at: the source's, or the output frame's when larger.
+int encodedHeight(const EncoderInput& input, const TOutputOptions& output) {
+  return std::max(input.facts.height, output.Video.frame.height);
+}
+
+int processorsOf(const SegmentingSettings& settings) {
+  return settings.processors > 0 ? settings.processors
+                                 : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// What a cut run is given besides its pieces: the whole task's setup, its one
+// input and output, the hook the whole plan calls (none without a handler),
+// and whether the sound is encoded beside the pieces.
+SegmentedTaskSetup cutSetupOf(const EncoderInput& input, const TOutputOptions& output, const TaskRunSetup& whole) {
+  SegmentedTaskSetup setup;
+  setup.whole = whole;
+  setup.input = input;
+  setup.output = output;
+  setup.output.VideoInputHook = whole.plan.hook == HookSide::Input;
+  setup.output.VideoOutputHook = whole.plan.hook == HookSide::Output;
+  setup.services = libavPlanServices();
+  setup.withSound = input.facts.hasAudio && !output.Audio.none;
+  return setup;
+}
+
 // The pieces of a task when it may be cut and cutting pays: with more than
-// one worker, or with a journal that keeps the finished ones. None otherwise,
-// and the task runs whole.
+// one worker, or with a journal that keeps the finished ones; apart, when it
+// is longer than the threshold. None otherwise, and the task runs whole.
 std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInput>& inputs,
                                                    const TOutputOptions& output, const TaskRunSetup& whole,
                                                    const SegmentingSettings& settings, int tasksAtOnce,
-                                                   int journalEntry) {
+                                                   int journalEntry, CutUse use = CutUse::Here) {
   if (!settings.enabled || inputs.size() != 1 || output.Join) return std::nullopt;
   const EncoderInput& input = inputs.front();
   if (!whole.plan.errorText.isEmpty()) return std::nullopt;
@@ -124,13 +153,13 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
                               : rate.toDouble();
     if (std::abs(wanted - source) > 0.01) return std::nullopt;
   }
-  const int processors =
-      settings.processors > 0 ? settings.processors : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-  const int height = std::max(input.facts.height, output.Video.frame.height);
+  const int processors = processorsOf(settings);
+  const int height = encodedHeight(input, output);
   SegmentRules rules = settings.rules;
   if (task.durationMicros < rules.thresholdMicros) {
     // Shorter than the threshold: cut only where parallel workers pay, into
-    // about four pieces.
+    // about four pieces; apart, a host's workers are not known here.
+    if (use == CutUse::Apart) return std::nullopt;
     const int workers = autoSegmentWorkers(task.videoEncoder, height, processors, tasksAtOnce, 4).workers;
     if (workers < 2 || task.durationMicros < kShortestParallelTaskMicros) return std::nullopt;
     rules = segmentRulesFor(task.durationMicros);
@@ -152,19 +181,12 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
     pictures = scanSourcePictures(input.options.FileName, start, whole.plan.expectedTotalMicros, &end, &error);
   }
   if (!pictures || pictures->empty()) return std::nullopt;
-  SegmentedTaskSetup setup;
+  SegmentedTaskSetup setup = cutSetupOf(input, output, whole);
   setup.segments = planSegments(*pictures, end, rules);
   if (setup.segments.size() < 2) return std::nullopt;
   setup.workers = autoSegmentWorkers(task.videoEncoder, height, processors, tasksAtOnce,
                                      static_cast<int>(setup.segments.size()));
-  if (setup.workers.workers < 2 && !settings.journal) return std::nullopt;
-  setup.whole = whole;
-  setup.input = input;
-  setup.output = output;
-  // The pieces call the hook the whole plan calls (none without a handler).
-  setup.output.VideoInputHook = whole.plan.hook == HookSide::Input;
-  setup.output.VideoOutputHook = whole.plan.hook == HookSide::Output;
-  setup.services = libavPlanServices();
+  if (use == CutUse::Here && setup.workers.workers < 2 && !settings.journal) return std::nullopt;
   setup.constantRate = true;
   for (size_t k = 2; k < pictures->size() && setup.constantRate; ++k) {
     const int64_t gap = (*pictures)[k].timeMicros - (*pictures)[k - 1].timeMicros;
@@ -173,10 +195,39 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
   }
   setup.titlePictures = std::move(titlePictures);
   setup.titleCountStamped = titleCountStamped;
-  setup.withSound = input.facts.hasAudio && !output.Audio.none;
   setup.journal = settings.journal;
   setup.journalIndex = journalEntry;
   return setup;
+}
+
+// A share of a cut task that runs here: the one worker it starts gets the
+// machine's threads. None for a task that is no cut one.
+std::optional<SegmentedTaskSetup> shareSetupOf(const std::vector<EncoderInput>& inputs, const TOutputOptions& output,
+                                               const TaskRunSetup& whole, const SegmentingSettings& settings) {
+  if (inputs.size() != 1 || output.Join || !whole.plan.errorText.isEmpty()) return std::nullopt;
+  SegmentedTaskSetup setup = cutSetupOf(inputs.front(), output, whole);
+  setup.workers =
+      autoSegmentWorkers(output.Video.codec, encodedHeight(inputs.front(), output), processorsOf(settings), 1, 1);
+  setup.withSound = settings.share->withSound;
+  return setup;
+}
+
+// Runs one task on its own thread: whole, cut here, or one share of a cut task.
+TaskOutcome runTask(const std::vector<EncoderInput>& inputs, const TOutputOptions& output, const TaskRunSetup& whole,
+                    const SegmentingSettings& segmenting, int tasksAtOnce, int journalEntry, TaskControl& control) {
+  if (segmenting.share) {
+    if (!whole.plan.errorText.isEmpty()) return runEncoderTask(whole, control);
+    const auto shared = shareSetupOf(inputs, output, whole, segmenting);
+    if (shared) return runSegmentShare(*shared, *segmenting.share, control);
+    if (whole.part) whole.part->remove();
+    TaskOutcome refused;
+    refused.failed = true;
+    refused.errorText = QStringLiteral("A share of a cut task has one input and one output.");
+    return refused;
+  }
+  // The source's packets are read here, off the main thread, when the task may be cut.
+  const auto segmented = segmentedSetupOf(inputs, output, whole, segmenting, tasksAtOnce, journalEntry);
+  return segmented ? runSegmentedTask(*segmented, control) : runEncoderTask(whole, control);
 }
 
 }  // namespace
@@ -294,6 +345,29 @@ QList<int64_t> TFFEncoder::WorkerProcessIds() const {
 
 void TFFEncoder::SetSegmenting(const SegmentingSettings& settings) { m_segmenting = settings; }
 
+std::optional<CutPlan> TFFEncoder::PlanCutApart(int index, const QString& word) const {
+  if (index < 0 || index >= static_cast<int>(m_tasks.size()) || !m_tasks[size_t(index)].hasOutput) return std::nullopt;
+  const Task& task = m_tasks[size_t(index)];
+  TOutputOptions output = task.output;
+  output.VideoInputHook = output.VideoInputHook && OnVideoInputHook;
+  output.VideoOutputHook = output.VideoOutputHook && OnVideoOutputHook;
+  TaskRunSetup whole;
+  whole.finalPath = QFileInfo(output.FileName).absoluteFilePath();
+  whole.plan = planEncoderTask(task.inputs, output, whole.finalPath, libavPlanServices());
+  SegmentingSettings settings = m_segmenting;
+  settings.enabled = true;
+  settings.share.reset();
+  const auto setup = segmentedSetupOf(task.inputs, output, whole, settings, 1, -1, CutUse::Apart);
+  if (!setup) return std::nullopt;
+  CutPlan cut;
+  cut.segments = segmentStatesOf(*setup);
+  cut.withSound = setup->withSound;
+  const QString base = QFileInfo(whole.finalPath).completeBaseName();
+  for (size_t k = 0; k < cut.segments.size(); ++k) cut.pieceParts << piecePartName(base, k, word);
+  if (cut.withSound) cut.soundPart = soundPartName(base, word);
+  return cut;
+}
+
 void TFFEncoder::SetJournalEntry(int task, int entry) {
   if (task >= 0 && task < static_cast<int>(m_tasks.size())) m_tasks[task].journalEntry = entry;
 }
@@ -373,9 +447,7 @@ void TFFEncoder::launch(int index) {
                                  outcome = running->outcome, inputs = task.inputs, output = task.output,
                                  segmenting = m_segmenting, atOnce = m_limit,
                                  entry = task.journalEntry >= 0 ? task.journalEntry : index] {
-    // The source's packets are read here, off the main thread, when the task may be cut.
-    const auto segmented = segmentedSetupOf(inputs, output, setup, segmenting, atOnce, entry);
-    *outcome = segmented ? runSegmentedTask(*segmented, *control) : runEncoderTask(setup, *control);
+    *outcome = runTask(inputs, output, setup, segmenting, atOnce, entry, *control);
     QMetaObject::invokeMethod(
         this, [this, generation, index] { taskEnded(generation, index); }, Qt::QueuedConnection);
   });

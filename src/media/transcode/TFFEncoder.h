@@ -2,6 +2,7 @@
 
 #include "conversion/ResumeJournal.h"
 #include "conversion/SegmentPlan.h"
+#include "conversion/SegmentShare.h"
 #include "conversion/TranscodeOptions.h"
 #include "media/transcode/EncoderEvents.h"
 #include "media/transcode/EncoderPlan.h"
@@ -27,6 +28,9 @@ struct SegmentingSettings {
   SegmentRules rules;
   int processors = 0;  // 0: the machine's
   std::shared_ptr<ResumeJournal> journal;
+  // The run does one share of a cut task (a job of a job folder) instead of
+  // the whole task: for a batch of one task.
+  std::optional<SegmentShare> share;
 };
 
 // The transcoder: each task is run by ffmpeg worker processes on a thread of
@@ -55,6 +59,12 @@ class TFFEncoder : public QObject {
   bool RemoveTask(int task);
   // Long tasks of the next StartTask are cut into pieces (see SegmentPlan).
   void SetSegmenting(const SegmentingSettings& settings);
+  // The cut of a task whose shares run apart, as jobs for other machines:
+  // its pieces read off the source now (with the segmenting settings set),
+  // and the names their parts are to take, with `word` in place of a run's
+  // random one. None when the task runs whole: shorter than the threshold, or
+  // not one that may be cut.
+  std::optional<CutPlan> PlanCutApart(int task, const QString& word) const;
   // The entry of the journal that records this task; the task's index unless set.
   void SetJournalEntry(int task, int entry);
   int TaskCount() const;
