@@ -119,6 +119,13 @@ void BatchJournal::close() {
   m_folderLock.release();
 }
 
+void BatchJournal::forget() {
+  close();
+  m_folder.clear();
+  m_previous.reset();
+  m_changedSources.clear();
+}
+
 void discardUnfinishedBatch(const QString& folder) { BatchJournal().open(folder, false, nullptr, nullptr); }
 
 }  // namespace ferrowind

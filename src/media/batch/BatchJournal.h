@@ -47,6 +47,8 @@ class BatchJournal {
   bool holdsWork() const;
   // The run ended, its journal kept for a later run to continue from.
   void close();
+  // Closed, and nothing of the run before remembered: for a run that keeps no journal.
+  void forget();
   // The sources the journal continued from recorded otherwise: their tasks start anew.
   const QStringList& changedSources() const { return m_changedSources; }
   std::shared_ptr<ResumeJournal> journal() const { return m_journal; }

@@ -167,7 +167,7 @@ std::vector<int> BatchRunner::queueTasks(const BuildContext& context, const RunS
   m_resumedOutputs.clear();
   // Runs that share their output folder with others at once keep no journal:
   // each would take the other's for the leftovers of a batch.
-  m_journal = BatchJournal{};
+  m_journal.forget();
   if (settings.segmenting && settings.keepJournal) {
     QStringList notes;
     QString error;
@@ -239,11 +239,11 @@ std::vector<int> BatchRunner::queueTasks(const BuildContext& context, const RunS
     for (const int row : m_state.rowsOfTask(0)) sources << m_items.at(row)->SourcePath;
     journalTasks.push_back(BatchJournal::freshTask(sources, QFileInfo(m_encoder.TaskOutput(0).FileName).fileName()));
   }
-  std::vector<int64_t> keptByTask;
+  m_keptByTask.clear();
   for (const TaskState& task : journalTasks) {
     int64_t kept = 0;
     for (const SegmentState& segment : task.segments) kept += segment.done ? segment.durationMicros : 0;
-    keptByTask.push_back(kept);
+    m_keptByTask.push_back(kept);
   }
   SegmentingSettings segmenting;
   if (settings.segmenting && settings.keepJournal && (!journalTasks.empty() || !finishedBefore.empty())) {
@@ -314,7 +314,7 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
   m_headsMeasured = m_tailsMeasured = 0;
   for (int task = 0; task < tasks; ++task) {
     TaskPace& pace = m_pace[size_t(task)];
-    if (size_t(task) < keptByTask.size()) pace.keptMicros = keptByTask[size_t(task)];
+    if (size_t(task) < m_keptByTask.size()) pace.keptMicros = m_keptByTask[size_t(task)];
     pace.encoder = m_encoder.TaskOutput(task).Video.codec;
     pace.totalMicros = m_encoder.TaskPlannedMicros(task);
     for (const int row : m_state.rowsOfTask(task)) {

@@ -163,6 +163,8 @@ class BatchRunner : public QObject {
   BatchState m_state;
   RunSettings m_settings;
   int m_demandThreads = 0;
+  // Of each queued task, the length its finished pieces of the run before hold.
+  std::vector<int64_t> m_keptByTask;
   bool m_running = false;
   QString m_statusText;
   int64_t m_remainingMicros = -1;
