@@ -34,6 +34,7 @@
 #include "startup/StartDayCounter.h"
 #include "tasklist/TaskListController.h"
 
+#include <QPushButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -359,15 +360,22 @@ void TForm1::offerUnfinishedBatch() {
   std::optional<RecordedBatch> recorded = recordedBatchOf(*batch, nullptr);
   // A journal without its list cannot be restored; the next batch there replaces it.
   if (!recorded) return;
-  const auto answer = QMessageBox::question(this, QStringLiteral("Quillbeck Ferrowind"), kResumeQuestion,
-                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-  if (answer != QMessageBox::Yes) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Quillbeck Ferrowind"), kResumeQuestion,
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setDefaultButton(QMessageBox::Yes);
+  // Escape or closing the box decides nothing: the batch is offered again
+  // at the next start. Only No gives its work up.
+  QPushButton* later = box.addButton(QMessageBox::Cancel);
+  later->hide();
+  box.setEscapeButton(later);
+  box.exec();
+  if (box.clickedButton() == box.button(QMessageBox::No)) {
     // Declined: the window will not offer it again, so its hidden pieces
     // would only take room until some later batch in that folder.
     discardUnfinishedBatch(batch->folder);
     return;
   }
-  resumeBatch(std::move(*recorded));
+  if (box.clickedButton() == box.button(QMessageBox::Yes)) resumeBatch(std::move(*recorded));
 }
 
 void TForm1::resumeBatch(RecordedBatch batch) {

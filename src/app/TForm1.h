@@ -122,7 +122,8 @@ class TForm1 : public QWidget {
   // a kill, a crash or a power cut stopped.
   inline static const QString kResumeQuestion = QStringLiteral("The last conversion did not finish. Resume it?");
   // Offers the unfinished batch of the output folder, if there is one: Yes
-  // restores its list and continues it, No removes what it left unfinished.
+  // restores its list and continues it, No removes what it left unfinished,
+  // Escape leaves it for the next start.
   void offerUnfinishedBatch();
   // Yes: the batch's rows (probed again) replace the list, the panel shows
   // its choices, and the run continues it, skipping what was finished.

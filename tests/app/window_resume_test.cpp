@@ -204,8 +204,13 @@ TEST_F(WindowResume, YesRestoresTheListAndEndsInTheOutputOfAnUninterruptedRun) {
   EXPECT_EQ(filesIn(program + "/OutputVideo"), QStringList{s_outputName});
 }
 
-TEST_F(WindowResume, NoLeavesNothingOfTheUnfinishedBatch) {
+TEST_F(WindowResume, NoLeavesNothingOfTheUnfinishedBatchAndEscapeDecidesNothing) {
   const QString program = killedRun("no");
+  // Escape (or closing the box) keeps the batch for the next start.
+  const QJsonObject later = runDriver({"resume", program, "escape"});
+  EXPECT_EQ(later["boxes"].toArray(), QJsonArray{kQuestion});
+  EXPECT_TRUE(later["rows"].toArray().isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(journalOf(program)));
   const QJsonObject report = runDriver({"resume", program, "no"});
   EXPECT_EQ(report["boxes"].toArray(), QJsonArray{kQuestion});
   EXPECT_TRUE(report["rows"].toArray().isEmpty());

@@ -1,7 +1,7 @@
 // The real program, started as the ferrowind executable starts it, with a
 // hand on its window: `convert PROGRAM_FOLDER SOURCE...` adds the sources and
 // presses Convert (a test then kills it, or lets it end), `resume
-// PROGRAM_FOLDER yes|no` answers the start's message boxes so. Either prints
+// PROGRAM_FOLDER yes|no|escape` answers the start's message boxes so. Either prints
 // what the window ended with as JSON once its run is over.
 #include "app/Startup.h"
 #include "app/TForm1.h"
@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -55,12 +56,25 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 4 || (args[1] != "convert" && args[1] != "resume") || (args[1] == "resume" && args.size() != 4)) {
-    std::fprintf(stderr, "usage: %s convert PROGRAM_FOLDER SOURCE... | resume PROGRAM_FOLDER yes|no\n", argv[0]);
+    std::fprintf(stderr, "usage: %s convert PROGRAM_FOLDER SOURCE... | resume PROGRAM_FOLDER yes|no|escape\n", argv[0]);
     return 2;
   }
   const bool converting = args[1] == "convert";
   setProgramFolderOverride(args[2]);
-  testapp::BoxAnswerer boxes(!converting && args[3] == "yes" ? QMessageBox::Yes : QMessageBox::No);
+  const bool escape = !converting && args[3] == "escape";
+  testapp::BoxAnswerer boxes(escape ? QMessageBox::Cancel : !converting && args[3] == "yes" ? QMessageBox::Yes
+                                                                                             : QMessageBox::No);
+  // Escape is pressed on the box, mostly before the answerer would click
+  // the button Escape stands for.
+  QTimer escaper;
+  QObject::connect(&escaper, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box->property("answered").toBool()) return;
+    box->setProperty("answered", true);
+    boxes.boxes.append({box->windowTitle(), box->text(), box->icon()});
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  if (escape) escaper.start(1);
 
   TForm1* form = nullptr;
   bool pressed = false;
