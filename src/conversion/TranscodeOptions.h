@@ -23,10 +23,13 @@ struct TInputOptions {
   // map of an HDR source), for a joined output, where every input brings its
   // own. A single output takes them from TOutputOptions::SourceFilters.
   QString SourceFilters{};
-  // In a join whose output keeps several sound tracks: this input's stream
-  // index for each of them, -1 where it has none (silence for its span).
-  // Empty: the input's default sound.
+  // In a join whose output keeps chosen sound tracks: this input's stream
+  // index for each of them (a DVD title's program stream id), -1 where it has
+  // none (silence for its span). Empty: the input's default sound.
   std::vector<int> JoinedAudioStreams{};
+  // Likewise for the join's subtitle tracks: -1 where the input has none (no
+  // subtitle for its span).
+  std::vector<int> JoinedSubtitleStreams{};
 };
 
 // A sound or subtitle stream an output takes from its (first) input, and

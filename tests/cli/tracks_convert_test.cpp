@@ -174,6 +174,86 @@ TEST_F(TracksConvert, AMergeKeepsEveryChosenTrackInStepAndNamesTheInputsThatLack
   }
 }
 
+// Each subtitle line's start in the output, by subtitle track.
+QList<QList<double>> subtitleStarts(const QString& file) {
+  QString out;
+  testmedia::runProgram("ffprobe", {"-v", "error", "-select_streams", "s", "-show_entries", "packet=stream_index,pts_time,size",
+                                    "-of", "json", file},
+                        &out);
+  QList<int> indexes;
+  QList<QList<double>> starts;
+  for (const QJsonValue& value : QJsonDocument::fromJson(out.toUtf8()).object()["packets"].toArray()) {
+    const QJsonObject packet = value.toObject();
+    // Timed text fills the gaps between lines with empty samples.
+    if (packet["size"].toString().toInt() <= 2) continue;
+    int place = indexes.indexOf(packet["stream_index"].toInt());
+    if (place < 0) {
+      indexes << packet["stream_index"].toInt();
+      starts << QList<double>{};
+      place = int(indexes.size()) - 1;
+    }
+    starts[place] << packet["pts_time"].toString().toDouble();
+  }
+  return starts;
+}
+
+// Kept subtitle tracks run through a merge too: each input's lines at its own
+// place in the joined file, nothing for an input without the track.
+TEST_F(TracksConvert, AMergeKeepsSubtitleTracksAtEachInputsPlace) {
+  const QString single = dir.filePath("single.mkv");
+  ASSERT_TRUE(testmedia::makeClip(single, 2));
+  const QString again = dir.filePath("again.mkv");
+  ASSERT_TRUE(QFile::copy(source, again));
+  const struct {
+    const char* profile;
+    QStringList streams;
+  } cases[] = {
+      {"MKV Video (*.mkv)",
+       {"video h264 -", "audio ac3 fra default", "audio ac3 eng", "subtitle subrip eng forced", "subtitle ass fra"}},
+      {"MP4 Video (*.mp4)",
+       // The QuickTime muxers enable the first text track when none is the default.
+       {"video h264 -", "audio aac fra default", "audio aac eng", "subtitle mov_text eng default forced",
+        "subtitle mov_text fra"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile);
+    const QString folder = dir.filePath("merged");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QString printed;
+    QString err;
+    // Each from 1 s: 5 s, 1 s without subtitles, 5 s again.
+    ASSERT_EQ(testmedia::runProgram(kCli, {"convert", source, single, again, "--merge", "--profile",
+                                           QString::number(profileNamed(c.profile)), "--output", folder, "--set",
+                                           "AudioTracks=2,1", "--set", "SubtitleTracks=1,2", "--set", "TrimStart=1000000"},
+                                    &printed, &err),
+              0)
+        << err.toStdString();
+    EXPECT_TRUE(err.contains("single.mkv has no subtitle track 1 (eng)")) << err.toStdString();
+    const QString output = printed.trimmed().section('\n', -1);
+    const QJsonObject probe = probed(output);
+    EXPECT_EQ(streamLines(probe), c.streams);
+    for (const QJsonValue& stream : probe["streams"].toArray()) {
+      const QJsonObject object = stream.toObject();
+      if (object["codec_type"].toString() == "subtitle" || object["codec_type"].toString() == "data") continue;
+      const QString length = object["tags"].toObject()["DURATION"].toString(object["duration"].toString());
+      const double seconds = length.contains(':') ? QTime::fromString(length.left(12), "hh:mm:ss.zzz").msecsSinceStartOfDay() / 1000.0
+                                                  : length.toDouble();
+      EXPECT_NEAR(seconds, 11.0, 0.15) << object["codec_type"].toString().toStdString();
+    }
+    // Lines at 0.5 and 3.0 s of the source; trimmed by 1 s: -0.5 (cut to 0)
+    // and 2.0 s, then 5 + 1 s later for the third input (placed where the
+    // second input's planned span ends, within two pictures of its picture).
+    const QList<QList<double>> starts = subtitleStarts(output);
+    ASSERT_EQ(starts.size(), 2);
+    for (const QList<double>& track : starts) {
+      ASSERT_EQ(track.size(), 4);
+      const QList<double> expected{0.0, 2.0, 6.0, 8.0};
+      for (int i = 0; i < 4; ++i) EXPECT_NEAR(track[i], expected[i], 0.08) << i;
+    }
+  }
+}
+
 // A trim re-times the chapters; a burnt subtitle shows each line at its own
 // time after the trim, and only there.
 TEST_F(TracksConvert, TrimmedOutputsKeepChaptersAndBurntLinesInStep) {
@@ -212,6 +292,33 @@ TEST_F(TracksConvert, TrimmedOutputsKeepChaptersAndBurntLinesInStep) {
     } else {
       EXPECT_LT(difference, 1.5);
     }
+  }
+}
+
+// A merge of DVD titles keeps every chosen sound track, each title bringing
+// its own or silence for its span, every track as long as the picture.
+TEST(TracksConvertDvd, AMergeOfTitlesKeepsEveryChosenSoundTrack) {
+  REQUIRE_COMPLEX_DISC(disc);
+  QTemporaryDir runtime;
+  QTemporaryDir dir;
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+  QString printed;
+  QString err;
+  ASSERT_EQ(testmedia::runProgram(kCli, {"convert", "--dvd", disc->iso, "--title", "1", "--title", "2", "--merge",
+                                         "--profile", QString::number(profileNamed("MKV Video (*.mkv)")), "--output",
+                                         dir.path(), "--set", "AudioTracks=2,1", "--set", "SubtitleTracks=1"},
+                                  &printed, &err),
+            0)
+      << err.toStdString();
+  EXPECT_TRUE(err.contains("Title 2 has no sound track 2 (deu): that track is silent")) << err.toStdString();
+  EXPECT_TRUE(err.contains("Title 1: subpictures of a DVD title are not kept in a merged file")) << err.toStdString();
+  const QJsonObject probe = probed(printed.trimmed().section('\n', -1));
+  EXPECT_EQ(streamLines(probe), (QStringList{"video h264 -", "audio ac3 deu default", "audio ac3 eng"}));
+  // 12 s of the first title, 2 s of the second.
+  for (const QJsonValue& stream : probe["streams"].toArray()) {
+    const QString length = stream.toObject()["tags"].toObject()["DURATION"].toString();
+    EXPECT_NEAR(QTime::fromString(length.left(12), "hh:mm:ss.zzz").msecsSinceStartOfDay(), 14000, 200)
+        << length.toStdString();
   }
 }
 

@@ -61,11 +61,25 @@ const char* rawPixelsName(RawPixels pixels);
 // The first descriptor on which a worker reads a DVD title we feed it.
 inline constexpr int kFirstFeedDescriptor = 3;
 
+// One input's span of a joined subtitle track: its stream from `startMicros`
+// (after the file's own start) for `spanMicros`, placed at `offsetMicros` of
+// the joined output.
+struct SubtitlePiece {
+  QString file;
+  int streamIndex = -1;
+  int64_t startMicros = 0;
+  int64_t spanMicros = 0;
+  int64_t offsetMicros = 0;
+  bool operator==(const SubtitlePiece&) const = default;
+};
+
 // What a worker reads on one feed descriptor: a DVD title as a program
-// stream, or a document (an output's chapters as ffmetadata) as it is.
+// stream, a document (an output's chapters as ffmetadata) as it is, or a
+// joined subtitle track as one Matroska stream assembled from its pieces.
 struct WorkerFeed {
   std::optional<DvdInput> title;
   QString document;
+  std::vector<SubtitlePiece> subtitlePieces{};
   bool operator==(const WorkerFeed&) const = default;
 };
 
