@@ -63,11 +63,16 @@ Ran run(const QString& program, const QStringList& args, const QString& folder =
   return ran;
 }
 
-QStringList linesWith(const QString& text, const QStringList& marks) {
+// The lines that carry one of the marks. The paths the tool was given are
+// left out of the test: a temporary folder's random name can spell a mark
+// ("ferrowind_test-..." holds "err").
+QStringList linesWith(const QString& text, const QStringList& marks, const QStringList& paths) {
   QStringList found;
   for (const QString& line : text.split(QLatin1Char('\n'))) {
+    QString words = line;
+    for (const QString& path : paths) words.remove(path);
     for (const QString& mark : marks) {
-      if (line.contains(mark, Qt::CaseInsensitive)) {
+      if (words.contains(mark, Qt::CaseInsensitive)) {
         found << line.trimmed();
         break;
       }
@@ -344,7 +349,7 @@ ConsumerVerdict dvdauthorVerdict(const QString& file, const QString& norm) {
   const QString out = dir.filePath(QStringLiteral("disc"));
   const Ran ran = run(QStringLiteral("dvdauthor"), {"-o", out, "-t", file}, {}, environment);
   verdict.output = ran.output;
-  verdict.warnings = linesWith(ran.output, {QStringLiteral("WARN"), QStringLiteral("ERR")});
+  verdict.warnings = linesWith(ran.output, {QStringLiteral("WARN"), QStringLiteral("ERR")}, {file, out});
   verdict.accepted = ran.exitCode == 0 && QFileInfo(out + QStringLiteral("/VIDEO_TS/VTS_01_1.VOB")).size() > 0;
   return verdict;
 }
@@ -354,7 +359,7 @@ ConsumerVerdict vcdimagerVerdict(const QString& file, const QString& kind) {
   QTemporaryDir dir;
   const Ran ran = run(QStringLiteral("vcdimager"), {"-t", kind, "-c", "disc.cue", "-b", "disc.bin", file}, dir.path());
   verdict.output = ran.output;
-  verdict.warnings = linesWith(ran.output, {QStringLiteral("WARN"), QStringLiteral("error")});
+  verdict.warnings = linesWith(ran.output, {QStringLiteral("WARN"), QStringLiteral("error")}, {file, dir.path()});
   verdict.accepted = ran.exitCode == 0 && QFileInfo(dir.filePath(QStringLiteral("disc.bin"))).size() > 0;
   return verdict;
 }

@@ -1,6 +1,7 @@
 #include "media/dvd/DVDPlugIn.h"
 
 #include "dvdplugin/DvdDecApi.h"
+#include "media/dvd/DvdReadLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,8 @@ void DVDPlugIn::requireLoaded() const {
 
 int DVDPlugIn::enumTitles(const QString& source) {
   requireLoaded();
+  // The plug-in opens and closes the disc with the same libdvdread.
+  const std::lock_guard<std::mutex> hold(dvdReadLock());
   return m_enumTitle(QFile::encodeName(source).constData());
 }
 

@@ -1,5 +1,7 @@
 #include "media/dvd/DvdTitleStream.h"
 
+#include "media/dvd/DvdReadLock.h"
+
 #include "dvdtitles/DvdInputText.h"
 
 #include "common/PipeBytes.h"
@@ -135,7 +137,10 @@ bool refuse(QString* reason, const QString& text) {
 }
 
 struct ReaderCloser {
-  void operator()(dvd_reader_t* dvd) const { DVDClose(dvd); }
+  void operator()(dvd_reader_t* dvd) const {
+    const std::lock_guard<std::mutex> hold(dvdReadLock());
+    DVDClose(dvd);
+  }
 };
 using ReaderHandle = std::unique_ptr<dvd_reader_t, ReaderCloser>;
 
@@ -145,7 +150,11 @@ ReaderHandle openReader(const QString& source, QString* reason) {
     refuse(reason, QStringLiteral("the DVD source %1 does not exist").arg(source));
     return nullptr;
   }
-  ReaderHandle dvd(DVDOpen2(nullptr, &kQuietLogger, path.constData()));
+  ReaderHandle dvd;
+  {
+    const std::lock_guard<std::mutex> hold(dvdReadLock());
+    dvd.reset(DVDOpen2(nullptr, &kQuietLogger, path.constData()));
+  }
   if (!dvd) refuse(reason, QStringLiteral("no DVD found at %1").arg(source));
   return dvd;
 }
@@ -154,7 +163,14 @@ bool layoutOn(dvd_reader_t* dvd, const QString& source, int title, int fromChapt
               DvdTitleLayout* layout, QString* reason) {
   LayoutHeader header;
   std::vector<DvdCell> cells;
-  if (!readLayoutApart(dvd, title, fromChapter, toChapter, angle, header, cells)) {
+  bool read = false;
+  {
+    // Held across the fork as well: the child must not start with another
+    // thread's open half done.
+    const std::lock_guard<std::mutex> hold(dvdReadLock());
+    read = readLayoutApart(dvd, title, fromChapter, toChapter, angle, header, cells);
+  }
+  if (!read) {
     return refuse(reason, QStringLiteral("the title tables of %1 are damaged").arg(source));
   }
   switch (header.status) {
@@ -180,7 +196,9 @@ struct DvdTitleStream::Handles {
   ReaderHandle dvd;
   dvd_file_t* vobs = nullptr;
   ~Handles() {
-    if (vobs) DVDCloseFile(vobs);
+    if (!vobs) return;
+    const std::lock_guard<std::mutex> hold(dvdReadLock());
+    DVDCloseFile(vobs);
   }
 };
 
@@ -220,7 +238,10 @@ std::unique_ptr<DvdTitleStream> DvdTitleStream::open(const DvdInput& input, QStr
                 &layout, reason)) {
     return nullptr;
   }
-  handles->vobs = DVDOpenFile(handles->dvd.get(), layout.titleSet, DVD_READ_TITLE_VOBS);
+  {
+    const std::lock_guard<std::mutex> hold(dvdReadLock());
+    handles->vobs = DVDOpenFile(handles->dvd.get(), layout.titleSet, DVD_READ_TITLE_VOBS);
+  }
   if (!handles->vobs) {
     refuse(reason, QStringLiteral("the video files of title %1 cannot be opened").arg(input.title));
     return nullptr;

@@ -1,5 +1,6 @@
 #include "media/dvdload/VolumeLabel.h"
 
+#include "media/dvd/DvdReadLock.h"
 #include "media/dvd/DvdTitleStream.h"
 
 #include <QFile>
@@ -24,6 +25,7 @@ QString trimmedText(const char* text, int size) {
 
 QString discVolumeIdentifier(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
+  const std::lock_guard<std::mutex> hold(dvdReadLock());
   dvd_reader_t* dvd = DVDOpen2(nullptr, &kQuietLogger, name.constData());
   if (!dvd) return {};
   QString label;

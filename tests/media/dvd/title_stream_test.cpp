@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using namespace ferrowind;
@@ -66,6 +69,33 @@ TEST(DvdTitleStream, DeliversAWholeTitleAsItsVideoFilesHoldIt) {
       EXPECT_EQ(stream->read(nullptr, 0), 0);
     }
   }
+}
+
+// Tasks of one batch open titles of one image at the same time: every open
+// succeeds and delivers the title's bytes (without one lock, a few in a
+// hundred failed to open the title set's files).
+TEST(DvdTitleStream, TitlesOfOneImageOpenFromSeveralThreadsAtOnce) {
+  REQUIRE_SAMPLE_DISC(disc);
+  const std::vector<dvdfixture::TitleSpec> titles = dvdfixture::sampleTitles();
+  std::vector<QByteArray> starts;
+  for (int title = 1; title <= int(titles.size()); ++title) starts.push_back(titleSetVobs(disc->folder, title).left(4096));
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      const int title = t % int(titles.size()) + 1;
+      for (int round = 0; round < 150; ++round) {
+        auto stream = DvdTitleStream::open(wholeTitle(disc->iso, title, 1), nullptr);
+        QByteArray first(4096, '\0');
+        if (!stream || stream->read(reinterpret_cast<uint8_t*>(first.data()), first.size()) != first.size() ||
+            first != starts[size_t(title - 1)]) {
+          ++failures;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
 }
 
 TEST(DvdTitleStream, ChapterRangesAreConsecutivePiecesOfTheTitle) {
