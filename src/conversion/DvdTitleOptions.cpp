@@ -12,11 +12,46 @@
 
 namespace ferrowind {
 
+namespace {
+
+QString paletteText(const TDVDTitleInfo& info) {
+  QStringList colours;
+  for (const uint32_t rgb : info.Palette) colours << QStringLiteral("%1").arg(rgb & 0xffffff, 6, 16, QChar(u'0'));
+  return colours.join(u',');
+}
+
+bool rewritesSubpictures(const TDVDItem& item) {
+  return item.TitleNumber > 0 && !item.SubtitleTracks.empty() && item.TitleInfo.PaletteKnown;
+}
+
+}  // namespace
+
 QString dvdPaletteWords(const TDVDItem& item) {
   if (item.TitleNumber <= 0 || item.SubtitleId <= 0 || !item.TitleInfo.PaletteKnown) return {};
-  QStringList colours;
-  for (const uint32_t rgb : item.TitleInfo.Palette) colours << QStringLiteral("%1").arg(rgb & 0xffffff, 6, 16, QChar(u'0'));
-  return QStringLiteral(" -palette ") + colours.join(u',');
+  return QStringLiteral(" -palette ") + paletteText(item.TitleInfo);
+}
+
+QString dvdKeptSubpictureWords(const TDVDItem& item) {
+  if (!rewritesSubpictures(item)) return {};
+  // The decoder draws each subpicture on a canvas the encoder needs; the
+  // program stream names no size for it.
+  const int width = item.TitleInfo.VideoWidth > 0 ? item.TitleInfo.VideoWidth : 720;
+  const int height = item.TitleInfo.VideoHeight > 0 ? item.TitleInfo.VideoHeight : 576;
+  QString words = QStringLiteral(" -canvas_size %1x%2").arg(width).arg(height);
+  if (item.SubtitleId <= 0) {
+    words += QStringLiteral(" -palette ") + paletteText(item.TitleInfo);
+    if (item.ForcedSubtitlesOnly) words += QStringLiteral(" -forced_subs_only 1");
+  }
+  return words;
+}
+
+void keepSubpicturesWithPalette(const TDVDItem& item, TOutputOptions& output) {
+  if (!rewritesSubpictures(item)) return;
+  for (OutputTrack& track : output.Tracks) {
+    if (track.kind != OutputTrack::Kind::Subtitle || track.codec != QLatin1String("copy")) continue;
+    track.codec = QStringLiteral("dvdsub");
+    track.palette = paletteText(item.TitleInfo);
+  }
 }
 
 QString exactTitleRateText(const TDVDItem& item) {

@@ -150,6 +150,7 @@ TInputOptions buildInputOptions(const TDVDItem& item) {
   }
   input.Options += QStringLiteral(" -ss ") + numberToText(item.TrimStart / 1000000.0);
   input.Options += dvdPaletteWords(item);
+  input.Options += dvdKeptSubpictureWords(item);
   // Only the entries marked forced are drawn: a title's subpictures, a file's
   // burnt picture subtitles (its text ones carry no such mark).
   if (item.ForcedSubtitlesOnly && (item.TitleNumber > 0 ? item.SubtitleId > 0 : item.BurnSubtitle > 0)) {
@@ -361,6 +362,7 @@ void chooseTracks(const Building& b, TOutputOptions& output) {
     takeTrackPlan(planTracks(item, itemSourceTracks(item), b.suffix, true), output);
   } else if (!item.AudioTracks.empty() || !item.SubtitleTracks.empty()) {
     takeTitleTrackPlan(planTracks(item, itemSourceTracks(item), b.suffix, item.AudioId > 0), output);
+    keepSubpicturesWithPalette(item, output);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "support/TrackMedia.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +16,8 @@
 #include <QTime>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -349,6 +352,28 @@ TEST(TracksConvertDvd, ATitlesChosenTracksReachMatroska) {
   ASSERT_EQ(tracks.size(), 5);
   EXPECT_EQ(tracks[3].toObject()["codec"].toString(), "VobSub");
   EXPECT_EQ(tracks[4].toObject()["properties"].toObject()["language"].toString(), "fre");
+  // The title's colours ride in the track's private data, as the index file
+  // Matroska's own extractor writes shows: the subpicture's yellow among them.
+  const QString sub = dir.filePath("first.sub");
+  ASSERT_EQ(testmedia::runProgram("mkvextract", {output, "tracks", "3:" + sub}), 0);
+  QFile index(dir.filePath("first.idx"));
+  ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+  const QString indexText = QString::fromLatin1(index.readAll());
+  const qsizetype paletteAt = indexText.indexOf("palette: ");
+  ASSERT_GE(paletteAt, 0) << indexText.toStdString();
+  const QStringList colours = indexText.mid(paletteAt + 9).section('\n', 0, 0).split(", ");
+  ASSERT_EQ(colours.size(), 16) << indexText.toStdString();
+  const bool yellow = std::any_of(colours.begin(), colours.end(), [](const QString& colour) {
+    const uint rgb = colour.trimmed().toUInt(nullptr, 16);
+    return (rgb >> 16 & 0xff) > 200 && (rgb >> 8 & 0xff) > 200 && (rgb & 0xff) < 60;
+  });
+  EXPECT_TRUE(yellow) << colours.join(' ').toStdString();
+  // Both entries of the track, at their times.
+  QString packets;
+  testmedia::runProgram("ffprobe", {"-v", "error", "-select_streams", "s:0", "-show_entries", "packet=pts_time", "-of",
+                                    "csv=p=0", output},
+                        &packets);
+  EXPECT_EQ(packets.split('\n', Qt::SkipEmptyParts).size(), 2) << packets.toStdString();
 
   // That file's first subpicture track drawn into a QuickTime picture: the
   // title's box at (100, 400) 200 x 40 shows from 1.0 to 2.0 s and only then.
@@ -378,6 +403,18 @@ TEST(TracksConvertDvd, ATitlesChosenTracksReachMatroska) {
     ASSERT_FALSE(a.isEmpty() || b.isEmpty());
     if (shown) {
       EXPECT_GT(inputmedia::meanDifference(a, b), 20.0);
+      // Drawn in the title's own yellow (packed BGR), which the track's
+      // palette gave the decoder.
+      double blue = 0, green = 0, red = 0;
+      for (qsizetype i = 0; i + 2 < b.size(); i += 3) {
+        blue += uint8_t(b[i]);
+        green += uint8_t(b[i + 1]);
+        red += uint8_t(b[i + 2]);
+      }
+      const double pixels = double(b.size() / 3);
+      EXPECT_GT(red / pixels, 150.0);
+      EXPECT_GT(green / pixels, 150.0);
+      EXPECT_LT(blue / pixels, 100.0);
     } else {
       EXPECT_LT(inputmedia::meanDifference(a, b), 3.0);
     }

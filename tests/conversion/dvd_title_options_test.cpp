@@ -72,6 +72,37 @@ TEST(DvdTitleOptions, ABurntSubtitleGetsTheTitlesPalette) {
   EXPECT_EQ(dvdPaletteWords(item), "");
 }
 
+// Kept subpictures are rewritten with the title's colours, which the decoder
+// then reads them with; without colours they are copied as they are.
+TEST(DvdTitleOptions, KeptSubpicturesCarryTheTitlesPalette) {
+  TDVDItem item = twelveChapterTitle();
+  item.TitleInfo.VideoWidth = 720;
+  item.TitleInfo.VideoHeight = 480;
+  item.TitleInfo.Palette[0] = 0xFDFD01;
+  item.SubtitleTracks = {2};
+  TOutputOptions output;
+  output.Tracks = {OutputTrack{OutputTrack::Kind::Audio, -1, 0x80, {}, {}, "eng", {}, true, false},
+                   OutputTrack{OutputTrack::Kind::Subtitle, -1, 0x21, "copy", {}, "fra", {}, false, false}};
+  EXPECT_EQ(dvdKeptSubpictureWords(item), "") << "no colours";
+  keepSubpicturesWithPalette(item, output);
+  EXPECT_EQ(output.Tracks[1].codec, "copy");
+
+  item.TitleInfo.PaletteKnown = 1;
+  item.ForcedSubtitlesOnly = true;
+  const QString words = dvdKeptSubpictureWords(item);
+  EXPECT_TRUE(words.startsWith(" -canvas_size 720x480 -palette fdfd01,000000,")) << words.toStdString();
+  EXPECT_TRUE(words.endsWith(" -forced_subs_only 1")) << words.toStdString();
+  keepSubpicturesWithPalette(item, output);
+  EXPECT_EQ(output.Tracks[0].codec, "");
+  EXPECT_EQ(output.Tracks[1].codec, "dvdsub");
+  EXPECT_TRUE(output.Tracks[1].palette.startsWith("fdfd01,000000,"));
+  EXPECT_EQ(output.Tracks[1].palette.count(u','), 15);
+
+  // A burnt subtitle's words give the palette and forced flag already.
+  item.SubtitleId = 0x20;
+  EXPECT_EQ(dvdKeptSubpictureWords(item), " -canvas_size 720x480");
+}
+
 TEST(DvdTitleOptions, NtscTitlesKeepTheirExactRate) {
   TDVDItem item = twelveChapterTitle();
   const struct {
