@@ -291,7 +291,10 @@ void TForm1::connectParts() {
   });
   connect(m_trackChoices, &TrackChoiceControls::choiceChanged, this, [this](bool titleSubtitle) {
     m_taskList->repaint();
-    if (!titleSubtitle) return;
+    if (!titleSubtitle) {
+      if (const TDVDItem* row = m_items.current()) m_preview->showBurntSubtitle(*row);
+      return;
+    }
     // The burn of a title is its subtitle list's choice: the list shows it,
     // and a preview opens the title again with it.
     if (const TDVDItem* row = m_items.current()) m_streamChoices->followRow(*row, m_items.dvdMode());

@@ -67,6 +67,8 @@ void chooseBurn(TDVDItem& item, int entry) {
   }
 }
 
+int previewSubtitleTrack(const TDVDItem& item) { return isTitle(item) ? 0 : std::max(0, item.BurnSubtitle); }
+
 void keepAllLanguages(TDVDItem& item, const SourceTracks& tracks) {
   item.AudioTracks = everyTrack(int(tracks.audio.size()));
   item.SubtitleTracks = everyTrack(int(tracks.subtitles.size()));

@@ -39,6 +39,11 @@ int burnEntryOf(const TDVDItem& item);
 // subtitle list choice, which the title's subpictures are drawn from.
 void chooseBurn(TDVDItem& item, int entry);
 
+// The subtitle track the preview draws over a row's picture: a file's burnt
+// track (the player counts subtitle streams as the probe does); 0 for a title,
+// whose subpictures are drawn into the picture only when it converts.
+int previewSubtitleTrack(const TDVDItem& item);
+
 // Keeps every sound and subtitle track of the row.
 void keepAllLanguages(TDVDItem& item, const SourceTracks& tracks);
 

@@ -55,6 +55,7 @@ TEST(TrackList, BurnChoiceAndAllLanguagesForFilesAndTitles) {
   chooseBurn(file, 2);
   EXPECT_EQ(file.BurnSubtitle, 2);
   EXPECT_EQ(burnEntryOf(file), 2);
+  EXPECT_EQ(previewSubtitleTrack(file), 2) << "the preview draws what the output burns";
   keepAllLanguages(file, threeSounds());
   EXPECT_EQ(file.AudioTracks, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(file.SubtitleTracks, (std::vector<int>{1, 2}));
@@ -72,6 +73,7 @@ TEST(TrackList, BurnChoiceAndAllLanguagesForFilesAndTitles) {
   EXPECT_EQ(title.SubtitleId, 0x21);
   EXPECT_EQ(title.BurnSubtitle, 0);
   EXPECT_EQ(burnEntryOf(title), 2);
+  EXPECT_EQ(previewSubtitleTrack(title), 0);
   chooseBurn(title, 0);
   EXPECT_EQ(title.SubtitleId, 0);
 }
