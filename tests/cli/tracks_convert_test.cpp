@@ -325,6 +325,37 @@ TEST(TracksConvertDvd, AMergeOfTitlesKeepsEveryChosenSoundTrack) {
   }
 }
 
+// A file whose timestamps begin late (as captures' do) has its lines drawn at
+// their times in the picture, not that much later.
+TEST_F(TracksConvert, BurntLinesKeepTheirTimesWhenTheFilesClockStartsLate) {
+  const QString offset = dir.filePath("offset.mkv");
+  ASSERT_TRUE(testmedia::runFfmpeg({"-i", source, "-map", "0", "-c", "copy", "-output_ts_offset", "10", offset}));
+  const QString profile = "MOV Video (*.mov)";
+  // Matroska states the length up to the last timestamp, 16 s here: the
+  // conversion is told the 6 s the file plays.
+  const Converted plain = convert(offset, profile, {"AudioTracks=1", "TrimEnd=6000000"}, dir.filePath("plain"));
+  ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+  const Converted burnt =
+      convert(offset, profile, {"AudioTracks=1", "BurnSubtitle=1", "TrimEnd=6000000"}, dir.filePath("burnt"));
+  ASSERT_EQ(burnt.status, 0) << burnt.err.toStdString();
+  const QJsonObject probe = probed(plain.output);
+  const int width = probe["streams"].toArray()[0].toObject()["width"].toInt();
+  const int height = probe["streams"].toArray()[0].toObject()["height"].toInt();
+  ASSERT_GT(width, 0);
+  const QString bottom = QStringLiteral("crop=iw:ih/4:0:ih*3/4");
+  for (const auto& [seconds, shown] : {std::pair{1.0, true}, std::pair{2.8, false}, std::pair{4.0, true}}) {
+    SCOPED_TRACE(seconds);
+    const QByteArray a = inputmedia::toolPicture(plain.output, seconds, width, height / 4, bottom);
+    const QByteArray b = inputmedia::toolPicture(burnt.output, seconds, width, height / 4, bottom);
+    ASSERT_FALSE(a.isEmpty() || b.isEmpty());
+    if (shown) {
+      EXPECT_GT(inputmedia::meanDifference(a, b), 3.0);
+    } else {
+      EXPECT_LT(inputmedia::meanDifference(a, b), 1.5);
+    }
+  }
+}
+
 // A title's sound tracks and subpictures, counted by its own lists, reach
 // Matroska with their languages: the subpictures as VobSub, the chapters of
 // the range beside them.

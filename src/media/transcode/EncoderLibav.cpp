@@ -139,6 +139,7 @@ EncoderInputFacts encoderInputFacts(const SourceFacts& facts, const QString& inp
   result.sampleRate = facts.sampleRate;
   result.channels = facts.channels;
   result.durationMicros = facts.durationMicros;
+  result.startMicros = facts.startMicros;
   result.seekLandsAnywhere = facts.seekLandsAnywhere;
   return result;
 }

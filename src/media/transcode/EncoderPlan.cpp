@@ -156,7 +156,10 @@ bool appendChosenPicture(QStringList& args, QStringList& outWords, const Encoder
   }
   const QString file = workerInputUrl(input.options, errorText);
   if (file.isEmpty()) return false;
-  outWords << "-vf" << chainedFilters(chain, textSubtitleFilter(file, burn.subtitleOrdinal, soughtStartMicros(input)));
+  // Its lines are timed by the file's own clock, which the pictures lose.
+  outWords << "-vf"
+           << chainedFilters(chain, textSubtitleFilter(file, burn.subtitleOrdinal,
+                                                       soughtStartMicros(input) + input.facts.startMicros));
   args << "-map" << QStringLiteral("%1:V:0").arg(number);
   return true;
 }

@@ -21,6 +21,8 @@ struct EncoderInputFacts {
   int sampleRate = 0;
   int channels = 0;
   int64_t durationMicros = 0;
+  // Where the input's own timestamps begin, which text subtitles are timed by.
+  int64_t startMicros = 0;
   // A seek in the input may land between key pictures, where decoding cannot
   // start: the worker seeks well before the input's start and drops what
   // lies before it after decoding.
