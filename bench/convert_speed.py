@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """End-to-end conversion speed (rounds taken in turns): ferrowind-cli convert against the plain ffmpeg
-tool running the very options the option builder wrote, in one run.
+tool given the very words the planner renders for our worker (`ferrowind-cli options`), in one run.
 
   bench/convert_speed.py [--app build/app] [--seconds 20] [--work DIR] [--repeats N] [--parts single,batch,hooked]
                          [--single-goal 1.03] [--profiles "MP4 Video (*.mp4);Xvid Video (*.avi)"]
@@ -18,7 +18,6 @@ Prints the wall times and the ratios the goals are stated in:
 import argparse
 import json
 import os
-import shlex
 import shutil
 import statistics
 import subprocess
@@ -94,6 +93,7 @@ def builder_options(cli, clip, profile, out_dir, overrides=None):
     items = json.loads(subprocess.check_output([cli, "probe", clip, "--profile", str(profile)]))
     item = items[0]
     item.pop("Thumbnail", None)
+    item.pop("SourceTracks", None)  # shown by the verbs, not part of an item record
     item.update(overrides or {})
     return options_for_item(cli, item, out_dir)
 
@@ -113,9 +113,11 @@ def options_for_item(cli, item, out_dir):
 
 
 def plain_ffmpeg_args(built):
-    inp, out = built["input"], built["output"]
-    return (["ffmpeg", "-nostdin", "-loglevel", "error"] + shlex.split(inp["Options"]) +
-            ["-i", "file:" + inp["FileName"]] + shlex.split(out["Options"]) + ["-n", out["FileName"]])
+    """The plain tool given exactly the words the planner renders for our one worker."""
+    workers = built["workers"]
+    if len(workers) != 1:
+        sys.exit(f"expected one worker, the plan has {len(workers)}: {built['planError']}")
+    return ["ffmpeg"] + workers[0]
 
 
 def index_first_cost(built, fresh, results):
@@ -183,7 +185,7 @@ def main():
             results.append((f"{name}: ours / plain (paired median)", paired, paired <= a.single_goal))
             print(f"  {name:28s} ours {ours:7.2f}  plain {plain:7.2f}  best-time ratio {ours / plain:.3f}"
                   f"  paired median {paired:.3f}  fixed cost {fixed_ms:5.0f} ms")
-            if "+faststart" in built["output"]["Options"]:
+            if "+faststart" in plain_ffmpeg_args(built):
                 index_first_cost(built, fresh, results)
 
     profile = profile_index(cli, "MP4 Video (*.mp4)")

@@ -5,9 +5,9 @@
                      [--repeats N] [--parts convert,read,load,scan] [--pin CPUS]
 
   convert  a PAL title of --seconds through ferrowind-cli convert --dvd (our reader feeding the worker)
-           against the plain ffmpeg tool reading the title's VOB files directly, with the same output
-           options and the same audio stream mapped; for the H.264 MP4 profile and the Xvid AVI profile.
-           Goal: ours / plain <= 1.05, the median of the rounds' paired ratios (the machine's noise
+           against the plain ffmpeg tool reading the title's VOB files directly, given the very words
+           `ferrowind-cli options` prints for our worker; for the H.264 MP4 profile and the Xvid AVI profile.
+           Goal: ours / plain <= 1.03, the median of the rounds' paired ratios (the machine's noise
            from one round to the next is larger than the gap); the best times' ratio is shown too.
   read     our reader delivering the title (its own time from opening the disc to the end) against
            cat reading the title's VOB files (the whole process), both from the page cache.
@@ -24,7 +24,6 @@ import argparse
 import glob
 import json
 import os
-import shlex
 import shutil
 import statistics
 import subprocess
@@ -69,12 +68,12 @@ def make_disc(work, name, titles):
 
 
 def built_options(cli, folder, profile, out_dir):
-    """The options the option builder writes for title 1 loaded from the folder."""
+    """What the options verb plans for title 1 loaded from the folder."""
     items = json.loads(subprocess.check_output([cli, "dvd", folder, "--load", "--profile", str(profile)],
                                                stderr=subprocess.DEVNULL))
     item = items[0]
     item.pop("Thumbnail", None)
-    item["SourcePath"] = "title1.vob"
+    item.pop("SourceTracks", None)  # shown by the verbs, not part of an item record
     built = options_for_item(cli, item, out_dir)
     return item, built
 
@@ -83,16 +82,16 @@ def vob_files(folder):
     return sorted(glob.glob(os.path.join(folder, "VIDEO_TS", "VTS_01_[1-9].VOB")))
 
 
-def plain_ffmpeg_args(folder, item, built, output):
-    """The worker's own words for the title, reading the VOB files instead of our pipe: the first
-    audio stream mapped by its ID, the down-mix and the language as our conversion names them."""
-    out_words = shlex.split(built["output"]["Options"])
-    words = ["ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-n",
-             "-f", "mpeg", "-i", "concat:" + "|".join(vob_files(folder)),
-             "-map", "0:v:0", "-map", "0:i:0x80"] + out_words
-    if "-ac" not in out_words:
-        words += ["-ac", str(item["AudioChannels"])]
-    return words + ["-metadata:s:a:0", "language=eng", output]
+def plain_ffmpeg_args(folder, built, output):
+    """Exactly the words the planner renders for our one worker, with the title read from its VOB
+    files instead of the pipe our reader feeds."""
+    workers = built["workers"]
+    if len(workers) != 1:
+        raise SystemExit(f"expected one worker, the plan has {len(workers)}: {built['planError']}")
+    words = list(workers[0])
+    words[words.index("pipe:3")] = "concat:" + "|".join(vob_files(folder))
+    words[-1] = output
+    return ["ffmpeg"] + words
 
 
 def main():
@@ -134,14 +133,14 @@ def main():
             def plain():
                 shutil.rmtree(plain_dir, ignore_errors=True)
                 os.makedirs(plain_dir)
-                run(pin + plain_ffmpeg_args(folder, item, built, os.path.join(plain_dir, "plain" + suffix)))
+                run(pin + plain_ffmpeg_args(folder, built, os.path.join(plain_dir, "plain" + suffix)))
 
             rounds = timed_rounds(ours, plain)
             t_ours, t_plain = min(r[0] for r in rounds), min(r[1] for r in rounds)
             paired = statistics.median(r[0] / r[1] for r in rounds)
             print(f"convert {name}{' pinned to ' + a.pin if a.pin else ''}: ours best {t_ours:.2f} s, plain ffmpeg best {t_plain:.2f} s "
                   f"(ratio {t_ours / t_plain:.3f}); paired ratios {' '.join(f'{r[0] / r[1]:.3f}' for r in rounds)}, "
-                  f"median {paired:.3f} (goal <= 1.05) {'ok' if paired <= 1.05 else 'MISSED'}")
+                  f"median {paired:.3f} (goal <= 1.03) {'ok' if paired <= 1.03 else 'MISSED'}")
 
     if "read" in parts:
         vobs = vob_files(folder)

@@ -23,8 +23,8 @@ using namespace ferrowind;
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() != 4) {
-    std::fprintf(stderr, "usage: bench_encoder_speed INPUT OUTPUT \"OUTPUT OPTIONS\"\n");
+  if (args.size() != 4 && args.size() != 5) {
+    std::fprintf(stderr, "usage: bench_encoder_speed INPUT OUTPUT \"OUTPUT OPTIONS\" [\"FILTER CHAIN\"]\n");
     return 1;
   }
   TFFEncoder encoder;
@@ -37,8 +37,16 @@ int main(int argc, char** argv) {
     renderer.renderFrame(settings, info.picture);
   };
   QFile::remove(args[2]);
-  const int task = encoder.AddTask(TInputOptions{args[1], {}});
-  if (task < 0 || encoder.SetOutput(task, TOutputOptions{args[2], args[3], false, true, false}) < 0) {
+  TInputOptions input;
+  input.FileName = args[1];
+  TOutputOptions output;
+  output.FileName = args[2];
+  output.Options = args[3];  // the words as a user adds them
+  output.VideoOutputHook = true;
+  // The chain the planner runs before the hook.
+  if (args.size() == 5 && !args[4].isEmpty()) output.Video.filters = QStringList{args[4]};
+  const int task = encoder.AddTask(input);
+  if (task < 0 || encoder.SetOutput(task, output) < 0) {
     std::fprintf(stderr, "%s\n", qPrintable(encoder.LastError()));
     return 1;
   }

@@ -11,6 +11,7 @@ median of those ratios (goal >= 0.92 in both), the output pixel formats (the sam
 """
 import argparse
 import json
+import shlex
 import os
 import shutil
 import statistics
@@ -52,6 +53,7 @@ def pixel_format(folder):
 def builder_output_options(cli, clip, profile, out_dir):
     item = json.loads(subprocess.check_output([cli, "probe", clip, "--profile", str(profile)]))[0]
     item.pop("Thumbnail", None)
+    item.pop("SourceTracks", None)
     item["Brightness"] = 40
     with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
         json.dump(item, f)
@@ -62,7 +64,14 @@ def builder_output_options(cli, clip, profile, out_dir):
     built = json.loads(subprocess.check_output([cli, "options", item_path, "--context", context_path]))
     os.unlink(item_path)
     os.unlink(context_path)
-    return built["output"]["Options"]
+    # The picture's filter chain goes apart: the planner runs it before the output-side hook.
+    words = shlex.split(built["output"]["Options"])
+    chain = ""
+    if "-vf" in words:
+        at = words.index("-vf")
+        chain = words[at + 1]
+        del words[at:at + 2]
+    return shlex.join(words), chain
 
 
 def main():
@@ -112,9 +121,9 @@ def main():
         print(f"  after: {uptime()}")
         results.append(median >= 0.92 and formats[0] == formats[1])
 
-    options = builder_output_options(cli, clip, profile, os.path.join(work, "counted"))
+    options, chain = builder_output_options(cli, clip, profile, os.path.join(work, "counted"))
     counted = subprocess.run([os.path.join(a.bench, "bench_encoder_speed"), clip, os.path.join(work, "counted.mp4"),
-                              options], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                              options, chain], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     print(counted.stdout.strip() or counted.stderr.strip())
     results.append(counted.returncode == 0)
     return 0 if all(results) else 1

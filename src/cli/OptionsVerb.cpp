@@ -6,6 +6,7 @@
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/EncoderPlan.h"
 #include "media/transcode/FfmpegEncoderLookup.h"
+#include "conversion/OutputWords.h"
 #include "sources/ItemJson.h"
 #include "sources/SourceTracks.h"
 
@@ -80,14 +81,18 @@ int runOptionsVerb(const ferrowind::cli::ParsedOptions& options) {
   if (isDvdInputText(input.FileName)) input.DvdTitle = parseDvdInputText(input.FileName, nullptr);
   normaliseForConversion(item);
   const TOutputOptions output = buildOutputOptions(item, context, lookup, demand);
-  const EncoderInput planned{input, encoderInputFacts(sourceFactsOfRecord(item), input.Options)};
+  const EncoderInput planned{input, encoderInputFacts(sourceFactsOfRecord(item), input)};
   const EncoderTaskPlan plan = planEncoderTask({planned}, output, output.FileName, libavPlanServices());
   QJsonArray workers;
   for (const QStringList& words : plan.workers) workers.append(QJsonArray::fromStringList(words));
+  // The records' words as the planner renders them from their fields.
   const QJsonObject result{
-      {"input", QJsonObject{{"FileName", input.FileName}, {"Options", input.Options}}},
+      {"input", QJsonObject{{"FileName", input.FileName},
+                            {"StartMicros", double(input.StartMicros)},
+                            {"Options", inputWords(input).join(u' ')}}},
       {"output", QJsonObject{{"FileName", output.FileName},
-                             {"Options", output.Options},
+                             {"LengthMicros", output.LengthMicros ? QJsonValue(double(*output.LengthMicros)) : QJsonValue()},
+                             {"Options", outputWords(output).join(u' ')},
                              {"VideoInputHook", output.VideoInputHook},
                              {"VideoOutputHook", output.VideoOutputHook},
                              {"Join", output.Join}}},

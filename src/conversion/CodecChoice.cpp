@@ -22,19 +22,20 @@ bool isH264Encoder(const QString& encoder) {
          encoder.compare(QLatin1String("AVC1"), Qt::CaseInsensitive) == 0;
 }
 
-QString kiloWord(const char* option, int64_t bitsPerSecond) {
-  return QLatin1String(option) + QString::number(divTruncate(bitsPerSecond, 1000)) + QLatin1Char('k');
-}
+// Rates are asked in whole kilobits a second.
+int64_t wholeKilobits(int64_t bitsPerSecond) { return divTruncate(bitsPerSecond, 1000) * 1000; }
 
-// Appends "<option> <engine name>" and the name's own words; returns the name.
-QString addCodecWords(const char* option, const EncoderName* known, const QString& codec,
-                      const QString& frameRateText, QStringList& words) {
+QStringList switchesOf(const QString& words) { return words.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+
+// The encoder written for a codec and the name's own switches; returns the
+// engine named.
+QString chooseEncoder(const EncoderName* known, const QString& codec, const QString& frameRateText,
+                      QString& written, QStringList& words, EncoderWords& result) {
   const QString engine = known ? QString::fromLatin1(known->engine) : codec;
-  if (!engine.isEmpty()) words << QLatin1String(option) + engine;
-  if (known && known->words) words << QString::fromLatin1(known->words);
-  if (known && known->frameRate && frameRateText.isEmpty()) {
-    words << QStringLiteral("-r ") + QString::fromLatin1(known->frameRate);
-  }
+  written = engine.isEmpty() && known && known->writes ? QString::fromLatin1(known->writes) : engine;
+  if (known && known->words) words << switchesOf(QString::fromLatin1(known->words));
+  if (known && known->tag) result.videoTag = QString::fromLatin1(known->tag);
+  if (known && known->frameRate && frameRateText.isEmpty()) result.frameRate = QString::fromLatin1(known->frameRate);
   return engine;
 }
 
@@ -121,35 +122,38 @@ StreamCodecs chooseStreamCodecs(const TDVDItem& item, const EncoderLookup& looku
   return codecs;
 }
 
-QString videoRateWord(const TDVDItem& item, const BuildContext& context, const QString& videoEngine) {
-  if (context.VbrChecked) return vbrQualityWords(videoEngine, context.VbrValue);
-  if (item.VideoBitrate > 0) return kiloWord("-b:v ", item.VideoBitrate);
+VideoRate videoRateOf(const TDVDItem& item, const BuildContext& context, const QString& videoEngine) {
+  if (context.VbrChecked) {
+    return {0, vbrQualityWords(videoEngine, context.VbrValue).split(QLatin1Char(' '), Qt::SkipEmptyParts)};
+  }
+  if (item.VideoBitrate > 0) return {wholeKilobits(item.VideoBitrate), {}};
   if (context.DvdMode) {
-    return kiloWord("-b:v ", isH264Encoder(item.VideoEncoder) ? 3000000 : roundToInt64(item.SourceBitrate * 0.8));
+    return {wholeKilobits(isH264Encoder(item.VideoEncoder) ? 3000000 : roundToInt64(item.SourceBitrate * 0.8)), {}};
   }
   // The newer encoders never need more than the source's rate.
   const double factor = beatsH264(videoEngine) ? std::min(smartFitFactor(item), 1.0) : smartFitFactor(item);
-  return kiloWord("-b:v ", roundToInt64(item.SourceBitrate * factor));
+  return {wholeKilobits(roundToInt64(item.SourceBitrate * factor)), {}};
 }
 
-QString audioRateWord(int64_t audioBitsPerSecond, const QString& audioEngine, int channels) {
+int64_t audioBitRateOf(int64_t audioBitsPerSecond, const QString& audioEngine, int channels) {
   const bool ac3 = audioEngine == QLatin1String("ac3") || audioEngine == QLatin1String("eac3");
   int64_t highest = 192000;
   if (ac3) highest = 640000;
   if (audioEngine == QLatin1String("mp2")) highest = 384000;
   int64_t rate = audioBitsPerSecond >= 64000 && audioBitsPerSecond <= highest ? audioBitsPerSecond : 128000;
   if (ac3 && channels > 2) rate = std::max<int64_t>(rate, 384000);
-  return kiloWord("-b:a ", rate);
+  return wholeKilobits(rate);
 }
 
 EncoderWords encoderWords(const StreamCodecs& codecs, const QString& frameRateText) {
   EncoderWords result;
   if (!codecs.audio.isEmpty()) {
-    addCodecWords("-c:a ", findAudioName(codecs.audio), codecs.audio, frameRateText, result.words);
+    chooseEncoder(findAudioName(codecs.audio), codecs.audio, frameRateText, result.audioCodec, result.audioWords,
+                  result);
   }
-  result.video = addCodecWords("-c:v ", findVideoName(codecs.video), codecs.video, frameRateText, result.words);
-  const QString speed = speedWordsOf(result.video);
-  if (!speed.isEmpty()) result.words << speed;
+  result.video =
+      chooseEncoder(findVideoName(codecs.video), codecs.video, frameRateText, result.videoCodec, result.videoWords, result);
+  result.videoWords << switchesOf(speedWordsOf(result.video));
   return result;
 }
 

@@ -23,7 +23,7 @@ constexpr ContainerRule kRules[] = {
     {.suffix = ".swf", .sampleRate = "44100", .sampleRatesAccepted = "11025 22050 44100"},
     {.suffix = ".ogg", .videoCodec = "libtheora", .audio = AudioPick::Named, .audioCodec = "libvorbis"},
     {.suffix = ".psp",
-     .words = "-f psp",
+     .format = "psp",
      .videoCodec = "mpeg4",
      .audio = AudioPick::Aac,
      .sampleRate = "24000",
@@ -62,7 +62,7 @@ constexpr ContainerRule kRules[] = {
     {.suffix = ".rm10", .videoCodec = "rv10", .outputSuffix = "_rv10.rm"},
     {.suffix = ".rm", .videoCodec = "rv20", .outputSuffix = "_rv20.rm"},
     {.suffix = ".webm",
-     .words = "-f webm",
+     .format = "webm",
      .videoCodec = "libvpx",
      .videoKept = "libvpx-vp9 libsvtav1",
      .audioKept = "libopus",
@@ -81,17 +81,17 @@ constexpr ContainerRule kRules[] = {
      .copiesSubtitles = true,
      .threadsUnlessMpeg4 = true,
      .smartFit = SmartFitCoding::Always},
-    {.suffix = ".wma", .words = "-vn", .audio = AudioPick::Named, .audioCodec = "wmav2"},
+    {.suffix = ".wma", .noVideo = true, .audio = AudioPick::Named, .audioCodec = "wmav2"},
     // Their profiles' AAC would be cut to telephone sound by AMR's demands.
     {.suffix = ".3gp",
-     .words = "-b:a 12.2k",
+     .speechBitRate = 12200,
      .channels = "1",
      .speechOnlyForAmr = true,
      .sampleRateAtLeast = 22050,
      .sampleRate = "8000",
      .indexFirst = true},
     {.suffix = ".3g2",
-     .words = "-b:a 12.2k",
+     .speechBitRate = 12200,
      .channels = "1",
      .speechOnlyForAmr = true,
      .sampleRateAtLeast = 22050,
@@ -165,9 +165,9 @@ const ContainerRule& containerRule(const QString& suffix) {
   return kNoRule;
 }
 
-QStringList applyContainerRule(const ContainerRule& rule, const ContainerFacts& facts, ContainerWork& work) {
-  QStringList words;
-  if (rule.indexFirst) words << QStringLiteral("-movflags +faststart");
+ContainerSettings applyContainerRule(const ContainerRule& rule, const ContainerFacts& facts, ContainerWork& work) {
+  ContainerSettings settings;
+  settings.indexFirst = rule.indexFirst;
 
   const bool videoCopied = work.videoCodec == QLatin1String("copy");
   if (rule.videoCodec && !videoCopied && !namedIn(rule.videoKept, videoEngineOf(work.videoCodec))) {
@@ -190,7 +190,11 @@ QStringList applyContainerRule(const ContainerRule& rule, const ContainerFacts& 
 
   const QString audioEngine = audioEngineOf(work.audioCodec.isEmpty() ? facts.defaultAudio : work.audioCodec);
   const bool speech = !rule.speechOnlyForAmr || audioEngine.contains(QLatin1String("amr"));
-  if (rule.words && speech) words.prepend(latin1(rule.words));
+  if (speech) {
+    if (rule.format) settings.format = latin1(rule.format);
+    if (rule.noVideo) work.noVideo = true;
+    if (rule.speechBitRate > 0) work.audioBitRate = rule.speechBitRate;
+  }
   if (rule.channels && speech) work.channelText = latin1(rule.channels);
   if (rule.sampleRate && speech &&
       (!rule.sampleRatesAccepted ||
@@ -236,13 +240,13 @@ QStringList applyContainerRule(const ContainerRule& rule, const ContainerFacts& 
       target.prepend(QLatin1String("ntsc-"));
     }
     if (rule.normFrameIsTarget && work.norm.width > 0) work.target = work.norm;
-    words << QStringLiteral("-target ") + target;
+    settings.target = target;
   }
   if (rule.freeWhenSourceFits && facts.source == work.target) {
     work.forceScale = false;
     work.fixedFrame = false;
   }
-  return words;
+  return settings;
 }
 
 }  // namespace ferrowind

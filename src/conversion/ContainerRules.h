@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/FrameSize.h"
+#include "conversion/TranscodeOptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,8 +46,12 @@ enum class DiscAspect : uint8_t {
 // Every field's empty value means the container leaves that part alone.
 struct ContainerRule {
   const char* suffix = "";
-  // Added at the container's place in the option text.
-  const char* words = nullptr;
+  // The muxer named instead of the one the file name says.
+  const char* format = nullptr;
+  // The output keeps no picture.
+  bool noVideo = false;
+  // The sound's bit rate where the speech demands hold (AMR's 12.2 kbit/s).
+  int64_t speechBitRate = 0;
   // Video codec set unless the video is copied; the second only when no codec
   // was chosen at all.
   const char* videoCodec = nullptr;
@@ -123,6 +128,8 @@ struct ContainerWork {
   bool forceScale = false;
   bool fixedFrame = false;
   QString suffix;
+  bool noVideo = false;       // the container keeps no picture
+  int64_t audioBitRate = 0;   // the container's own sound bit rate; 0: none
 };
 
 // What else the container step reads.
@@ -135,7 +142,8 @@ struct ContainerFacts {
   QString defaultAudio;  // the container's own audio encoder
 };
 
-// Applies a row to the working values and returns the words it adds.
-QStringList applyContainerRule(const ContainerRule& rule, const ContainerFacts& facts, ContainerWork& work);
+// Applies a row to the working values and returns what the container writes
+// beyond the streams.
+ContainerSettings applyContainerRule(const ContainerRule& rule, const ContainerFacts& facts, ContainerWork& work);
 
 }  // namespace ferrowind

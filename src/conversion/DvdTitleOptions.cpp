@@ -26,24 +26,25 @@ bool rewritesSubpictures(const TDVDItem& item) {
 
 }  // namespace
 
-QString dvdPaletteWords(const TDVDItem& item) {
+QString dvdSubtitlePalette(const TDVDItem& item) {
   if (item.TitleNumber <= 0 || item.SubtitleId <= 0 || !item.TitleInfo.PaletteKnown) return {};
-  return QStringLiteral(" -palette ") + paletteText(item.TitleInfo);
+  return paletteText(item.TitleInfo);
 }
 
-QString dvdKeptSubpictureWords(const TDVDItem& item) {
+QString dvdKeptSubpictureCanvas(const TDVDItem& item) {
   if (!rewritesSubpictures(item)) return {};
   // The decoder draws each subpicture on a canvas the encoder needs; the
   // program stream names no size for it.
   const int width = item.TitleInfo.VideoWidth > 0 ? item.TitleInfo.VideoWidth : 720;
   const int height = item.TitleInfo.VideoHeight > 0 ? item.TitleInfo.VideoHeight : 576;
-  QString words = QStringLiteral(" -canvas_size %1x%2").arg(width).arg(height);
-  if (item.SubtitleId <= 0) {
-    words += QStringLiteral(" -palette ") + paletteText(item.TitleInfo);
-    if (item.ForcedSubtitlesOnly) words += QStringLiteral(" -forced_subs_only 1");
-  }
-  return words;
+  return QStringLiteral("%1x%2").arg(width).arg(height);
 }
+
+QString dvdKeptSubpicturePalette(const TDVDItem& item) {
+  return rewritesSubpictures(item) ? paletteText(item.TitleInfo) : QString();
+}
+
+bool dvdKeepsForcedSubpicturesOnly(const TDVDItem& item) { return rewritesSubpictures(item) && item.ForcedSubtitlesOnly; }
 
 void keepSubpicturesWithPalette(const TDVDItem& item, TOutputOptions& output) {
   if (!rewritesSubpictures(item)) return;

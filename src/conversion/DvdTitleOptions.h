@@ -11,18 +11,20 @@ namespace ferrowind {
 struct TDVDItem;
 
 // The subtitle decoder's palette for a DVD title whose subtitle is burnt in:
-// " -palette RRGGBB,..." with the sixteen colours of the title's program
+// "RRGGBB,..." with the sixteen colours of the title's program
 // chain, which the subpicture's colour and contrast entries index; empty when
 // no subtitle is chosen or the disc gave no colours (the decoder then guesses
 // grey levels).
-QString dvdPaletteWords(const TDVDItem& item);
+QString dvdSubtitlePalette(const TDVDItem& item);
 
-// The subtitle decoder's words for a DVD title whose subpictures are kept as
-// tracks and rewritten with the title's palette: the picture's size as the
-// canvas, the palette (unless the burnt subtitle's words give it already) and
-// forced entries only when asked. Empty when no track is kept or the disc gave
-// no colours, where the subpictures are copied as they are.
-QString dvdKeptSubpictureWords(const TDVDItem& item);
+// What the subtitle decoder needs of a DVD title whose subpictures are kept
+// as tracks and rewritten with the title's palette: the picture's size as the
+// canvas ("720x576"), the sixteen colours, and whether forced entries alone
+// are kept. Empty (false) when no track is kept or the disc gave no colours,
+// where the subpictures are copied as they are.
+QString dvdKeptSubpictureCanvas(const TDVDItem& item);
+QString dvdKeptSubpicturePalette(const TDVDItem& item);
+bool dvdKeepsForcedSubpicturesOnly(const TDVDItem& item);
 
 // Rewrites a title's kept subpicture tracks as VobSub with the title's
 // sixteen colours, which the track's private data then carries (players

@@ -17,7 +17,7 @@ constexpr EncoderName kVideoNames[] = {
     {"x264", "libx264", nullptr, nullptr},
     {"h264", "libx264", nullptr, nullptr},
     {"avc1", "libx264", nullptr, nullptr},
-    {"divx", "", "-c:v mpeg4 -tag:v DIVX -vstrict unofficial", "15000/1001"},
+    {"divx", "", "-vstrict unofficial", "15000/1001", "mpeg4", "DIVX"},
     {"hevc", "libx265", nullptr, nullptr},
     {"h265", "libx265", nullptr, nullptr},
     {"x265", "libx265", nullptr, nullptr},
@@ -79,10 +79,7 @@ const EncoderName* findAudioName(const QString& asked) { return findName(kAudioN
 QString videoEngineOf(const QString& codec) {
   const EncoderName* known = findVideoName(codec);
   if (!known) return codec;
-  if (*known->engine) return QString::fromLatin1(known->engine);
-  // Named only in its words: "-c:v mpeg4 ...".
-  const QString words = QString::fromLatin1(known->words);
-  return words.section(QLatin1Char(' '), 1, 1);
+  return QString::fromLatin1(*known->engine ? known->engine : known->writes);
 }
 
 QString audioEngineOf(const QString& codec) {

@@ -5,12 +5,14 @@
 namespace ferrowind {
 
 // The panel's codec names that FFmpeg knows by another encoder name, with any
-// words the encoder needs besides "-c:x <name>".
+// switches the encoder needs besides its name.
 struct EncoderName {
   const char* asked;
-  const char* engine;     // empty: the words say it all
-  const char* words;      // after the -c word
-  const char* frameRate;  // when no -r word was written
+  const char* engine;     // empty: a variant of `writes`, counted as no engine of its own
+  const char* words;      // the encoder's own switches
+  const char* frameRate;  // when no frame rate was asked
+  const char* writes = nullptr;  // the encoder written for a variant
+  const char* tag = nullptr;     // the codec tag a variant is written with
 };
 
 // The entry of an asked name (lower case); none for names FFmpeg knows as they are.

@@ -47,17 +47,27 @@ class ItemEffectRenderer {
   void renderInPlace(const EffectSettings& settings, const BitmapView& frame);
   // Output, where the picture is a working frame of its own: changed in place.
   void renderFrame(const EffectSettings& settings, Frame24& picture);
+  // Output of a conversion: as renderFrame, but what the picture gets depends
+  // on its index in the task alone (the generator seeded from the index, the
+  // lines and the clip where a run from the task's first picture leaves
+  // them), so that renderers that each take a piece of the task give the
+  // pictures one renderer gives the whole. Pictures in index order cost
+  // nothing more; a jump costs the lines' moves since the first picture.
+  void renderTaskPicture(const EffectSettings& settings, Frame24& picture, int64_t pictureIndex);
 
   EffectRenderer& chain() { return m_chain; }
 
  private:
   void prepare(const EffectSettings& settings, int frameWidth);
+  void openClipOnce(const EffectSettings& settings);
+  void placeAtTaskPicture(const EffectSettings& settings, int frameWidth, int64_t pictureIndex);
 
   EffectRenderer m_chain;
   OldFilmClipOpener m_openClip;
   bool m_clipTried = false;
   bool m_freshLines = false;
   int m_linesWidth = 0;
+  int64_t m_nextTaskPicture = -1;  // the index renderTaskPicture needs no placing for
 };
 
 }  // namespace ferrowind

@@ -14,6 +14,7 @@
 #include "conversion/StoredPictureWork.h"
 #include "conversion/TrackPlan.h"
 #include "dvdtitles/DvdInputText.h"
+#include "dvdtitles/DvdLanguage.h"
 #include "dvdtitles/DvdTitleTracks.h"
 
 #include <QFileInfo>
@@ -95,17 +96,11 @@ double rateOf(const QString& text) {
 
 // Tags that name the source's own container (an MP4's brands) mean nothing
 // in another container, where they would be copied as plain text.
-constexpr const char* kSourceContainerTags = "-metadata major_brand= -metadata minor_version= -metadata compatible_brands=";
+constexpr const char* kSourceContainerTags[] = {"major_brand", "minor_version", "compatible_brands"};
 
 bool isMp4FamilyName(const QString& extension) {
   static const QStringList kFamily = QStringLiteral("mp4 m4v m4a mov 3gp 3g2").split(QLatin1Char(' '));
   return kFamily.contains(extension.toLower());
-}
-
-QString optionText(const QStringList& words) {
-  QString text;
-  for (const QString& word : words) text += QLatin1Char(' ') + word;
-  return text;
 }
 
 bool isDvdTitleItem(const TDVDItem& item) { return item.TitleNumber > 0; }
@@ -145,17 +140,17 @@ TInputOptions buildInputOptions(const TDVDItem& item) {
   static const QStringList kAudioExtensions = QStringLiteral("aac ac3 mp2 mp3 wav wma mka au aiff flac")
                                                   .split(QLatin1Char(' '));
   const QString extension = QFileInfo(item.SourcePath).suffix().toLower();
-  if (item.isSoundOnly() || (!extension.isEmpty() && kAudioExtensions.contains(extension))) {
-    input.Options += QStringLiteral(" -vn");
-  }
-  input.Options += QStringLiteral(" -ss ") + numberToText(item.TrimStart / 1000000.0);
-  input.Options += dvdPaletteWords(item);
-  input.Options += dvdKeptSubpictureWords(item);
+  input.AudioOnly = item.isSoundOnly() || (!extension.isEmpty() && kAudioExtensions.contains(extension));
+  input.StartMicros = std::max<int64_t>(0, item.TrimStart);
+  input.SubtitlePalette = dvdSubtitlePalette(item);
+  // Kept subpictures are decoded with the title's colours on its picture's canvas.
+  if (input.SubtitlePalette.isEmpty()) input.SubtitlePalette = dvdKeptSubpicturePalette(item);
+  input.SubtitleCanvas = dvdKeptSubpictureCanvas(item);
   // Only the entries marked forced are drawn: a title's subpictures, a file's
   // burnt picture subtitles (its text ones carry no such mark).
-  if (item.ForcedSubtitlesOnly && (item.TitleNumber > 0 ? item.SubtitleId > 0 : item.BurnSubtitle > 0)) {
-    input.Options += QStringLiteral(" -forced_subs_only 1");
-  }
+  input.ForcedSubtitlesOnly =
+      (item.ForcedSubtitlesOnly && (item.TitleNumber > 0 ? item.SubtitleId > 0 : item.BurnSubtitle > 0)) ||
+      dvdKeepsForcedSubpicturesOnly(item);
   input.SourceFilters = toneMapChain(item.SourcePicture);
   return input;
 }
@@ -190,7 +185,7 @@ struct Building {
   QString suffix;
   bool rowKeepsSourceSize = false;
   bool hasVideo = false;
-  QStringList words;
+  TOutputOptions output;
   ContainerWork work;
   EncoderWords encoder;
   bool convertsPicture = false;
@@ -204,25 +199,22 @@ struct Building {
   }
 };
 
-// Channel, volume, sample-rate, size and frame-rate texts; where the rate
-// words go, which need the encoders.
-qsizetype chooseRates(Building& b) {
+// Channel, volume, sample-rate, size and frame-rate texts.
+void chooseRates(Building& b) {
   const TDVDItem& item = b.item;
   b.work.suffix = b.suffix;
   b.work.channelText = channelText(item, containerDefaults(b.suffix, b.lookup).audio);
-  if (item.Volume != -1) b.words << QStringLiteral("-vol ") + decimal(item.Volume);
+  if (item.Volume != -1) b.output.Audio.volume = item.Volume;
   b.work.sampleRateText = decimal(item.SampleRate > 0 ? item.SampleRate : item.SourceSampleRate);
   if (item.OutputWidth > 0 && item.OutputHeight > 0) {
     b.work.scale = b.work.target = FrameSize{item.OutputWidth, item.OutputHeight};
   }
   if (b.hasVideo) b.work.frameRateText = frameRateText(item);
-  return b.words.size();
 }
 
 // The codecs, the container's demands (a merged output takes the norm of its
-// first input), then the channel, rate, frame-rate, codec and picture-format
-// words.
-void chooseCodecs(Building& b, qsizetype videoRateAt) {
+// first input), then the channels, rates, encoders and picture format.
+void chooseCodecs(Building& b) {
   const TDVDItem& item = b.item;
   const StreamCodecs chosen = chooseStreamCodecs(item, b.lookup);
   b.work.videoCodec = chosen.video;
@@ -233,34 +225,42 @@ void chooseCodecs(Building& b, qsizetype videoRateAt) {
       b.lookup.hasEncoder(QStringLiteral("libfaac")) ? QStringLiteral("libfaac") : QStringLiteral("aac"),
       b.rule.target ? effectiveNorm(b.context.Norm, normRate) : b.context.Norm, b.context.AudioEncoderPosition,
       FrameSize{item.SourceWidth, item.SourceHeight}, item.OutputHeight, containerDefaults(b.suffix, b.lookup).audio};
-  b.words << applyContainerRule(b.rule, facts, b.work);
+  VideoSettings& video = b.output.Video;
+  AudioSettings& audio = b.output.Audio;
+  b.output.Container = applyContainerRule(b.rule, facts, b.work);
   const QString audioEngine =
       audioEngineOf(b.work.audioCodec.isEmpty() ? containerDefaults(b.suffix, b.lookup).audio : b.work.audioCodec);
   // AC-3 players and discs expect 48 kHz.
   if (audioEngine == QLatin1String("ac3") && !b.work.sampleRateText.isEmpty()) {
     b.work.sampleRateText = QStringLiteral("48000");
   }
-  if (!b.work.channelText.isEmpty()) b.words << QStringLiteral("-ac ") + b.work.channelText;
-  if (!b.work.sampleRateText.isEmpty()) b.words << QStringLiteral("-ar ") + b.work.sampleRateText;
-  if (!b.work.frameRateText.isEmpty()) b.words << QStringLiteral("-r ") + b.work.frameRateText;
+  audio.channels = b.work.channelText.toInt();
+  audio.sampleRate = b.work.sampleRateText.toInt();
+  video.frameRate = b.work.frameRateText;
   b.encoder = encoderWords({b.work.videoCodec, b.work.audioCodec}, b.work.frameRateText);
-  b.words << b.encoder.words;
-  if (b.rule.hevcTag && b.encoder.video == QLatin1String("libx265")) {
-    b.words << QStringLiteral("-tag:v ") + QLatin1String(b.rule.hevcTag);
-  }
+  audio.codec = b.encoder.audioCodec;
+  audio.codecWords = b.encoder.audioWords;
+  video.codec = b.encoder.videoCodec;
+  video.tag = b.encoder.videoTag;
+  video.codecWords = b.encoder.videoWords;
+  if (video.frameRate.isEmpty()) video.frameRate = b.encoder.frameRate;
+  if (b.rule.hevcTag && b.encoder.video == QLatin1String("libx265")) video.tag = QLatin1String(b.rule.hevcTag);
   // A deep or HDR picture is written with 8 bits, as the profiles' devices play it.
   b.convertsPicture = b.hasVideo && b.encoder.video != QLatin1String("copy");
-  b.words.insert(videoRateAt, audioRateWord(item.AudioBitrate, audioEngine, b.work.channelText.toInt()));
+  // The container's own sound rate (AMR's) stands over the asked one.
+  audio.bitRate = b.work.audioBitRate > 0 ? b.work.audioBitRate
+                                          : audioBitRateOf(item.AudioBitrate, audioEngine, audio.channels);
   if (b.hasVideo) {
     const QString engine = b.videoEngine();
-    b.words.insert(videoRateAt, videoRateWord(item, b.context, engine));
+    const VideoRate rate = videoRateOf(item, b.context, engine);
+    video.bitRate = rate.bitRate;
+    video.qualityWords = rate.qualityWords;
     const bool eightBit = needsEightBitOutput(item.SourcePicture) || (b.context.Merge && b.context.MergeEightBit);
-    if (b.convertsPicture && eightBit) {
-      const QString format = b.lookup.eightBitPictureFormat(engine);
-      if (!format.isEmpty()) b.words << QStringLiteral("-pix_fmt ") + format;
-    }
+    if (b.convertsPicture && eightBit) video.pixelFormat = b.lookup.eightBitPictureFormat(engine);
   }
-  if (!b.rule.indexFirst && isMp4FamilyName(item.SourceExtension)) b.words << QLatin1String(kSourceContainerTags);
+  if (!b.rule.indexFirst && isMp4FamilyName(item.SourceExtension)) {
+    for (const char* key : kSourceContainerTags) b.output.Metadata.push_back({{}, QLatin1String(key), {}});
+  }
 }
 
 // A picture format that halves the colour planes takes only even sides: an
@@ -315,31 +315,33 @@ void shapeThePicture(Building& b) {
   } else {
     b.shape = shapeFrame(frame);
   }
-  if (!b.hasVideo) b.words << QStringLiteral("-vn ");
-  if (!b.shape.aspect.isEmpty()) b.words << QStringLiteral("-aspect ") + b.shape.aspect;
+  if (!b.hasVideo || b.work.noVideo) b.output.Video.none = true;
+  b.output.Video.aspect = b.shape.aspect;
 }
 
-// The H.264 or MPEG-4 level and profile a device takes for the encoded frame
-// and rate.
+// The encoded frame, and the H.264 or MPEG-4 level and profile a device takes
+// for it and the rate.
 void chooseDeviceLevel(Building& b) {
-  if (!b.convertsPicture) return;
   const TDVDItem& item = b.item;
   FrameSize encoded = b.joinFrame.isSet() ? b.joinFrame : b.work.target;
   if (!encoded.isSet()) encoded = {item.SourceWidth, item.SourceHeight};
+  if (b.hasVideo) b.output.Video.frame = encoded;
+  if (!b.convertsPicture) return;
   const QString engine = b.videoEngine();
   const double rate = b.work.frameRateText.isEmpty() ? item.SourceFrameRate : rateOf(b.work.frameRateText);
   const QString levelWords = deviceLevelWords(engine, encoded, rate);
   if (levelWords.isEmpty()) return;
-  b.words << levelWords;
+  b.output.Video.levelWords = levelWords.split(QLatin1Char(' '), Qt::SkipEmptyParts);
   // Main takes only 4:2:0 pictures.
-  if (engine == QLatin1String("libx264") && !b.words.join(QLatin1Char(' ')).contains(QLatin1String("-pix_fmt"))) {
-    b.words << QStringLiteral("-pix_fmt yuv420p");
+  if (engine == QLatin1String("libx264") && b.output.Video.pixelFormat.isEmpty()) {
+    b.output.Video.pixelFormat = QStringLiteral("yuv420p");
   }
 }
 
 // The output's name (free at the time of the call), the join, the source's
 // tone map and a title's chapters, where the container keeps them.
-void nameTheOutput(const Building& b, TOutputOptions& output) {
+void nameTheOutput(Building& b) {
+  TOutputOptions& output = b.output;
   output.NameFolder = outputFolderOf(b.context);
   output.NameBase = QFileInfo(b.item.OutputFileName).completeBaseName();
   output.NameSuffix = outputSuffix(b.rule, b.suffix, b.context);
@@ -355,7 +357,8 @@ void nameTheOutput(const Building& b, TOutputOptions& output) {
 // The sound and subtitle tracks the item chose, as the container carries them.
 // A title's streams are fed as its one program stream; a merge joins one
 // sound stream of each input.
-void chooseTracks(const Building& b, TOutputOptions& output) {
+void chooseTracks(Building& b) {
+  TOutputOptions& output = b.output;
   if (b.context.Merge) return;
   const TDVDItem& item = b.item;
   if (!isDvdTitleItem(item)) {
@@ -366,24 +369,30 @@ void chooseTracks(const Building& b, TOutputOptions& output) {
   }
 }
 
+// A program stream names no languages; the title's table does.
+void nameTheTitleSound(Building& b) {
+  if (!isDvdTitleItem(b.item)) return;
+  const QString language = chosenAudioLanguage(b.item);
+  if (!language.isEmpty()) b.output.Metadata.push_back({QStringLiteral("s:a:0"), QStringLiteral("language"), language});
+}
+
 // Duration, chapters, subtitles and the picture's filters: a copied stream
 // cannot be filtered, and copy already means the picture stays as it is. The
 // worker keeps a file's own chapters unless told not to; chosen tracks name
 // their subtitles themselves.
-void timingSubtitlesAndFilters(Building& b, const TOutputOptions& output) {
+void timingSubtitlesAndFilters(Building& b) {
   const TDVDItem& item = b.item;
-  b.words << QStringLiteral("-t ") + numberToText((item.TrimEnd - item.TrimStart) / 1000000.0);
-  if (item.ChaptersOff) b.words << QStringLiteral("-map_chapters -1");
+  TOutputOptions& output = b.output;
+  output.LengthMicros = item.TrimEnd - item.TrimStart;
+  output.DropChapters = item.ChaptersOff;
   if (!b.context.DvdMode && !output.TracksChosen) {
     if (item.SubtitleChoice == 1) {
-      b.words << QStringLiteral("-sn");
+      output.Subtitles = SubtitleHandling::None;
     } else if (b.rule.copiesSubtitles) {
-      b.words << QStringLiteral("-c:s copy");
+      output.Subtitles = SubtitleHandling::Copy;
     }
   }
-  if (!b.shape.filters.isEmpty() && b.encoder.video != QLatin1String("copy")) {
-    b.words << QStringLiteral("-vf \"") + b.shape.filters.join(QLatin1Char(',')) + QLatin1Char('"');
-  }
+  if (b.encoder.video != QLatin1String("copy")) output.Video.filters = b.shape.filters;
 }
 
 // Encoder threads, and what they ask of the machine.
@@ -391,7 +400,7 @@ void chooseThreads(Building& b, ThreadDemand& demand) {
   const int processors = b.context.Processors;
   const QString& video = b.encoder.video;
   if (video == QLatin1String("libx264") && processors > 1) {
-    b.words << QStringLiteral("-threads ") + decimal(processors);
+    b.output.Video.threads = processors;
     demand.threads += processors;
   } else if (video != QLatin1String("libx264") && usesAllProcessors(video)) {
     demand.threads += processors;
@@ -411,20 +420,20 @@ TOutputOptions buildOutputOptions(const TDVDItem& asked, const BuildContext& con
   // A sound source gets no picture from a video profile: the output holds its sound alone.
   b.hasVideo = !item.isSoundOnly() && item.OutputWidth + item.OutputHeight > 0;
 
-  chooseCodecs(b, chooseRates(b));
+  chooseRates(b);
+  chooseCodecs(b);
   fitSizesToEncoder(b);
   chooseHooks(b);
   shapeThePicture(b);
   chooseDeviceLevel(b);
-  TOutputOptions output;
-  nameTheOutput(b, output);
-  chooseTracks(b, output);
-  timingSubtitlesAndFilters(b, output);
+  nameTheOutput(b);
+  chooseTracks(b);
+  nameTheTitleSound(b);
+  timingSubtitlesAndFilters(b);
   chooseThreads(b, demand);
-  output.VideoInputHook = b.hookBeforeScale;
-  output.VideoOutputHook = b.hooked && !b.hookBeforeScale;
-  output.Options = optionText(b.words);
-  return output;
+  b.output.VideoInputHook = b.hookBeforeScale;
+  b.output.VideoOutputHook = b.hooked && !b.hookBeforeScale;
+  return b.output;
 }
 
 }  // namespace ferrowind

@@ -2,6 +2,8 @@
 
 #include "common/BitmapView.h"
 
+#include <cstdint>
+
 namespace ferrowind {
 
 // The old-film clip as the composition reads it: a looping source of
@@ -18,6 +20,9 @@ class OldFilmFrameSource {
   virtual int pictureHeight() const = 0;
   // Copies the last picture into `target` (scaled to its size when needed).
   virtual bool copyPicture(const BitmapView& target) const = 0;
+  // Where the last picture lies in the clip, in any measure that tells its
+  // pictures apart.
+  virtual int64_t picturePosition() const = 0;
 };
 
 }  // namespace ferrowind

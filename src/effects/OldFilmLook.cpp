@@ -45,16 +45,56 @@ bool advanceOldFilmClip(OldFilmFrameSource& clip) {
   return false;
 }
 
-void drawScratchLines(Frame24& picture, std::vector<TOLDLine>& lines, EffectRandom& random) {
+namespace {
+
+void moveScratchLines(Frame24* picture, int frameWidth, std::vector<TOLDLine>& lines, EffectRandom& random) {
   const size_t count = lines.size();
   for (size_t i = 0; i < count; ++i) {
-    lines[i].drawStep(picture);
+    if (picture)
+      lines[i].drawStep(*picture);
+    else
+      lines[i].step();
     if (lines[i].Dead) {
       lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
       random.reseed();
-      lines.push_back(makeScratchLine(picture.width(), random));
+      lines.push_back(makeScratchLine(frameWidth, random));
     }
   }
+}
+
+}  // namespace
+
+void drawScratchLines(Frame24& picture, std::vector<TOLDLine>& lines, EffectRandom& random) {
+  moveScratchLines(&picture, picture.width(), lines, random);
+}
+
+void advanceScratchLines(std::vector<TOLDLine>& lines, int frameWidth, EffectRandom& random) {
+  moveScratchLines(nullptr, frameWidth, lines, random);
+}
+
+bool positionOldFilmClip(OldFilmFrameSource& clip, int64_t advances) {
+  // The clip's state after an advance is the picture it stands on: the
+  // advances from the start run into a loop, found by the first picture met
+  // twice, and the wanted state is reached the short way round it.
+  clip.seekToStart();
+  std::vector<int64_t> seen;
+  int64_t wanted = advances;
+  for (int64_t k = 0; k < advances; ++k) {
+    const bool ok = advanceOldFilmClip(clip);
+    if (!ok) return false;
+    const int64_t position = clip.picturePosition();
+    const int64_t loopStart = std::find(seen.begin(), seen.end(), position) - seen.begin();
+    seen.push_back(position);
+    if (loopStart == k) continue;
+    const int64_t loopLength = k - loopStart;
+    wanted = loopStart + 1 + (advances - 1 - loopStart) % loopLength;
+    break;
+  }
+  if (wanted == advances) return true;
+  clip.seekToStart();
+  for (int64_t k = 0; k < wanted; ++k)
+    if (!advanceOldFilmClip(clip)) return false;
+  return true;
 }
 
 namespace {

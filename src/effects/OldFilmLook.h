@@ -25,6 +25,14 @@ bool advanceOldFilmClip(OldFilmFrameSource& clip);
 // Draws every scratch line once onto `picture`; a line that dies is replaced
 // by a new one (made after a Reseed) at the end of the list.
 void drawScratchLines(Frame24& picture, std::vector<TOLDLine>& lines, EffectRandom& random);
+// What drawScratchLines does to the lines and the generator, for a picture
+// `frameWidth` wide, without a picture to draw on.
+void advanceScratchLines(std::vector<TOLDLine>& lines, int frameWidth, EffectRandom& random);
+
+// Puts the clip where `advances` calls of advanceOldFilmClip from its start
+// leave it. The clip loops, so at most two of its loops are decoded, however
+// many advances are asked. False when it gives no picture.
+bool positionOldFilmClip(OldFilmFrameSource& clip, int64_t advances);
 
 // The old-film picture of `frame`: scratch lines, W x H random bytes of the
 // frame put back over them, and the next clip picture multiplied in. Without

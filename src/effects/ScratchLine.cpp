@@ -15,6 +15,10 @@ void TOLDLine::drawStep(Frame24& bitmap) {
       p[2] = Color.red;
     }
   }
+  step();
+}
+
+void TOLDLine::step() {
   X += Speed;
   Life -= 1;
   Dead = Life <= 0;

@@ -22,6 +22,8 @@ struct TOLDLine {
   // Draws the column at Round(X) (nothing when it lies outside the picture),
   // then moves by Speed and counts one frame of life down.
   void drawStep(Frame24& bitmap);
+  // The move and the frame of life alone, as drawStep makes them.
+  void step();
 
   bool Dead = false;
   int Life = 0;

@@ -1,3 +1,4 @@
+#include "conversion/OutputWords.h"
 #include "controls/DesktopServices.h"
 #include "MainWindowFixture.h"
 #include "app/TForm1.h"
@@ -334,8 +335,8 @@ TEST_F(ConversionWindow, ConvertTakesTheVbrChoiceOfThePanel) {
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(starting.count(), startsBefore + 1);
     EXPECT_EQ(m_form->items().at(0)->ProgressPercent, 100);
-    EXPECT_TRUE(panel()->encoder().TaskOutput(0).Options.contains(QLatin1String(c.rateWord)))
-        << panel()->encoder().TaskOutput(0).Options.toStdString();
+    const QString words = outputWords(panel()->encoder().TaskOutput(0)).join(' ') + ' ';
+    EXPECT_TRUE(words.contains(QLatin1String(c.rateWord))) << words.toStdString();
   }
 }
 

@@ -2,6 +2,7 @@
 // cut that also loses the newest piece) and continued with --resume ends in
 // the output an uninterrupted run makes. Through the real ferrowind-cli.
 #include "CliSupport.h"
+#include "support/DvdFixture.h"
 #include "support/TestMedia.h"
 
 #include <QDateTime>
@@ -151,6 +152,85 @@ TEST_F(ResumeAfterKill, AKilledRunResumesToTheOutputOfAWholeRun) {
     EXPECT_EQ(filesLeft(folder), QStringList{QFileInfo(resumed).fileName()});
     if (!finishedAlready && c.piecesBeforeKill > 0 && !c.powerCut) {
       EXPECT_FALSE(err.contains("converted anew"));
+    }
+  }
+}
+
+// The mean PSNR of `file`'s pictures against `reference`'s.
+double meanPsnr(const QString& file, const QString& reference) {
+  QString out, err;
+  testmedia::runProgram("ffmpeg", {"-hide_banner", "-i", file, "-i", reference, "-lavfi", "[0:v][1:v]psnr", "-f",
+                                   "null", "-"},
+                        &out, &err);
+  const int at = err.lastIndexOf("average:");
+  return at < 0 ? 0 : err.mid(at + 8).section(' ', 0, 0).toDouble();
+}
+
+// The kinds of task whose pieces are made apart from a plain file's: the
+// old-film look and noise through the effect hook, and a DVD title fed
+// through a pipe. Killed after a piece, or in a power cut that loses the
+// newest piece, each resumes to the uninterrupted run's pictures, times,
+// sound and quality.
+TEST_F(ResumeAfterKill, HookedAndTitleTasksResumeToTheOutputOfAWholeRun) {
+  const QString image = dvdfixture::longTitleImage();
+  ASSERT_FALSE(image.isEmpty());
+  const struct {
+    const char* what;
+    QStringList source;  // the convert verb's source words
+    QStringList set;
+    int pictures;
+  } kinds[] = {
+      {"hooked", {m_source}, {"--set", "OldFilm=20", "--set", "Noise=30"}, 750},
+      {"title", {"--dvd", image, "--title", "1"}, {"--set", "OutputWidth=-1", "--set", "OutputHeight=-1"}, 600},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    auto args = [&](const QString& out, const QStringList& more) {
+      return QStringList{"convert"} + kind.source +
+             QStringList{"--profile", QString::number(mp4Profile()), "--output", out, "--batch", "1"} + kind.set +
+             more;
+    };
+    const QString wholeFolder = m_dir.filePath(QStringLiteral("%1-whole").arg(kind.what));
+    QDir().mkpath(wholeFolder);
+    QString out, err;
+    ASSERT_EQ(testmedia::runProgram(kCli, args(wholeFolder, {}), &out, &err), 0) << err.toStdString();
+    const QString wholeFile = out.trimmed();
+    const Readback expected = readBack(wholeFile);
+    ASSERT_EQ(expected.pictureTimes.size(), kind.pictures);
+    const QString cutFolder = m_dir.filePath(QStringLiteral("%1-cut").arg(kind.what));
+    QDir().mkpath(cutFolder);
+    ASSERT_EQ(testmedia::runProgram(kCli, args(cutFolder, {"--segment-threshold", "10"}), &out, &err), 0)
+        << err.toStdString();
+    // Two encodes of the same pictures: what a resumed run is measured by.
+    const double cutQuality = meanPsnr(out.trimmed(), wholeFile);
+    ASSERT_GT(cutQuality, 30.0);
+
+    for (const bool powerCut : {false, true}) {
+      SCOPED_TRACE(powerCut ? "power cut after pieces" : "killed after a piece");
+      const QString folder = m_dir.filePath(QStringLiteral("%1-%2").arg(kind.what).arg(powerCut));
+      QDir().mkpath(folder);
+      QProcess run;
+      run.start(kCli, args(folder, {"--segment-threshold", "10"}));
+      ASSERT_TRUE(run.waitForStarted());
+      ASSERT_TRUE(waitFor([&] { return finishedPieces(folder) >= (powerCut ? 2 : 1); }, 120000));
+      ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+      ASSERT_TRUE(run.waitForFinished(10000));
+      if (powerCut) {
+        // The workers died with the program; the newest piece never reached the disc.
+        const QFileInfoList pieces =
+            QDir(folder).entryInfoList({".*ferrowind-piece-*"}, QDir::Files | QDir::Hidden, QDir::Time);
+        ASSERT_FALSE(pieces.isEmpty());
+        QFile::remove(pieces.front().absoluteFilePath());
+      }
+      ASSERT_EQ(testmedia::runProgram(kCli, args(folder, {"--segment-threshold", "10", "--resume"}), &out, &err), 0)
+          << err.toStdString();
+      const QString resumed = out.trimmed();
+      EXPECT_EQ(QFileInfo(resumed).fileName(), QFileInfo(wholeFile).fileName());
+      const Readback got = readBack(resumed);
+      EXPECT_EQ(got.pictureTimes, expected.pictureTimes);
+      EXPECT_NEAR(got.soundSeconds, expected.soundSeconds, 0.06);
+      EXPECT_NEAR(meanPsnr(resumed, wholeFile), cutQuality, 1.0);
+      EXPECT_EQ(filesLeft(folder), QStringList{QFileInfo(resumed).fileName()});
     }
   }
 }

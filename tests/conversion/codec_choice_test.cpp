@@ -12,6 +12,17 @@ using buildertest::keepEverythingItem;
 
 namespace {
 
+// The rates as the worker reads them, so that the tables state words.
+QString rateWord(const TDVDItem& item, const BuildContext& context, const QString& engine) {
+  const VideoRate rate = videoRateOf(item, context, engine);
+  return rate.bitRate > 0 ? QStringLiteral("-b:v %1k").arg(rate.bitRate / 1000) : rate.qualityWords.join(' ');
+}
+
+QString audioRateWordOf(int64_t bitsPerSecond, const QString& engine = {}, int channels = 0) {
+  return QStringLiteral("-b:a %1k").arg(audioBitRateOf(bitsPerSecond, engine, channels) / 1000);
+}
+
+
 // The answers the machine's FFmpeg gives for the containers and codecs used here.
 buildertest::TableLookup ffmpegLikeLookup() {
   buildertest::TableLookup lookup;
@@ -121,8 +132,8 @@ TEST(CodecChoice, EncoderWordsUseFfmpegNames) {
       {"h264", "aac", "25", "-c:a aac|-astrict experimental|-c:v libx264", "libx264"},
       {"x264", "libfaac", "25", "-c:a libfaac|-c:v libx264", "libx264"},
       {"avc1", "dts", "25", "-c:a dca|-c:v libx264", "libx264"},
-      {"divx", "", "25", "-c:v mpeg4 -tag:v DIVX -vstrict unofficial", ""},
-      {"divx", "", "", "-c:v mpeg4 -tag:v DIVX -vstrict unofficial|-r 15000/1001", ""},
+      {"divx", "", "25", "-c:v mpeg4|-vstrict unofficial|-tag:v DIVX", ""},
+      {"divx", "", "", "-c:v mpeg4|-vstrict unofficial|-tag:v DIVX|-r 15000/1001", ""},
       {"", "", "", "", ""},
       {"mpeg2video", "ac3", "", "-c:a ac3|-c:v mpeg2video", "mpeg2video"},
   };
@@ -130,7 +141,14 @@ TEST(CodecChoice, EncoderWordsUseFfmpegNames) {
     SCOPED_TRACE(testing::Message() << c.video << " / " << c.audio << " at \"" << c.frameRate << '"');
     const EncoderWords words =
         encoderWords({QString::fromLatin1(c.video), QString::fromLatin1(c.audio)}, QString::fromLatin1(c.frameRate));
-    EXPECT_EQ(words.words.join('|'), QString::fromLatin1(c.words));
+    QStringList parts;
+    if (!words.audioCodec.isEmpty()) parts << "-c:a " + words.audioCodec;
+    if (!words.audioWords.isEmpty()) parts << words.audioWords.join(' ');
+    if (!words.videoCodec.isEmpty()) parts << "-c:v " + words.videoCodec;
+    if (!words.videoWords.isEmpty()) parts << words.videoWords.join(' ');
+    if (!words.videoTag.isEmpty()) parts << "-tag:v " + words.videoTag;
+    if (!words.frameRate.isEmpty()) parts << "-r " + words.frameRate;
+    EXPECT_EQ(parts.join('|'), QString::fromLatin1(c.words));
     EXPECT_EQ(words.video, QString::fromLatin1(c.videoWritten));
   }
 }
@@ -156,15 +174,15 @@ TEST(CodecChoice, VideoRateWordsQualityAskedDvdAndSmartFit) {
     };
   };
   const RateCase cases[] = {
-      {"VBR Highest", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 0; }, "-qscale 0.01 "},
-      {"VBR Medium", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 1; }, "-qscale 4 "},
-      {"VBR Lowest", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 2; }, "-qscale 100 "},
+      {"VBR Highest", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 0; }, "-qscale 0.01"},
+      {"VBR Medium", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 1; }, "-qscale 4"},
+      {"VBR Lowest", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 2; }, "-qscale 100"},
       {"VBR below the combo", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = -1; },
-       "-qscale 0.01 "},
+       "-qscale 0.01"},
       {"VBR above the combo", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 7; },
-       "-qscale 100 "},
+       "-qscale 100"},
       {"VBR wins over an asked rate",
-       [](TDVDItem& i, BuildContext& c) { c.VbrChecked = true, i.VideoBitrate = 800000; }, "-qscale 0.01 "},
+       [](TDVDItem& i, BuildContext& c) { c.VbrChecked = true, i.VideoBitrate = 800000; }, "-qscale 0.01"},
       {"asked rate, truncated to kbit/s", [](TDVDItem& i, BuildContext&) { i.VideoBitrate = 999999; }, "-b:v 999k"},
       {"DVD mode with H.264", [](TDVDItem& i, BuildContext& c) { c.DvdMode = true, i.VideoEncoder = "H264"; },
        "-b:v 3000k"},
@@ -202,15 +220,15 @@ TEST(CodecChoice, VideoRateWordsQualityAskedDvdAndSmartFit) {
     SCOPED_TRACE(c.video);
     TDVDItem item = keepEverythingItem();
     item.SourceVideoCodec = "h264", item.Extension = c.extension, item.VideoEncoder = c.video;
-    EXPECT_EQ(videoRateWord(item, BuildContext(), "mpeg4"), "-b:v 2000k");
-    EXPECT_EQ(videoRateWord(item, BuildContext(), QString::fromLatin1(c.engine)), QString::fromLatin1(c.word));
+    EXPECT_EQ(rateWord(item, BuildContext(), "mpeg4"), "-b:v 2000k");
+    EXPECT_EQ(rateWord(item, BuildContext(), QString::fromLatin1(c.engine)), QString::fromLatin1(c.word));
   }
   for (const RateCase& c : cases) {
     SCOPED_TRACE(c.name);
     TDVDItem item = keepEverythingItem();
     BuildContext context;
     c.setUp(item, context);
-    EXPECT_EQ(videoRateWord(item, context, "mpeg4"), QString::fromLatin1(c.word));
+    EXPECT_EQ(rateWord(item, context, "mpeg4"), QString::fromLatin1(c.word));
   }
 }
 
@@ -222,7 +240,7 @@ TEST(CodecChoice, VbrLevelsSpeakEachEncodersOwnQualityControl) {
     int level;
     const char* word;
   } cases[] = {
-      {"mpeg2video", 1, "-qscale 4 "},    {"libxvid", 2, "-qscale 100 "},   {"wmv2", 0, "-qscale 0.01 "},
+      {"mpeg2video", 1, "-qscale 4"},    {"libxvid", 2, "-qscale 100"},   {"wmv2", 0, "-qscale 0.01"},
       {"libx264", 0, "-crf 18"},          {"libx264", 2, "-crf 33"},        {"libx265", 1, "-crf 27"},
       {"libsvtav1", 2, "-crf 50"},        {"libvpx-vp9", 0, "-crf 24 -b:v 0"}, {"libvpx", 1, "-crf 20 -qmin 10 -qmax 36 -b:v 20M"},
       {"libtheora", 0, "-q:v 9"},         {"libtheora", 2, "-q:v 2"},       {"libx264", 9, "-crf 33"},
@@ -234,7 +252,7 @@ TEST(CodecChoice, VbrLevelsSpeakEachEncodersOwnQualityControl) {
     BuildContext context;
     context.VbrChecked = true;
     context.VbrValue = c.level;
-    EXPECT_EQ(videoRateWord(item, context, QString::fromLatin1(c.engine)), QString::fromLatin1(c.word));
+    EXPECT_EQ(rateWord(item, context, QString::fromLatin1(c.engine)), QString::fromLatin1(c.word));
   }
 }
 
@@ -265,7 +283,7 @@ TEST(CodecChoice, AudioRateWordsKeepTheRangeOrFallBack) {
     const char* word;
   } cases[] = {{-1, "-b:a 128k"},     {63999, "-b:a 128k"}, {64000, "-b:a 64k"}, {96500, "-b:a 96k"},
                {192000, "-b:a 192k"}, {192001, "-b:a 128k"}};
-  for (const auto& c : cases) EXPECT_EQ(audioRateWord(c.bitsPerSecond), QString::fromLatin1(c.word)) << c.bitsPerSecond;
+  for (const auto& c : cases) EXPECT_EQ(audioRateWordOf(c.bitsPerSecond), QString::fromLatin1(c.word)) << c.bitsPerSecond;
 
   // The disc encoders keep the rates their standards name.
   const struct {
@@ -276,7 +294,7 @@ TEST(CodecChoice, AudioRateWordsKeepTheRangeOrFallBack) {
   } disc[] = {{224000, "mp2", 2, "-b:a 224k"},  {384001, "mp2", 2, "-b:a 128k"}, {448000, "ac3", 2, "-b:a 448k"},
               {640000, "ac3", 6, "-b:a 640k"},  {192000, "ac3", 6, "-b:a 384k"}, {448000, "aac", 2, "-b:a 128k"}};
   for (const auto& c : disc) {
-    EXPECT_EQ(audioRateWord(c.bitsPerSecond, QString::fromLatin1(c.engine), c.channels), QString::fromLatin1(c.word))
+    EXPECT_EQ(audioRateWordOf(c.bitsPerSecond, QString::fromLatin1(c.engine), c.channels), QString::fromLatin1(c.word))
         << c.engine << " " << c.bitsPerSecond;
   }
 }

@@ -45,7 +45,13 @@ ContainerWork plainWork(const char* suffix) {
 QString frameText(FrameSize size) { return QStringLiteral("%1x%2").arg(size.width).arg(size.height); }
 
 // Every working value in one line, so that a case states all it expects.
-QString describe(const QStringList& words, const ContainerWork& w) {
+QString describe(const ContainerSettings& settings, const ContainerWork& w) {
+  QStringList words;
+  if (!settings.format.isEmpty()) words << "-f " + settings.format;
+  if (w.noVideo) words << "-vn";
+  if (w.audioBitRate > 0) words << QStringLiteral("-b:a %1").arg(w.audioBitRate);
+  if (settings.indexFirst) words << "-movflags +faststart";
+  if (!settings.target.isEmpty()) words << "-target " + settings.target;
   return QStringLiteral("[%1] v=%2 a=%3 ac=%4 ar=%5 r=%6 scale=%7 target=%8 norm=%9")
              .arg(words.join('|'), w.videoCodec, w.audioCodec, w.channelText, w.sampleRateText, w.frameRateText,
                   frameText(w.scale), frameText(w.target), frameText(w.norm)) +
@@ -95,7 +101,7 @@ TEST(ContainerRules, AppliedRowsForATableOfContainers) {
        "[-movflags +faststart] v=mpeg4 a=mp2 ac=2 ar=22050 r=25 scale=640x480 target=640x480 norm=0x0 fixed=0 "
        "force=0 .3gp"},
       {".3gp", [](ContainerFacts&, ContainerWork& w) { w.audioCodec = "libopencore_amrnb"; },
-       "[-b:a 12.2k|-movflags +faststart] v=mpeg4 a=libopencore_amrnb ac=1 ar=8000 r=25 scale=640x480 "
+       "[-b:a 12200|-movflags +faststart] v=mpeg4 a=libopencore_amrnb ac=1 ar=8000 r=25 scale=640x480 "
        "target=640x480 norm=0x0 fixed=0 force=0 .3gp"},
       {".dv", [](ContainerFacts& f, ContainerWork&) { f.outputHeight = 480; },
        "[] v=mpeg4 a=mp2 ac=2 ar=48000 r=30000/1001 scale=640x480 target=640x480 norm=0x0 fixed=0 force=0 .dv"},
@@ -126,8 +132,8 @@ TEST(ContainerRules, AppliedRowsForATableOfContainers) {
     facts.outputHeight = 480;
     ContainerWork work = plainWork(c.suffix);
     c.setUp(facts, work);
-    const QStringList words = applyContainerRule(containerRule(work.suffix), facts, work);
-    EXPECT_EQ(describe(words, work), QString::fromLatin1(c.result)) << c.suffix;
+    const ContainerSettings settings = applyContainerRule(containerRule(work.suffix), facts, work);
+    EXPECT_EQ(describe(settings, work), QString::fromLatin1(c.result)) << c.suffix;
   }
 }
 

@@ -62,14 +62,14 @@ TEST(DvdTitleOptions, ABurntSubtitleGetsTheTitlesPalette) {
   item.TitleInfo.PaletteKnown = 1;
   item.TitleInfo.Palette[0] = 0xFDFD01;
   item.TitleInfo.Palette[15] = 0x102030;
-  EXPECT_EQ(dvdPaletteWords(item), "") << "no subtitle chosen";
+  EXPECT_EQ(dvdSubtitlePalette(item), "") << "no subtitle chosen";
   item.SubtitleId = 0x20;
-  const QString words = dvdPaletteWords(item);
-  EXPECT_TRUE(words.startsWith(" -palette fdfd01,000000,")) << words.toStdString();
+  const QString words = dvdSubtitlePalette(item);
+  EXPECT_TRUE(words.startsWith("fdfd01,000000,")) << words.toStdString();
   EXPECT_TRUE(words.endsWith(",102030"));
   EXPECT_EQ(words.count(u','), 15);
   item.TitleInfo.PaletteKnown = 0;
-  EXPECT_EQ(dvdPaletteWords(item), "");
+  EXPECT_EQ(dvdSubtitlePalette(item), "");
 }
 
 // Kept subpictures are rewritten with the title's colours, which the decoder
@@ -83,24 +83,25 @@ TEST(DvdTitleOptions, KeptSubpicturesCarryTheTitlesPalette) {
   TOutputOptions output;
   output.Tracks = {OutputTrack{OutputTrack::Kind::Audio, -1, 0x80, {}, {}, "eng", {}, true, false},
                    OutputTrack{OutputTrack::Kind::Subtitle, -1, 0x21, "copy", {}, "fra", {}, false, false}};
-  EXPECT_EQ(dvdKeptSubpictureWords(item), "") << "no colours";
+  EXPECT_EQ(dvdKeptSubpictureCanvas(item), "") << "no colours";
+  EXPECT_EQ(dvdKeptSubpicturePalette(item), "");
   keepSubpicturesWithPalette(item, output);
   EXPECT_EQ(output.Tracks[1].codec, "copy");
 
   item.TitleInfo.PaletteKnown = 1;
   item.ForcedSubtitlesOnly = true;
-  const QString words = dvdKeptSubpictureWords(item);
-  EXPECT_TRUE(words.startsWith(" -canvas_size 720x480 -palette fdfd01,000000,")) << words.toStdString();
-  EXPECT_TRUE(words.endsWith(" -forced_subs_only 1")) << words.toStdString();
+  EXPECT_EQ(dvdKeptSubpictureCanvas(item), "720x480");
+  EXPECT_TRUE(dvdKeptSubpicturePalette(item).startsWith("fdfd01,000000,"));
+  EXPECT_TRUE(dvdKeepsForcedSubpicturesOnly(item));
   keepSubpicturesWithPalette(item, output);
   EXPECT_EQ(output.Tracks[0].codec, "");
   EXPECT_EQ(output.Tracks[1].codec, "dvdsub");
   EXPECT_TRUE(output.Tracks[1].palette.startsWith("fdfd01,000000,"));
   EXPECT_EQ(output.Tracks[1].palette.count(u','), 15);
 
-  // A burnt subtitle's words give the palette and forced flag already.
-  item.SubtitleId = 0x20;
-  EXPECT_EQ(dvdKeptSubpictureWords(item), " -canvas_size 720x480");
+  item.SubtitleTracks.clear();
+  EXPECT_EQ(dvdKeptSubpictureCanvas(item), "") << "nothing kept";
+  EXPECT_FALSE(dvdKeepsForcedSubpicturesOnly(item));
 }
 
 TEST(DvdTitleOptions, NtscTitlesKeepTheirExactRate) {

@@ -93,3 +93,55 @@ TEST(ItemEffects, TheRendererMakesAValuesLinesOnceAndOpensTheClipWhenTheLookAsks
 }
 
 }  // namespace
+
+namespace {
+
+Frame24 gradient(int width, int height, int shift) {
+  Frame24 frame(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width * 3; ++x) frame.row(y)[x] = uint8_t((x + 3 * y + shift) & 0xFF);
+  return frame;
+}
+
+}  // namespace
+
+// A piece of a task renders its pictures with a renderer of its own, which
+// starts at the piece's first picture: what it gives must be what one
+// renderer gives running through the whole task, lines, clip texture and
+// noise alike, also past the lines' lives and the clip's loop.
+TEST(ItemEffects, ATaskPictureLooksTheSameWhereverARendererStarts) {
+  struct Case {
+    const char* what;
+    int oldFilm, noise;
+    std::vector<int> clip;
+  } cases[] = {
+      {"old film, even clip", 30, 0, {200, 180, 160, 140, 120, 100}},
+      {"old film, odd clip", 12, 0, {210, 190, 170, 150, 130}},
+      {"noise", 0, 60, {}},
+      {"both", 55, 35, {220, 200, 180, 160, 140, 120, 90}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EffectSettings settings;
+    settings.OldFilm = c.oldFilm;
+    settings.Noise = c.noise;
+    auto opener = [&c]() -> std::unique_ptr<OldFilmFrameSource> {
+      return c.clip.empty() ? nullptr : std::make_unique<FakeClip>(c.clip, 16, 12);
+    };
+    ItemEffectRenderer whole(opener);
+    std::vector<Frame24> wholePictures;
+    for (int k = 0; k < 260; ++k) {
+      Frame24 picture = gradient(64, 48, k);
+      whole.renderTaskPicture(settings, picture, k);
+      wholePictures.push_back(picture);
+    }
+    for (const int start : {0, 1, 57, 180, 251}) {
+      ItemEffectRenderer piece(opener);
+      for (int k = start; k < std::min(start + 9, 260); ++k) {
+        Frame24 picture = gradient(64, 48, k);
+        piece.renderTaskPicture(settings, picture, k);
+        ASSERT_TRUE(picture == wholePictures[size_t(k)]) << "picture " << k << " from " << start;
+      }
+    }
+  }
+}

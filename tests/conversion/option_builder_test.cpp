@@ -1,4 +1,5 @@
 #include "sources/ItemJson.h"
+#include "conversion/OutputWords.h"
 #include "support/BuilderFixture.h"
 #include "support/TestMedia.h"
 
@@ -12,6 +13,22 @@ using namespace ferrowind;
 using buildertest::keepEverythingItem;
 
 namespace {
+
+// The worker's words for an output as one text, the filter chain quoted as a
+// command line writes it.
+QString text(const TOutputOptions& output) {
+  const QStringList words = outputWords(output);
+  QString result;
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    const bool chain = i > 0 && words[i - 1] == QLatin1String("-vf");
+    result += QLatin1Char(' ') + (chain ? QLatin1Char('"') + words[i] + QLatin1Char('"') : words[i]);
+  }
+  return result;
+}
+
+QString inputText(const TInputOptions& input) {
+  return (input.AudioOnly ? QStringLiteral(" -vn") : QString()) + QStringLiteral(" -ss ") + secondsText(input.StartMicros);
+}
 
 struct Built {
   TInputOptions input;
@@ -75,13 +92,13 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
   const OptionCase cases[] = {
       {"same container keeping every source value copies both streams, rates still written",
        [](TDVDItem&, BuildContext&) {},
-       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v copy -aspect 1.33333333333333 -t 2",
+       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v copy -aspect 1.33333333333333 -t 2.000000",
        ".avi"},
       {"H.264 MP4 profile",
        [](TDVDItem& i, BuildContext&) { setProfile(i, ".mp4", "H264", "AAC"), setFixedValues(i); },
        " -b:v 1000k -b:a 128k -movflags +faststart -ac 2 -ar 44100 -r 25 -c:a aac -astrict"
        " experimental -c:v libx264 -aspect 1.33333333333333 -profile:v main -level:v 3 -pix_fmt"
-       " yuv420p -t 2 -vf \"scale=640:480\"",
+       " yuv420p -t 2.000000 -vf \"scale=640:480\"",
        ".mp4"},
       {"h264 source to AVI Xvid at Smart Fit rate gets twice the rate; same audio codec is copied",
        [](TDVDItem& i, BuildContext&) {
@@ -89,7 +106,7 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
          setProfile(i, ".avi", "XVID", "MP3");
        },
        " -b:v 2000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v libxvid -metadata major_brand="
-       " -metadata minor_version= -metadata compatible_brands= -aspect 1.33333333333333 -t 2 -vf"
+       " -metadata minor_version= -metadata compatible_brands= -aspect 1.33333333333333 -t 2.000000 -vf"
        " \"scale=640:480\"",
        ".avi"},
       {"RMVB source to MP4 with the encoder unset: twice the rate, container codecs",
@@ -99,14 +116,14 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
        },
        " -b:v 2000k -b:a 128k -movflags +faststart -ac 2 -ar 44100 -r 25 -c:a aac -astrict"
        " experimental -c:v libx264 -aspect 1.33333333333333 -profile:v main -level:v 3 -pix_fmt"
-       " yuv420p -t 2 -vf \"scale=640:480\"",
+       " yuv420p -t 2.000000 -vf \"scale=640:480\"",
        ".mp4"},
       {"RMVB source to AVI: four times the rate, the container's own codecs",
        [](TDVDItem& i, BuildContext&) {
          i.SourcePath = "/in/clip.rmvb", i.SourceExtension = "RMVB", i.SourceVideoCodec = "rv40",
          i.SourceAudioCodec = "cook";
        },
-       " -b:v 4000k -b:a 128k -ac 2 -ar 44100 -r 25 -aspect 1.33333333333333 -level 4 -t 2 -vf"
+       " -b:v 4000k -b:a 128k -ac 2 -ar 44100 -r 25 -aspect 1.33333333333333 -level 4 -t 2.000000 -vf"
        " \"scale=640:480\"",
        ".avi"},
       {"PSP: its own format word, frame, rates and name",
@@ -116,7 +133,7 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
          i.SampleRate = 24000, i.AudioBitrate = 64000, i.ChannelCount = 2;
        },
        " -b:v 500k -b:a 64k -f psp -movflags +faststart -ac 2 -ar 24000 -r 15000/1001 -c:a aac"
-       " -astrict experimental -c:v mpeg4 -aspect 1.33333333333333 -level 2 -t 2 -vf \"scale=320:240\"",
+       " -astrict experimental -c:v mpeg4 -aspect 1.33333333333333 -level 2 -t 2.000000 -vf \"scale=320:240\"",
        "_psp.mp4"},
       {"DVD with PAL: target preset, mp2 turned into AC-3, a 4:3 picture fills the frame shown at 4:3",
        [](TDVDItem& i, BuildContext& c) {
@@ -126,7 +143,7 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
          c.Norm = 1, c.NormText = "PAL";
        },
        " -b:v 5000k -b:a 192k -target pal-dvd -ac 2 -ar 48000 -c:a ac3 -c:v mpeg2video -aspect 4:3 -t"
-       " 2 -vf \"scale=720:576\"",
+       " 2.000000 -vf \"scale=720:576\"",
        "_pal_dvd.mpg"},
       {"DVD with Auto norm and a 25 fps source is built as PAL, keeping its name",
        [](TDVDItem& i, BuildContext&) {
@@ -135,7 +152,7 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
          i.SampleRate = 48000, i.AudioBitrate = 192000, i.ChannelCount = 2;
        },
        " -b:v 5000k -b:a 192k -target pal-dvd -ac 2 -ar 48000 -c:a ac3 -c:v mpeg2video -aspect 4:3 -t"
-       " 2 -vf \"scale=720:576\"",
+       " 2.000000 -vf \"scale=720:576\"",
        "_auto_dvd.mpg"},
       {"DVD with Auto norm and a 29.97 fps source is built as NTSC",
        [](TDVDItem& i, BuildContext&) {
@@ -145,7 +162,7 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
          i.SampleRate = 48000, i.AudioBitrate = 192000, i.ChannelCount = 2;
        },
        " -b:v 5000k -b:a 192k -target ntsc-dvd -ac 2 -ar 48000 -c:a ac3 -c:v mpeg2video -aspect 4:3 -t"
-       " 2 -vf \"scale=720:480\"",
+       " 2.000000 -vf \"scale=720:480\"",
        "_auto_dvd.mpg"},
       {"1280x720 16:9 to 640x480 gets top and bottom bars",
        [](TDVDItem& i, BuildContext&) {
@@ -155,41 +172,41 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
        },
        " -b:v 1000k -b:a 128k -movflags +faststart -ac 2 -ar 44100 -r 25 -c:a aac -astrict"
        " experimental -c:v libx264 -aspect 1.33333333333333 -profile:v main -level:v 3 -pix_fmt"
-       " yuv420p -t 2 -vf \"pad=1280:960:0:120:black,scale=640:480\"",
+       " yuv420p -t 2.000000 -vf \"pad=1280:960:0:120:black,scale=640:480\"",
        ".mp4"},
       {"720x480 4:3 kept in AVI still runs the letterbox: side bars",
        [](TDVDItem& i, BuildContext&) {
          i.SourceWidth = 720, i.SourceHeight = 480;
          i.VideoEncoder = "XVID";
        },
-       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v libxvid -aspect 1.5 -t 2"
+       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v libxvid -aspect 1.5 -t 2.000000"
        " -vf \"pad=808:480:44:0:black,scale=720:480\"",
        ".avi"},
       {"a crop changes the picture, so the video is encoded, cropped and scaled",
        [](TDVDItem& i, BuildContext&) {
          i.CropEnabled = true, i.CropLeft = 10, i.CropRight = 630, i.CropTop = 20, i.CropBottom = 460;
        },
-       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -aspect 1.33333333333333 -level 4 -t 2"
+       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -aspect 1.33333333333333 -level 4 -t 2.000000"
        " -vf \"crop=620:440:10:20,scale=640:480\"",
        ".avi"},
       {"a crop as large as the picture is no crop",
        [](TDVDItem& i, BuildContext&) {
          i.CropEnabled = true, i.CropLeft = 0, i.CropRight = 640, i.CropTop = 0, i.CropBottom = 480;
        },
-       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v copy -aspect 1.33333333333333 -t 2",
+       " -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v copy -aspect 1.33333333333333 -t 2.000000",
        ".avi"},
       {"audio-only output: -vn, no frame rate, video rate or scale; Default encoder counts as unset",
        [](TDVDItem& i, BuildContext&) {
          setProfile(i, ".mp3", "Default", "MP3");
          i.OutputWidth = 0, i.OutputHeight = 0, i.Effects.Brightness = 20;
        },
-       " -b:a 128k -ac 2 -ar 44100 -c:a copy -vn  -aspect 1.33333333333333 -t 2", ".mp3"},
+       " -b:a 128k -ac 2 -ar 44100 -c:a copy -vn -aspect 1.33333333333333 -t 2.000000", ".mp3"},
       {"volume, trim and disabled subtitles",
        [](TDVDItem& i, BuildContext&) {
          i.Volume = 200, i.TrimStart = 1500000, i.TrimEnd = 4000000, i.SubtitleChoice = 1;
        },
        " -vol 200 -b:v 1000k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v copy"
-       " -aspect 1.33333333333333 -t 2.5 -sn",
+       " -aspect 1.33333333333333 -t 2.500000 -sn",
        ".avi"},
       {"DVD title kept at its size speaks its own aspect; DVD mode writes no subtitle word",
        [](TDVDItem& i, BuildContext& c) {
@@ -200,18 +217,18 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
          c.DvdMode = true;
        },
        " -b:v 3000k -b:a 128k -movflags +faststart -ac 2 -ar 44100 -r 25 -c:a aac -astrict"
-       " experimental -c:v libx264 -aspect 16:9 -profile:v main -level:v 3 -pix_fmt yuv420p -t 2 -vf"
+       " experimental -c:v libx264 -aspect 16:9 -profile:v main -level:v 3 -pix_fmt yuv420p -t 2.000000 -vf"
        " \"scale=640:480\"",
        ".mp4"},
       {"DivX: MPEG-4 with the DivX tag",
        [](TDVDItem& i, BuildContext&) { i.VideoEncoder = "DIVX", i.VideoBitrate = 800000; },
-       " -b:v 800k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v mpeg4 -tag:v DIVX -vstrict"
-       " unofficial -aspect 1.33333333333333 -level 4 -t 2 -vf \"scale=640:480\"",
+       " -b:v 800k -b:a 128k -ac 2 -ar 44100 -r 25 -c:a copy -c:v mpeg4 -vstrict unofficial -tag:v DIVX"
+       " -aspect 1.33333333333333 -level 4 -t 2.000000 -vf \"scale=640:480\"",
        ".avi"},
       {"MKV: H.264, AC-3 and subtitles copied",
        [](TDVDItem& i, BuildContext&) { setProfile(i, ".mkv", "Smart Fit", "Smart Fit"); },
        " -b:v 500k -b:a 128k -ac 2 -ar 48000 -r 25 -c:a ac3 -c:v libx264 -aspect 1.33333333333333"
-       " -profile:v main -level:v 3 -pix_fmt yuv420p -t 2 -c:s copy -vf \"scale=640:480\"",
+       " -profile:v main -level:v 3 -pix_fmt yuv420p -t 2.000000 -c:s copy -vf \"scale=640:480\"",
        ".mkv"},
   };
   for (const OptionCase& c : cases) {
@@ -220,7 +237,7 @@ TEST_F(BuilderTest, WholeOptionTextsForATableOfItems) {
     BuildContext ctx = context();
     c.setUp(item, ctx);
     const Built built = build(item, ctx);
-    EXPECT_EQ(built.output.Options, QString::fromLatin1(c.options));
+    EXPECT_EQ(text(built.output), QString::fromLatin1(c.options));
     EXPECT_EQ(built.output.FileName, m_dir.path() + "/clip_avi_Output_1" + QString::fromLatin1(c.fileSuffix));
   }
 }
@@ -254,9 +271,9 @@ TEST_F(BuilderTest, RuleWordsForChannelsRatesQualityAndContainers) {
       {"29.97 source at Smart Fit", [](TDVDItem& i, BuildContext&) { i.SourceFrameRate = 30000.0 / 1001; }, "-r 30000/1001"},
       {"30 fps source at Smart Fit", [](TDVDItem& i, BuildContext&) { i.SourceFrameRate = 30; }, "-r 24000/1001"},
       {"10 fps source at Smart Fit", [](TDVDItem& i, BuildContext&) { i.SourceFrameRate = 10; }, "-r 24000/1001"},
-      {"VBR Highest", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 0; }, "-qscale 0.01  -b:a 128k"},
-      {"VBR Medium", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 1; }, "-qscale 4  -b:a 128k"},
-      {"VBR Lowest", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 2; }, "-qscale 100  -b:a 128k"},
+      {"VBR Highest", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 0; }, "-qscale 0.01 -b:a 128k"},
+      {"VBR Medium", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 1; }, "-qscale 4 -b:a 128k"},
+      {"VBR Lowest", [](TDVDItem&, BuildContext& c) { c.VbrChecked = true, c.VbrValue = 2; }, "-qscale 100 -b:a 128k"},
       {"DVD mode, other encoder: 0.8 of the source rate",
        [](TDVDItem& i, BuildContext& c) { c.DvdMode = true, i.VideoEncoder = "MPEG4"; }, "-b:v 800k"},
       {"AVC1 is H.264", [](TDVDItem& i, BuildContext&) { setProfile(i, ".mp4", "AVC1", "AAC"); }, "-c:v libx264"},
@@ -276,7 +293,7 @@ TEST_F(BuilderTest, RuleWordsForChannelsRatesQualityAndContainers) {
       {"OGG", [](TDVDItem& i, BuildContext&) { setProfile(i, ".ogg", "Smart Fit", "Smart Fit"); },
        "-c:a libvorbis -c:v libtheora"},
       {"WMA", [](TDVDItem& i, BuildContext&) { setProfile(i, ".wma", "Smart Fit", "WMAV2"); },
-       "-vn -ac 2"},
+       "-c:a wmav2 -vn"},
       {"MOV with the first audio entry gets AAC",
        [](TDVDItem& i, BuildContext&) { setProfile(i, ".mov", "H264", "Smart Fit"); }, "-c:a aac"},
       {"DV from a 30 fps source is brought to 25",
@@ -306,7 +323,7 @@ TEST_F(BuilderTest, RuleWordsForChannelsRatesQualityAndContainers) {
     TDVDItem item = keepEverythingItem();
     BuildContext ctx = context();
     c.setUp(item, ctx);
-    const QString options = build(item, ctx).output.Options;
+    const QString options = text(build(item, ctx).output);
     EXPECT_TRUE(hasWords(options, QString::fromLatin1(c.words))) << options.toStdString();
   }
 }
@@ -330,10 +347,10 @@ TEST_F(BuilderTest, MergedOutputsTakeTheirFrameFromTheLastRowOrTheFirstInput) {
       {"the row asks a size: that size",
        [](TDVDItem& i, BuildContext&) {
          setProfile(i, ".mp4", "H264", "AAC"), i.OutputWidth = 1280, i.OutputHeight = 720;
-       }, {1280, 720}, "-aspect 1.77777777777778 -t 2"},
+       }, {1280, 720}, "-aspect 1.77777777777778 -t 2.000000"},
       {"a container with its own frame: that frame",
        [](TDVDItem& i, BuildContext&) { setProfile(i, ".psp", "MPEG4", "AAC"); }, {320, 240},
-       "-aspect 1.33333333333333 -t 2"},
+       "-aspect 1.33333333333333 -t 2.000000"},
       {"DVD at Auto: the norm of the first input's rate and its frame",
        [](TDVDItem& i, BuildContext& c) {
          setProfile(i, ".dvd", "MPEG2VIDEO", "AC3"), i.OutputWidth = 720, i.OutputHeight = 576;
@@ -352,8 +369,8 @@ TEST_F(BuilderTest, MergedOutputsTakeTheirFrameFromTheLastRowOrTheFirstInput) {
     const Built built = build(item, ctx);
     EXPECT_TRUE(built.output.Join);
     EXPECT_EQ(built.output.JoinFrame, c.joinFrame);
-    EXPECT_FALSE(built.output.Options.contains("-vf")) << built.output.Options.toStdString();
-    EXPECT_TRUE(hasWords(built.output.Options, QString::fromLatin1(c.words))) << built.output.Options.toStdString();
+    EXPECT_FALSE(text(built.output).contains("-vf")) << text(built.output).toStdString();
+    EXPECT_TRUE(hasWords(text(built.output), QString::fromLatin1(c.words))) << text(built.output).toStdString();
   }
   // Without a merge there is no joined frame.
   TDVDItem item = keepEverythingItem();
@@ -363,7 +380,7 @@ TEST_F(BuilderTest, MergedOutputsTakeTheirFrameFromTheLastRowOrTheFirstInput) {
 
 TEST_F(BuilderTest, CopiedVideoIsNeverFiltered) {
   // Same size in AVI runs the letterbox and adds a scale; the stream is copied.
-  const QString options = build(keepEverythingItem()).output.Options;
+  const QString options = text(build(keepEverythingItem()).output);
   EXPECT_TRUE(options.contains("-c:v copy"));
   EXPECT_FALSE(options.contains("-vf"));
 }
@@ -375,9 +392,9 @@ TEST_F(BuilderTest, DefaultEncoderCountsAsUnsetEverywhere) {
   const Built built = build(item);
   EXPECT_EQ(built.item.VideoEncoder, QString());
   EXPECT_EQ(built.item.AudioEncoder, QString());
-  EXPECT_TRUE(hasWords(built.output.Options, "-ac 6"));  // the container's AAC decides
-  EXPECT_TRUE(hasWords(built.output.Options, "-c:v libx264"));
-  EXPECT_FALSE(built.output.Options.contains("default", Qt::CaseInsensitive));
+  EXPECT_TRUE(hasWords(text(built.output), "-ac 6"));  // the container's AAC decides
+  EXPECT_TRUE(hasWords(text(built.output), "-c:v libx264"));
+  EXPECT_FALSE(text(built.output).contains("default", Qt::CaseInsensitive));
 }
 
 TEST_F(BuilderTest, ItemIsWrittenBack) {
@@ -392,7 +409,7 @@ TEST_F(BuilderTest, ItemIsWrittenBack) {
   EXPECT_EQ(built.item.AudioEncoder, QString());
   EXPECT_TRUE(built.item.HasEffects);
   // Building again from the written-back item gives the same words.
-  EXPECT_EQ(build(built.item).output.Options, built.output.Options);
+  EXPECT_EQ(text(build(built.item).output), text(built.output));
 }
 
 TEST_F(BuilderTest, EffectHooksRunOnTheSmallerPicture) {
@@ -411,7 +428,7 @@ TEST_F(BuilderTest, EffectHooksRunOnTheSmallerPicture) {
     EXPECT_EQ(built.output.VideoInputHook, c.input);
     EXPECT_EQ(built.output.VideoOutputHook, c.output);
     if (c.brightness) {
-      EXPECT_FALSE(built.output.Options.contains("-c:v copy"));
+      EXPECT_FALSE(text(built.output).contains("-c:v copy"));
     }
   }
 }
@@ -436,7 +453,7 @@ TEST_F(BuilderTest, ThreadDemandAndThreadWords) {
     ctx.Processors = c.processors;
     const Built built = build(item, ctx);
     EXPECT_EQ(built.threads, c.demand);
-    EXPECT_EQ(hasWords(built.output.Options, QStringLiteral("-threads %1").arg(c.processors)), c.threadsWord);
+    EXPECT_EQ(hasWords(text(built.output), QStringLiteral("-threads %1").arg(c.processors)), c.threadsWord);
   }
   // The counter adds up over a batch.
   ThreadDemand demand;
@@ -471,10 +488,10 @@ TEST_F(BuilderTest, InputOptions) {
     int64_t trimStart;
     const char* options;
   } cases[] = {
-      {"/m/song.mp3", 0, " -vn -ss 0"},        {"/m/Song.FLAC", 0, " -vn -ss 0"},
-      {"/m/clip.avi", 1500000, " -ss 1.5"},    {"/m/clip", 0, " -ss 0"},
-      {"/m/clip.mp", 0, " -ss 0"},             {"/m/a.b/clip", 250000, " -ss 0.25"},
-      {"opendvd:/dev/sr0|1|1|3", 0, " -ss 0"},
+      {"/m/song.mp3", 0, " -vn -ss 0.000000"},        {"/m/Song.FLAC", 0, " -vn -ss 0.000000"},
+      {"/m/clip.avi", 1500000, " -ss 1.500000"},    {"/m/clip", 0, " -ss 0.000000"},
+      {"/m/clip.mp", 0, " -ss 0.000000"},             {"/m/a.b/clip", 250000, " -ss 0.250000"},
+      {"opendvd:/dev/sr0|1|1|3", 0, " -ss 0.000000"},
   };
   for (const InputCase& c : cases) {
     SCOPED_TRACE(c.path);
@@ -483,7 +500,7 @@ TEST_F(BuilderTest, InputOptions) {
     item.TrimStart = c.trimStart;
     const TInputOptions input = buildInputOptions(item);
     EXPECT_EQ(input.FileName, QString::fromLatin1(c.path));
-    EXPECT_EQ(input.Options, QString::fromLatin1(c.options));
+    EXPECT_EQ(inputText(input), QString::fromLatin1(c.options));
   }
 }
 
@@ -497,15 +514,15 @@ TEST(BuilderLookupTest, AacEncoderPrefersLibfaacAndUnknownFormatsCompareEmpty) {
   ctx.OutputFolder = QDir::tempPath();
   ThreadDemand demand;
   TOutputOptions output = buildOutputOptions(item, ctx, lookup, demand);
-  EXPECT_TRUE(hasWords(output.Options, "-c:a libfaac -c:v mpeg4"));
-  EXPECT_FALSE(output.Options.contains("astrict"));
+  EXPECT_TRUE(hasWords(text(output), "-c:a libfaac -c:v mpeg4"));
+  EXPECT_FALSE(text(output).contains("astrict"));
 
   // Neither the container nor the source codec is known: empty names compare
   // equal, so both streams are copied.
   item = keepEverythingItem();
   item.Extension = ".xyz";
   output = buildOutputOptions(item, ctx, lookup, demand);
-  EXPECT_TRUE(hasWords(output.Options, "-c:a copy -c:v copy"));
+  EXPECT_TRUE(hasWords(text(output), "-c:a copy -c:v copy"));
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ TEST(OptionsVerbTest, PrintsRecordsItemAndThreadDemand) {
       << err.toStdString();
   const QJsonObject result = QJsonDocument::fromJson(out.toUtf8()).object();
   EXPECT_EQ(result["input"].toObject()["FileName"].toString(), QString("/in/song.mp3"));
-  EXPECT_EQ(result["input"].toObject()["Options"].toString(), QString(" -vn -ss 0"));
+  EXPECT_EQ(result["input"].toObject()["Options"].toString(), QString("-vn"));
+  EXPECT_EQ(result["input"].toObject()["StartMicros"].toInt(-1), 0);
+  EXPECT_EQ(result["output"].toObject()["LengthMicros"].toInt(), 3000000);
   const QJsonObject output = result["output"].toObject();
   EXPECT_EQ(output["FileName"].toString(), dir.path() + "/song_mp3_Output_1.mkv");
   EXPECT_TRUE(output["Join"].toBool());

@@ -1,7 +1,7 @@
 // What the option builder writes for pictures stored turned, deeper than 8
 // bits or in HDR, with the fake look-up answering the encoder questions as this FFmpeg does.
 #include "conversion/StoredPictureWork.h"
-#include "mediatext/OptionWords.h"
+#include "conversion/OutputWords.h"
 #include "support/BuilderFixture.h"
 
 #include <QTemporaryDir>
@@ -27,19 +27,13 @@ class StoredPictureBuilderTest : public ::testing::Test {
     ThreadDemand demand;
     Built built;
     built.output = buildOutputOptions(item, context, m_lookup, demand);
-    built.words = splitOptionWords(built.output.Options);
+    built.words = outputWords(built.output);
     return built;
   }
 
   QTemporaryDir m_dir;
   buildertest::FakeEncoderLookup m_lookup;
 };
-
-// The word after the last `name` (the one the tool obeys); empty without one.
-QString wordAfter(const QStringList& words, const QString& name) {
-  const qsizetype at = words.lastIndexOf(name);
-  return at >= 0 && at + 1 < words.size() ? words[at + 1] : QString();
-}
 
 // The 640x480 H.264 device profile of the catalogue, on a 1280x720 source.
 TDVDItem deviceItem() {
@@ -64,7 +58,7 @@ TEST_F(StoredPictureBuilderTest, AnUprightSdrPictureKeepsItsWords) {
       TDVDItem item = base;
       item.SourcePicture = picture;
       const Built built = build(item);
-      EXPECT_EQ(built.output.Options, unknown.output.Options) << picture.Transfer.toStdString();
+      EXPECT_EQ(built.words, unknown.words) << picture.Transfer.toStdString();
       EXPECT_TRUE(built.output.SourceFilters.isEmpty());
     }
   }
@@ -92,9 +86,9 @@ TEST_F(StoredPictureBuilderTest, PicturesThatNeedWorkAreConvertedToEightBitSdr) 
     TDVDItem item = keepEverythingItem();
     item.SourcePicture = c.picture;
     const Built built = build(item);
-    EXPECT_EQ(wordAfter(built.words, "-c:a"), "copy");
-    EXPECT_NE(wordAfter(built.words, "-c:v"), "copy");
-    EXPECT_EQ(wordAfter(built.words, "-pix_fmt"), c.eightBitWord ? "yuv420p" : "");
+    EXPECT_EQ(built.output.Audio.codec, "copy");
+    EXPECT_NE(built.output.Video.codec, "copy");
+    EXPECT_EQ(built.output.Video.pixelFormat, c.eightBitWord ? "yuv420p" : "");
     if (c.toneMapFrom) {
       EXPECT_EQ(built.output.SourceFilters, toneMapChain(c.picture));
       EXPECT_TRUE(built.output.SourceFilters.startsWith(QStringLiteral("zscale=tin=%1:").arg(c.toneMapFrom)));
@@ -105,27 +99,21 @@ TEST_F(StoredPictureBuilderTest, PicturesThatNeedWorkAreConvertedToEightBitSdr) 
   }
 }
 
-// For the device profile the 8-bit word follows the codec words and nothing
-// else changes; a merged output gets the word but no tone map, since its
-// inputs are fitted together.
-TEST_F(StoredPictureBuilderTest, TheEightBitWordFollowsTheCodecWords) {
+// For the device profile the 8-bit form is the profile's own 4:2:0 one, and
+// nothing else changes but the tone map; a merged output gets the 8-bit form
+// but no tone map, since its inputs are fitted together.
+TEST_F(StoredPictureBuilderTest, TheEightBitFormLeavesTheOtherWordsAlone) {
   TDVDItem item = deviceItem();
   const QStringList sdr = build(item).words;
+  ASSERT_TRUE(sdr.contains("-pix_fmt"));
   item.SourcePicture = StoredPicture{0, 10, "smpte2084"};
   const Built hdr = build(item);
-  QStringList expected = sdr;
-  // The device profile's own 4:2:0 word gives way to the 8-bit word.
-  const qsizetype own = expected.lastIndexOf("-pix_fmt");
-  if (own >= 0) expected.remove(own, 2);
-  const qsizetype codec = expected.indexOf("-c:v");
-  ASSERT_GE(codec, 0);
-  expected.insert(codec + 2, "-pix_fmt");
-  expected.insert(codec + 3, "yuv420p");
-  EXPECT_EQ(hdr.words, expected);
+  EXPECT_EQ(hdr.words, sdr);
+  EXPECT_EQ(hdr.output.Video.pixelFormat, "yuv420p");
   EXPECT_FALSE(hdr.output.SourceFilters.isEmpty());
 
   const Built merged = build(item, true);
-  EXPECT_EQ(wordAfter(merged.words, "-pix_fmt"), "yuv420p");
+  EXPECT_EQ(merged.output.Video.pixelFormat, "yuv420p");
   EXPECT_TRUE(merged.output.SourceFilters.isEmpty());
 }
 

@@ -42,9 +42,7 @@ inline QStringList audioEnginesOf(const QString& suffix) {
 // "-f" word or preset, else what its file name says ("x.mkv").
 inline QString muxerNameOf(const QString& suffix, QString* fileName) {
   const ferrowind::ContainerRule& rule = ferrowind::containerRule(suffix.toLower());
-  const QStringList given = words(rule.words);
-  const qsizetype format = given.indexOf(QStringLiteral("-f"));
-  if (format >= 0 && format + 1 < given.size()) return given[format + 1];
+  if (rule.format) return QString::fromLatin1(rule.format);
   if (rule.target) return QString::fromLatin1(rule.target);
   *fileName = rule.outputSuffix ? QString::fromLatin1(rule.outputSuffix) : QStringLiteral("x") + suffix;
   return QString();

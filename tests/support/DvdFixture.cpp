@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
@@ -172,6 +173,18 @@ bool makeDvd(const QString& workDir, const std::vector<TitleSpec>& titles, const
   out.folder = dvdFolder;
   out.iso = iso;
   return true;
+}
+
+QString longTitleImage() {
+  return testmedia::fixtureFile("long-title-24s.iso", [](const QString& path) {
+    QTemporaryDir work;
+    TitleSpec spec;
+    spec.seconds = 24;
+    spec.audio = {AudioSpec{AudioCodec::Ac3, 2, "en"}};
+    spec.chapters = "0,12";
+    DvdPaths paths;
+    return work.isValid() && makeDvd(work.path(), {spec}, "LONG_TITLE", paths) && QFile::copy(paths.iso, path);
+  });
 }
 
 bool cachedSampleDvd(const QString& cacheRoot, DvdPaths& out, QString* errorText) {

@@ -73,6 +73,11 @@ bool cachedSampleDvd(const QString& cacheRoot, DvdPaths& out, QString* errorText
 // black band at the bottom (rows 536 to 571 for PAL, 440 to 475 for NTSC).
 bool cachedComplexDvd(const QString& cacheRoot, DvdPaths& out, QString* errorText = nullptr);
 
+// A disc of one PAL title of 24 s (AC-3 stereo "en", chapters at 0 and
+// 12 s), long enough to be cut into pieces: an ISO image made once per build
+// tree. Empty when it could not be made.
+QString longTitleImage();
+
 // Copies a folder tree (for tests that damage a disc).
 bool copyTree(const QString& from, const QString& to);
 

@@ -38,6 +38,8 @@ class FakeClip : public ferrowind::OldFilmFrameSource {
     return true;
   }
 
+  int64_t picturePosition() const override { return m_current; }
+
   int current() const { return m_current; }
   // Every decode fails without reaching the end, like a damaged file.
   void breakIt() { m_failing = true; }

@@ -3,7 +3,6 @@
 #include "conversion/FrameGeometry.h"
 #include "conversion/StoredPictureWork.h"
 #include "dvdtitles/DvdInputText.h"
-#include "dvdtitles/DvdLanguage.h"
 #include "dvdtitles/DvdStreamChoices.h"
 #include "dvdtitles/DvdTitleTracks.h"
 #include "media/probe/OldFilmClip.h"
@@ -43,8 +42,7 @@ std::unique_ptr<OldFilmFrameSource> openOldFilmClip() {
 
 }  // namespace
 
-BatchRunner::TaskEffects::TaskEffects(const TDVDItem& item)
-    : settings(effectSettingsOf(item)), renderer(openOldFilmClip) {}
+BatchRunner::TaskEffects::TaskEffects(const TDVDItem& item) : settings(effectSettingsOf(item)) {}
 
 void BatchRunner::addTaskEffects(const TDVDItem& item) {
   m_effectsByTask.push_back(std::make_unique<TaskEffects>(item));
@@ -195,11 +193,6 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     if (!item.Checked) continue;
     normaliseForConversion(item);
     TOutputOptions output = buildOutputOptions(item, context, m_lookup, demand);
-    // A program stream names no languages; the title's table does.
-    if (isDvdTitleItem(item) && !merged.chosen) {
-      const QString language = chosenAudioLanguage(item);
-      if (!language.isEmpty()) output.Options += QStringLiteral(" -metadata:s:a:0 language=") + language;
-    }
     TInputOptions input = inputOfRow(row);
     if (merged.chosen) {
       // The merge's tracks, planned over every input, stand for each row's own.
@@ -278,16 +271,13 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
   m_pace.assign(size_t(tasks), TaskPace{});
   for (int task = 0; task < tasks; ++task) {
     TaskPace& pace = m_pace[size_t(task)];
-    const TOutputOptions output = m_encoder.TaskOutput(task);
-    const QStringList words = output.Options.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const int codec = std::max(words.indexOf(QStringLiteral("-c:v")), words.indexOf(QStringLiteral("-vcodec")));
-    pace.encoder = codec >= 0 && codec + 1 < words.size() ? words[codec + 1] : QString();
+    pace.encoder = m_encoder.TaskOutput(task).Video.codec;
+    pace.totalMicros = m_encoder.TaskPlannedMicros(task);
     for (const int row : m_state.rowsOfTask(task)) {
       const TDVDItem* item = m_items.at(row);
       if (!item) continue;
       pace.width = std::max(pace.width, item->SourceWidth);
       pace.height = std::max(pace.height, item->SourceHeight);
-      pace.totalMicros += std::max<int64_t>(0, item->TrimEnd - item->TrimStart);
     }
   }
   m_runClock.start();
@@ -560,7 +550,9 @@ void BatchRunner::renderHook(HookInfo& hook) {
   if (hook.TaskIndex < 0 || hook.TaskIndex >= int(m_effectsByTask.size())) return;
   TaskEffects& task = *m_effectsByTask[size_t(hook.TaskIndex)];
   std::lock_guard<std::mutex> lock(task.lock);
-  task.renderer.renderFrame(task.settings, hook.picture);
+  std::unique_ptr<ItemEffectRenderer>& renderer = task.renderers[hook.Worker];
+  if (!renderer) renderer = std::make_unique<ItemEffectRenderer>(openOldFilmClip);
+  renderer->renderTaskPicture(task.settings, hook.picture, hook.PictureIndex);
 }
 
 }  // namespace ferrowind

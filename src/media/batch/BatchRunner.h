@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -133,13 +134,14 @@ class BatchRunner : public QObject {
   QString m_statusText;
 
   // Each task's effect settings, copied from its row before the tasks start
-  // (the task threads read these, never the items), with a renderer of its
-  // own, so that the old-film lines and clip drift on within each output.
+  // (the task threads read these, never the items), with a renderer for each
+  // of its workers, so that the old-film lines and clip drift on within each
+  // output, a piece's pictures looking as they do in a whole run.
   struct TaskEffects {
     explicit TaskEffects(const TDVDItem& item);
     EffectSettings settings;
     std::mutex lock;
-    ItemEffectRenderer renderer;
+    std::map<int, std::unique_ptr<ItemEffectRenderer>> renderers;  // by HookInfo::Worker
   };
   std::vector<std::unique_ptr<TaskEffects>> m_effectsByTask;
   void addTaskEffects(const TDVDItem& item);

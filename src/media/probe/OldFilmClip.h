@@ -23,6 +23,7 @@ class OldFilmClip : public OldFilmFrameSource {
   int pictureWidth() const override { return m_decoder.pictureWidth(); }
   int pictureHeight() const override { return m_decoder.pictureHeight(); }
   bool copyPicture(const BitmapView& target) const override { return m_decoder.copyPicture(target); }
+  int64_t picturePosition() const override { return m_decoder.picturePositionMicros(); }
 
  private:
   TFFDecoder m_decoder;

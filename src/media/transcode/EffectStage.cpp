@@ -212,12 +212,12 @@ bool runEffectStage(const TaskRunSetup& setup, int framesIn, int framesOut) {
     dropPendingPipeSignal(pipeSignal);
   });
 
-  int64_t frameIndex = 0;
+  int64_t frameIndex = setup.firstPictureIndex;
   while (Frame24* picture = converted.pop()) {
     const int64_t positionMicros =
         format.rateNum > 0 ? frameIndex * 1000000 * format.rateDen / format.rateNum : 0;
     if (setup.hook) {
-      HookInfo info{setup.taskIndex, *picture, positionMicros};
+      HookInfo info{setup.taskIndex, *picture, positionMicros, frameIndex, setup.hookWorker};
       std::lock_guard<std::mutex> lock(*setup.hookMutex);
       setup.hook(info);
     }

@@ -32,11 +32,17 @@ struct TerminateInfo {
 };
 
 // One frame of a hooked task, to be changed in place: 24-bit BGR, rows padded
-// to 4 bytes. PositionMicros counts from the start of the task's output.
+// to 4 bytes. PositionMicros counts from the start of the task's output, and
+// PictureIndex is the picture's number there, also when a piece of the task
+// brings it. The pictures of one Worker (0 for a task run whole, else the
+// piece worker's number) come in order; those of different workers of a
+// task interleave.
 struct HookInfo {
   int TaskIndex;
   Frame24& picture;
   int64_t PositionMicros;
+  int64_t PictureIndex = 0;
+  int Worker = 0;
 };
 
 }  // namespace ferrowind

@@ -1,7 +1,7 @@
 #include "media/transcode/EncoderLibav.h"
 
 #include "media/probe/AvErrorText.h"
-#include "mediatext/OptionWords.h"
+#include "conversion/OutputWords.h"
 #include "media/probe/TFFDecoder.h"
 
 extern "C" {
@@ -18,30 +18,31 @@ namespace ferrowind {
 
 namespace {
 
-const QStringList kVideoCodecWords = {"-c:v", "-codec:v", "-vcodec"};
-const QStringList kAudioCodecWords = {"-c:a", "-codec:a", "-acodec"};
+QString refusedEncoder(const QString& codec) {
+  if (codec.isEmpty() || codec == QLatin1String("copy")) return {};
+  if (avcodec_find_encoder_by_name(codec.toUtf8().constData())) return {};
+  return QStringLiteral("Unknown encoder '%1'.").arg(codec);
+}
 
 }  // namespace
 
-QString checkOutputWords(const QStringList& words, bool lengthUsed) {
-  for (int i = 0; i + 1 < words.size(); ++i) {
-    const QString& word = words[i];
-    const QString& value = words[i + 1];
-    if (kVideoCodecWords.contains(word) || kAudioCodecWords.contains(word) || word == QLatin1String("-c:s") ||
-        word == QLatin1String("-scodec")) {
-      if (value == QLatin1String("copy")) continue;
-      if (!avcodec_find_encoder_by_name(value.toUtf8().constData())) {
-        return QStringLiteral("Unknown encoder '%1'.").arg(value);
-      }
-    } else if (word == QLatin1String("-f")) {
-      if (!av_guess_format(value.toUtf8().constData(), nullptr, nullptr)) {
-        return QStringLiteral("Unknown output format '%1'.").arg(value);
-      }
-    }
+QString checkOutput(const TOutputOptions& output) {
+  for (const QString& codec : {output.Video.codec, output.Audio.codec}) {
+    const QString refused = refusedEncoder(codec);
+    if (!refused.isEmpty()) return refused;
   }
-  const QString length = optionValue(words, {QStringLiteral("-t")});  // the last one counts, as in ffmpeg
-  if (lengthUsed && !length.isEmpty() && parseTimeMicros(length) == 0) {
-    return QStringLiteral("The output length is zero (-t %1): nothing would be converted.").arg(length);
+  for (const OutputTrack& track : output.Tracks) {
+    const QString refused = refusedEncoder(track.codec);
+    if (!refused.isEmpty()) return refused;
+  }
+  const QString& format = output.Container.format;
+  if (!format.isEmpty() && !av_guess_format(format.toUtf8().constData(), nullptr, nullptr)) {
+    return QStringLiteral("Unknown output format '%1'.").arg(format);
+  }
+  // A joined output's inputs keep their own lengths.
+  if (!output.Join && output.LengthMicros == int64_t{0}) {
+    return QStringLiteral("The output length is zero (-t %1): nothing would be converted.")
+        .arg(secondsText(*output.LengthMicros));
   }
   return {};
 }
@@ -89,24 +90,15 @@ bool filterChainOutput(const QString& chain, const RawFrameFormat& in, RawFrameF
   return true;
 }
 
-bool encoderTakesYuv420p(const QStringList& words, const QString& outputName) {
+bool encoderTakesYuv420p(const TOutputOptions& output) {
   const AVCodec* encoder = nullptr;
-  const QString named = [&] {
-    for (int i = words.size() - 2; i >= 0; --i) {
-      if (kVideoCodecWords.contains(words[i])) return words[i + 1];
-    }
-    return QString();
-  }();
+  const QString& named = output.Video.codec;
   if (named == QLatin1String("copy")) return false;
   if (!named.isEmpty()) {
     encoder = avcodec_find_encoder_by_name(named.toUtf8().constData());
   } else {
-    QString formatName;
-    for (int i = words.size() - 2; i >= 0 && formatName.isEmpty(); --i) {
-      if (words[i] == QLatin1String("-f")) formatName = words[i + 1];
-    }
-    const QByteArray shortName = formatName.toUtf8();
-    const QByteArray fileName = outputName.toUtf8();
+    const QByteArray shortName = output.Container.format.toUtf8();
+    const QByteArray fileName = output.FileName.toUtf8();
     const AVOutputFormat* format =
         av_guess_format(shortName.isEmpty() ? nullptr : shortName.constData(), fileName.constData(), nullptr);
     if (format) {
@@ -124,11 +116,10 @@ bool encoderTakesYuv420p(const QStringList& words, const QString& outputName) {
 
 EncoderPlanServices libavPlanServices() { return EncoderPlanServices{&filterChainOutput, &encoderTakesYuv420p}; }
 
-EncoderInputFacts encoderInputFacts(const SourceFacts& facts, const QString& inputOptions) {
-  const QStringList words = splitOptionWords(inputOptions);
+EncoderInputFacts encoderInputFacts(const SourceFacts& facts, const TInputOptions& input) {
   EncoderInputFacts result;
-  result.hasVideo = facts.hasVideo && !words.contains(QStringLiteral("-vn"));
-  result.hasAudio = facts.hasAudio && !words.contains(QStringLiteral("-an"));
+  result.hasVideo = facts.hasVideo && !input.AudioOnly;
+  result.hasAudio = facts.hasAudio;
   result.width = facts.width;
   result.height = facts.height;
   if (facts.frameRate > 0) {

@@ -11,26 +11,26 @@ namespace ferrowind {
 
 struct MediaFacts;
 
-// Refuses output words the worker would refuse or mishandle: an encoder FFmpeg
-// does not have ("copy" is fine), a format it does not know, or, when the
-// output's own length is used (`lengthUsed`, false for a joined output whose
-// inputs keep their own), a length of zero, for which ffmpeg writes an empty
-// file and calls it success. Empty when acceptable.
-QString checkOutputWords(const QStringList& outputWords, bool lengthUsed);
+// Refuses an output the worker would refuse or mishandle: an encoder FFmpeg
+// does not have ("copy" is fine), a format it does not know, or, for an
+// output that is not joined (a join's inputs keep their own lengths), a
+// length of zero, for which ffmpeg writes an empty file and calls it success.
+// Empty when acceptable.
+QString checkOutput(const TOutputOptions& output);
 
 // The picture a video filter chain makes of a picture of the given size and
 // rate, found by configuring the chain in-process.
 bool filterChainOutput(const QString& chain, const RawFrameFormat& in, RawFrameFormat* out, QString* errorText);
 
-// Whether the video encoder the output ends up with (its -c:v word, else the
-// default of the format named by -f or guessed from the file name) accepts
-// yuv420p pictures.
-bool encoderTakesYuv420p(const QStringList& outputWords, const QString& outputName);
+// Whether the video encoder the output ends up with (its codec, else the
+// default of the format it names or its file name says) accepts yuv420p
+// pictures.
+bool encoderTakesYuv420p(const TOutputOptions& output);
 
 EncoderPlanServices libavPlanServices();
 
-// The facts the planner works with: the source's, with the input's own -vn /
-// -an words applied.
-EncoderInputFacts encoderInputFacts(const SourceFacts& facts, const QString& inputOptions);
+// The facts the planner works with: the source's, without the picture of an
+// input read for its sound alone.
+EncoderInputFacts encoderInputFacts(const SourceFacts& facts, const TInputOptions& input);
 
 }  // namespace ferrowind

@@ -1,8 +1,8 @@
 #include "media/transcode/EncoderPlan.h"
 
 #include "dvdtitles/DvdInputText.h"
+#include "conversion/OutputWords.h"
 #include "media/transcode/TrackWords.h"
-#include "mediatext/OptionWords.h"
 
 extern "C" {
 #include <libavutil/parseutils.h>
@@ -15,10 +15,6 @@ namespace ferrowind {
 
 namespace {
 
-const QStringList kVideoFilterNames = {"-vf", "-filter:v", "-filter:v:0"};
-const QStringList kAudioFilterNames = {"-af", "-filter:a", "-filter:a:0"};
-const QStringList kAudioCodecNames = {"-c:a", "-acodec", "-codec:a"};
-
 // Sound placed by its timestamps from the input's zero: gaps filled,
 // overlaps dropped, small drifts stretched (up to 1000 samples a second).
 constexpr const char* kSoundByTimestamps = "aresample=async=1000:first_pts=0";
@@ -27,8 +23,6 @@ QString rateText(int num, int den) {
   if (num <= 0 || den <= 0) return QStringLiteral("25");
   return den == 1 ? QString::number(num) : QStringLiteral("%1/%2").arg(num).arg(den);
 }
-
-QString secondsText(int64_t micros) { return QString::number(static_cast<double>(micros) / 1e6, 'f', 6); }
 
 QString layoutFor(int channels) {
   if (channels == 1) return QStringLiteral("mono");
@@ -49,12 +43,11 @@ QStringList rawInputWords(const RawFrameFormat& frame) {
 
 // The effect stage turns yuv420p into BGR and back itself, in bands: even
 // sizes only, and towards an encoder only when it takes yuv420p anyway.
-void chooseRawPixels(RawFrameFormat& frame, const QStringList& outWords, const QString& outputName,
-                     const EncoderPlanServices& services) {
+void chooseRawPixels(RawFrameFormat& frame, const TOutputOptions& out, const EncoderPlanServices& services) {
   const bool even = frame.width % 2 == 0 && frame.height % 2 == 0;
-  const QString asked = optionValue(outWords, {"-pix_fmt"});
+  const QString& asked = out.Video.pixelFormat;
   const bool encoderTakesYuv420p =
-      asked.isEmpty() ? services.encoderTakesYuv420p && services.encoderTakesYuv420p(outWords, outputName)
+      asked.isEmpty() ? services.encoderTakesYuv420p && services.encoderTakesYuv420p(out)
                       : asked == QLatin1String("yuv420p");
   frame.decoded = even ? RawPixels::Yuv420p : RawPixels::Bgr24;
   frame.encoded = even && encoderTakesYuv420p ? RawPixels::Yuv420p : RawPixels::Bgr24;
@@ -68,7 +61,9 @@ QString hexId(int id) { return QStringLiteral("0x%1").arg(id, 0, 16); }
 
 int64_t inputStartMicros(const EncoderInput& input);
 int64_t decodedStartMicros(const EncoderInput& input);
+int64_t soughtStartMicros(const EncoderInput& input);
 QString chainedFilters(const QString& first, const QString& second);
+QString takeVideoChain(TOutputOptions& out);
 
 // The input's own words and its "-i" pair; `audioOnly` keeps the demuxer from
 // handing over pictures nobody reads. A DVD title is read from the next feed
@@ -77,20 +72,15 @@ bool appendInput(QStringList& args, std::vector<WorkerFeed>& feeds, const Encode
                  QString* errorText, bool keepSubtitles = false) {
   QString url = workerInputUrl(input.options, errorText);
   if (url.isEmpty()) return false;
-  QStringList words = splitOptionWords(input.options.Options);
   const std::optional<DvdInput> dvd = dvdInputOf(input);
   // A pipe cannot seek: the worker's input-side start would shift the title's
   // timestamps and lose its pictures. The start is applied on the output side,
   // as is the part of a start that is decoded rather than sought. A start at
   // 0 is no seek at all: an input without timestamps (a raw elementary
   // stream) would lose every picture to it.
-  const int64_t decodedStart = decodedStartMicros(input);
-  if (dvd || decodedStart > 0 || inputStartMicros(input) == 0) {
-    const int64_t sought = inputStartMicros(input) - decodedStart;
-    takeOptionValue(words, {"-ss"});
-    if (sought > 0) words << "-ss" << secondsText(sought);
-  }
-  args << words;
+  const int64_t sought = soughtStartMicros(input);
+  if (sought > 0) args << "-ss" << secondsText(sought);
+  args << inputWords(input.options);
   if (audioOnly) args << (keepSubtitles ? QStringList{"-vn", "-dn"} : QStringList{"-vn", "-sn", "-dn"});
   if (dvd) {
     url += QString::number(kFirstFeedDescriptor + feeds.size());
@@ -104,10 +94,8 @@ bool appendInput(QStringList& args, std::vector<WorkerFeed>& feeds, const Encode
   return true;
 }
 
-// The input's start (its -ss word), microseconds; 0 when it has none.
-int64_t inputStartMicros(const EncoderInput& input) {
-  return std::max<int64_t>(0, parseTimeMicros(optionValue(splitOptionWords(input.options.Options), {"-ss"})));
-}
+// The input's start, microseconds.
+int64_t inputStartMicros(const EncoderInput& input) { return std::max<int64_t>(0, input.options.StartMicros); }
 
 // How much of the input's start is dropped after decoding instead of sought:
 // a DVD title's whole start, and, for an input whose seeks may land between
@@ -129,15 +117,13 @@ QString startTrimFilter(const EncoderInput& input, bool audio) {
 // How far into the input its decoded pictures start: what the worker seeks.
 int64_t soughtStartMicros(const EncoderInput& input) { return inputStartMicros(input) - decodedStartMicros(input); }
 
-bool copiesPicture(const QStringList& outWords) {
-  return optionValue(outWords, {"-vcodec", "-c:v", "-codec:v"}) == QLatin1String("copy");
-}
+bool copiesPicture(const TOutputOptions& out) { return out.Video.codec == QLatin1String("copy"); }
 
 // The picture of input `number` for an output with chosen tracks: mapped
 // alone, or with the chosen subtitle drawn in (a text one at the end of the
 // -vf chain, a picture one overlaid before it). False with an error text
 // when the picture is copied, where nothing can be drawn.
-bool appendChosenPicture(QStringList& args, QStringList& outWords, const EncoderInput& input, int number,
+bool appendChosenPicture(QStringList& args, TOutputOptions& out, const EncoderInput& input, int number,
                          const SubtitleBurn& burn, QString* errorText) {
   // Once any stream's flags are written, the picture's must be too.
   args << "-disposition:v:0" << "default";
@@ -145,11 +131,11 @@ bool appendChosenPicture(QStringList& args, QStringList& outWords, const Encoder
     args << "-map" << QStringLiteral("%1:V:0").arg(number);
     return true;
   }
-  if (copiesPicture(outWords)) {
+  if (copiesPicture(out)) {
     *errorText = QStringLiteral("A subtitle drawn into the picture needs the picture encoded, not copied.");
     return false;
   }
-  const QString chain = takeOptionValue(outWords, kVideoFilterNames);
+  const QString chain = takeVideoChain(out);
   if (burn.picture) {
     args << "-filter_complex" << pictureSubtitleGraph(number, burn.subtitleOrdinal, chain) << "-map" << "[v]";
     return true;
@@ -157,9 +143,8 @@ bool appendChosenPicture(QStringList& args, QStringList& outWords, const Encoder
   const QString file = workerInputUrl(input.options, errorText);
   if (file.isEmpty()) return false;
   // Its lines are timed by the file's own clock, which the pictures lose.
-  outWords << "-vf"
-           << chainedFilters(chain, textSubtitleFilter(file, burn.subtitleOrdinal,
-                                                       soughtStartMicros(input) + input.facts.startMicros));
+  out.Video.filters = QStringList{chainedFilters(
+      chain, textSubtitleFilter(file, burn.subtitleOrdinal, soughtStartMicros(input) + input.facts.startMicros))};
   args << "-map" << QStringLiteral("%1:V:0").arg(number);
   return true;
 }
@@ -220,16 +205,24 @@ bool anyDvdInput(const std::vector<EncoderInput>& inputs) {
 
 // The channels a single DVD title's sound is delivered with, as the output's
 // channel count unless the output names its own.
-void appendDeliveredChannels(QStringList& outWords, const EncoderInput& input) {
+void appendDeliveredChannels(TOutputOptions& out, const EncoderInput& input) {
   const std::optional<DvdInput> dvd = dvdInputOf(input);
-  if (!dvd || dvd->audioChannels <= 0 || outWords.contains(QStringLiteral("-ac"))) return;
-  outWords << "-ac" << QString::number(dvd->audioChannels);
+  if (!dvd || dvd->audioChannels <= 0 || out.Audio.channels > 0) return;
+  out.Audio.channels = dvd->audioChannels;
 }
 
 // Two filter chains run one after the other.
 QString chainedFilters(const QString& first, const QString& second) {
   if (first.isEmpty()) return second;
   return second.isEmpty() ? first : first + u',' + second;
+}
+
+// The output's picture filters as one chain, taken from the output: the step
+// that takes them places them itself.
+QString takeVideoChain(TOutputOptions& out) {
+  const QString chain = out.Video.filters.join(u',');
+  out.Video.filters.clear();
+  return chain;
 }
 
 // The output's chapter marks as one more input of the worker that writes the
@@ -284,38 +277,11 @@ QString workerInputUrl(const TInputOptions& input, QString* errorText) {
   return QStringLiteral("file:") + input.FileName;
 }
 
-QString takeOptionValue(QStringList& words, const QStringList& names) {
-  QString value;
-  for (int i = 0; i < words.size();) {
-    if (names.contains(words[i]) && i + 1 < words.size()) {
-      value = words[i + 1];
-      words.remove(i, 2);
-    } else {
-      ++i;
-    }
-  }
-  return value;
-}
-
-QString optionValue(const QStringList& words, const QStringList& names) {
-  QStringList copy = words;
-  return takeOptionValue(copy, names);
-}
-
-int64_t parseTimeMicros(const QString& text) {
-  if (text.trimmed().isEmpty()) return -1;
-  int64_t micros = 0;
-  const QByteArray bytes = text.trimmed().toUtf8();
-  if (av_parse_time(&micros, bytes.constData(), 1) < 0) return -1;
-  return micros;
-}
-
 int64_t inputSpanMicros(const EncoderInput& input) {
-  const QStringList words = splitOptionWords(input.options.Options);
-  const int64_t start = std::max<int64_t>(0, parseTimeMicros(optionValue(words, {"-ss"})));
-  const int64_t length = parseTimeMicros(optionValue(words, {"-t"}));
+  const int64_t start = std::max<int64_t>(0, input.options.StartMicros);
+  const int64_t length = input.options.SpanMicros;
   int64_t span = input.facts.durationMicros > 0 ? std::max<int64_t>(0, input.facts.durationMicros - start) : 0;
-  if (length >= 0) span = span > 0 ? std::min(span, length) : length;
+  if (length > 0) span = span > 0 ? std::min(span, length) : length;
   return span;
 }
 
@@ -328,7 +294,7 @@ RawFrameFormat joinFrameOf(const std::vector<EncoderInput>& inputs, const TOutpu
   // The join brings every input to the rate the output is written at: a
   // second change of rate after the join would move pictures off their sound.
   AVRational rate{0, 1};
-  const QByteArray asked = optionValue(splitOptionWords(output.Options), {"-r"}).toLatin1();
+  const QByteArray asked = output.Video.frameRate.toLatin1();
   if (!asked.isEmpty() && av_parse_video_rate(&rate, asked.constData()) >= 0 && rate.num > 0 && rate.den > 0) {
     frame.rateNum = rate.num;
     frame.rateDen = rate.den;
@@ -424,12 +390,13 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
 
 namespace {
 
-// What every worker of a task shares: the inputs, the output's words and what
+// What every worker of a task shares: the inputs, the output, what is left of
+// it for its words (`out`: the steps take what they place themselves) and what
 // reaches the output.
 struct TaskShape {
   const std::vector<EncoderInput>& inputs;
   const TOutputOptions& output;
-  QStringList outWords;
+  TOutputOptions out;
   QString outputUrl;
   bool join = false;
   bool dvd = false;
@@ -455,22 +422,21 @@ QString refusalOf(const std::vector<EncoderInput>& inputs, const TOutputOptions&
 
 TaskShape shapeOf(const std::vector<EncoderInput>& inputs, const TOutputOptions& output,
                   const QString& workerOutputPath) {
-  TaskShape shape{inputs, output, splitOptionWords(output.Options), QStringLiteral("file:") + workerOutputPath,
+  TaskShape shape{inputs, output, output, QStringLiteral("file:") + workerOutputPath,
                   false, false, false, false, QString(), QString(), false};
   shape.join = output.Join && inputs.size() > 1;
   shape.chosenTracks = output.TracksChosen && !shape.join;
   shape.dvd = anyDvdInput(inputs);
-  shape.outputHasVideo = inputs.front().facts.hasVideo && !shape.outWords.contains(QStringLiteral("-vn"));
-  shape.outputHasAudio = !shape.outWords.contains(QStringLiteral("-an")) &&
+  shape.outputHasVideo = inputs.front().facts.hasVideo && !output.Video.none;
+  shape.outputHasAudio = !output.Audio.none &&
                          std::any_of(inputs.begin(), inputs.end(),
                                      [](const EncoderInput& in) { return in.facts.hasAudio; });
   shape.sourceFilters = shape.join ? QString() : output.SourceFilters;
   // Encoded sound is placed by its own timestamps: gaps and overlaps in the
   // source (stream-copied joins, captures) would otherwise move every later
   // sound off its picture, as the samples are counted.
-  shape.audioChain = takeOptionValue(shape.outWords, kAudioFilterNames);
-  const bool soundEncoded =
-      shape.outputHasAudio && optionValue(shape.outWords, kAudioCodecNames) != QLatin1String("copy");
+  shape.audioChain = std::exchange(shape.out.Audio.filters, QString());
+  const bool soundEncoded = shape.outputHasAudio && output.Audio.codec != QLatin1String("copy");
   if (soundEncoded && !shape.join) shape.audioChain = chainedFilters(QLatin1String(kSoundByTimestamps), shape.audioChain);
   return shape;
 }
@@ -482,18 +448,18 @@ HookSide hookOf(const TaskShape& shape) {
 }
 
 // How long the output runs: a joined output the inputs one after another (an
-// output duration belongs to the one row whose options named the file, never
+// output length belongs to the one row whose options named the file, never
 // to the joined whole, and goes); a single one its input's span, cut by the
 // output's own length.
 int64_t plannedTotalMicros(TaskShape& shape) {
   int64_t total = 0;
   if (shape.join) {
-    takeOptionValue(shape.outWords, {"-t"});
+    shape.out.LengthMicros.reset();
     for (const EncoderInput& input : shape.inputs) total += inputSpanMicros(input);
     return total;
   }
   total = inputSpanMicros(shape.inputs.front());
-  const int64_t length = parseTimeMicros(optionValue(shape.outWords, {"-t"}));
+  const int64_t length = shape.out.LengthMicros.value_or(0);
   if (length > 0) total = total > 0 ? std::min(total, length) : length;
   return total;
 }
@@ -507,17 +473,16 @@ void appendTitleMaps(QStringList& args, TaskShape& shape) {
     if (source.prelude.isEmpty()) {
       args << "-map" << "0:v:0";
     } else {
-      args << "-filter_complex" << videoGraphOf(title, 0, takeOptionValue(shape.outWords, kVideoFilterNames))
-           << "-map" << "[v]";
+      args << "-filter_complex" << videoGraphOf(title, 0, takeVideoChain(shape.out)) << "-map" << "[v]";
     }
   }
   if (shape.chosenTracks) {
     if (shape.outputHasVideo) args << "-disposition:v:0" << "default";
     args << trackMapWords(shape.output, 0, shape.outputHasAudio, {});
-    if (shape.outputHasAudio) appendDeliveredChannels(shape.outWords, title);
+    if (shape.outputHasAudio) appendDeliveredChannels(shape.out, title);
   } else if (shape.outputHasAudio) {
     args << "-map" << audioSpecifierOf(title, 0);
-    appendDeliveredChannels(shape.outWords, title);
+    appendDeliveredChannels(shape.out, title);
   }
 }
 
@@ -570,8 +535,7 @@ QStringList joinedTrackWords(const TaskShape& shape, bool hasVideo) {
 void planSingleWorker(TaskShape& shape, EncoderTaskPlan& plan) {
   const std::vector<EncoderInput>& inputs = shape.inputs;
   if (!shape.sourceFilters.isEmpty()) {
-    const QString chain = takeOptionValue(shape.outWords, kVideoFilterNames);
-    shape.outWords << "-vf" << chainedFilters(shape.sourceFilters, chain);
+    shape.out.Video.filters = QStringList{chainedFilters(shape.sourceFilters, takeVideoChain(shape.out))};
   }
   QStringList args = workerGlobalWords() + progressWords();
   std::vector<WorkerFeed> feeds;
@@ -585,7 +549,7 @@ void planSingleWorker(TaskShape& shape, EncoderTaskPlan& plan) {
   QStringList trackWords;
   if (shape.chosenTracks && !shape.dvd) {
     if (shape.outputHasVideo &&
-        !appendChosenPicture(args, shape.outWords, inputs.front(), 0, shape.output.Burn, &plan.errorText)) {
+        !appendChosenPicture(args, shape.out, inputs.front(), 0, shape.output.Burn, &plan.errorText)) {
       return;
     }
     args << trackMapWords(shape.output, 0, shape.outputHasAudio, {});
@@ -595,7 +559,7 @@ void planSingleWorker(TaskShape& shape, EncoderTaskPlan& plan) {
     args << "-ss" << secondsText(decodedStartMicros(inputs.front()));
   }
   if (shape.join) {
-    const QString chain = takeOptionValue(shape.outWords, kVideoFilterNames);
+    const QString chain = takeVideoChain(shape.out);
     const JoinGraph graph = joinGraph(inputs, 0, shape.outputHasVideo, shape.outputHasAudio, chain,
                                       joinFrameOf(inputs, shape.output));
     if (graph.graph.isEmpty()) {
@@ -608,8 +572,8 @@ void planSingleWorker(TaskShape& shape, EncoderTaskPlan& plan) {
     args << joinedSubtitleMaps;
     trackWords = joinedTrackWords(shape, graph.hasVideo);
   }
-  if (!shape.join && !shape.audioChain.isEmpty()) shape.outWords << "-af" << shape.audioChain;
-  args << shape.outWords << trackWords << shape.outputUrl;
+  if (!shape.join) shape.out.Audio.filters = shape.audioChain;
+  args << outputWords(shape.out) << trackWords << shape.outputUrl;
   plan.workers.push_back(args);
   plan.feeds.push_back(feeds);
 }
@@ -624,31 +588,34 @@ bool planDecodeWorker(const TaskShape& shape, const QString& chain, const RawFra
   for (const EncoderInput& input : inputs) {
     if (!appendInput(decode, feeds, input, false, &plan.errorText)) return false;
   }
-  const QString length = optionValue(shape.outWords, {"-t"});
+  const QStringList length =
+      shape.out.LengthMicros ? QStringList{"-t", secondsText(*shape.out.LengthMicros)} : QStringList();
   if (shape.join) {
     decode << "-filter_complex" << joinGraph(inputs, 0, true, false, chain, sourceFrame).graph << "-map" << "[v]";
   } else if (!videoSourceOf(inputs.front(), 0).prelude.isEmpty()) {
     decode << "-filter_complex" << videoGraphOf(inputs.front(), 0, chainedFilters(shape.sourceFilters, chain))
            << "-map" << "[v]";
-    if (!length.isEmpty()) decode << "-t" << length;
+    decode << length;
   } else if (shape.chosenTracks && shape.output.Burn.subtitleOrdinal >= 0) {
-    QStringList decodeWords{"-vf", chainedFilters(shape.sourceFilters, chain)};
-    if (!appendChosenPicture(decode, decodeWords, inputs.front(), 0, shape.output.Burn, &plan.errorText)) {
+    TOutputOptions decoded;
+    const QString decodeChain = chainedFilters(shape.sourceFilters, chain);
+    if (!decodeChain.isEmpty()) decoded.Video.filters = QStringList{decodeChain};
+    if (!appendChosenPicture(decode, decoded, inputs.front(), 0, shape.output.Burn, &plan.errorText)) {
       return false;
     }
-    const QString burnChain = optionValue(decodeWords, kVideoFilterNames);
+    const QString burnChain = decoded.Video.filters.join(u',');
     if (!burnChain.isEmpty()) decode << "-vf" << burnChain;
-    if (!length.isEmpty()) decode << "-t" << length;
+    decode << length;
   } else {
     decode << "-map" << "0:v:0";
     const QString decodeChain = chainedFilters(shape.sourceFilters, chain);
     if (!decodeChain.isEmpty()) decode << "-vf" << decodeChain;
-    if (!length.isEmpty()) decode << "-t" << length;
+    decode << length;
   }
   if (!shape.join && decodedStartMicros(inputs.front()) > 0) {
     decode << "-ss" << secondsText(decodedStartMicros(inputs.front()));
   }
-  chooseRawPixels(plan.frame, shape.outWords, shape.output.FileName, services);
+  chooseRawPixels(plan.frame, shape.out, services);
   decode << rawOutputWords(plan.frame);
   plan.workers.push_back(decode);
   plan.feeds.push_back(feeds);
@@ -679,7 +646,7 @@ QStringList appendHookedSound(QStringList& encode, TaskShape& shape, const RawFr
   } else {
     encode << "-map" << "1:a:0?";
   }
-  if (shape.dvd) appendDeliveredChannels(shape.outWords, inputs.front());
+  if (shape.dvd) appendDeliveredChannels(shape.out, inputs.front());
   return {};
 }
 
@@ -696,7 +663,7 @@ QStringList appendHookedTracks(QStringList& encode, TaskShape& shape) {
   } else {
     encode << trackMapWords(shape.output, 1, shape.outputHasAudio, {});
   }
-  if (shape.dvd && shape.outputHasAudio) appendDeliveredChannels(shape.outWords, input);
+  if (shape.dvd && shape.outputHasAudio) appendDeliveredChannels(shape.out, input);
   return trackMetadataWords(shape.output, shape.outputHasAudio);
 }
 
@@ -730,14 +697,13 @@ bool planEncodeWorker(TaskShape& shape, const RawFrameFormat& sourceFrame, const
     encode << joinedSubtitleMaps;
     trackWords = joinedTrackWords(shape, true);
   }
-  if (!shape.join && !shape.audioChain.isEmpty()) shape.outWords << "-af" << shape.audioChain;
-  encode << shape.outWords << trackWords;
+  if (!shape.join) shape.out.Audio.filters = shape.audioChain;
   // Raw BGR input would otherwise lead the encoder to a 4:4:4 picture.
-  if (!shape.outWords.contains(QStringLiteral("-pix_fmt")) && services.encoderTakesYuv420p &&
-      services.encoderTakesYuv420p(shape.outWords, shape.output.FileName)) {
-    encode << "-pix_fmt" << "yuv420p";
+  if (shape.out.Video.pixelFormat.isEmpty() && services.encoderTakesYuv420p &&
+      services.encoderTakesYuv420p(shape.out)) {
+    shape.out.Video.pixelFormat = QStringLiteral("yuv420p");
   }
-  encode << shape.outputUrl;
+  encode << outputWords(shape.out) << trackWords << shape.outputUrl;
   plan.workers.push_back(encode);
   plan.feeds.push_back(feeds);
   return true;
@@ -745,8 +711,7 @@ bool planEncodeWorker(TaskShape& shape, const RawFrameFormat& sourceFrame, const
 
 // Two workers joined by our effect stage on raw BGR frames.
 void planHookedPair(TaskShape& shape, const EncoderPlanServices& services, EncoderTaskPlan& plan) {
-  const QString chain =
-      plan.hook == HookSide::Output ? takeOptionValue(shape.outWords, kVideoFilterNames) : QString();
+  const QString chain = plan.hook == HookSide::Output ? takeVideoChain(shape.out) : QString();
   const RawFrameFormat sourceFrame =
       shape.join ? joinFrameOf(shape.inputs, shape.output) : frameOf(shape.inputs.front().facts);
   plan.frame = sourceFrame;
@@ -768,6 +733,12 @@ void planHookedPair(TaskShape& shape, const EncoderPlanServices& services, Encod
 }
 
 }  // namespace
+
+int64_t plannedLengthMicros(const std::vector<EncoderInput>& inputs, const TOutputOptions& output) {
+  if (inputs.empty()) return 0;
+  TaskShape shape = shapeOf(inputs, output, QString());
+  return plannedTotalMicros(shape);
+}
 
 EncoderTaskPlan planEncoderTask(const std::vector<EncoderInput>& inputs, const TOutputOptions& output,
                                 const QString& workerOutputPath, const EncoderPlanServices& services) {

@@ -82,6 +82,9 @@ struct WorkerFeed {
   std::optional<DvdInput> title;
   QString document;
   std::vector<SubtitlePiece> subtitlePieces{};
+  // The bytes of the title fed, [from, to); to 0: to the title's end.
+  int64_t titleFromBytes = 0;
+  int64_t titleToBytes = 0;
   bool operator==(const WorkerFeed&) const = default;
 };
 
@@ -107,7 +110,7 @@ struct EncoderPlanServices {
   // False with an error text when the chain does not configure.
   bool (*filterOutput)(const QString& chain, const RawFrameFormat& in, RawFrameFormat* out,
                        QString* errorText) = nullptr;
-  bool (*encoderTakesYuv420p)(const QStringList& outputWords, const QString& outputName) = nullptr;
+  bool (*encoderTakesYuv420p)(const TOutputOptions& output) = nullptr;
 };
 
 // The argument words every worker starts with: no banner, no keyboard, errors
@@ -120,16 +123,7 @@ QStringList workerGlobalWords();
 // empty name.
 QString workerInputUrl(const TInputOptions& input, QString* errorText);
 
-// Removes every occurrence of the option (with its value) from the words and
-// returns the last value; empty when it was not there.
-QString takeOptionValue(QStringList& words, const QStringList& names);
-QString optionValue(const QStringList& words, const QStringList& names);
-
-// A time word in ffmpeg syntax ("12.5", "00:01:02.5") in microseconds; -1 when
-// it does not read.
-int64_t parseTimeMicros(const QString& text);
-
-// How long an input runs after its own -ss / -t words.
+// How long an input runs from its start for its span.
 int64_t inputSpanMicros(const EncoderInput& input);
 
 // The frame of a joined output: the output's JoinFrame, else the first
@@ -155,6 +149,10 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
 // where the next begins, the last at `totalMicros` (or a millisecond after its
 // start when that is not later).
 QString chapterMetadataText(const std::vector<ChapterMark>& marks, int64_t totalMicros);
+
+// How long the task's output runs, as its plan counts it (the plan's
+// expectedTotalMicros): the progress total of the task.
+int64_t plannedLengthMicros(const std::vector<EncoderInput>& inputs, const TOutputOptions& output);
 
 // Plans the workers of a task writing to `workerOutputPath` (the temporary
 // name). Pure apart from the services.

@@ -55,6 +55,10 @@ struct TaskRunSetup {
   // The frame hook of a hooked task, called under hookMutex.
   std::function<void(HookInfo&)> hook;
   std::mutex* hookMutex = nullptr;
+  // For a piece of a task: the task's number of its first picture, and the
+  // piece worker that runs it (HookInfo::Worker).
+  int64_t firstPictureIndex = 0;
+  int hookWorker = 0;
   // Progress reports, already spaced at least 500 ms apart.
   std::function<void(const ProgressInfo&)> report;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/transcode/EncoderPlan.h"
+#include "media/transcode/SourcePictureScan.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,34 @@ int leadPicturesFor(int rateNum, int rateDen);
 // end, the muxer words of the final container left to the join.
 void applyPiece(EncoderInput& input, TOutputOptions& output, const PieceJob& piece);
 
+// A piece of a DVD title, which a pipe brings and no seek can reach: the
+// bytes fed, from a key picture a picture group before the piece's first
+// picture (its leading pictures need the group before) to one a group after
+// its last, and its pictures by the title's own clock, [start, end).
+struct TitlePieceWindow {
+  int64_t fromBytes = 0;
+  int64_t toBytes = 0;  // 0: to the title's end
+  int64_t startStreamMicros = 0;
+  int64_t endStreamMicros = 0;
+  // Where the decoder's stamps are guesses: the pictures are stamped anew
+  // by their count from the first fed key picture's time at the rate.
+  bool countStamped = false;
+  int64_t keyStreamMicros = 0;
+  int rateNum = 0;
+  int rateDen = 0;
+};
+
+// The window of the title's pictures [first, end) (indexes into `pictures`,
+// in presentation order); `quarterMicros` is a quarter of a picture's time,
+// by which the clock's bounds lie before the pictures they name.
+TitlePieceWindow titlePieceWindow(const std::vector<TitlePicture>& pictures, int first, int end,
+                                  int64_t quarterMicros);
+
+// A piece of a DVD title after applyPiece: the worker keeps the title's
+// clock and picks the window's pictures by it before any other filter (the
+// deinterlacer, which needs the picture before, comes first).
+void applyTitlePiece(EncoderInput& input, TOutputOptions& output, const TitlePieceWindow& window);
+
 // The input and output of the sound worker: the task's whole sound, no picture.
 void applySoundOnly(EncoderInput& input, TOutputOptions& output);
 
@@ -55,10 +84,10 @@ QByteArray concatListText(const std::vector<JoinedPart>& parts);
 
 // The worker words (after the program name) that join the parts listed in
 // `listPath` and mux them with `soundPath` (empty: none) into `outputPath`
-// by stream copy, keeping the final container's own muxer and tag words from
-// the task's output options; with `chaptersFed`, the chapters come as an
+// by stream copy, keeping the final container's own muxer and codec tag from
+// the task's output; with `chaptersFed`, the chapters come as an
 // ffmetadata document on the first feed descriptor.
-QStringList joinWorkerWords(const QString& listPath, const QString& soundPath, const QString& outputOptions,
+QStringList joinWorkerWords(const QString& listPath, const QString& soundPath, const TOutputOptions& output,
                             const QString& outputPath, bool chaptersFed);
 
 }  // namespace ferrowind

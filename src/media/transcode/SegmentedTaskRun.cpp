@@ -3,7 +3,6 @@
 #include "media/transcode/PartFile.h"
 #include "media/transcode/PieceLead.h"
 #include "media/transcode/SegmentWork.h"
-#include "mediatext/OptionWords.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,18 +18,6 @@
 namespace ferrowind {
 
 namespace {
-
-// "5000k", "2M", "800000": bits per second; 0 when it does not read.
-int64_t parseBitRate(const QString& text) {
-  QString digits = text.trimmed();
-  double scale = 1;
-  if (digits.endsWith(QLatin1Char('k'), Qt::CaseInsensitive)) scale = 1e3;
-  if (digits.endsWith(QLatin1Char('M'), Qt::CaseInsensitive)) scale = 1e6;
-  if (scale != 1) digits.chop(1);
-  bool ok = false;
-  const double value = digits.toDouble(&ok);
-  return ok && value > 0 ? static_cast<int64_t>(value * scale) : 0;
-}
 
 // A quarter of the input's picture distance: seeks that far before a piece's
 // first picture keep it whatever the rounding, and keep out the one before.
@@ -105,7 +92,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
   state.outputName = finalInfo.fileName();
   if (state.segments.empty()) {
     const std::vector<int64_t> rates =
-        segmentBitRates(parseBitRate(optionValue(splitOptionWords(setup.output.Options), {"-b:v", "-vb"})), setup.segments);
+        segmentBitRates(setup.output.Video.bitRate, setup.segments);
     for (size_t k = 0; k < setup.segments.size(); ++k) {
       const Segment& s = setup.segments[k];
       SegmentState segment;
@@ -136,8 +123,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
   record([](TaskState&) {});
 
   const size_t pieceCount = state.segments.size();
-  const int64_t taskStart =
-      std::max<int64_t>(0, parseTimeMicros(optionValue(splitOptionWords(setup.input.options.Options), {"-ss"})));
+  const int64_t taskStart = std::max<int64_t>(0, setup.input.options.StartMicros);
   PieceProgress progress(setup, pieceCount);
   for (size_t k = 0; k < pieceCount; ++k)
     if (state.segments[k].done) progress.set(k, state.segments[k].durationMicros, 0, false);
@@ -154,14 +140,20 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
   };
 
   // One worker's run of a job writing a part that keeps the name `partName`.
+  // Its hooked pictures are numbered from `firstPicture` for the piece worker `worker`.
   auto runPart = [&](size_t slot, const EncoderInput& input, const TOutputOptions& output, const QString& partName,
-                     int64_t length) -> bool {
+                     int64_t length, int64_t firstPicture, int worker,
+                     const TitlePieceWindow* window = nullptr) -> bool {
     const QString partPath = QDir(folder).filePath(partName);
     TaskRunSetup run;
     run.taskIndex = setup.whole.taskIndex;
     run.program = setup.whole.program;
     run.niceness = setup.whole.niceness;
     run.stallLimit = setup.whole.stallLimit;
+    run.hook = setup.whole.hook;
+    run.hookMutex = setup.whole.hookMutex;
+    run.firstPictureIndex = firstPicture;
+    run.hookWorker = worker;
     run.part = std::make_shared<PartFile>();
     QString error;
     if (!run.part->create(partPath, &error)) {
@@ -179,6 +171,14 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
       fail(run.plan.errorText);
       return false;
     }
+    if (window) {
+      for (std::vector<WorkerFeed>& feeds : run.plan.feeds)
+        for (WorkerFeed& feed : feeds)
+          if (feed.title) {
+            feed.titleFromBytes = window->fromBytes;
+            feed.titleToBytes = window->toBytes;
+          }
+    }
     run.report = [&, slot, length](const ProgressInfo& info) {
       progress.set(slot, std::min(info.PositionMicros, length), info.Fps, info.NotResponding);
     };
@@ -190,7 +190,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
     return true;
   };
 
-  auto pieceWorker = [&] {
+  auto pieceWorker = [&](int worker) {
     for (;;) {
       if (control.stopped()) return;
       const size_t k = next++;
@@ -215,6 +215,16 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
       job.bitsPerSecond = segment.bitsPerSecond;
       job.threads = setup.workers.threadsPerWorker;
       applyPiece(input, output, job);
+      std::optional<TitlePieceWindow> window;
+      if (!setup.titlePictures.empty()) {
+        const int first = segment.firstPicture - segment.leadPictures;
+        window = titlePieceWindow(setup.titlePictures, first, segment.firstPicture + segment.pictureCount, quarter);
+        window->countStamped = setup.titleCountStamped;
+        window->rateNum = setup.input.facts.rateNum;
+        window->rateDen = setup.input.facts.rateDen;
+        applyTitlePiece(input, output, *window);
+      }
+      const TitlePieceWindow* windowOf = window ? &*window : nullptr;
       const QString name = QStringLiteral(".%1.ferrowind-piece-%2-%3.%4")
                                .arg(base)
                                .arg(k)
@@ -224,7 +234,9 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
         // copied without it under another, which takes the piece's name.
         const QString encoded = QStringLiteral(".%1.ferrowind-part-%2.%3").arg(base, randomWord(), QString::fromLatin1(kPieceSuffix));
         const QString trimmed = QStringLiteral(".%1.ferrowind-part-%2.%3").arg(base, randomWord(), QString::fromLatin1(kPieceSuffix));
-        if (!runPart(k, input, output, encoded, segment.durationMicros + segment.leadMicros)) return;
+        if (!runPart(k, input, output, encoded, segment.durationMicros + segment.leadMicros,
+                     segment.firstPicture - segment.leadPictures, worker, windowOf))
+          return;
         const QDir dir(folder);
         QString error;
         const bool copied = dropLeadPictures(dir.filePath(encoded), dir.filePath(trimmed), segment.leadMicros, &error);
@@ -234,7 +246,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
           fail(copied ? QStringLiteral("Cannot name the part \"%1\".").arg(name) : error);
           return;
         }
-      } else if (!runPart(k, input, output, name, segment.durationMicros)) {
+      } else if (!runPart(k, input, output, name, segment.durationMicros, segment.firstPicture, worker, windowOf)) {
         return;
       }
       const auto written = describeWrittenPart(folder, name);
@@ -259,7 +271,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
       applySoundOnly(input, output);
       const QString name =
           QStringLiteral(".%1.ferrowind-sound-%2.%3").arg(base, randomWord(), QString::fromLatin1(kSoundSuffix));
-      if (!runPart(pieceCount, input, output, name, expected)) return;
+      if (!runPart(pieceCount, input, output, name, expected, 0, 0)) return;
       const auto written = describeWrittenPart(folder, name);
       if (!written) {
         fail(QStringLiteral("The part \"%1\" cannot be read back.").arg(name));
@@ -272,7 +284,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
     });
   }
   const int workers = std::clamp(setup.workers.workers, 1, static_cast<int>(std::max<size_t>(pieceCount, 1)));
-  for (int w = 0; w < workers; ++w) threads.emplace_back(pieceWorker);
+  for (int w = 0; w < workers; ++w) threads.emplace_back(pieceWorker, w);
   for (std::thread& thread : threads) thread.join();
 
   const bool allDone = std::all_of(state.segments.begin(), state.segments.end(),
@@ -302,7 +314,7 @@ TaskOutcome runSegmentedTask(const SegmentedTaskSetup& setup, TaskControl& contr
   TaskRunSetup join = setup.whole;
   join.plan.workers = {joinWorkerWords(listPath, setup.withSound ? QDir(folder).filePath(state.sound.fileName)
                                                                  : QString(),
-                                       setup.output.Options, setup.whole.workerOutputPath,
+                                       setup.output, setup.whole.workerOutputPath,
                                        !setup.output.ChapterMarks.empty())};
   join.plan.feeds = {setup.output.ChapterMarks.empty()
                          ? std::vector<WorkerFeed>{}

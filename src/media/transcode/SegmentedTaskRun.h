@@ -3,6 +3,7 @@
 #include "conversion/ResumeJournal.h"
 #include "conversion/SegmentPlan.h"
 #include "media/transcode/EncoderTaskRun.h"
+#include "media/transcode/SourcePictureScan.h"
 
 #include <memory>
 #include <vector>
@@ -24,6 +25,10 @@ struct SegmentedTaskSetup {
   std::vector<Segment> segments;  // as planned now; a journal's own are kept when it has them
   SegmentWorkers workers;
   bool constantRate = false;  // the source's pictures are evenly spaced
+  // A DVD title's pictures as its clock and bytes place them (the task's
+  // pictures from its first on); empty for a file.
+  std::vector<TitlePicture> titlePictures;
+  bool titleCountStamped = false;  // see scanTitlePictures
   bool withSound = true;
   // Where the finished pieces are recorded; none: nothing is kept past the run.
   std::shared_ptr<ResumeJournal> journal;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DvdInput.h"
 #include "conversion/SegmentPlan.h"
 
 #include <QString>
@@ -17,5 +18,34 @@ namespace ferrowind {
 std::optional<std::vector<SourcePicture>> scanSourcePictures(const QString& path, int64_t startMicros,
                                                              int64_t spanMicros, int64_t* endMicros,
                                                              QString* errorText);
+
+// A picture of a DVD title as its program stream carries it: the time on the
+// stream's own clock, and where the packet that brings it starts in the
+// title's bytes (as DvdTitleStream counts them; known for key pictures, -1
+// where a packet does not tell).
+struct TitlePicture {
+  int64_t streamMicros = 0;
+  bool key = false;
+  int64_t bytes = 0;
+  int64_t position = 0;
+};
+
+// The pictures of a DVD title in presentation order, read from its packets
+// without decoding them. Nullopt with an error text when the title has no
+// picture or cannot be cut by its clock: a picture without a time, pictures
+// not evenly spaced (a clock that steps back or jumps between cells), or a
+// first picture that is no key picture. Pictures whose packets bring no time
+// are placed in the gaps of the others where the pictures come in the order
+// they are shown (no reordering), and `countStamped` says so: a decoder
+// stamps such pictures by guess, and a worker must count them from a key
+// picture instead.
+std::optional<std::vector<TitlePicture>> scanTitlePictures(const DvdInput& title, bool* countStamped,
+                                                           QString* errorText);
+
+// The title's pictures as the task's: times from its first picture, those
+// within `spanMicros` (all when 0 or less); `endMicros` the time after the
+// last.
+std::vector<SourcePicture> titleSourcePictures(const std::vector<TitlePicture>& pictures, int64_t spanMicros,
+                                               int64_t* endMicros);
 
 }  // namespace ferrowind

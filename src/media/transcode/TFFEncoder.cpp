@@ -26,7 +26,7 @@ struct TFFEncoder::Task {
   std::vector<EncoderInput> inputs;
   TOutputOptions output;
   bool hasOutput = false;
-  int64_t plannedMicros = 0;  // how long the output runs, as its plan says; 0 before it is planned
+  int64_t plannedMicros = 0;  // how long the output runs, as its plan says; 0 before its output is set
   int journalEntry = -1;
 };
 
@@ -55,14 +55,14 @@ bool probeInput(const TInputOptions& input, const std::optional<KnownInput>& kno
   const std::optional<DvdInput>& dvd = input.DvdTitle;
   const std::optional<FileIdentity> identity = dvd ? dvdSourceIdentity(dvd->source) : fileIdentityOf(input.FileName);
   if (known && identity == known->identity) {
-    result->facts = encoderInputFacts(known->facts, input.Options);
+    result->facts = encoderInputFacts(known->facts, input);
   } else {
     TFFDecoder decoder;
     if (!(dvd ? decoder.open(*dvd) : decoder.open(input.FileName))) {
       *errorText = QStringLiteral("Cannot open \"%1\": %2").arg(input.FileName, decoder.lastError());
       return false;
     }
-    result->facts = encoderInputFacts(sourceFactsOf(decoder.facts()), input.Options);
+    result->facts = encoderInputFacts(sourceFactsOf(decoder.facts()), input);
   }
   // A DVD title's sound reaches the worker down-mixed to the channels chosen.
   if (dvd && dvd->audioChannels > 0 && result->facts.channels > dvd->audioChannels) {
@@ -82,22 +82,28 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
                                                    const TOutputOptions& output, const TaskRunSetup& whole,
                                                    const SegmentingSettings& settings, int tasksAtOnce,
                                                    int journalEntry) {
-  if (!settings.enabled || inputs.size() != 1 || output.Join || whole.plan.hook != HookSide::None) return std::nullopt;
+  if (!settings.enabled || inputs.size() != 1 || output.Join) return std::nullopt;
   const EncoderInput& input = inputs.front();
-  if (isDvdInputText(input.options.FileName) || !whole.plan.errorText.isEmpty()) return std::nullopt;
+  if (!whole.plan.errorText.isEmpty()) return std::nullopt;
+  const std::optional<DvdInput>& title = input.options.DvdTitle;
+  const int64_t start = std::max<int64_t>(0, input.options.StartMicros);
+  // A title's pieces are found by its clock from its first picture on; a burnt
+  // subtitle's pictures may start before a piece's bytes do.
+  if (title && (start > 0 || title->subtitleId > 0)) return std::nullopt;
   // The pieces carry the picture alone and the sound worker the default sound:
   // chosen tracks and a burnt subtitle are kept only by a whole run.
   if (output.TracksChosen || output.Burn.subtitleOrdinal >= 0) return std::nullopt;
-  const QStringList outWords = splitOptionWords(output.Options);
   SegmentableTask task;
-  task.videoEncoder = optionValue(outWords, {"-c:v", "-codec:v", "-vcodec"});
+  task.videoEncoder = output.Video.codec;
   task.container = QFileInfo(output.FileName).suffix();
-  task.twoPass = outWords.contains(QStringLiteral("-pass"));
-  task.hasVideo = input.facts.hasVideo && !outWords.contains(QStringLiteral("-vn"));
-  task.seeksLandOnKeyPictures = !input.facts.seekLandsAnywhere;
+  // Two passes come only from words a user adds.
+  task.twoPass = splitOptionWords(output.Options).contains(QStringLiteral("-pass"));
+  task.hasVideo = input.facts.hasVideo && !output.Video.none;
+  // A title's pieces are fed from a key picture's bytes on.
+  task.seeksLandOnKeyPictures = title || !input.facts.seekLandsAnywhere;
   task.durationMicros = whole.plan.expectedTotalMicros;
   // Pieces join picture for picture only when the output keeps the source's rate.
-  const QString rate = optionValue(outWords, {"-r"});
+  const QString& rate = output.Video.frameRate;
   if (!rate.isEmpty() && input.facts.rateNum > 0 && input.facts.rateDen > 0) {
     const double source = static_cast<double>(input.facts.rateNum) / input.facts.rateDen;
     // "29.97", or an exact fraction "30000/1001".
@@ -109,9 +115,7 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
   }
   const int processors =
       settings.processors > 0 ? settings.processors : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-  int height = input.facts.height;
-  const QString size = optionValue(outWords, {"-s"});
-  if (size.contains(QLatin1Char('x'))) height = std::max(height, size.section(QLatin1Char('x'), 1).toInt());
+  const int height = std::max(input.facts.height, output.Video.frame.height);
   SegmentRules rules = settings.rules;
   if (task.durationMicros < rules.thresholdMicros) {
     // Shorter than the threshold: cut only where parallel workers pay, into
@@ -122,12 +126,20 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
     rules.thresholdMicros = kShortestParallelTaskMicros;
   }
   if (!whyNotSegmented(task, rules).isEmpty()) return std::nullopt;
-  const int64_t start =
-      std::max<int64_t>(0, parseTimeMicros(optionValue(splitOptionWords(input.options.Options), {"-ss"})));
   int64_t end = 0;
   QString error;
-  const auto pictures =
-      scanSourcePictures(input.options.FileName, start, whole.plan.expectedTotalMicros, &end, &error);
+  std::vector<TitlePicture> titlePictures;
+  bool titleCountStamped = false;
+  std::optional<std::vector<SourcePicture>> pictures;
+  if (title) {
+    auto scanned = scanTitlePictures(*title, &titleCountStamped, &error);
+    if (!scanned) return std::nullopt;
+    titlePictures = std::move(*scanned);
+    pictures = titleSourcePictures(titlePictures, whole.plan.expectedTotalMicros, &end);
+    titlePictures.resize(pictures->size());
+  } else {
+    pictures = scanSourcePictures(input.options.FileName, start, whole.plan.expectedTotalMicros, &end, &error);
+  }
   if (!pictures || pictures->empty()) return std::nullopt;
   SegmentedTaskSetup setup;
   setup.segments = planSegments(*pictures, end, rules);
@@ -138,9 +150,9 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
   setup.whole = whole;
   setup.input = input;
   setup.output = output;
-  // No hook is called (the whole plan has none): the pieces need none either.
-  setup.output.VideoInputHook = false;
-  setup.output.VideoOutputHook = false;
+  // The pieces call the hook the whole plan calls (none without a handler).
+  setup.output.VideoInputHook = whole.plan.hook == HookSide::Input;
+  setup.output.VideoOutputHook = whole.plan.hook == HookSide::Output;
   setup.services = libavPlanServices();
   setup.constantRate = true;
   for (size_t k = 2; k < pictures->size() && setup.constantRate; ++k) {
@@ -148,7 +160,9 @@ std::optional<SegmentedTaskSetup> segmentedSetupOf(const std::vector<EncoderInpu
     const int64_t first = (*pictures)[1].timeMicros - (*pictures)[0].timeMicros;
     setup.constantRate = std::llabs(gap - first) <= 1000;
   }
-  setup.withSound = input.facts.hasAudio && !outWords.contains(QStringLiteral("-an"));
+  setup.titlePictures = std::move(titlePictures);
+  setup.titleCountStamped = titleCountStamped;
+  setup.withSound = input.facts.hasAudio && !output.Audio.none;
   setup.journal = settings.journal;
   setup.journalIndex = journalEntry;
   return setup;
@@ -201,8 +215,10 @@ int TFFEncoder::AddInput(int task, const TInputOptions& input, const std::option
   if (!validTask(task)) return -1;
   EncoderInput probed;
   if (!probeInput(input, known, &probed, &m_lastError)) return -1;
-  m_tasks[task].inputs.push_back(probed);
-  return static_cast<int>(m_tasks[task].inputs.size()) - 1;
+  Task& added = m_tasks[task];
+  added.inputs.push_back(probed);
+  if (added.hasOutput) added.plannedMicros = plannedLengthMicros(added.inputs, added.output);
+  return static_cast<int>(added.inputs.size()) - 1;
 }
 
 int TFFEncoder::SetOutput(int task, const TOutputOptions& output) {
@@ -212,7 +228,7 @@ int TFFEncoder::SetOutput(int task, const TOutputOptions& output) {
     m_lastError = QStringLiteral("The output file name is empty.");
     return -1;
   }
-  const QString refused = checkOutputWords(splitOptionWords(output.Options), !output.Join);
+  const QString refused = checkOutput(output);
   if (!refused.isEmpty()) {
     m_lastError = refused;
     return -1;
@@ -228,6 +244,7 @@ int TFFEncoder::SetOutput(int task, const TOutputOptions& output) {
   }
   m_tasks[task].output = output;
   m_tasks[task].hasOutput = true;
+  m_tasks[task].plannedMicros = plannedLengthMicros(m_tasks[task].inputs, output);
   return 0;
 }
 

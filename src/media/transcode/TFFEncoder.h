@@ -59,7 +59,7 @@ class TFFEncoder : public QObject {
   void SetJournalEntry(int task, int entry);
   int TaskCount() const;
   TOutputOptions TaskOutput(int task) const;
-  // How long the task's output runs, as its plan says; 0 before it started.
+  // How long the task's output runs, as its plan counts it; 0 before its output is set.
   int64_t TaskPlannedMicros(int task) const;
   QString LastError() const;
 

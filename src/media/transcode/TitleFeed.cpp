@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -62,11 +64,15 @@ struct TitleFeeds::Feed {
     std::unique_ptr<DvdTitleStream> stream = DvdTitleStream::open(*input.title, &reason);
     if (!stream) {
       errorText = QStringLiteral("Cannot read \"%1\": %2").arg(dvdInputText(*input.title), reason);
+    } else if (input.titleFromBytes > 0 && !stream->seek(input.titleFromBytes)) {
+      errorText = QStringLiteral("Cannot read \"%1\" from byte %2.").arg(dvdInputText(*input.title)).arg(input.titleFromBytes);
     } else {
       std::vector<uint8_t> buffer(kFeedChunkBytes);
-      while (true) {
-        const int64_t got = stream->read(buffer.data(), kFeedChunkBytes);
+      int64_t left = input.titleToBytes > 0 ? input.titleToBytes - input.titleFromBytes : INT64_MAX;
+      while (left > 0) {
+        const int64_t got = stream->read(buffer.data(), std::min(kFeedChunkBytes, left));
         if (got <= 0 || !writeFull(writeEnd, buffer.data(), size_t(got))) break;
+        left -= got;
       }
     }
     closeWriteEnd(pipeSignal);

@@ -167,7 +167,7 @@ class SourceFormsTest : public ::testing::Test {
 
   // The video filter chain the task of the only item was given.
   QString builtChain() const {
-    return optionValue(splitOptionWords(m_encoder.TaskOutput(0).Options), {"-vf"});
+    return m_encoder.TaskOutput(0).Video.filters.join(u',');
   }
 
   QTemporaryDir m_dir;
@@ -282,7 +282,7 @@ TEST_F(SourceFormsTest, TurnedSourcesAreListedAndConvertedUpright) {
       const int outWidth = output.facts().width;
       const int outHeight = output.facts().height;
       if (keepsEverything) {
-        EXPECT_EQ(optionValue(splitOptionWords(m_encoder.TaskOutput(0).Options), {"-c:v"}), "libx264");
+        EXPECT_EQ(m_encoder.TaskOutput(0).Video.codec, "libx264");
         EXPECT_EQ(outWidth, width);
         EXPECT_EQ(outHeight, height);
       }

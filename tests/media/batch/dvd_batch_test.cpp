@@ -1,5 +1,6 @@
 // DVD titles through the batch runner, as the Convert button and the command
 // line run them: loaded from real DVD structures, converted, read back.
+#include "support/TypedJob.h"
 #include "support/CoreApp.h"
 #include "support/SampleDisc.h"
 
@@ -98,8 +99,8 @@ class DvdBatchTest : public ::testing::Test {
   // Converts one input as one task and returns the total its progress named.
   int64_t totalOfOneRun(const QString& input, const KnownInput& known, const QString& output) {
     m_encoder.ClearTasks();
-    if (m_encoder.AddTask(TInputOptions{input, {}, parseDvdInputText(input, nullptr)}, known) != 0) return -1;
-    if (m_encoder.SetOutput(0, TOutputOptions{output, " -c:v libx264 -preset ultrafast -c:a aac"}) < 0) return -1;
+    if (m_encoder.AddTask(testjob::inputOf(input, {}, parseDvdInputText(input, nullptr)), known) != 0) return -1;
+    if (m_encoder.SetOutput(0, testjob::outputOf(output, " -c:v libx264 -preset ultrafast -c:a aac")) < 0) return -1;
     int64_t total = -1;
     QEventLoop loop;
     const auto progress = QObject::connect(&m_encoder, &TFFEncoder::OnProgress,

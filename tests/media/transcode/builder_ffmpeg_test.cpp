@@ -1,6 +1,7 @@
 // The built words run through the real ffmpeg tool on small clips: whatever
 // the builder writes for typical items, the tool must accept and finish.
 #include "media/transcode/FfmpegEncoderLookup.h"
+#include "conversion/OutputWords.h"
 #include "support/BuilderFixture.h"
 #include "support/TestMedia.h"
 
@@ -14,24 +15,6 @@ using namespace ferrowind;
 
 namespace {
 
-// Double quotes group words, as the transcoder splits option texts.
-QStringList splitWords(const QString& text) {
-  QStringList words;
-  QString word;
-  bool quoted = false, inWord = false;
-  for (const QChar c : text) {
-    if (c == QLatin1Char('"')) {
-      quoted = !quoted, inWord = true;
-    } else if (c.isSpace() && !quoted) {
-      if (inWord) words << word;
-      word.clear(), inWord = false;
-    } else {
-      word += c, inWord = true;
-    }
-  }
-  if (inWord) words << word;
-  return words;
-}
 
 struct Clip {
   QString path;
@@ -146,8 +129,9 @@ TEST(BuilderFfmpegTest, BuiltOptionsRunThroughTheTool) {
     ThreadDemand demand;
     const TInputOptions input = buildInputOptions(item);
     const TOutputOptions output = buildOutputOptions(item, context, lookup, demand);
-    const QStringList args = QStringList{"-nostdin", "-loglevel", "error", "-n"} + splitWords(input.Options) +
-                             QStringList{"-i", "file:" + input.FileName} + splitWords(output.Options) +
+    // The words the planner renders from the typed fields.
+    const QStringList args = QStringList{"-nostdin", "-loglevel", "error", "-n", "-ss", secondsText(input.StartMicros)} +
+                             inputWords(input) + QStringList{"-i", "file:" + input.FileName} + outputWords(output) +
                              QStringList{"file:" + output.FileName};
     QString out, err;
     EXPECT_EQ(testmedia::runProgram("ffmpeg", args, &out, &err), 0)

@@ -1,5 +1,6 @@
 // DVD titles converted end to end: our reader feeds the worker through a pipe,
 // the output is read back with the prober.
+#include "support/TypedJob.h"
 #include "support/CoreApp.h"
 #include "support/SampleDisc.h"
 
@@ -75,10 +76,10 @@ class DvdEncoderTest : public ::testing::Test {
   TerminateInfo convert(const QString& input, const QString& output, const QString& options) {
     m_ends.clear();
     m_runEnded = false;
-    const int task = m_encoder.AddTask(TInputOptions{input, " -ss 0", parseDvdInputText(input, nullptr)});
+    const int task = m_encoder.AddTask(testjob::inputOf(input, " -ss 0", parseDvdInputText(input, nullptr)));
     EXPECT_GE(task, 0) << m_encoder.LastError().toStdString();
     if (task < 0) return {};
-    EXPECT_GE(m_encoder.SetOutput(task, TOutputOptions{output, options, false, false, false}), 0)
+    EXPECT_GE(m_encoder.SetOutput(task, testjob::outputOf(output, options, false, false, false)), 0)
         << m_encoder.LastError().toStdString();
     m_encoder.StartTask(1);
     QElapsedTimer timer;
@@ -163,11 +164,11 @@ TEST_F(DvdEncoderTest, ChapterRangeAndMpegAudioOfAnNtscTitle) {
 TEST_F(DvdEncoderTest, StoppingATitleTaskLeavesNoWorkerOrFeedBehind) {
   REQUIRE_SAMPLE_DISC(disc);
   const DvdInput title{disc->iso, 1, 1, 4, 0x80, 0, 2, false};
-  const int task = m_encoder.AddTask(TInputOptions{dvdInputText(title), "", title});
+  const int task = m_encoder.AddTask(testjob::inputOf(dvdInputText(title), "", title));
   ASSERT_GE(task, 0) << m_encoder.LastError().toStdString();
   // A slow output keeps the worker busy until it is stopped.
-  ASSERT_GE(m_encoder.SetOutput(task, TOutputOptions{path("slow.mp4"), " -c:v libx264 -preset placebo -vf scale=1920:1536",
-                                                    false, false, false}),
+  ASSERT_GE(m_encoder.SetOutput(task, testjob::outputOf(path("slow.mp4"), " -c:v libx264 -preset placebo -vf scale=1920:1536",
+                                                    false, false, false)),
             0);
   m_encoder.StartTask(1);
   QElapsedTimer timer;

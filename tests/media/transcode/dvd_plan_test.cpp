@@ -1,5 +1,6 @@
 // Worker command lines of tasks whose inputs are DVD titles: the title comes
 // through a pipe we feed, its chosen streams and treatments as arguments.
+#include "support/TypedJob.h"
 #include "dvdtitles/DvdInputText.h"
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/EncoderPlan.h"
@@ -26,7 +27,7 @@ WorkerFeed fed(const QString& text) { return WorkerFeed{parsed(text), {}}; }
 
 EncoderInput title(const QString& text, bool audio = true) {
   EncoderInput input;
-  input.options = TInputOptions{text, " -ss 0", parsed(text)};
+  input.options = testjob::inputOf(text, " -ss 0", parsed(text));
   input.facts.hasVideo = true;
   input.facts.hasAudio = audio;
   input.facts.width = 720;
@@ -40,7 +41,7 @@ EncoderInput title(const QString& text, bool audio = true) {
 }
 
 TOutputOptions output(const QString& options, bool outputHook = false, bool join = false) {
-  return TOutputOptions{"/out/new.mp4", options, false, outputHook, join};
+  return testjob::outputOf("/out/new.mp4", options, false, outputHook, join);
 }
 
 TEST(DvdPlan, TitleIsReadFromAFedPipeWithItsChosenStreamsNamed) {
@@ -51,7 +52,7 @@ TEST(DvdPlan, TitleIsReadFromAFedPipeWithItsChosenStreamsNamed) {
   ASSERT_EQ(plan.workers.size(), 1u);
   EXPECT_EQ(plan.workers[0], (kGlobal + kProgress +
                               QStringList{"-f", "mpeg", "-i", "pipe:3", "-map", "0:v:0", "-map",
-                                          "0:i:0x81", "-c:v", "libx264", "-c:a", "aac", "-t", "30", "-ac", "2", "-af",
+                                          "0:i:0x81", "-ac", "2", "-c:a", "aac", "-c:v", "libx264", "-t", "30.000000", "-af",
                                           "aresample=async=1000:first_pts=0",
                                           "file:/out/.t.mp4"}));
   ASSERT_EQ(plan.feeds.size(), 1u);
@@ -60,7 +61,7 @@ TEST(DvdPlan, TitleIsReadFromAFedPipeWithItsChosenStreamsNamed) {
 
 TEST(DvdPlan, StartIsAppliedAfterThePipeNeverBeforeIt) {
   EncoderInput trimmed = title(titleText(1, 0x80, 0, 2, false));
-  trimmed.options.Options = " -ss 2.5";
+  trimmed.options.StartMicros = 2500000;
   const EncoderTaskPlan single = planEncoderTask({trimmed}, output(""), "/out/.t.mp4", libavPlanServices());
   const QStringList& args = single.workers[0];
   EXPECT_GT(args.indexOf("-ss"), args.indexOf("pipe:3"));

@@ -1,3 +1,4 @@
+#include "support/TypedJob.h"
 #include "effects/BandPool.h"
 #include "effects/ToneEffects.h"
 #include "media/transcode/EffectStage.h"
@@ -140,10 +141,10 @@ TEST(EffectStage, ConvertsEachPictureOnceEachWayAndHandsTheHookItsOwnPicture) {
     pictureMemory.push_back(info.picture.bits());
     applyBrightness(info.picture, 40);
   };
-  const int task = encoder.AddTask(TInputOptions{clip, {}});
+  const int task = encoder.AddTask(testjob::inputOf(clip, {}));
   ASSERT_GE(task, 0);
-  ASSERT_GE(encoder.SetOutput(task, TOutputOptions{dir.filePath("out.mp4"), " -c:v libx264 -preset ultrafast", false,
-                                                   true, false}),
+  ASSERT_GE(encoder.SetOutput(task, testjob::outputOf(dir.filePath("out.mp4"), " -c:v libx264 -preset ultrafast", false,
+                                                   true, false)),
             0);
   bool finished = false, ended = false;
   QObject::connect(&encoder, &TFFEncoder::OnTerminate, [&](const TerminateInfo& info) {

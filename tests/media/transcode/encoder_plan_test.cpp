@@ -1,3 +1,4 @@
+#include "support/TypedJob.h"
 #include "media/transcode/EncoderLibav.h"
 #include "media/transcode/EncoderPlan.h"
 #include "mediatext/OptionWords.h"
@@ -16,7 +17,7 @@ const QStringList kProgress = {"-progress", "pipe:1"};
 EncoderInput clip(const QString& name, const QString& options, int width = 320, int height = 240,
                   bool audio = true, int64_t durationMicros = 10000000) {
   EncoderInput input;
-  input.options = TInputOptions{name, options};
+  input.options = testjob::inputOf(name, options);
   input.facts.hasVideo = width > 0;
   input.facts.hasAudio = audio;
   input.facts.width = width;
@@ -30,7 +31,7 @@ EncoderInput clip(const QString& name, const QString& options, int width = 320, 
 }
 
 TOutputOptions output(const QString& options, bool inputHook = false, bool outputHook = false, bool join = false) {
-  return TOutputOptions{"/out/new.mp4", options, inputHook, outputHook, join};
+  return testjob::outputOf("/out/new.mp4", options, inputHook, outputHook, join);
 }
 
 // Encoded sound is placed by its timestamps.
@@ -46,8 +47,8 @@ TEST(EncoderPlan, PlainTaskIsOneWorkerWithFileInputsAndNoShell) {
   ASSERT_EQ(plan.workers.size(), 1u);
   EXPECT_EQ(plan.hook, HookSide::None);
   EXPECT_EQ(plan.workers[0], ( kGlobal + kProgress +
-                                 QStringList{"-ss", "2", "-i", "file:/in/-a b;\"c\".avi", "-c:v", "libx264", "-vf",
-                                             "scale=640:480", "-t", "3", "-af", kSoundByTimestamps,
+                                 QStringList{"-ss", "2.000000", "-i", "file:/in/-a b;\"c\".avi", "-c:v", "libx264", "-t",
+                                             "3.000000", "-vf", "scale=640:480", "-af", kSoundByTimestamps,
                                              "file:/out/.new.part.mp4"}));
   EXPECT_EQ(plan.expectedTotalMicros, 3000000);
 }
@@ -58,7 +59,7 @@ TEST(EncoderPlan, ExpectedTotalIsTheInputAfterItsStartOrTheOutputLength) {
     int64_t totalMicros;
   };
   const Case cases[] = {{"", "", 10000000},         {" -ss 2.5", "", 7500000},   {" -ss 2", " -t 3", 3000000},
-                        {" -ss 8", " -t 5", 2000000}, {" -ss 00:00:01", "", 9000000}, {" -t 4", "", 4000000}};
+                        {" -ss 8", " -t 5", 2000000}, {" -ss 1", "", 9000000}, {" -t 4", "", 4000000}};
   for (const Case& c : cases) {
     const EncoderTaskPlan plan =
         planEncoderTask({clip("/a.mp4", c.inputOptions)}, output(c.outputOptions), "/t.mp4", libavPlanServices());
@@ -76,15 +77,15 @@ TEST(EncoderPlan, OutputHookFiltersInTheDecoderAndEncodesYuv420p) {
   EXPECT_EQ(plan.frame.width, 200);
   EXPECT_EQ(plan.frame.height, 150);
   ASSERT_EQ(plan.workers.size(), 2u);
-  EXPECT_EQ(plan.workers[0], ( kGlobal + QStringList{"-ss", "1", "-i", "file:/in/a.mp4", "-map", "0:v:0", "-vf",
-                                                   "pad=320:300:0:30:black,scale=200:150", "-t", "4", "-r", "25",
+  EXPECT_EQ(plan.workers[0], ( kGlobal + QStringList{"-ss", "1.000000", "-i", "file:/in/a.mp4", "-map", "0:v:0", "-vf",
+                                                   "pad=320:300:0:30:black,scale=200:150", "-t", "4.000000", "-r", "25",
                                                    "-f", "rawvideo", "-pix_fmt", "yuv420p", "pipe:1"}));
   EXPECT_EQ(plan.workers[1], (
             kGlobal + kProgress +
                 QStringList{"-f", "rawvideo", "-pixel_format", "yuv420p", "-video_size", "200x150", "-framerate", "25",
-                            "-i", "pipe:0", "-ss", "1", "-vn", "-sn", "-dn", "-i", "file:/in/a.mp4", "-map", "0:v:0",
-                            "-map", "1:a:0?", "-c:v", "libx264", "-b:a", "128k", "-t", "4", "-af", kSoundByTimestamps,
-                            "-pix_fmt", "yuv420p", "file:/out/t.mp4"}));
+                            "-i", "pipe:0", "-ss", "1.000000", "-vn", "-sn", "-dn", "-i", "file:/in/a.mp4", "-map",
+                            "0:v:0", "-map", "1:a:0?", "-b:a", "128k", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-t",
+                            "4.000000", "-af", kSoundByTimestamps, "file:/out/t.mp4"}));
 }
 
 TEST(EncoderPlan, InputHookLeavesTheFiltersToTheEncoder) {
@@ -100,8 +101,8 @@ TEST(EncoderPlan, InputHookLeavesTheFiltersToTheEncoder) {
   // encoder gets BGR, not a yuv420p picture it would turn into another.
   EXPECT_EQ(plan.workers[1], ( kGlobal + kProgress +
                                  QStringList{"-f", "rawvideo", "-pixel_format", "bgr24", "-video_size", "160x120",
-                                             "-framerate", "25", "-i", "pipe:0", "-map", "0:v:0", "-vf",
-                                             "scale=320:240", "-pix_fmt", "yuv444p", "file:/t.mp4"}));
+                                             "-framerate", "25", "-i", "pipe:0", "-map", "0:v:0", "-pix_fmt",
+                                             "yuv444p", "-vf", "scale=320:240", "file:/t.mp4"}));
 }
 
 // The stage turns yuv420p into BGR and back itself only for even sizes and
@@ -159,7 +160,7 @@ TEST(EncoderPlan, JoinNormalisesEveryInputToTheFirstAndDropsTheRowLength) {
       "color=c=black:s=320x240:r=25:d=2.000000,setsar=1[v2];[2:a:0]aresample=async=1000:first_pts=0,aresample=48000,"
       "aformat=channel_layouts=stereo[a2];[v0][a0][v1][a1][v2][a2]concat=n=3:v=1:a=1[vc][a];[vc]scale=160:120[v]";
   EXPECT_EQ(plan.workers[0], ( kGlobal + kProgress +
-                                 QStringList{"-i", "file:/a.mp4", "-ss", "1", "-i", "file:/b.mkv", "-vn", "-i",
+                                 QStringList{"-i", "file:/a.mp4", "-ss", "1.000000", "-i", "file:/b.mkv", "-vn", "-i",
                                              "file:/c.mp3", "-filter_complex", graph, "-map", "[v]", "-map", "[a]",
                                              "-c:v", "libx264", "file:/t.mp4"}));
 }
@@ -223,16 +224,16 @@ TEST(EncoderLibav, ChecksEncodersAndFormats) {
                         {" -f psp -c:v mpeg4", true},       {" -f nosuchformat", false},
                         {" -target pal-dvd -c:a ac3", true}, {" -c:v h264_nothing", false}};
   for (const Case& c : cases) {
-    EXPECT_EQ(checkOutputWords(splitOptionWords(c.options), true).isEmpty(), c.accepted) << c.options.toStdString();
+    EXPECT_EQ(checkOutput(testjob::outputOf("/out/a.mp4", c.options)).isEmpty(), c.accepted) << c.options.toStdString();
   }
 }
 
 TEST(EncoderLibav, KnowsWhichEncodersTakeYuv420p) {
-  EXPECT_TRUE(encoderTakesYuv420p({"-c:v", "libx264"}, "a.mkv"));
-  EXPECT_TRUE(encoderTakesYuv420p({}, "a.mp4"));
-  EXPECT_TRUE(encoderTakesYuv420p({}, "a.avi"));
-  EXPECT_FALSE(encoderTakesYuv420p({"-c:v", "png"}, "a.mkv"));
-  EXPECT_FALSE(encoderTakesYuv420p({"-c:v", "copy"}, "a.mkv"));
+  EXPECT_TRUE(encoderTakesYuv420p(testjob::outputOf("a.mkv", "-c:v libx264")));
+  EXPECT_TRUE(encoderTakesYuv420p(testjob::outputOf("a.mp4")));
+  EXPECT_TRUE(encoderTakesYuv420p(testjob::outputOf("a.avi")));
+  EXPECT_FALSE(encoderTakesYuv420p(testjob::outputOf("a.mkv", "-c:v png")));
+  EXPECT_FALSE(encoderTakesYuv420p(testjob::outputOf("a.mkv", "-c:v copy")));
 }
 
 // The source's own filters (an HDR picture's tone map) run on the decoded
@@ -314,29 +315,29 @@ TEST(EncoderPlan, AnInputWithoutAKeyIndexIsDecodedUpToItsStart) {
   const Case cases[] = {
       {"a start within the lead", transport(" -ss 3"), output(" -c:v libx264 -t 2"),
        {kGlobal + kProgress +
-        QStringList{"-i", "file:/in/a.ts", "-ss", "3.000000", "-c:v", "libx264", "-t", "2", "-af", kSoundByTimestamps,
+        QStringList{"-i", "file:/in/a.ts", "-ss", "3.000000", "-c:v", "libx264", "-t", "2.000000", "-af", kSoundByTimestamps,
                     "file:/t.mp4"}}},
       {"a start past the lead", transport(" -ss 20"), output(" -c:v libx264 -t 2"),
        {kGlobal + kProgress +
-        QStringList{"-ss", "5.000000", "-i", "file:/in/a.ts", "-ss", "15.000000", "-c:v", "libx264", "-t", "2",
+        QStringList{"-ss", "5.000000", "-i", "file:/in/a.ts", "-ss", "15.000000", "-c:v", "libx264", "-t", "2.000000",
                     "-af", kSoundByTimestamps, "file:/t.mp4"}}},
       {"no start", transport(""), output(" -c:v libx264"),
        {kGlobal + kProgress +
         QStringList{"-i", "file:/in/a.ts", "-c:v", "libx264", "-af", kSoundByTimestamps, "file:/t.mp4"}}},
       {"an indexed input seeks itself", clip("/in/a.mp4", " -ss 20"), output(" -c:v libx264 -t 2"),
        {kGlobal + kProgress +
-        QStringList{"-ss", "20", "-i", "file:/in/a.mp4", "-c:v", "libx264", "-t", "2", "-af", kSoundByTimestamps,
+        QStringList{"-ss", "20.000000", "-i", "file:/in/a.mp4", "-c:v", "libx264", "-t", "2.000000", "-af", kSoundByTimestamps,
                     "file:/t.mp4"}}},
       {"hooked: the decoder drops, the sound is trimmed", transport(" -ss 20"),
        output(" -c:v libx264 -t 2", false, true),
-       {kGlobal + QStringList{"-ss", "5.000000", "-i", "file:/in/a.ts", "-map", "0:v:0", "-t", "2", "-ss",
+       {kGlobal + QStringList{"-ss", "5.000000", "-i", "file:/in/a.ts", "-map", "0:v:0", "-t", "2.000000", "-ss",
                               "15.000000"} +
             raw,
         kGlobal + kProgress +
             QStringList{"-f", "rawvideo", "-pixel_format", "yuv420p", "-video_size", "320x240", "-framerate", "25",
                         "-i", "pipe:0", "-ss", "5.000000", "-vn", "-sn", "-dn", "-i", "file:/in/a.ts", "-map",
                         "0:v:0", "-filter_complex", "[1:a:0]atrim=start=15.000000,asetpts=PTS-STARTPTS,aresample=async=1000:first_pts=0[a]",
-                        "-map", "[a]", "-c:v", "libx264", "-t", "2", "-pix_fmt", "yuv420p", "file:/t.mp4"}}},
+                        "-map", "[a]", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-t", "2.000000", "file:/t.mp4"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -353,8 +354,8 @@ TEST(EncoderPlan, AnInputWithoutAKeyIndexIsDecodedUpToItsStart) {
   const QStringList& words = joined.workers[0];
   EXPECT_EQ(words.mid(words.indexOf("file:/in/a.ts") - 3, 4),
             (QStringList{"-ss", "5.000000", "-i", "file:/in/a.ts"}));
-  EXPECT_EQ(words.mid(words.indexOf("file:/in/b.mp4") - 3, 4), (QStringList{"-ss", "1", "-i", "file:/in/b.mp4"}));
-  const QString graph = optionValue(words, {"-filter_complex"});
+  EXPECT_EQ(words.mid(words.indexOf("file:/in/b.mp4") - 3, 4), (QStringList{"-ss", "1.000000", "-i", "file:/in/b.mp4"}));
+  const QString graph = words.value(words.indexOf("-filter_complex") + 1);
   EXPECT_TRUE(graph.contains("[0:v:0]trim=start=15.000000,setpts=PTS-STARTPTS,")) << graph.toStdString();
   EXPECT_TRUE(graph.contains("[0:a:0]atrim=start=15.000000,asetpts=PTS-STARTPTS,")) << graph.toStdString();
   EXPECT_FALSE(graph.contains("[1:v:0]trim")) << graph.toStdString();

@@ -1,3 +1,4 @@
+#include "support/TypedJob.h"
 #include "common/FileIdentity.h"
 #include "media/probe/TFFDecoder.h"
 #include "media/transcode/EncoderLibav.h"
@@ -76,10 +77,10 @@ class EncoderTest : public ::testing::Test {
 
   int addTask(const QString& input, const QString& output, const QString& outputOptions = " -c:v libx264 -preset ultrafast",
               const QString& inputOptions = {}, bool inputHook = false, bool outputHook = false) {
-    const int task = m_encoder.AddTask(TInputOptions{input, inputOptions});
+    const int task = m_encoder.AddTask(testjob::inputOf(input, inputOptions));
     EXPECT_GE(task, 0) << m_encoder.LastError().toStdString();
     if (task < 0) return task;
-    EXPECT_GE(m_encoder.SetOutput(task, TOutputOptions{output, outputOptions, inputHook, outputHook, false}), 0)
+    EXPECT_GE(m_encoder.SetOutput(task, testjob::outputOf(output, outputOptions, inputHook, outputHook, false)), 0)
         << m_encoder.LastError().toStdString();
     return task;
   }
@@ -125,9 +126,9 @@ class EncoderTest : public ::testing::Test {
 TEST_F(EncoderTest, BatchWithABrokenInputRunsTheGoodOnes) {
   const QString good = clip("good.mp4");
   ASSERT_TRUE(testmedia::writeFile(path("broken.mp4"), QByteArray("this is no video at all", 23)));
-  EXPECT_LT(m_encoder.AddTask(TInputOptions{path("broken.mp4"), {}}), 0);
+  EXPECT_LT(m_encoder.AddTask(testjob::inputOf(path("broken.mp4"), {})), 0);
   EXPECT_TRUE(m_encoder.LastError().contains("broken.mp4")) << m_encoder.LastError().toStdString();
-  EXPECT_LT(m_encoder.AddTask(TInputOptions{path("missing.mp4"), {}}), 0);
+  EXPECT_LT(m_encoder.AddTask(testjob::inputOf(path("missing.mp4"), {})), 0);
 
   // The second task opens but its worker refuses it: the others still finish.
   addTask(good, path("out0.mp4"));
@@ -156,29 +157,29 @@ TEST_F(EncoderTest, BatchWithABrokenInputRunsTheGoodOnes) {
 
 TEST_F(EncoderTest, RefusesOutputsAndChangesWhileWorking) {
   const QString good = clip("good.mp4");
-  const int task = m_encoder.AddTask(TInputOptions{good, {}});
+  const int task = m_encoder.AddTask(testjob::inputOf(good, {}));
   ASSERT_EQ(task, 0);
   struct Case {
     TOutputOptions output;
     QString error;
   };
-  const Case cases[] = {{{"", " -c:v libx264"}, "empty"},
-                        {{path("a.mp4"), " -c:v nosuchencoder"}, "nosuchencoder"},
-                        {{path("a.mp4"), " -acodec nosuchaudio"}, "nosuchaudio"},
-                        {{path("a.mp4"), " -f nosuchformat"}, "nosuchformat"},
-                        {{path("no/such/folder/a.mp4"), ""}, "does not exist"},
-                        {{path("a.mp4"), " -c:v libx264 -t 0"}, "length is zero"},
-                        {{path("a.mp4"), " -t 0.0000001 -c:v libx264"}, "length is zero"}};
+  const Case cases[] = {{testjob::outputOf("", " -c:v libx264"), "empty"},
+                        {testjob::outputOf(path("a.mp4"), " -c:v nosuchencoder"), "nosuchencoder"},
+                        {testjob::outputOf(path("a.mp4"), " -acodec nosuchaudio"), "nosuchaudio"},
+                        {testjob::outputOf(path("a.mp4"), " -f nosuchformat"), "nosuchformat"},
+                        {testjob::outputOf(path("no/such/folder/a.mp4"), ""), "does not exist"},
+                        {testjob::outputOf(path("a.mp4"), " -c:v libx264 -t 0"), "length is zero"},
+                        {testjob::outputOf(path("a.mp4"), " -t 0.0000001 -c:v libx264"), "length is zero"}};
   for (const Case& c : cases) {
     EXPECT_LT(m_encoder.SetOutput(task, c.output), 0);
     EXPECT_TRUE(m_encoder.LastError().contains(c.error)) << m_encoder.LastError().toStdString();
   }
-  EXPECT_LT(m_encoder.SetOutput(7, TOutputOptions{path("a.mp4"), ""}), 0);
-  ASSERT_GE(m_encoder.SetOutput(task, TOutputOptions{path("a.mp4"), " -c:v copy -c:a copy -t 2"}), 0);
-  EXPECT_EQ(m_encoder.TaskOutput(task).Options, " -c:v copy -c:a copy -t 2");
+  EXPECT_LT(m_encoder.SetOutput(7, testjob::outputOf(path("a.mp4"), "")), 0);
+  ASSERT_GE(m_encoder.SetOutput(task, testjob::outputOf(path("a.mp4"), " -c:v copy -c:a copy -t 2")), 0);
+  EXPECT_EQ(m_encoder.TaskOutput(task), testjob::outputOf(path("a.mp4"), " -c:v copy -c:a copy -t 2"));
   // A joined output's own length is dropped in favour of its inputs' lengths.
-  EXPECT_GE(m_encoder.SetOutput(task, TOutputOptions{path("j.mp4"), " -c:v copy -t 0", false, false, true}), 0);
-  ASSERT_GE(m_encoder.SetOutput(task, TOutputOptions{path("a.mp4"), " -c:v copy -c:a copy -t 2"}), 0);
+  EXPECT_GE(m_encoder.SetOutput(task, testjob::outputOf(path("j.mp4"), " -c:v copy -t 0", false, false, true)), 0);
+  ASSERT_GE(m_encoder.SetOutput(task, testjob::outputOf(path("a.mp4"), " -c:v copy -c:a copy -t 2")), 0);
 
   // A slow second task keeps the encoder working while the refusals are tried.
   addTask(good, path("b.mp4"), " -c:v libx264", " -re");
@@ -186,11 +187,11 @@ TEST_F(EncoderTest, RefusesOutputsAndChangesWhileWorking) {
   ASSERT_TRUE(m_encoder.IsWorking());
   EXPECT_FALSE(m_encoder.ClearTasks());
   EXPECT_EQ(m_encoder.LastError(), "Cannot clear tasks while working.");
-  EXPECT_LT(m_encoder.AddTask(TInputOptions{good, {}}), 0);
+  EXPECT_LT(m_encoder.AddTask(testjob::inputOf(good, {})), 0);
   EXPECT_EQ(m_encoder.LastError(), "Cannot add task while working.");
-  EXPECT_LT(m_encoder.AddInput(0, TInputOptions{good, {}}), 0);
+  EXPECT_LT(m_encoder.AddInput(0, testjob::inputOf(good, {})), 0);
   EXPECT_EQ(m_encoder.LastError(), "Cannot add input while working.");
-  EXPECT_LT(m_encoder.SetOutput(0, TOutputOptions{path("c.mp4"), {}}), 0);
+  EXPECT_LT(m_encoder.SetOutput(0, testjob::outputOf(path("c.mp4"), {})), 0);
   EXPECT_EQ(m_encoder.LastError(), "Cannot set output while working.");
   EXPECT_FALSE(m_encoder.RemoveTask(0));
   EXPECT_EQ(m_encoder.LastError(), "Cannot remove task while working.");
@@ -326,8 +327,8 @@ TEST_F(EncoderTest, AnExistingOutputIsNeverOverwrittenNorAFinishedEncodeThrownAw
     testmedia::writeFile(path(info.TaskIndex == 1 ? "late.mp4" : "fixed.mp4"), precious);
   };
   // A task with the parts of its name takes the next free one at the rename.
-  ASSERT_EQ(m_encoder.AddTask(TInputOptions{good, {}}), 1);
-  TOutputOptions named{path("late.mp4"), " -c:v libx264", false, true, false};
+  ASSERT_EQ(m_encoder.AddTask(testjob::inputOf(good, {})), 1);
+  TOutputOptions named = testjob::outputOf(path("late.mp4"), " -c:v libx264", false, true, false);
   named.NameFolder = m_dir.path() + "/";
   named.NameBase = "late";
   named.NameSuffix = ".mp4";
@@ -431,8 +432,8 @@ TEST(EncoderStall, AStoppedWorkerIsToldAndItsTaskStillFinishes) {
   QObject::connect(&encoder, &TFFEncoder::OnTerminate, [&](const TerminateInfo& info) {
     if (info.TaskIndex == 0) end = info;
   });
-  ASSERT_EQ(encoder.AddTask(TInputOptions{source, " -re"}), 0);
-  ASSERT_GE(encoder.SetOutput(0, TOutputOptions{dir.filePath("out.mp4"), " -c:v libx264 -preset ultrafast"}), 0);
+  ASSERT_EQ(encoder.AddTask(testjob::inputOf(source, " -re")), 0);
+  ASSERT_GE(encoder.SetOutput(0, testjob::outputOf(dir.filePath("out.mp4"), " -c:v libx264 -preset ultrafast")), 0);
   encoder.StartTask(1);
   auto waitFor = [&](const std::function<bool()>& done, int ms) {
     QElapsedTimer timer;
@@ -467,12 +468,12 @@ TEST_F(EncoderTest, JoinedOutputHasTheSummedLength) {
   const QString a = clip("a.mp4", 1, 160, 120);
   const QString b = clip("b.mkv", 2, 320, 180, false);  // other size, no sound
   const QString c = clip("c.avi", 1.5, 160, 120);
-  const int task = m_encoder.AddTask(TInputOptions{a, {}});
+  const int task = m_encoder.AddTask(testjob::inputOf(a, {}));
   ASSERT_EQ(task, 0);
-  ASSERT_EQ(m_encoder.AddInput(task, TInputOptions{b, {}}), 1);
-  ASSERT_EQ(m_encoder.AddInput(task, TInputOptions{c, " -ss 0.5"}), 2);
+  ASSERT_EQ(m_encoder.AddInput(task, testjob::inputOf(b, {})), 1);
+  ASSERT_EQ(m_encoder.AddInput(task, testjob::inputOf(c, " -ss 0.5")), 2);
   // The row's own "-t" must not cut the joined whole.
-  ASSERT_GE(m_encoder.SetOutput(task, TOutputOptions{path("joined.mp4"), " -c:v libx264 -t 1", false, false, true}), 0);
+  ASSERT_GE(m_encoder.SetOutput(task, testjob::outputOf(path("joined.mp4"), " -c:v libx264 -t 1", false, false, true)), 0);
   ASSERT_TRUE(runAll(1));
   ASSERT_TRUE(m_log.endOf(0)->Finished) << m_log.endOf(0)->ErrorText.toStdString();
   const MediaFacts facts = factsOf(path("joined.mp4"));
@@ -572,10 +573,10 @@ TEST_F(EncoderTest, HookedJoinPassesEveryFrameOfEveryInput) {
     EXPECT_EQ(info.picture.width(), 80);
     ++calls;
   };
-  ASSERT_EQ(m_encoder.AddTask(TInputOptions{a, {}}), 0);
-  ASSERT_EQ(m_encoder.AddInput(0, TInputOptions{b, {}}), 1);
-  ASSERT_GE(m_encoder.SetOutput(0, TOutputOptions{path("joined.mkv"), " -c:v libx264 -vf \"scale=80:60\"", false,
-                                                  true, true}),
+  ASSERT_EQ(m_encoder.AddTask(testjob::inputOf(a, {})), 0);
+  ASSERT_EQ(m_encoder.AddInput(0, testjob::inputOf(b, {})), 1);
+  ASSERT_GE(m_encoder.SetOutput(0, testjob::outputOf(path("joined.mkv"), " -c:v libx264 -vf \"scale=80:60\"", false,
+                                                  true, true)),
             0);
   ASSERT_TRUE(runAll(1));
   ASSERT_TRUE(m_log.endOf(0)->Finished) << m_log.endOf(0)->ErrorText.toStdString();
@@ -595,14 +596,14 @@ TEST_F(EncoderTest, HandedOverFactsAreUsedOnlyWhileTheFileIsUnchanged) {
   const int64_t realMicros = factsOf(source).durationMicros;
   KnownInput known = knownInputOf(source);
   known.facts.durationMicros = 600000;
-  ASSERT_EQ(m_encoder.AddTask(TInputOptions{source, " -re"}, known), 0) << m_encoder.LastError().toStdString();
-  ASSERT_GE(m_encoder.SetOutput(0, TOutputOptions{path("handed.mp4"), " -c:v libx264 -preset ultrafast"}), 0);
+  ASSERT_EQ(m_encoder.AddTask(testjob::inputOf(source, " -re"), known), 0) << m_encoder.LastError().toStdString();
+  ASSERT_GE(m_encoder.SetOutput(0, testjob::outputOf(path("handed.mp4"), " -c:v libx264 -preset ultrafast")), 0);
 
   const QString copy = path("copy.mp4");
   ASSERT_TRUE(QFile::copy(source, copy));
   ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(source).constData()), 0);
-  ASSERT_EQ(m_encoder.AddTask(TInputOptions{source, " -re"}, known), 1) << m_encoder.LastError().toStdString();
-  ASSERT_GE(m_encoder.SetOutput(1, TOutputOptions{path("reopened.mp4"), " -c:v libx264 -preset ultrafast"}), 0);
+  ASSERT_EQ(m_encoder.AddTask(testjob::inputOf(source, " -re"), known), 1) << m_encoder.LastError().toStdString();
+  ASSERT_GE(m_encoder.SetOutput(1, testjob::outputOf(path("reopened.mp4"), " -c:v libx264 -preset ultrafast")), 0);
 
   ASSERT_TRUE(runAll(1));
   std::map<int, int64_t> totals;
@@ -642,7 +643,7 @@ TEST_F(EncoderTest, AFileBrokenSinceItWasProbedIsRefused) {
     ASSERT_TRUE(QFile::copy(source, file));
     const KnownInput known = knownInputOf(file);
     ASSERT_TRUE(c.breakFile(file)) << c.name;
-    EXPECT_LT(m_encoder.AddTask(TInputOptions{file, {}}, known), 0) << c.name;
+    EXPECT_LT(m_encoder.AddTask(testjob::inputOf(file, {}), known), 0) << c.name;
     const QString prefix = QStringLiteral("Cannot open \"%1\": ").arg(file);
     EXPECT_TRUE(m_encoder.LastError().startsWith(prefix)) << c.name << ": " << m_encoder.LastError().toStdString();
     EXPECT_GT(m_encoder.LastError().size(), prefix.size()) << c.name;
@@ -655,8 +656,8 @@ TEST_F(EncoderTest, AFileBrokenSinceItWasProbedIsRefused) {
 // parts, and the file that was there stays untouched.
 TEST_F(EncoderTest, ATaskWhoseNameWasTakenMeanwhileWritesTheNextFreeName) {
   const QString source = clip("source.mp4", 1);
-  ASSERT_EQ(m_encoder.AddTask(TInputOptions{source, {}}), 0) << m_encoder.LastError().toStdString();
-  TOutputOptions output{path("taken_ipod.mp4"), " -c:v libx264 -preset ultrafast"};
+  ASSERT_EQ(m_encoder.AddTask(testjob::inputOf(source, {})), 0) << m_encoder.LastError().toStdString();
+  TOutputOptions output = testjob::outputOf(path("taken_ipod.mp4"), " -c:v libx264 -preset ultrafast");
   output.NameFolder = QFileInfo(path("x")).absolutePath() + "/";
   output.NameBase = "taken";
   output.NameSuffix = "_ipod.mp4";

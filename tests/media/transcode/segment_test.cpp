@@ -1,8 +1,16 @@
+#include "support/TypedJob.h"
+#include "conversion/ItemEffects.h"
 #include "conversion/ResumeJournal.h"
+#include "media/probe/OldFilmClip.h"
+#include "media/transcode/EncoderLibav.h"
+#include "media/transcode/SegmentWork.h"
 #include "media/transcode/SourcePictureScan.h"
 #include "media/transcode/TFFEncoder.h"
 
+#include "dvdtitles/DvdInputText.h"
+#include "support/DvdFixture.h"
 #include "support/TestMedia.h"
+#include "support/TrackMedia.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <set>
 #include <numeric>
 
 using namespace ferrowind;
@@ -92,15 +103,17 @@ class SegmentTest : public ::testing::Test {
 
   // Runs one task to its end (or until `stopWhen` holds, then stops it).
   TerminateInfo convert(const QString& output, const SegmentingSettings& segmenting,
-                        const std::function<bool()>& stopWhen = {}, const std::vector<ChapterMark>& chapters = {}) {
+                        const std::function<bool()>& stopWhen = {}, const std::vector<ChapterMark>& chapters = {},
+                        const std::function<void(TFFEncoder&, TOutputOptions&)>& prepare = {}) {
     TFFEncoder encoder;
     std::vector<TerminateInfo> ends;
     bool ended = false;
     QObject::connect(&encoder, &TFFEncoder::OnTerminate, [&](const TerminateInfo& info) { ends.push_back(info); });
     QObject::connect(&encoder, &TFFEncoder::runEnded, [&] { ended = true; });
-    EXPECT_EQ(encoder.AddTask(TInputOptions{m_source, {}}), 0) << encoder.LastError().toStdString();
-    TOutputOptions out{output, kOutputWords, false, false, false};
+    EXPECT_EQ(encoder.AddTask(m_input ? *m_input : testjob::inputOf(m_source, {})), 0) << encoder.LastError().toStdString();
+    TOutputOptions out = testjob::outputOf(output, kOutputWords, false, false, false);
     out.ChapterMarks = chapters;
+    if (prepare) prepare(encoder, out);
     EXPECT_GE(encoder.SetOutput(0, out), 0);
     encoder.SetSegmenting(segmenting);
     encoder.StartTask(1);
@@ -139,6 +152,7 @@ class SegmentTest : public ::testing::Test {
 
   QTemporaryDir m_dir;
   QString m_source;
+  std::optional<TInputOptions> m_input;  // another source than m_source
 };
 
 TEST_F(SegmentTest, TheSourcesPicturesAreFoundWithoutDecoding) {
@@ -265,3 +279,271 @@ TEST_F(SegmentTest, AStoppedRunContinuesFromItsFinishedPiecesAndEqualsAWholeRun)
 }
 
 }  // namespace
+
+namespace {
+
+EncoderInput typedSource() {
+  EncoderInput input;
+  input.options = testjob::inputOf("/in/film.mp4", " -ss 5");
+  input.facts.hasVideo = input.facts.hasAudio = true;
+  input.facts.width = 1280, input.facts.height = 720, input.facts.rateNum = 25, input.facts.rateDen = 1;
+  input.facts.sampleRate = 48000, input.facts.channels = 2, input.facts.durationMicros = 600 * kSecond;
+  return input;
+}
+
+// A built MP4 job: every field a piece or the sound worker must keep or drop.
+TOutputOptions typedJob() {
+  TOutputOptions output = testjob::outputOf("/out/film.mp4", " -c:v libx265 -b:v 2000k -c:a aac -b:a 128k -t 300");
+  output.Video.tag = "hvc1";
+  output.Video.threads = 8;
+  output.Video.filters = {"scale=640:360"};
+  output.Audio.volume = 200;
+  output.Container.indexFirst = true;
+  output.Metadata.push_back({{}, "major_brand", {}});
+  output.ChapterMarks = {{0, "One"}, {60 * kSecond, "Two"}};
+  return output;
+}
+
+QString valueAfter(const QStringList& words, const char* option) {
+  const qsizetype at = words.lastIndexOf(QLatin1String(option));
+  return at >= 0 && at + 1 < words.size() ? words[at + 1] : QString();
+}
+
+}  // namespace
+
+// A piece is the same typed job read from another start for another span,
+// with no sound and none of the final container's muxer; the sound worker is
+// the job without picture, its sound settings whole (the volume too); the
+// join keeps the container's muxer and codec tag.
+TEST(SegmentWork, PiecesAndTheSoundAreTheTypedJobWithOtherFields) {
+  EncoderInput pieceInput = typedSource();
+  TOutputOptions piece = typedJob();
+  applyPiece(pieceInput, piece, PieceJob{42 * kSecond, 30 * kSecond, 1500000, 3, 12});
+  const EncoderTaskPlan piecePlan = planEncoderTask({pieceInput}, piece, "/out/p.nut", libavPlanServices());
+  ASSERT_EQ(piecePlan.workers.size(), 1u) << piecePlan.errorText.toStdString();
+  const QStringList& p = piecePlan.workers[0];
+  EXPECT_EQ(valueAfter(p, "-ss"), "42.000000");
+  EXPECT_EQ(valueAfter(p, "-t"), "30.000000") << "the input's span, not the task's length";
+  EXPECT_EQ(p.count("-t"), 1);
+  EXPECT_EQ(valueAfter(p, "-vf"), "setpts=PTS-STARTPTS,scale=640:360");
+  EXPECT_EQ(valueAfter(p, "-b:v"), "1500k");
+  EXPECT_EQ(valueAfter(p, "-threads"), "3");
+  EXPECT_EQ(valueAfter(p, "-force_key_frames"), "expr:eq(n,12)");
+  EXPECT_EQ(valueAfter(p, "-forced-idr"), "1");
+  for (const char* gone : {"-c:a", "-b:a", "-vol", "-af", "-movflags", "-tag:v", "-map_chapters"}) {
+    EXPECT_FALSE(p.contains(gone)) << gone;
+  }
+  for (const char* kept : {"-an", "-sn", "-dn"}) EXPECT_TRUE(p.contains(kept)) << kept;
+  EXPECT_EQ(piecePlan.expectedTotalMicros, 30 * kSecond);
+
+  EncoderInput soundInput = typedSource();
+  TOutputOptions sound = typedJob();
+  applySoundOnly(soundInput, sound);
+  const EncoderTaskPlan soundPlan = planEncoderTask({soundInput}, sound, "/out/s.mka", libavPlanServices());
+  ASSERT_EQ(soundPlan.workers.size(), 1u) << soundPlan.errorText.toStdString();
+  const QStringList& s = soundPlan.workers[0];
+  EXPECT_EQ(valueAfter(s, "-ss"), "5.000000");
+  EXPECT_EQ(valueAfter(s, "-vol"), "200");
+  EXPECT_EQ(valueAfter(s, "-c:a"), "aac");
+  EXPECT_EQ(valueAfter(s, "-b:a"), "128k");
+  EXPECT_EQ(valueAfter(s, "-t"), "300.000000");
+  for (const char* gone : {"-c:v", "-b:v", "-vf", "-movflags", "-metadata", "-f"}) EXPECT_FALSE(s.contains(gone)) << gone;
+  for (const char* kept : {"-vn", "-sn", "-dn"}) EXPECT_TRUE(s.contains(kept)) << kept;
+  EXPECT_EQ(soundPlan.expectedTotalMicros, 300 * kSecond);
+
+  const QStringList join = joinWorkerWords("/out/list", "/out/s.mka", typedJob(), "/out/.part.mp4", true);
+  EXPECT_EQ(valueAfter(join, "-movflags"), "+faststart");
+  EXPECT_EQ(valueAfter(join, "-tag:v"), "hvc1");
+  EXPECT_EQ(valueAfter(join, "-c"), "copy");
+
+}
+
+namespace {
+
+// The old-film look and noise through the picture hook, each worker of the
+// task with a renderer of its own as the batch gives it.
+struct HookedLook {
+  EffectSettings settings;
+  std::mutex lock;
+  std::map<int, std::unique_ptr<ItemEffectRenderer>> renderers;
+  std::set<int> workers;
+
+  HookedLook() {
+    settings.OldFilm = 20;
+    settings.Noise = 30;
+  }
+  std::function<void(TFFEncoder&, TOutputOptions&)> installer(const QString& words = {}) {
+    return [this, words](TFFEncoder& encoder, TOutputOptions& out) {
+      if (!words.isEmpty()) out = testjob::outputOf(out.FileName, words);
+      out.VideoInputHook = true;
+      encoder.OnVideoInputHook = [this](HookInfo& hook) {
+        std::lock_guard guard(lock);
+        workers.insert(hook.Worker);
+        auto& renderer = renderers[hook.Worker];
+        if (!renderer) {
+          renderer = std::make_unique<ItemEffectRenderer>([]() -> std::unique_ptr<OldFilmFrameSource> {
+            auto clip = std::make_unique<OldFilmClip>();
+            if (!clip->open(QStringLiteral(FERROWIND_APP_DIR "/Data/oldfilm.dat"))) return nullptr;
+            return clip;
+          });
+        }
+        renderer->renderTaskPicture(settings, hook.picture, hook.PictureIndex);
+      };
+    };
+  }
+};
+
+}  // namespace
+
+// The look is made per picture from its number in the task: a cut run's
+// pieces, each hooked by its own worker, give the pictures a whole run
+// gives, measured against the whole run encoded without loss.
+TEST_F(SegmentTest, AHookedCutRunLooksAsAHookedWholeRunDoes) {
+  HookedLook lossless;
+  const TerminateInfo reference =
+      convert(m_dir.filePath("reference.mkv"), {}, {}, {},
+              lossless.installer(" -c:v libx264 -preset ultrafast -qp 0 -an -t 30"));
+  ASSERT_TRUE(reference.Finished) << reference.ErrorText.toStdString();
+  // An encoder that keeps two threads busy at this size, so that Auto runs
+  // two pieces at once on four processors.
+  const QString words = " -c:v mpeg4 -b:v 800k -c:a aac -b:a 96k -t 30";
+  HookedLook wholeLook;
+  const TerminateInfo whole = convert(m_dir.filePath("whole.mp4"), {}, {}, {}, wholeLook.installer(words));
+  ASSERT_TRUE(whole.Finished) << whole.ErrorText.toStdString();
+  HookedLook cutLook;
+  auto journal = freshJournal();
+  const TerminateInfo cut = convert(m_dir.filePath("cut.mp4"), cutting(journal), {}, {}, cutLook.installer(words));
+  ASSERT_TRUE(cut.Finished) << cut.ErrorText.toStdString();
+  const TaskState state = journal->task(0);
+  ASSERT_GE(state.segments.size(), 3u);
+  EXPECT_GE(cutLook.workers.size(), 2u) << "the pieces ran in parallel workers";
+  EXPECT_EQ(hiddenLeftovers(), QStringList());
+
+  const Readback a = readBack(m_dir.filePath("whole.mp4"));
+  const Readback b = readBack(m_dir.filePath("cut.mp4"));
+  ASSERT_EQ(a.pictureTimes.size(), 750);
+  EXPECT_EQ(b.pictureTimes, a.pictureTimes);
+  EXPECT_NEAR(b.soundSeconds, a.soundSeconds, 0.03);
+
+  const QString effected = m_dir.filePath("reference.mkv");
+  const std::vector<double> psnr = picturePsnr(m_dir.filePath("cut.mp4"), effected, m_dir.filePath("c.log"));
+  const std::vector<double> wholePsnr = picturePsnr(m_dir.filePath("whole.mp4"), effected, m_dir.filePath("w.log"));
+  ASSERT_EQ(psnr.size(), 750u);
+  ASSERT_EQ(wholePsnr.size(), 750u);
+  const double mean = std::accumulate(psnr.begin(), psnr.end(), 0.0) / psnr.size();
+  const double wholeMean = std::accumulate(wholePsnr.begin(), wholePsnr.end(), 0.0) / wholePsnr.size();
+  EXPECT_NEAR(mean, wholeMean, 1.0);
+  // A picture whose look differed from the whole run's would fall far below.
+  EXPECT_GE(*std::min_element(psnr.begin(), psnr.end()), *std::min_element(wholePsnr.begin(), wholePsnr.end()) - 1.0);
+  for (size_t k = 1; k < state.segments.size(); ++k) {
+    const int first = state.segments[k].firstPicture;
+    EXPECT_NEAR(psnr[first - 1], mean, 1.0) << "the last picture before piece " << k;
+    // The first of a piece is a key picture: no worse than the others, no
+    // better than the whole run's own key pictures.
+    EXPECT_GE(psnr[first], mean - 1.0) << "the first picture of piece " << k;
+    EXPECT_LE(psnr[first], *std::max_element(wholePsnr.begin(), wholePsnr.end()) + 1.0)
+        << "the first picture of piece " << k;
+  }
+}
+
+// A title comes through a pipe that cannot seek: each piece is fed the bytes
+// from a key picture before it and picks its pictures by the title's clock;
+// the joined output equals a whole run's, measured against the title
+// converted without loss.
+TEST_F(SegmentTest, ADvdTitleIsCutByItsClockAndEqualsAWholeRun) {
+  const QString image = dvdfixture::longTitleImage();
+  ASSERT_FALSE(image.isEmpty());
+  const DvdInput title{image, 1, 1, 2, 0x80, 0, 2, false};
+  m_input = testjob::inputOf(dvdInputText(title), " -ss 0", title);
+  auto words = [](const QString& text) {
+    return [text](TFFEncoder&, TOutputOptions& out) { out = testjob::outputOf(out.FileName, text); };
+  };
+  // Quality words: the pieces' bit rates are the file test's; here a join
+  // shows in the picture or not at all.
+  const QString lossy = " -c:v libx264 -preset ultrafast -crf 26 -c:a aac -b:a 96k";
+  const TerminateInfo reference = convert(m_dir.filePath("reference.mkv"), {}, {}, {}, words(" -c:v ffv1 -an"));
+  ASSERT_TRUE(reference.Finished) << reference.ErrorText.toStdString();
+  const TerminateInfo whole = convert(m_dir.filePath("whole.mp4"), {}, {}, {}, words(lossy));
+  ASSERT_TRUE(whole.Finished) << whole.ErrorText.toStdString();
+  auto journal = freshJournal();
+  const TerminateInfo cut = convert(m_dir.filePath("cut.mp4"), cutting(journal), {}, {}, words(lossy));
+  ASSERT_TRUE(cut.Finished) << cut.ErrorText.toStdString();
+  const TaskState state = journal->task(0);
+  ASSERT_GE(state.segments.size(), 2u);
+  EXPECT_EQ(hiddenLeftovers(), QStringList());
+
+  const Readback a = readBack(m_dir.filePath("whole.mp4"));
+  const Readback b = readBack(m_dir.filePath("cut.mp4"));
+  ASSERT_EQ(a.pictureTimes.size(), 600);
+  EXPECT_EQ(b.pictureTimes, a.pictureTimes);
+  // The title's sound runs an AC-3 frame past its pictures, which the
+  // whole sound keeps.
+  EXPECT_NEAR(b.soundSeconds, a.soundSeconds, 0.05);
+
+  const QString source = m_dir.filePath("reference.mkv");
+  const std::vector<double> psnr = picturePsnr(m_dir.filePath("cut.mp4"), source, m_dir.filePath("c.log"));
+  const std::vector<double> wholePsnr = picturePsnr(m_dir.filePath("whole.mp4"), source, m_dir.filePath("w.log"));
+  ASSERT_EQ(psnr.size(), 600u);
+  ASSERT_EQ(wholePsnr.size(), 600u);
+  const double mean = std::accumulate(psnr.begin(), psnr.end(), 0.0) / psnr.size();
+  const double wholeMean = std::accumulate(wholePsnr.begin(), wholePsnr.end(), 0.0) / wholePsnr.size();
+  EXPECT_NEAR(mean, wholeMean, 1.0);
+  // A piece that took a neighbour's pictures would fall far below.
+  EXPECT_GE(*std::min_element(psnr.begin(), psnr.end()), *std::min_element(wholePsnr.begin(), wholePsnr.end()) - 1.0);
+  for (size_t k = 1; k < state.segments.size(); ++k) {
+    const int first = state.segments[k].firstPicture;
+    EXPECT_NEAR(psnr[first - 1], mean, 1.0) << "the last picture before piece " << k;
+    EXPECT_GE(psnr[first], mean - 1.0) << "the first picture of piece " << k;
+  }
+}
+
+// Chosen sound tracks and a burnt subtitle are kept by a whole run alone (the
+// pieces carry the picture, the sound worker one track): such a task runs
+// whole even where it could be cut, and its output is whole and right.
+TEST_F(SegmentTest, ATaskWithChosenTracksOrABurntSubtitleRunsWholeAndRight) {
+  const QString captions = trackmedia::clip("captions.srt");
+  ASSERT_FALSE(captions.isEmpty());
+  const QString source = m_dir.filePath("tracks.mkv");
+  ASSERT_TRUE(testmedia::runFfmpeg({"-i", m_source, "-f", "lavfi", "-i", "sine=frequency=660:duration=30", "-i",
+                                    captions, "-map", "0:v", "-map", "0:a", "-map", "1:a", "-map", "2", "-c:v", "copy",
+                                    "-c:a", "aac", "-c:s", "srt", source}));
+  m_input = testjob::inputOf(source);
+  const QString plainOut = m_dir.filePath("plain.mp4");
+  ASSERT_TRUE(convert(plainOut, {}).Finished);
+
+  const struct {
+    const char* what;
+    bool twoTracks;
+    bool burn;
+  } cases[] = {{"two sound tracks", true, false}, {"burnt subtitle", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString output = m_dir.filePath(QStringLiteral("%1.mp4").arg(c.burn ? "burnt" : "tracks"));
+    QFile::remove(resumeStatePath(m_dir.path()));
+    auto journal = freshJournal();
+    const TerminateInfo end = convert(output, cutting(journal), {}, {}, [&c](TFFEncoder&, TOutputOptions& out) {
+      out.TracksChosen = true;
+      out.Tracks = {OutputTrack{OutputTrack::Kind::Audio, 1, 0, {}, {}, "eng", {}, true, false}};
+      if (c.twoTracks) out.Tracks.push_back(OutputTrack{OutputTrack::Kind::Audio, 2, 0, {}, {}, "fra", {}, false, false});
+      if (c.burn) out.Burn = SubtitleBurn{0, false};
+    });
+    ASSERT_TRUE(end.Finished) << end.ErrorText.toStdString();
+    EXPECT_TRUE(journal->task(0).segments.empty()) << "the task ran whole";
+    EXPECT_EQ(hiddenLeftovers(), QStringList());
+    const Readback back = readBack(output);
+    EXPECT_EQ(back.pictureTimes.size(), 750);
+    EXPECT_NEAR(back.soundSeconds, 30.0, 0.1);
+    QString streams;
+    testmedia::runProgram("ffprobe", {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", output},
+                          &streams);
+    EXPECT_EQ(streams.split('\n', Qt::SkipEmptyParts).count("audio"), c.twoTracks ? 2 : 1);
+    if (c.burn) {
+      // "HELLO WORLD" from 0.5 to 2.5 s: those pictures differ from the plain
+      // run's; from 6 s on, with no subtitle, they do not.
+      const std::vector<double> psnr = picturePsnr(output, plainOut, m_dir.filePath("burn.log"));
+      ASSERT_EQ(psnr.size(), 750u);
+      const double without = *std::min_element(psnr.begin() + 150, psnr.end());
+      EXPECT_LT(psnr[37], without - 5.0) << "at 1.5 s, against " << without << " from 6 s on";
+    }
+  }
+}
