@@ -210,16 +210,23 @@ TEST_F(TracksConvert, AMergeKeepsSubtitleTracksAtEachInputsPlace) {
   const struct {
     const char* profile;
     QStringList streams;
+    QString extra;  // a further --set
   } cases[] = {
       {"MKV Video (*.mkv)",
-       {"video h264 -", "audio ac3 fra default", "audio ac3 eng", "subtitle subrip eng forced", "subtitle ass fra"}},
+       {"video h264 -", "audio ac3 fra default", "audio ac3 eng", "subtitle subrip eng forced", "subtitle ass fra"},
+       "Volume=-1"},
+      // A picture effect: the pictures pass our effect stage, the tracks the encoding worker.
+      {"MKV Video (*.mkv)",
+       {"video h264 -", "audio ac3 fra default", "audio ac3 eng", "subtitle subrip eng forced", "subtitle ass fra"},
+       "Brightness=20"},
       {"MP4 Video (*.mp4)",
        // The QuickTime muxers enable the first text track when none is the default.
        {"video h264 -", "audio aac fra default", "audio aac eng", "subtitle mov_text eng default forced",
-        "subtitle mov_text fra"}},
+        "subtitle mov_text fra"},
+       "Volume=-1"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.profile);
+    SCOPED_TRACE(c.profile + std::string(" ") + c.extra.toStdString());
     const QString folder = dir.filePath("merged");
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
@@ -228,7 +235,8 @@ TEST_F(TracksConvert, AMergeKeepsSubtitleTracksAtEachInputsPlace) {
     // Each from 1 s: 5 s, 1 s without subtitles, 5 s again.
     ASSERT_EQ(testmedia::runProgram(kCli, {"convert", source, single, again, "--merge", "--profile",
                                            QString::number(profileNamed(c.profile)), "--output", folder, "--set",
-                                           "AudioTracks=2,1", "--set", "SubtitleTracks=1,2", "--set", "TrimStart=1000000"},
+                                           "AudioTracks=2,1", "--set", "SubtitleTracks=1,2", "--set", "TrimStart=1000000",
+                                           "--set", c.extra},
                                     &printed, &err),
               0)
         << err.toStdString();
