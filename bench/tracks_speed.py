@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The cost of keeping every track: a three-language MKV with two subtitle tracks converted to MKV
-with all of them, against the plain ffmpeg tool given the same words (rounds taken in turns).
+with all of them, against the plain ffmpeg tool given the same words: the worker's words as the
+options verb renders them (rounds taken in turns).
 
   bench/tracks_speed.py [--app build/app] [--seconds 20] [--work DIR] [--repeats N] [--cpus 0,1]
 
@@ -17,7 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import convert_speed  # noqa: E402
-from convert_speed import fresh_folder, options_for_item, plain_ffmpeg_args, profile_index, report, run, timed_rounds  # noqa: E402
+from convert_speed import fresh_folder, profile_index, report, run, timed_rounds  # noqa: E402
 
 LANGUAGES = [("eng", "English", 440), ("fra", "French", 660), ("deu", "German", 880)]
 
@@ -42,17 +43,25 @@ def make_source(folder, seconds):
     return path
 
 
-def track_words():
-    """The words the planner writes for AudioTracks=1,2,3 and SubtitleTracks=1,2 into MKV."""
-    words = ["-disposition:v:0", "default", "-map", "0:V:0"]
-    words += ["-map", "0:1", "-map", "0:2", "-map", "0:3", "-map", "0:4", "-map", "0:5"]
-    metadata = []
-    for i, (language, title, _) in enumerate(LANGUAGES):
-        metadata += [f"-metadata:s:a:{i}", f"language={language}", f"-metadata:s:a:{i}", f"title={title}",
-                     f"-disposition:a:{i}", "default" if i == 0 else "0"]
-    for i in range(2):
-        metadata += [f"-c:s:{i}", "copy", f"-disposition:s:{i}", "0"]
-    return words, metadata
+def worker_words(cli, item, out_dir, pin):
+    """The one worker's words as the planner renders them for the item (options verb, under the same
+    pinning, so that the thread count is the same), without the progress pipe the plain tool has no
+    reader for, writing to OUT_DIR."""
+    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
+        json.dump(item, f)
+        item_path = f.name
+    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
+        json.dump({"EDIT1": out_dir}, f)
+        context_path = f.name
+    built = json.loads(subprocess.check_output(pin + [cli, "options", item_path, "--context", context_path]))
+    os.unlink(item_path)
+    os.unlink(context_path)
+    if built["planError"] or len(built["workers"]) != 1:
+        raise SystemExit(f"the planner gives no single worker: {built['planError']}")
+    words = list(built["workers"][0])
+    at = words.index("-progress")
+    del words[at:at + 2]
+    return ["ffmpeg"] + words
 
 
 def main():
@@ -74,14 +83,9 @@ def main():
     profile = profile_index(cli, "MKV Video (*.mkv)")
     item = json.loads(subprocess.check_output([cli, "probe", source, "--profile", str(profile)]))[0]
     item.pop("Thumbnail", None)
-    item.pop("SourceTracks", None)
-    built = options_for_item(cli, item, os.path.join(work, "plain"))
-    plain = plain_ffmpeg_args(built)
-    maps, metadata = track_words()
-    # The picture and track maps go before the builder's words, the tracks' codecs and flags after.
-    plain = plain[:-2] + metadata + plain[-2:]
-    at = plain.index("-i") + 2
-    plain = plain[:at] + maps + plain[at:]
+    item["AudioTracks"] = [1, 2, 3]
+    item["SubtitleTracks"] = [1, 2]
+    plain = worker_words(cli, item, os.path.join(work, "plain"), pin)
 
     def ours():
         run(pin + [cli, "convert", source, "--profile", str(profile), "--output", fresh_folder(work, "ours"),
@@ -101,10 +105,13 @@ def main():
 
     rounds = timed_rounds(ours, theirs)
     paired = statistics.median(r[0] / r[1] for r in rounds)
+    # What a task costs beyond the worker: our start, the probe, the plan, the journal and the renames.
+    fixed_ms = statistics.median((r[0] - r[1]) * 1000 for r in rounds)
     load = open("/proc/loadavg").read().split()[:3]
     where = f"pinned to {a.cpus}" if a.cpus else "all cores"
     print(f"three-language MKV to MKV, every track ({where}, {len(rounds)} rounds, load {' '.join(load)})")
-    print(f"  ours {min(r[0] for r in rounds):7.2f}  plain {min(r[1] for r in rounds):7.2f}  paired median {paired:.3f}")
+    print(f"  ours {min(r[0] for r in rounds):7.2f}  plain {min(r[1] for r in rounds):7.2f}  paired median {paired:.3f}"
+          f"  fixed cost {fixed_ms:5.0f} ms")
     return report([(f"tracks kept / plain ffmpeg ({where})", paired, paired <= a.goal)])
 
 

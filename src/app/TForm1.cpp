@@ -292,7 +292,17 @@ void TForm1::connectParts() {
     m_streamChoices->followRow(*m_items.at(0), true);
     m_trackChoices->followRow(m_items.current());
   });
-  connect(m_trackChoices, &TrackChoiceControls::choiceChanged, m_taskList, &TaskListController::repaint);
+  connect(m_trackChoices, &TrackChoiceControls::choiceChanged, this, [this](bool titleSubtitle) {
+    m_taskList->repaint();
+    if (!titleSubtitle) {
+      if (const TDVDItem* row = m_items.current()) m_preview->showBurntSubtitle(*row);
+      return;
+    }
+    // The burn of a title is its subtitle list's choice: the list shows it,
+    // and a preview opens the title again with it.
+    if (const TDVDItem* row = m_items.current()) m_streamChoices->followRow(*row, m_items.dvdMode());
+    m_preview->reopenPreview();
+  });
   connect(m_streamChoices, &StreamChoiceControls::choiceChanged, this, [this](bool reopenPreview) {
     m_taskList->repaint();
     if (reopenPreview) m_preview->reopenPreview();

@@ -8,6 +8,7 @@
 #include "media/transcode/FfmpegEncoderLookup.h"
 #include "conversion/OutputWords.h"
 #include "sources/ItemJson.h"
+#include "sources/SourceTracks.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,15 @@ int runOptionsVerb(const ferrowind::cli::ParsedOptions& options) {
   QJsonObject itemJson;
   if (!readJsonObject(itemPath, &itemJson, &error)) return cli::fail(error);
   TDVDItem item;
+  // A file's tracks as "probe" printed them beside the record, which the
+  // item's track numbers count (a title's come from its description).
+  const QJsonValue tracks = itemJson.take(QStringLiteral("SourceTracks"));
   if (!itemFromJson(itemJson, &item, &error)) return cli::fail(itemPath + QStringLiteral(": ") + error);
+  if (item.TitleNumber <= 0 && tracks.isObject()) {
+    item.SourceProbe = KnownInput{};
+    item.SourceProbe->facts = sourceFactsOfRecord(item);
+    item.SourceProbe->facts.tracks = sourceTracksFromJson(tracks.toObject());
+  }
 
   BuildContext context;
   context.OutputFolder = QDir::currentPath();

@@ -12,11 +12,47 @@
 
 namespace ferrowind {
 
+namespace {
+
+QString paletteText(const TDVDTitleInfo& info) {
+  QStringList colours;
+  for (const uint32_t rgb : info.Palette) colours << QStringLiteral("%1").arg(rgb & 0xffffff, 6, 16, QChar(u'0'));
+  return colours.join(u',');
+}
+
+bool rewritesSubpictures(const TDVDItem& item) {
+  return item.TitleNumber > 0 && !item.SubtitleTracks.empty() && item.TitleInfo.PaletteKnown;
+}
+
+}  // namespace
+
 QString dvdSubtitlePalette(const TDVDItem& item) {
   if (item.TitleNumber <= 0 || item.SubtitleId <= 0 || !item.TitleInfo.PaletteKnown) return {};
-  QStringList colours;
-  for (const uint32_t rgb : item.TitleInfo.Palette) colours << QStringLiteral("%1").arg(rgb & 0xffffff, 6, 16, QChar(u'0'));
-  return colours.join(u',');
+  return paletteText(item.TitleInfo);
+}
+
+QString dvdKeptSubpictureCanvas(const TDVDItem& item) {
+  if (!rewritesSubpictures(item)) return {};
+  // The decoder draws each subpicture on a canvas the encoder needs; the
+  // program stream names no size for it.
+  const int width = item.TitleInfo.VideoWidth > 0 ? item.TitleInfo.VideoWidth : 720;
+  const int height = item.TitleInfo.VideoHeight > 0 ? item.TitleInfo.VideoHeight : 576;
+  return QStringLiteral("%1x%2").arg(width).arg(height);
+}
+
+QString dvdKeptSubpicturePalette(const TDVDItem& item) {
+  return rewritesSubpictures(item) ? paletteText(item.TitleInfo) : QString();
+}
+
+bool dvdKeepsForcedSubpicturesOnly(const TDVDItem& item) { return rewritesSubpictures(item) && item.ForcedSubtitlesOnly; }
+
+void keepSubpicturesWithPalette(const TDVDItem& item, TOutputOptions& output) {
+  if (!rewritesSubpictures(item)) return;
+  for (OutputTrack& track : output.Tracks) {
+    if (track.kind != OutputTrack::Kind::Subtitle || track.codec != QLatin1String("copy")) continue;
+    track.codec = QStringLiteral("dvdsub");
+    track.palette = paletteText(item.TitleInfo);
+  }
 }
 
 QString exactTitleRateText(const TDVDItem& item) {

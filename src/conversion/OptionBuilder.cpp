@@ -143,10 +143,14 @@ TInputOptions buildInputOptions(const TDVDItem& item) {
   input.AudioOnly = item.isSoundOnly() || (!extension.isEmpty() && kAudioExtensions.contains(extension));
   input.StartMicros = std::max<int64_t>(0, item.TrimStart);
   input.SubtitlePalette = dvdSubtitlePalette(item);
+  // Kept subpictures are decoded with the title's colours on its picture's canvas.
+  if (input.SubtitlePalette.isEmpty()) input.SubtitlePalette = dvdKeptSubpicturePalette(item);
+  input.SubtitleCanvas = dvdKeptSubpictureCanvas(item);
   // Only the entries marked forced are drawn: a title's subpictures, a file's
   // burnt picture subtitles (its text ones carry no such mark).
   input.ForcedSubtitlesOnly =
-      item.ForcedSubtitlesOnly && (item.TitleNumber > 0 ? item.SubtitleId > 0 : item.BurnSubtitle > 0);
+      (item.ForcedSubtitlesOnly && (item.TitleNumber > 0 ? item.SubtitleId > 0 : item.BurnSubtitle > 0)) ||
+      dvdKeepsForcedSubpicturesOnly(item);
   input.SourceFilters = toneMapChain(item.SourcePicture);
   return input;
 }
@@ -361,6 +365,7 @@ void chooseTracks(Building& b) {
     takeTrackPlan(planTracks(item, itemSourceTracks(item), b.suffix, true), output);
   } else if (!item.AudioTracks.empty() || !item.SubtitleTracks.empty()) {
     takeTitleTrackPlan(planTracks(item, itemSourceTracks(item), b.suffix, item.AudioId > 0), output);
+    keepSubpicturesWithPalette(item, output);
   }
 }
 

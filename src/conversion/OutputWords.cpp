@@ -92,6 +92,7 @@ QStringList outputWords(const TOutputOptions& output) {
 QStringList inputWords(const TInputOptions& input) {
   QStringList words;
   if (input.AudioOnly) words << "-vn";
+  appendValue(words, "-canvas_size", input.SubtitleCanvas);
   appendValue(words, "-palette", input.SubtitlePalette);
   if (input.ForcedSubtitlesOnly) words << "-forced_subs_only" << "1";
   if (input.SpanMicros > 0) words << "-t" << secondsText(input.SpanMicros);

@@ -27,6 +27,9 @@ struct TInputOptions {
   bool ForcedSubtitlesOnly = false;
   // A DVD title's subpicture colours, "rrggbb,..." (16); empty for none.
   QString SubtitlePalette{};
+  // The picture size a DVD title's kept subpictures are decoded on before they
+  // are written again with the palette ("720x576"); empty for none.
+  QString SubtitleCanvas{};
   QString Options{};
   // The DVD title this input reads; FileName then only names it for people.
   std::optional<DvdInput> DvdTitle{};
@@ -34,10 +37,13 @@ struct TInputOptions {
   // map of an HDR source), for a joined output, where every input brings its
   // own. A single output takes them from TOutputOptions::SourceFilters.
   QString SourceFilters{};
-  // In a join whose output keeps several sound tracks: this input's stream
-  // index for each of them, -1 where it has none (silence for its span).
-  // Empty: the input's default sound.
+  // In a join whose output keeps chosen sound tracks: this input's stream
+  // index for each of them (a DVD title's program stream id), -1 where it has
+  // none (silence for its span). Empty: the input's default sound.
   std::vector<int> JoinedAudioStreams{};
+  // Likewise for the join's subtitle tracks: -1 where the input has none (no
+  // subtitle for its span).
+  std::vector<int> JoinedSubtitleStreams{};
   bool operator==(const TInputOptions&) const = default;
 };
 

@@ -5,6 +5,7 @@
 #include "controls/TForm_wait.h"
 #include "controls/TVelButton.h"
 #include "dvdtitles/DvdInputText.h"
+#include "dvdtitles/TrackListChoice.h"
 #include "preview/PlayerDisplay.h"
 #include "preview/PreviewArt.h"
 #include "preview/PreviewLayout.h"
@@ -176,6 +177,8 @@ void PreviewPanel::Play_ButtonClick() {
       dvdFailed = !item || !openDvdTitle(*item, 0);
     } else {
       if (item) m_pendingSource = item->SourcePath;
+      // The subtitle the output burns in shows here too, at its own times.
+      m_player->setSubtitleTrack(item ? previewSubtitleTrack(*item) : 0);
       m_player->Open(m_pendingSource);
     }
     m_player->setHookBitsPerPixel(32);
@@ -187,6 +190,7 @@ bool PreviewPanel::openDvdTitle(const TDVDItem& title, std::optional<int64_t> st
   const QString source = m_dvdTitleSource ? m_dvdTitleSource(title) : QString();
   if (source.isEmpty()) return false;
   // The player takes a title as its input text.
+  m_player->setSubtitleTrack(0);
   return openWithChapterRetry(title, source, [&](const DvdInput& input) {
            m_pendingSource = dvdInputText(input);
            if (startMicros) m_player->setStartTime(*startMicros);
@@ -211,6 +215,8 @@ bool PreviewPanel::reopenPreview() {
   if (!opened) QMessageBox::warning(&m_parts.window, kApplicationTitle, kOpenDvdError);
   return opened;
 }
+
+void PreviewPanel::showBurntSubtitle(const TDVDItem& row) { m_player->setSubtitleTrack(previewSubtitleTrack(row)); }
 
 void PreviewPanel::Pause_ButtonClick() { m_player->Pause(); }
 

@@ -82,6 +82,8 @@ class PreviewPanel : public QObject {
   TVelButton* Mute_button = nullptr;
   QTimer seek_timer;
 
+  // The row's burnt subtitle drawn over the playing picture, as the output will have it.
+  void showBurntSubtitle(const TDVDItem& row);
   void Play_ButtonClick();
   void Pause_ButtonClick();
   void Stop_ButtonClick();

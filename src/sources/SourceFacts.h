@@ -18,6 +18,9 @@ struct SourceFacts {
   int sampleRate = 0;
   int channels = 0;
   int64_t durationMicros = 0;
+  // Where the input's own timestamps begin (an MPEG-TS capture's, an offset
+  // file's); 0 for most.
+  int64_t startMicros = 0;
   // A seek in the input may land between key pictures (no index of them).
   bool seekLandsAnywhere = false;
   // Every sound and subtitle track and chapter, as the probe found them; the

@@ -42,4 +42,28 @@ QJsonObject sourceTracksToJson(const SourceTracks& tracks) {
   return QJsonObject{{"audio", audio}, {"subtitles", subtitles}, {"chapters", chapters}};
 }
 
+SourceTracks sourceTracksFromJson(const QJsonObject& json) {
+  SourceTracks tracks;
+  for (const QJsonValue& value : json.value(QStringLiteral("audio")).toArray()) {
+    const QJsonObject track = value.toObject();
+    tracks.audio.push_back(SourceAudioTrack{track.value("stream").toInt(-1), track.value("codec").toString(),
+                                            track.value("channels").toInt(), track.value("sampleRate").toInt(),
+                                            track.value("language").toString(), track.value("title").toString(),
+                                            track.value("default").toBool(), track.value("forced").toBool()});
+  }
+  for (const QJsonValue& value : json.value(QStringLiteral("subtitles")).toArray()) {
+    const QJsonObject track = value.toObject();
+    tracks.subtitles.push_back(SourceSubtitleTrack{
+        track.value("stream").toInt(-1), track.value("codec").toString(),
+        track.value("kind").toString() == QLatin1String("picture"), track.value("language").toString(),
+        track.value("title").toString(), track.value("default").toBool(), track.value("forced").toBool()});
+  }
+  for (const QJsonValue& value : json.value(QStringLiteral("chapters")).toArray()) {
+    const QJsonObject chapter = value.toObject();
+    tracks.chapters.push_back(SourceChapter{chapter.value("startMicros").toInteger(),
+                                            chapter.value("endMicros").toInteger(), chapter.value("title").toString()});
+  }
+  return tracks;
+}
+
 }  // namespace ferrowind

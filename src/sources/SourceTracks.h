@@ -54,5 +54,8 @@ bool isPictureSubtitleCodec(const QString& codec);
 
 // The lists as JSON: {"audio": [...], "subtitles": [...], "chapters": [...]}.
 QJsonObject sourceTracksToJson(const SourceTracks& tracks);
+// The lists back from that JSON (as "probe" and "dvd" print them beside an
+// item); what is missing or of another type is left out.
+SourceTracks sourceTracksFromJson(const QJsonObject& json);
 
 }  // namespace ferrowind

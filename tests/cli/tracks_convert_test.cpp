@@ -7,6 +7,7 @@
 #include "support/TrackMedia.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +16,8 @@
 #include <QTime>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -174,6 +177,94 @@ TEST_F(TracksConvert, AMergeKeepsEveryChosenTrackInStepAndNamesTheInputsThatLack
   }
 }
 
+// Each subtitle line's start in the output, by subtitle track.
+QList<QList<double>> subtitleStarts(const QString& file) {
+  QString out;
+  testmedia::runProgram("ffprobe", {"-v", "error", "-select_streams", "s", "-show_entries", "packet=stream_index,pts_time,size",
+                                    "-of", "json", file},
+                        &out);
+  QList<int> indexes;
+  QList<QList<double>> starts;
+  for (const QJsonValue& value : QJsonDocument::fromJson(out.toUtf8()).object()["packets"].toArray()) {
+    const QJsonObject packet = value.toObject();
+    // Timed text fills the gaps between lines with empty samples.
+    if (packet["size"].toString().toInt() <= 2) continue;
+    int place = indexes.indexOf(packet["stream_index"].toInt());
+    if (place < 0) {
+      indexes << packet["stream_index"].toInt();
+      starts << QList<double>{};
+      place = int(indexes.size()) - 1;
+    }
+    starts[place] << packet["pts_time"].toString().toDouble();
+  }
+  return starts;
+}
+
+// Kept subtitle tracks run through a merge too: each input's lines at its own
+// place in the joined file, nothing for an input without the track.
+TEST_F(TracksConvert, AMergeKeepsSubtitleTracksAtEachInputsPlace) {
+  const QString single = dir.filePath("single.mkv");
+  ASSERT_TRUE(testmedia::makeClip(single, 2));
+  const QString again = dir.filePath("again.mkv");
+  ASSERT_TRUE(QFile::copy(source, again));
+  const struct {
+    const char* profile;
+    QStringList streams;
+    QString extra;  // a further --set
+  } cases[] = {
+      {"MKV Video (*.mkv)",
+       {"video h264 -", "audio ac3 fra default", "audio ac3 eng", "subtitle subrip eng forced", "subtitle ass fra"},
+       "Volume=-1"},
+      // A picture effect: the pictures pass our effect stage, the tracks the encoding worker.
+      {"MKV Video (*.mkv)",
+       {"video h264 -", "audio ac3 fra default", "audio ac3 eng", "subtitle subrip eng forced", "subtitle ass fra"},
+       "Brightness=20"},
+      {"MP4 Video (*.mp4)",
+       // The QuickTime muxers enable the first text track when none is the default.
+       {"video h264 -", "audio aac fra default", "audio aac eng", "subtitle mov_text eng default forced",
+        "subtitle mov_text fra"},
+       "Volume=-1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile + std::string(" ") + c.extra.toStdString());
+    const QString folder = dir.filePath("merged");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QString printed;
+    QString err;
+    // Each from 1 s: 5 s, 1 s without subtitles, 5 s again.
+    ASSERT_EQ(testmedia::runProgram(kCli, {"convert", source, single, again, "--merge", "--profile",
+                                           QString::number(profileNamed(c.profile)), "--output", folder, "--set",
+                                           "AudioTracks=2,1", "--set", "SubtitleTracks=1,2", "--set", "TrimStart=1000000",
+                                           "--set", c.extra},
+                                    &printed, &err),
+              0)
+        << err.toStdString();
+    EXPECT_TRUE(err.contains("single.mkv has no subtitle track 1 (eng)")) << err.toStdString();
+    const QString output = printed.trimmed().section('\n', -1);
+    const QJsonObject probe = probed(output);
+    EXPECT_EQ(streamLines(probe), c.streams);
+    for (const QJsonValue& stream : probe["streams"].toArray()) {
+      const QJsonObject object = stream.toObject();
+      if (object["codec_type"].toString() == "subtitle" || object["codec_type"].toString() == "data") continue;
+      const QString length = object["tags"].toObject()["DURATION"].toString(object["duration"].toString());
+      const double seconds = length.contains(':') ? QTime::fromString(length.left(12), "hh:mm:ss.zzz").msecsSinceStartOfDay() / 1000.0
+                                                  : length.toDouble();
+      EXPECT_NEAR(seconds, 11.0, 0.15) << object["codec_type"].toString().toStdString();
+    }
+    // Lines at 0.5 and 3.0 s of the source; trimmed by 1 s: -0.5 (cut to 0)
+    // and 2.0 s, then 5 + 1 s later for the third input (placed where the
+    // second input's planned span ends, within two pictures of its picture).
+    const QList<QList<double>> starts = subtitleStarts(output);
+    ASSERT_EQ(starts.size(), 2);
+    for (const QList<double>& track : starts) {
+      ASSERT_EQ(track.size(), 4);
+      const QList<double> expected{0.0, 2.0, 6.0, 8.0};
+      for (int i = 0; i < 4; ++i) EXPECT_NEAR(track[i], expected[i], 0.08) << i;
+    }
+  }
+}
+
 // A trim re-times the chapters; a burnt subtitle shows each line at its own
 // time after the trim, and only there.
 TEST_F(TracksConvert, TrimmedOutputsKeepChaptersAndBurntLinesInStep) {
@@ -215,6 +306,64 @@ TEST_F(TracksConvert, TrimmedOutputsKeepChaptersAndBurntLinesInStep) {
   }
 }
 
+// A merge of DVD titles keeps every chosen sound track, each title bringing
+// its own or silence for its span, every track as long as the picture.
+TEST(TracksConvertDvd, AMergeOfTitlesKeepsEveryChosenSoundTrack) {
+  REQUIRE_COMPLEX_DISC(disc);
+  QTemporaryDir runtime;
+  QTemporaryDir dir;
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+  QString printed;
+  QString err;
+  ASSERT_EQ(testmedia::runProgram(kCli, {"convert", "--dvd", disc->iso, "--title", "1", "--title", "2", "--merge",
+                                         "--profile", QString::number(profileNamed("MKV Video (*.mkv)")), "--output",
+                                         dir.path(), "--set", "AudioTracks=2,1", "--set", "SubtitleTracks=1"},
+                                  &printed, &err),
+            0)
+      << err.toStdString();
+  EXPECT_TRUE(err.contains("Title 2 has no sound track 2 (deu): that track is silent")) << err.toStdString();
+  EXPECT_TRUE(err.contains("Title 1: subpictures of a DVD title are not kept in a merged file")) << err.toStdString();
+  const QJsonObject probe = probed(printed.trimmed().section('\n', -1));
+  EXPECT_EQ(streamLines(probe), (QStringList{"video h264 -", "audio ac3 deu default", "audio ac3 eng"}));
+  // 12 s of the first title, 2 s of the second.
+  for (const QJsonValue& stream : probe["streams"].toArray()) {
+    const QString length = stream.toObject()["tags"].toObject()["DURATION"].toString();
+    EXPECT_NEAR(QTime::fromString(length.left(12), "hh:mm:ss.zzz").msecsSinceStartOfDay(), 14000, 200)
+        << length.toStdString();
+  }
+}
+
+// A file whose timestamps begin late (as captures' do) has its lines drawn at
+// their times in the picture, not that much later.
+TEST_F(TracksConvert, BurntLinesKeepTheirTimesWhenTheFilesClockStartsLate) {
+  const QString offset = dir.filePath("offset.mkv");
+  ASSERT_TRUE(testmedia::runFfmpeg({"-i", source, "-map", "0", "-c", "copy", "-output_ts_offset", "10", offset}));
+  const QString profile = "MOV Video (*.mov)";
+  // Matroska states the length up to the last timestamp, 16 s here: the
+  // conversion is told the 6 s the file plays.
+  const Converted plain = convert(offset, profile, {"AudioTracks=1", "TrimEnd=6000000"}, dir.filePath("plain"));
+  ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+  const Converted burnt =
+      convert(offset, profile, {"AudioTracks=1", "BurnSubtitle=1", "TrimEnd=6000000"}, dir.filePath("burnt"));
+  ASSERT_EQ(burnt.status, 0) << burnt.err.toStdString();
+  const QJsonObject probe = probed(plain.output);
+  const int width = probe["streams"].toArray()[0].toObject()["width"].toInt();
+  const int height = probe["streams"].toArray()[0].toObject()["height"].toInt();
+  ASSERT_GT(width, 0);
+  const QString bottom = QStringLiteral("crop=iw:ih/4:0:ih*3/4");
+  for (const auto& [seconds, shown] : {std::pair{1.0, true}, std::pair{2.8, false}, std::pair{4.0, true}}) {
+    SCOPED_TRACE(seconds);
+    const QByteArray a = inputmedia::toolPicture(plain.output, seconds, width, height / 4, bottom);
+    const QByteArray b = inputmedia::toolPicture(burnt.output, seconds, width, height / 4, bottom);
+    ASSERT_FALSE(a.isEmpty() || b.isEmpty());
+    if (shown) {
+      EXPECT_GT(inputmedia::meanDifference(a, b), 3.0);
+    } else {
+      EXPECT_LT(inputmedia::meanDifference(a, b), 1.5);
+    }
+  }
+}
+
 // A title's sound tracks and subpictures, counted by its own lists, reach
 // Matroska with their languages: the subpictures as VobSub, the chapters of
 // the range beside them.
@@ -242,6 +391,28 @@ TEST(TracksConvertDvd, ATitlesChosenTracksReachMatroska) {
   ASSERT_EQ(tracks.size(), 5);
   EXPECT_EQ(tracks[3].toObject()["codec"].toString(), "VobSub");
   EXPECT_EQ(tracks[4].toObject()["properties"].toObject()["language"].toString(), "fre");
+  // The title's colours ride in the track's private data, as the index file
+  // Matroska's own extractor writes shows: the subpicture's yellow among them.
+  const QString sub = dir.filePath("first.sub");
+  ASSERT_EQ(testmedia::runProgram("mkvextract", {output, "tracks", "3:" + sub}), 0);
+  QFile index(dir.filePath("first.idx"));
+  ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+  const QString indexText = QString::fromLatin1(index.readAll());
+  const qsizetype paletteAt = indexText.indexOf("palette: ");
+  ASSERT_GE(paletteAt, 0) << indexText.toStdString();
+  const QStringList colours = indexText.mid(paletteAt + 9).section('\n', 0, 0).split(", ");
+  ASSERT_EQ(colours.size(), 16) << indexText.toStdString();
+  const bool yellow = std::any_of(colours.begin(), colours.end(), [](const QString& colour) {
+    const uint rgb = colour.trimmed().toUInt(nullptr, 16);
+    return (rgb >> 16 & 0xff) > 200 && (rgb >> 8 & 0xff) > 200 && (rgb & 0xff) < 60;
+  });
+  EXPECT_TRUE(yellow) << colours.join(' ').toStdString();
+  // Both entries of the track, at their times.
+  QString packets;
+  testmedia::runProgram("ffprobe", {"-v", "error", "-select_streams", "s:0", "-show_entries", "packet=pts_time", "-of",
+                                    "csv=p=0", output},
+                        &packets);
+  EXPECT_EQ(packets.split('\n', Qt::SkipEmptyParts).size(), 2) << packets.toStdString();
 
   // That file's first subpicture track drawn into a QuickTime picture: the
   // title's box at (100, 400) 200 x 40 shows from 1.0 to 2.0 s and only then.
@@ -271,6 +442,18 @@ TEST(TracksConvertDvd, ATitlesChosenTracksReachMatroska) {
     ASSERT_FALSE(a.isEmpty() || b.isEmpty());
     if (shown) {
       EXPECT_GT(inputmedia::meanDifference(a, b), 20.0);
+      // Drawn in the title's own yellow (packed BGR), which the track's
+      // palette gave the decoder.
+      double blue = 0, green = 0, red = 0;
+      for (qsizetype i = 0; i + 2 < b.size(); i += 3) {
+        blue += uint8_t(b[i]);
+        green += uint8_t(b[i + 1]);
+        red += uint8_t(b[i + 2]);
+      }
+      const double pixels = double(b.size() / 3);
+      EXPECT_GT(red / pixels, 150.0);
+      EXPECT_GT(green / pixels, 150.0);
+      EXPECT_LT(blue / pixels, 100.0);
     } else {
       EXPECT_LT(inputmedia::meanDifference(a, b), 3.0);
     }

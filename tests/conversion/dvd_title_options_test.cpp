@@ -72,6 +72,38 @@ TEST(DvdTitleOptions, ABurntSubtitleGetsTheTitlesPalette) {
   EXPECT_EQ(dvdSubtitlePalette(item), "");
 }
 
+// Kept subpictures are rewritten with the title's colours, which the decoder
+// then reads them with; without colours they are copied as they are.
+TEST(DvdTitleOptions, KeptSubpicturesCarryTheTitlesPalette) {
+  TDVDItem item = twelveChapterTitle();
+  item.TitleInfo.VideoWidth = 720;
+  item.TitleInfo.VideoHeight = 480;
+  item.TitleInfo.Palette[0] = 0xFDFD01;
+  item.SubtitleTracks = {2};
+  TOutputOptions output;
+  output.Tracks = {OutputTrack{OutputTrack::Kind::Audio, -1, 0x80, {}, {}, "eng", {}, true, false},
+                   OutputTrack{OutputTrack::Kind::Subtitle, -1, 0x21, "copy", {}, "fra", {}, false, false}};
+  EXPECT_EQ(dvdKeptSubpictureCanvas(item), "") << "no colours";
+  EXPECT_EQ(dvdKeptSubpicturePalette(item), "");
+  keepSubpicturesWithPalette(item, output);
+  EXPECT_EQ(output.Tracks[1].codec, "copy");
+
+  item.TitleInfo.PaletteKnown = 1;
+  item.ForcedSubtitlesOnly = true;
+  EXPECT_EQ(dvdKeptSubpictureCanvas(item), "720x480");
+  EXPECT_TRUE(dvdKeptSubpicturePalette(item).startsWith("fdfd01,000000,"));
+  EXPECT_TRUE(dvdKeepsForcedSubpicturesOnly(item));
+  keepSubpicturesWithPalette(item, output);
+  EXPECT_EQ(output.Tracks[0].codec, "");
+  EXPECT_EQ(output.Tracks[1].codec, "dvdsub");
+  EXPECT_TRUE(output.Tracks[1].palette.startsWith("fdfd01,000000,"));
+  EXPECT_EQ(output.Tracks[1].palette.count(u','), 15);
+
+  item.SubtitleTracks.clear();
+  EXPECT_EQ(dvdKeptSubpictureCanvas(item), "") << "nothing kept";
+  EXPECT_FALSE(dvdKeepsForcedSubpicturesOnly(item));
+}
+
 TEST(DvdTitleOptions, NtscTitlesKeepTheirExactRate) {
   TDVDItem item = twelveChapterTitle();
   const struct {

@@ -99,6 +99,35 @@ QString reportedOutputName(const QStringList& args) {
   return QJsonDocument::fromJson(out.toUtf8()).object()["output"].toObject()["FileName"].toString();
 }
 
+// A record with the track lists "probe" prints beside it plans the chosen
+// tracks: their maps, languages and flags in the worker's words.
+TEST(OptionsVerbTest, ARecordsTrackListsReachTheWorkersWords) {
+  QTemporaryDir dir;
+  const QString itemPath = dir.filePath("item.json");
+  ASSERT_TRUE(testmedia::writeFile(itemPath, R"({"SourcePath":"/in/film.mkv","SourceExtension":"MKV",
+      "SourceWidth":320,"SourceHeight":240,"SourceFrameRate":25,"Extension":".MKV","OutputWidth":-1,
+      "OutputHeight":-1,"VideoEncoder":"Default","AudioEncoder":"AC3","Volume":-1,"VideoBitrate":-1,
+      "FrameRate":-1,"SampleRate":-1,"AudioBitrate":-1,"ChannelCount":-1,"TrimEnd":3000000,
+      "OutputFileName":"film","AudioTracks":[2,1],"SubtitleTracks":[1],"SourceAudioCodec":"aac",
+      "SourceChannels":2,"SourceSampleRate":48000,
+      "SourceTracks":{"audio":[{"stream":1,"codec":"aac","channels":2,"language":"eng","default":true},
+                               {"stream":2,"codec":"aac","channels":2,"language":"fra","title":"French"}],
+                      "subtitles":[{"stream":3,"codec":"subrip","kind":"text","language":"eng","forced":true}],
+                      "chapters":[]}})"));
+  QString out, err;
+  ASSERT_EQ(testmedia::runProgram(cli, {"options", itemPath}, &out, &err), 0) << err.toStdString();
+  const QJsonObject result = QJsonDocument::fromJson(out.toUtf8()).object();
+  ASSERT_EQ(result["planError"].toString(), QString());
+  QStringList words;
+  for (const QJsonValue& word : result["workers"].toArray()[0].toArray()) words << word.toString();
+  const QString line = words.join(' ');
+  EXPECT_TRUE(line.contains("-map 0:V:0 -map 0:2 -map 0:1 -map 0:3")) << line.toStdString();
+  EXPECT_TRUE(line.contains("-metadata:s:a:0 language=fra -metadata:s:a:0 title=French -disposition:a:0 default"))
+      << line.toStdString();
+  EXPECT_TRUE(line.contains("-c:s:0 copy")) << line.toStdString();
+  EXPECT_TRUE(line.contains("-disposition:s:0 forced")) << line.toStdString();
+}
+
 TEST(OptionsVerbTest, DryRunReportsFreeNamesAndLeavesTheDiskAlone) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -1,3 +1,4 @@
+#include "conversion/MergedTracks.h"
 #include "conversion/TrackPlan.h"
 #include "sources/TDVDItem.h"
 
@@ -116,3 +117,65 @@ TEST(TrackPlan, TimedTextFromAnMp4BecomesSubRipInMatroska) {
 }
 
 }  // namespace
+
+// A merge fills each chosen track from every input: the same number where the
+// languages agree, else the input's track of that language, else nothing for
+// its span (said); a subtitle only where it can be written as the first's.
+TEST(MergedTracks, EachInputFillsTheTracksItHasAndTheOthersAreSaid) {
+  TDVDItem first;
+  first.AudioTracks = {2, 1};       // fra, eng
+  first.SubtitleTracks = {1};       // subrip eng
+  SourceTracks swapped;             // eng, fra: the languages find their own
+  swapped.audio = {{7, "aac", 2, 48000, "eng", "", true, false}, {8, "aac", 2, 48000, "fra", "", false, false}};
+  swapped.subtitles = {{9, "ass", false, "eng", "", false, false}};
+  SourceTracks unstated;            // one unstated sound: fills track 1
+  unstated.audio = {{1, "aac", 2, 48000, "", "", true, false}};
+  SourceTracks title;               // a title listing a French sound it does not carry
+  title.audio = {{0x80, "ac3", 2, 48000, "eng", "", true, false}, {0x81, "ac3", 2, 48000, "fra", "", false, false}};
+  const struct {
+    const char* suffix;
+    std::vector<MergeInputStreams> streams;
+    int subtitleTracks;
+    std::vector<const char*> notes;
+  } cases[] = {
+      // Copied text must be of the first's codec: ASS is not SubRip.
+      {"mkv",
+       {{{2, 1}, {4}}, {{8, 7}, {-1}}, {{-1, 1}, {-1}}, {{-1, 0x80}, {}}},
+       1,
+       {"swapped.mkv has no subtitle track 1 (eng) that fits", "unstated.mkv has no sound track 2 (fra)",
+        "unstated.mkv has no subtitle track 1", "Title 1 has no sound track 2 (fra)",
+        "Title 1: subpictures of a DVD title are not kept"}},
+      // Timed text takes any text.
+      {"mp4",
+       {{{2, 1}, {4}}, {{8, 7}, {9}}, {{-1, 1}, {-1}}, {{-1, 0x80}, {}}},
+       1,
+       {"unstated.mkv has no sound track 2 (fra)", "unstated.mkv has no subtitle track 1",
+        "Title 1 has no sound track 2 (fra)", "Title 1: subpictures of a DVD title are not kept"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.suffix);
+    const std::vector<MergeSource> sources{{"first.mkv", sampleTracks(), false, {}},
+                                           {"swapped.mkv", swapped, false, {}},
+                                           {"unstated.mkv", unstated, false, {}},
+                                           {"Title 1", title, true, {0x80, 0xe0}}};
+    MergedTrackPlan plan = planMergedTracks(first, sources, QString::fromLatin1(c.suffix), true);
+    ASSERT_TRUE(plan.chosen);
+    ASSERT_TRUE(plan.refusal.isEmpty()) << plan.refusal.toStdString();
+    ASSERT_EQ(plan.inputs.size(), c.streams.size());
+    for (size_t i = 0; i < c.streams.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(plan.inputs[i].audio, c.streams[i].audio);
+      if (!c.streams[i].subtitles.empty()) {
+        EXPECT_EQ(plan.inputs[i].subtitles, c.streams[i].subtitles);
+      }
+    }
+    ASSERT_EQ(plan.tracks.size(), 2u + size_t(c.subtitleTracks));
+    EXPECT_EQ(plan.tracks[0].language, "fra");
+    EXPECT_TRUE(plan.tracks[0].isDefault);
+    EXPECT_FALSE(plan.tracks[1].isDefault);
+    EXPECT_EQ(plan.notes.size(), qsizetype(c.notes.size())) << plan.notes.join('\n').toStdString();
+    for (const char* note : c.notes) {
+      EXPECT_TRUE(plan.notes.join('\n').contains(QString::fromLatin1(note))) << note;
+    }
+  }
+}

@@ -1,10 +1,13 @@
-// The current row's track menu, driven as a person drives it.
+// The current row's track lists, driven as a person drives them.
 #include "dvdwindows/TrackChoiceControls.h"
+#include "dvdwindows/TrackListPanel.h"
 #include "sources/ItemList.h"
 #include "support/TestApp.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
-#include <QMenu>
+#include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
 
@@ -14,17 +17,28 @@ using namespace ferrowind;
 
 namespace {
 
-QAction* actionNamed(QMenu* menu, const QString& prefix) {
-  for (QAction* action : menu->actions()) {
-    if (action->text().startsWith(prefix)) return action;
+QStringList linesOf(QListWidget* list, bool keptOnly = false) {
+  QStringList lines;
+  for (int i = 0; i < list->count(); ++i) {
+    if (!keptOnly || list->item(i)->checkState() == Qt::Checked) lines << list->item(i)->text().section("  ", 0, 1);
+  }
+  return lines;
+}
+
+QListWidgetItem* lineStarting(QListWidget* list, const QString& prefix) {
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->item(i)->text().startsWith(prefix)) return list->item(i);
   }
   return nullptr;
 }
 
-// The menu as it opens: the checks follow the row.
-void openMenu(QMenu* menu) { emit menu->aboutToShow(); }
+void toggle(QListWidget* list, const QString& prefix) {
+  QListWidgetItem* line = lineStarting(list, prefix);
+  ASSERT_NE(line, nullptr) << prefix.toStdString();
+  line->setCheckState(line->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
 
-TEST(TrackChoice, TheMenuKeepsChecksInOrderBurnsChaptersAndAllLanguages) {
+TEST(TrackChoice, TheListsKeepTracksInOutputOrderBurnChaptersAndAllLanguages) {
   testapp::application();
   QWidget form;
   form.resize(877, 700);
@@ -33,54 +47,91 @@ TEST(TrackChoice, TheMenuKeepsChecksInOrderBurnsChaptersAndAllLanguages) {
   file.SourceProbe = KnownInput{};
   SourceTracks& tracks = file.SourceProbe->facts.tracks;
   tracks.audio = {{1, "aac", 2, 48000, "eng", "English", true, false},
-                       {2, "aac", 2, 48000, "fra", "French", false, false},
-                       {3, "ac3", 6, 48000, "deu", "", false, false}};
+                  {2, "aac", 2, 48000, "fra", "French", false, false},
+                  {3, "ac3", 6, 48000, "deu", "", false, false}};
   tracks.subtitles = {{4, "subrip", false, "eng", "", false, true}};
   items.setCurrentRow(0);
   TrackChoiceControls controls(&form, items);
+  TrackListPanel* lists = controls.TrackLists;
   int changes = 0;
-  QObject::connect(&controls, &TrackChoiceControls::choiceChanged, [&] { ++changes; });
+  QObject::connect(&controls, &TrackChoiceControls::choiceChanged, [&](bool titleSubtitle) {
+    EXPECT_FALSE(titleSubtitle);
+    ++changes;
+  });
   EXPECT_FALSE(controls.Tracks_button->isEnabled());
   controls.followRow(items.current());
   EXPECT_TRUE(controls.Tracks_button->isEnabled());
   EXPECT_EQ(controls.Tracks_button->text(), "Tracks: default");
 
-  openMenu(controls.TracksMenu);
-  QAction* french = actionNamed(controls.TracksMenu, "2  fra  aac  2 ch");
-  QAction* german = actionNamed(controls.TracksMenu, "3  deu  ac3  6 ch");
-  ASSERT_TRUE(french && german);
-  EXPECT_TRUE(french->text().endsWith("\"French\""));
-  german->trigger();
-  french->trigger();
+  form.show();
+  controls.Tracks_button->click();
+  ASSERT_TRUE(lists->isVisible());
+  EXPECT_EQ(linesOf(lists->SoundList), (QStringList{"1  eng", "2  fra", "3  deu"}));
+  EXPECT_TRUE(lineStarting(lists->SoundList, "2  fra  aac  2 ch")->text().endsWith("\"French\""));
+  toggle(lists->SoundList, "3  deu");
+  toggle(lists->SoundList, "2  fra");
   EXPECT_EQ(file.AudioTracks, (std::vector<int>{3, 2}));
-  openMenu(controls.TracksMenu);
-  EXPECT_TRUE(actionNamed(controls.TracksMenu, "3  deu")->isChecked());
-  EXPECT_FALSE(actionNamed(controls.TracksMenu, "1  eng  aac")->isChecked());
-  actionNamed(controls.TracksMenu, "3  deu")->trigger();
+  // The list shows the output order: kept tracks first.
+  EXPECT_EQ(linesOf(lists->SoundList), (QStringList{"3  deu", "2  fra", "1  eng"}));
+  lists->SoundList->setCurrentItem(lineStarting(lists->SoundList, "2  fra"));
+  lists->Earlier_button->click();
+  EXPECT_EQ(file.AudioTracks, (std::vector<int>{2, 3}));
+  EXPECT_EQ(linesOf(lists->SoundList, true), (QStringList{"2  fra", "3  deu"}));
+  EXPECT_EQ(lists->SoundList->currentItem()->text().section("  ", 0, 1), "2  fra") << "the moved line stays selected";
+  toggle(lists->SoundList, "3  deu");
   EXPECT_EQ(file.AudioTracks, (std::vector<int>{2}));
 
-  QAction* burnMenu = actionNamed(controls.TracksMenu, "Burn into the picture");
-  ASSERT_TRUE(burnMenu && burnMenu->menu());
-  actionNamed(burnMenu->menu(), "1  eng  subrip")->trigger();
+  toggle(lists->SubtitleList, "1  eng  subrip");
+  EXPECT_EQ(file.SubtitleTracks, (std::vector<int>{1}));
+  ASSERT_EQ(lists->Burn_choice->count(), 2);
+  lists->Burn_choice->setCurrentIndex(1);
+  emit lists->Burn_choice->activated(1);
   EXPECT_EQ(file.BurnSubtitle, 1);
-  actionNamed(controls.TracksMenu, "Write chapters")->trigger();
+  lists->Chapters_check->click();
   EXPECT_TRUE(file.ChaptersOff);
 
-  actionNamed(controls.TracksMenu, "All languages")->trigger();
+  lists->AllLanguages_button->click();
   EXPECT_EQ(file.AudioTracks, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(file.SubtitleTracks, (std::vector<int>{1}));
   EXPECT_EQ(controls.Tracks_button->text(), "Tracks: 3 sound, 1 sub, burnt");
-  EXPECT_EQ(changes, 6);
+  EXPECT_EQ(linesOf(lists->SoundList, true), (QStringList{"1  eng", "2  fra", "3  deu"}));
+  EXPECT_EQ(changes, 8);
 
   const QString folder = qEnvironmentVariable("FERROWIND_SCREENSHOT_DIR");
   if (!folder.isEmpty()) {
     QDir().mkpath(folder);
-    openMenu(controls.TracksMenu);
-    controls.TracksMenu->grab().save(folder + "/track-menu.png");
+    lists->grab().save(folder + "/track-lists.png");
   }
 
   controls.followRow(nullptr);
   EXPECT_FALSE(controls.Tracks_button->isEnabled());
+  EXPECT_FALSE(lists->isVisible());
+}
+
+// A title's burnt subtitle is its subtitle list's choice, which the window
+// is told of.
+TEST(TrackChoice, ATitlesBurnIsItsSubtitleChoice) {
+  testapp::application();
+  QWidget form;
+  ItemList items;
+  TDVDItem& title = items.addNew();
+  title.TitleNumber = 1;
+  title.TitleInfo.SubtitleStreamCount = 2;
+  title.TitleInfo.SubtitleStreams[0].StreamId = 0x20;
+  title.TitleInfo.SubtitleStreams[1].StreamId = 0x21;
+  items.setCurrentRow(0);
+  TrackChoiceControls controls(&form, items);
+  controls.followRow(items.current());
+  bool titleSubtitle = false;
+  QObject::connect(&controls, &TrackChoiceControls::choiceChanged, [&](bool told) { titleSubtitle = told; });
+  form.show();
+  controls.Tracks_button->click();
+  EXPECT_EQ(controls.TrackLists->SubtitleList->count(), 2);
+  emit controls.TrackLists->Burn_choice->activated(2);
+  EXPECT_EQ(title.SubtitleId, 0x21);
+  EXPECT_EQ(title.SubtitleChoice, 2);
+  EXPECT_TRUE(titleSubtitle);
+  EXPECT_EQ(controls.Tracks_button->text(), "Tracks: default, burnt");
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ std::optional<OpenedTitle> openTitleInput(TDVDItem& item, QStringList* notes) {
   }
   // A chosen stream the title turns out not to carry is left out, not fatal.
   if (result.known) result.input = withoutAbsentStreams(result.input, item.TitleInfo, streamIds, notes);
+  result.streamIds = streamIds;
   item.OpenedTitle = result.input;
   item.SourcePath = dvdInputText(result.input);
   return result;
@@ -124,27 +125,26 @@ BuildContext withMergeLead(const BuildContext& context, const ItemList& items) {
   return result;
 }
 
-MergedTracks mergedTracksOf(const ItemList& items) {
-  MergedTracks merged;
+MergedTrackPlan mergedTracksOf(const ItemList& items, const std::vector<std::optional<OpenedTitle>>& opened) {
   const TDVDItem* first = nullptr;
-  for (const auto& item : items) {
+  const TDVDItem* last = nullptr;
+  std::vector<MergeSource> sources;
+  for (int row = 0; row < items.count(); ++row) {
+    const TDVDItem* item = items.at(row);
     if (!item->Checked) continue;
-    // A title's streams are fed as one program stream: it joins with its one sound.
-    if (isDvdTitleItem(*item)) return {};
-    if (!first) first = item.get();
+    if (!first) first = item;
+    last = item;
+    const QString name = isDvdTitleItem(*item) ? QStringLiteral("Title %1").arg(item->TitleNumber)
+                                               : QFileInfo(item->SourcePath).fileName();
+    MergeSource source{name, itemSourceTracks(*item), isDvdTitleItem(*item), {}};
+    if (source.dvdTitle && size_t(row) < opened.size() && opened[size_t(row)]) {
+      source.carriedStreams = opened[size_t(row)]->streamIds;
+    }
+    sources.push_back(std::move(source));
   }
-  if (!first) return merged;
-  const SourceTracks tracks = itemSourceTracks(*first);
-  for (const int number : first->AudioTracks) {
-    if (number < 1 || number > int(tracks.audio.size())) continue;
-    const SourceAudioTrack& track = tracks.audio[size_t(number - 1)];
-    merged.numbers.push_back(number);
-    merged.tracks.push_back(OutputTrack{OutputTrack::Kind::Audio, track.streamIndex, 0, {}, {}, track.language,
-                                        track.title, merged.tracks.empty(), false});
-  }
-  // One sound track joins as it always did.
-  if (merged.numbers.size() < 2) return {};
-  return merged;
+  if (!first) return {};
+  // The joined output is named and made by the last row's options.
+  return planMergedTracks(*first, sources, last->Extension, true);
 }
 
 std::vector<int> BatchRunner::queueTasks(const BuildContext& context, const RunSettings& settings) {
@@ -181,7 +181,11 @@ std::vector<int> BatchRunner::queueTasks(const BuildContext& context, const RunS
   std::vector<TaskState> finishedBefore;
   std::vector<int> finishedRows;
   std::map<QString, int> occurrences;
-  const MergedTracks merged = context.Merge ? mergedTracksOf(m_items) : MergedTracks{};
+  const MergedTrackPlan merged = context.Merge ? mergedTracksOf(m_items, m_openedTitles) : MergedTrackPlan{};
+  if (merged.chosen) {
+    for (const QString& note : merged.notes) emit notice(note);
+  }
+  size_t mergedInput = 0;
   ThreadDemand demand;
   for (int row = 0; row < m_items.count(); ++row) {
     TDVDItem& item = *m_items.at(row);
@@ -197,22 +201,21 @@ std::vector<int> BatchRunner::queueTasks(const BuildContext& context, const RunS
     }
     normaliseForConversion(item);
     TOutputOptions output = buildOutputOptions(item, context, m_lookup, demand);
+    TInputOptions input = inputOfRow(row);
+    if (merged.chosen) {
+      // The merge's tracks, planned over every input, stand for each row's own.
+      output.TracksChosen = false;
+      output.Tracks = merged.tracks;
+      output.TrackRefusal = merged.refusal;
+      output.TrackNotes.clear();
+      if (mergedInput < merged.inputs.size()) {
+        input.JoinedAudioStreams = merged.inputs[mergedInput].audio;
+        input.JoinedSubtitleStreams = merged.inputs[mergedInput].subtitles;
+      }
+      ++mergedInput;
+    }
     for (const QString& note : output.TrackNotes) {
       emit notice(QStringLiteral("%1: %2").arg(QFileInfo(item.SourcePath).fileName(), note));
-    }
-    TInputOptions input = inputOfRow(row);
-    if (context.Merge && !merged.numbers.empty()) {
-      const SourceTracks tracks = itemSourceTracks(item);
-      for (const int number : merged.numbers) {
-        const bool has = number <= int(tracks.audio.size());
-        input.JoinedAudioStreams.push_back(has ? tracks.audio[size_t(number - 1)].streamIndex : -1);
-        if (!has) {
-          emit notice(QStringLiteral("%1 has no sound track %2: that track is silent for its span of the merged file.")
-                          .arg(QFileInfo(item.SourcePath).fileName())
-                          .arg(number));
-        }
-      }
-      output.Tracks = merged.tracks;
     }
     if (context.Merge) {
       queueMergedItem(row, input, output, row == lastChecked);

@@ -6,6 +6,7 @@
 #include "conversion/SegmentShare.h"
 #include "conversion/EncoderLookup.h"
 #include "conversion/ItemEffects.h"
+#include "conversion/MergedTracks.h"
 #include "conversion/OptionBuilder.h"
 #include "media/transcode/EncoderEvents.h"
 #include "sources/SourceFacts.h"
@@ -29,6 +30,7 @@ struct OpenedTitle {
   DvdInput input;
   std::optional<KnownInput> known;
   bool fromLoad = false;  // the load's facts held: nothing was opened
+  std::vector<int> streamIds;  // the demuxer ids the title was seen to carry; empty when unknown
 };
 
 class TFFEncoder;
@@ -200,14 +202,11 @@ QString outputFolderRefusal(const QString& folder);
 // A DVD title's row, as opposed to a file's.
 bool isDvdTitleItem(const TDVDItem& item);
 
-// The sound tracks a merge of files keeps: the first checked row's chosen
-// tracks (two or more), taken from every input by their numbers, with the
-// first row's languages and titles. Empty when the merge joins one sound.
-struct MergedTracks {
-  std::vector<int> numbers;
-  std::vector<OutputTrack> tracks;
-};
-MergedTracks mergedTracksOf(const ItemList& items);
+// The tracks a merge keeps: the first checked row's chosen tracks, planned
+// over every checked row for the container the joined output is written to.
+// A title's streams not among those it was seen to carry (`opened`, by row)
+// count as missing.
+MergedTrackPlan mergedTracksOf(const ItemList& items, const std::vector<std::optional<OpenedTitle>>& opened);
 
 // Opens a DVD title with the chapter retry (the prober opens it and decodes a
 // picture), unless what the load found of it still holds, and names the input

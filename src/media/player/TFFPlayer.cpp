@@ -121,6 +121,7 @@ bool TFFPlayer::Open(const QString& input, bool startPaused) {
   mpv_set_property_string(m_handle, "pause", startPaused ? "yes" : "no");
   const QByteArray start = m_startMicros ? secondsText(*m_startMicros) : QByteArray("none");
   mpv_set_property_string(m_handle, "start", start.constData());
+  setSubtitleTrack(m_subtitleTrack);
   setAudioVolume(m_volume);
   setMute(m_mute);
   const QByteArray name = loadName(input);
@@ -214,10 +215,17 @@ void TFFPlayer::setMute(bool mute) {
 
 void TFFPlayer::setHookBitsPerPixel(int bits) { m_hookBits = bits == 24 ? 24 : 32; }
 
-PlayerFrame TFFPlayer::currentFrame() {
+void TFFPlayer::setSubtitleTrack(int number) {
+  m_subtitleTrack = std::max(0, number);
+  if (!m_handle) return;
+  const QByteArray track = m_subtitleTrack > 0 ? QByteArray::number(m_subtitleTrack) : QByteArray("no");
+  mpv_set_property_string(m_handle, "sid", track.constData());
+}
+
+PlayerFrame TFFPlayer::currentFrame(FrameContent content) {
   PlayerFrame frame;
   if (!m_handle || !m_open) return frame;
-  const char* command[] = {"screenshot-raw", "video", nullptr};
+  const char* command[] = {"screenshot-raw", content == FrameContent::WithSubtitle ? "subtitles" : "video", nullptr};
   mpv_node result;
   if (mpv_command_ret(m_handle, command, &result) < 0) return frame;
   int64_t width = 0;

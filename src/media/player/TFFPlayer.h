@@ -30,6 +30,8 @@ struct PlayerFrame {
 };
 
 enum class SeekFlags { Plain, AnyFrame };
+// What a copied frame holds: the picture alone, or with the subtitle drawn on it.
+enum class FrameContent { Picture, WithSubtitle };
 enum class StopWait { No, Yes };
 
 // The preview player on libmpv. Its events (OnFileOpen, OnPosition, OnState)
@@ -94,7 +96,13 @@ class TFFPlayer : public QObject {
   int hookBitsPerPixel() const { return m_hookBits; }
 
   // A copy of the frame being shown at the hook depth; empty when none is.
-  PlayerFrame currentFrame();
+  PlayerFrame currentFrame(FrameContent content = FrameContent::Picture);
+
+  // The subtitle track drawn over the picture, counted from 1 among the
+  // input's subtitle streams; 0 draws none. Applies at once and to later
+  // inputs.
+  void setSubtitleTrack(int number);
+  int subtitleTrack() const { return m_subtitleTrack; }
 
   // libmpv's frame counters since the last Open.
   int64_t droppedFrames() const;
@@ -153,6 +161,7 @@ class TFFPlayer : public QObject {
   int m_screenWidth = 0;
   int m_screenHeight = 0;
   int m_hookBits = 32;
+  int m_subtitleTrack = 0;
 };
 
 }  // namespace ferrowind

@@ -12,6 +12,7 @@ SourceFacts sourceFactsOf(const MediaFacts& facts) {
   result.sampleRate = facts.sampleRate;
   result.channels = facts.channels;
   result.durationMicros = facts.durationMicros;
+  result.startMicros = facts.startMicros;
   result.seekLandsAnywhere = result.hasVideo && !facts.keyPicturesIndexed;
   result.tracks = facts.tracks;
   return result;

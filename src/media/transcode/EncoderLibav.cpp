@@ -130,6 +130,7 @@ EncoderInputFacts encoderInputFacts(const SourceFacts& facts, const TInputOption
   result.sampleRate = facts.sampleRate;
   result.channels = facts.channels;
   result.durationMicros = facts.durationMicros;
+  result.startMicros = facts.startMicros;
   result.seekLandsAnywhere = facts.seekLandsAnywhere;
   return result;
 }

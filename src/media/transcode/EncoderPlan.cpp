@@ -142,7 +142,9 @@ bool appendChosenPicture(QStringList& args, TOutputOptions& out, const EncoderIn
   }
   const QString file = workerInputUrl(input.options, errorText);
   if (file.isEmpty()) return false;
-  out.Video.filters = QStringList{chainedFilters(chain, textSubtitleFilter(file, burn.subtitleOrdinal, soughtStartMicros(input)))};
+  // Its lines are timed by the file's own clock, which the pictures lose.
+  out.Video.filters = QStringList{chainedFilters(
+      chain, textSubtitleFilter(file, burn.subtitleOrdinal, soughtStartMicros(input) + input.facts.startMicros))};
   args << "-map" << QStringLiteral("%1:V:0").arg(number);
   return true;
 }
@@ -351,8 +353,9 @@ JoinGraph joinGraph(const std::vector<EncoderInput>& inputs, int firstInput, boo
                                 : QStringLiteral("[a%1_%2]").arg(i).arg(track);
       const bool has = facts.hasAudio && (streams.empty() || (size_t(track) < streams.size() && streams[track] >= 0));
       if (has) {
-        const QString source = streams.empty() ? audioSpecifierOf(inputs[i], number)
-                                               : QStringLiteral("%1:%2").arg(number).arg(streams[track]);
+        const QString source = streams.empty()           ? audioSpecifierOf(inputs[i], number)
+                               : dvdInputOf(inputs[i]) ? QStringLiteral("%1:i:%2").arg(number).arg(hexId(streams[track]))
+                                                       : QStringLiteral("%1:%2").arg(number).arg(streams[track]);
         // Placed by its timestamps from the input's zero, as the picture is
         // by fps, so that each input keeps its own picture's time.
         parts << QStringLiteral("[%1]%2%3,aresample=%4,aformat=channel_layouts=%5%6")
@@ -487,6 +490,47 @@ void appendTitleMaps(QStringList& args, TaskShape& shape) {
 // hand over.
 bool keepsChosenSubtitles(const TaskShape& shape) { return shape.chosenTracks && keepsSubtitleTracks(shape.output); }
 
+// The joined subtitle tracks as inputs of the worker from input number
+// `firstNumber` on: each track one Matroska stream that we assemble from the
+// inputs' spans, placed at each input's start in the joined output. Its
+// timestamps are taken as they are (no shift to the stream's first one), so
+// that a track whose first lines come late stays in step. Returns the -map words.
+QStringList appendJoinedSubtitleInputs(QStringList& args, std::vector<WorkerFeed>& feeds,
+                                       const std::vector<EncoderInput>& inputs, int firstNumber) {
+  QStringList maps;
+  const size_t tracks = inputs.front().options.JoinedSubtitleStreams.size();
+  for (size_t track = 0; track < tracks; ++track) {
+    WorkerFeed feed;
+    int64_t offset = 0;
+    for (const EncoderInput& input : inputs) {
+      const std::vector<int>& streams = input.options.JoinedSubtitleStreams;
+      const int64_t span = inputSpanMicros(input);
+      if (track < streams.size() && streams[track] >= 0 && !input.options.DvdTitle) {
+        feed.subtitlePieces.push_back(
+            SubtitlePiece{input.options.FileName, streams[track], inputStartMicros(input), span, offset});
+      }
+      offset += span;
+    }
+    args << "-seek_timestamp" << "1" << "-f" << "matroska" << "-i"
+         << QStringLiteral("pipe:%1").arg(kFirstFeedDescriptor + feeds.size());
+    feeds.push_back(std::move(feed));
+    maps << "-map" << QStringLiteral("%1:0").arg(firstNumber + int(track));
+  }
+  return maps;
+}
+
+// The words of a join's chosen tracks: their codecs, languages and flags,
+// the picture's flag beside them.
+QStringList joinedTrackWords(const TaskShape& shape, bool hasVideo) {
+  if (shape.inputs.front().options.JoinedAudioStreams.empty() &&
+      shape.inputs.front().options.JoinedSubtitleStreams.empty()) {
+    return {};
+  }
+  QStringList words;
+  if (hasVideo) words << "-disposition:v:0" << "default";
+  return words + trackMetadataWords(shape.output, shape.outputHasAudio);
+}
+
 // One worker reads the inputs and writes the output.
 void planSingleWorker(TaskShape& shape, EncoderTaskPlan& plan) {
   const std::vector<EncoderInput>& inputs = shape.inputs;
@@ -499,6 +543,8 @@ void planSingleWorker(TaskShape& shape, EncoderTaskPlan& plan) {
     if (!appendInput(args, feeds, input, false, &plan.errorText, keepsChosenSubtitles(shape))) return;
   }
   appendChapterInput(args, feeds, int(inputs.size()), shape.output, plan.expectedTotalMicros);
+  const QStringList joinedSubtitleMaps =
+      shape.join ? appendJoinedSubtitleInputs(args, feeds, inputs, int(inputs.size())) : QStringList();
   if (shape.dvd && !shape.join) appendTitleMaps(args, shape);
   QStringList trackWords;
   if (shape.chosenTracks && !shape.dvd) {
@@ -523,7 +569,8 @@ void planSingleWorker(TaskShape& shape, EncoderTaskPlan& plan) {
     args << "-filter_complex" << graph.graph;
     if (graph.hasVideo) args << "-map" << "[v]";
     for (const QString& label : graph.audioLabels) args << "-map" << label;
-    if (graph.audioLabels.size() > 1) trackWords = trackMetadataWords(shape.output, true);
+    args << joinedSubtitleMaps;
+    trackWords = joinedTrackWords(shape, graph.hasVideo);
   }
   if (!shape.join) shape.out.Audio.filters = shape.audioChain;
   args << outputWords(shape.out) << trackWords << shape.outputUrl;
@@ -584,7 +631,7 @@ QStringList appendHookedSound(QStringList& encode, TaskShape& shape, const RawFr
     const JoinGraph graph = joinGraph(inputs, 1, false, true, {}, sourceFrame);
     encode << "-filter_complex" << graph.graph;
     for (const QString& label : graph.audioLabels) encode << "-map" << label;
-    return graph.audioLabels.size() > 1 ? trackMetadataWords(shape.output, true) : QStringList();
+    return {};
   }
   const QString trim = startTrimFilter(inputs.front(), true);
   if (!trim.isEmpty()) {
@@ -636,12 +683,19 @@ bool planEncodeWorker(TaskShape& shape, const RawFrameFormat& sourceFrame, const
   }
   appendChapterInput(encode, feeds, readsInputs ? 1 + int(inputs.size()) : 1, shape.output,
                      plan.expectedTotalMicros);
+  const QStringList joinedSubtitleMaps =
+      shape.join ? appendJoinedSubtitleInputs(encode, feeds, inputs, readsInputs ? 1 + int(inputs.size()) : 1)
+                 : QStringList();
   encode << "-map" << "0:v:0";
   QStringList trackWords;
   if (shape.chosenTracks) {
     trackWords = appendHookedTracks(encode, shape);
   } else if (shape.outputHasAudio) {
     trackWords = appendHookedSound(encode, shape, sourceFrame);
+  }
+  if (shape.join) {
+    encode << joinedSubtitleMaps;
+    trackWords = joinedTrackWords(shape, true);
   }
   if (!shape.join) shape.out.Audio.filters = shape.audioChain;
   // Raw BGR input would otherwise lead the encoder to a 4:4:4 picture.

@@ -21,6 +21,8 @@ struct EncoderInputFacts {
   int sampleRate = 0;
   int channels = 0;
   int64_t durationMicros = 0;
+  // Where the input's own timestamps begin, which text subtitles are timed by.
+  int64_t startMicros = 0;
   // A seek in the input may land between key pictures, where decoding cannot
   // start: the worker seeks well before the input's start and drops what
   // lies before it after decoding.
@@ -61,11 +63,25 @@ const char* rawPixelsName(RawPixels pixels);
 // The first descriptor on which a worker reads a DVD title we feed it.
 inline constexpr int kFirstFeedDescriptor = 3;
 
+// One input's span of a joined subtitle track: its stream from `startMicros`
+// (after the file's own start) for `spanMicros`, placed at `offsetMicros` of
+// the joined output.
+struct SubtitlePiece {
+  QString file;
+  int streamIndex = -1;
+  int64_t startMicros = 0;
+  int64_t spanMicros = 0;
+  int64_t offsetMicros = 0;
+  bool operator==(const SubtitlePiece&) const = default;
+};
+
 // What a worker reads on one feed descriptor: a DVD title as a program
-// stream, or a document (an output's chapters as ffmetadata) as it is.
+// stream, a document (an output's chapters as ffmetadata) as it is, or a
+// joined subtitle track as one Matroska stream assembled from its pieces.
 struct WorkerFeed {
   std::optional<DvdInput> title;
   QString document;
+  std::vector<SubtitlePiece> subtitlePieces{};
   // The bytes of the title fed, [from, to); to 0: to the title's end.
   int64_t titleFromBytes = 0;
   int64_t titleToBytes = 0;

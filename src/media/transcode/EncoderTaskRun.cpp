@@ -6,6 +6,7 @@
 #include "media/transcode/EffectStage.h"
 #include "media/transcode/EncoderWorker.h"
 #include "media/transcode/PartFile.h"
+#include "conversion/BatchStatus.h"
 #include "media/transcode/TitleFeed.h"
 
 #include <QFile>
@@ -121,7 +122,10 @@ TaskOutcome failedOutcome(const QString& errorText) {
 
 // How long the written file plays: what the file says, or how far the worker
 // said it wrote when that is more (some outputs state no length of their own).
-int64_t writtenLength(const QString& path, int64_t reportedMicros) {
+// The file is opened only when the worker's word falls short of the planned
+// length: otherwise what it says cannot change the verdict.
+int64_t writtenLength(const QString& path, int64_t reportedMicros, int64_t expectedMicros) {
+  if (reportedMicros >= 0 && !endedEarly(reportedMicros, expectedMicros)) return reportedMicros;
   TFFDecoder decoder;
   const int64_t stated = decoder.open(path) ? decoder.facts().durationMicros : -1;
   return std::max(stated, reportedMicros);
@@ -320,7 +324,7 @@ TaskOutcome runEncoderTask(const TaskRunSetup& setup, TaskControl& control) {
     cleanUp();
     return failedOutcome(QStringLiteral("The worker wrote no output file."));
   }
-  return nameFinishedOutput(setup, writtenLength(setup.workerOutputPath, relay.position()));
+  return nameFinishedOutput(setup, writtenLength(setup.workerOutputPath, relay.position(), setup.plan.expectedTotalMicros));
 }
 
 }  // namespace ferrowind

@@ -2,6 +2,7 @@
 
 #include "dvdtitles/DvdInputText.h"
 #include "media/dvd/DvdTitleStream.h"
+#include "media/transcode/JoinedSubtitleFeed.h"
 
 #include <QStringList>
 
@@ -47,6 +48,11 @@ struct TitleFeeds::Feed {
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    if (!input.subtitlePieces.empty()) {
+      writeJoinedSubtitles(input.subtitlePieces, writeEnd, &errorText);
+      closeWriteEnd(pipeSignal);
+      return;
+    }
     if (!input.title) {
       // An output's chapters: the document itself.
       const QByteArray text = input.document.toUtf8();

@@ -14,7 +14,8 @@ namespace ferrowind {
 // worker as a program stream: the worker gets the read ends, a thread of ours
 // writes the title's bytes into each write end until the title ends or the
 // worker stops reading. A feed that is an ffmetadata document (an output's
-// chapters) is written as it is.
+// chapters) is written as it is; a joined subtitle track is assembled from its
+// pieces as it is written.
 class TitleFeeds {
  public:
   TitleFeeds();

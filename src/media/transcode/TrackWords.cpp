@@ -31,7 +31,7 @@ QString filterArgument(const QString& value) {
 
 QString textSubtitleFilter(const QString& file, int ordinal, int64_t shiftMicros) {
   const QString subtitles = QStringLiteral("subtitles=filename=%1:si=%2").arg(filterArgument(file)).arg(ordinal);
-  if (shiftMicros <= 0) return subtitles;
+  if (shiftMicros == 0) return subtitles;
   const QString shift = secondsText(shiftMicros);
   return QStringLiteral("setpts=PTS+%1/TB,%2,setpts=PTS-%1/TB").arg(shift, subtitles);
 }

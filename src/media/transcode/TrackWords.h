@@ -15,7 +15,8 @@ QString filterArgument(const QString& value);
 
 // The filter that draws text subtitle stream `ordinal` of `file` into the
 // picture with libass (ASS styles as written). The pictures reaching it start
-// `shiftMicros` into the file; their times are shifted there and back so that
+// `shiftMicros` into the file's own clock (the start sought plus where the
+// file's timestamps begin); their times are shifted there and back so that
 // each line shows at its own time after a trim.
 QString textSubtitleFilter(const QString& file, int ordinal, int64_t shiftMicros);
 

@@ -6,6 +6,7 @@
 #include "support/FileInputReader.h"
 #include "support/PlayerMedia.h"
 #include "support/TestMedia.h"
+#include "support/TrackMedia.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -139,6 +140,43 @@ TEST_F(PlayerTest, FrameBeingShownComesAtTheHookDepth) {
   }
   player.setHookBitsPerPixel(16);
   EXPECT_EQ(player.hookBitsPerPixel(), 32) << "only 24 and 32 bits are handed out";
+}
+
+// The subtitle a row burns in is drawn over the preview's picture at its own
+// times ("HELLO WORLD" 0.5-2.5 s, "SECOND LINE" 3.0-5.5 s), also when the
+// preview starts later, and not at all when none is chosen.
+TEST_F(PlayerTest, TheChosenSubtitleIsDrawnAtItsTimes) {
+  const QString source = trackmedia::clip("three-languages.mkv");
+  ASSERT_FALSE(source.isEmpty());
+  const auto bottomDifference = [](const PlayerFrame& a, const PlayerFrame& b) {
+    if (a.isEmpty() || a.bits.size() != b.bits.size()) return -1.0;
+    double sum = 0;
+    const qsizetype from = qsizetype(a.stride) * (a.height * 3 / 4);
+    for (qsizetype i = from; i < a.bits.size(); ++i) sum += std::abs(int(uint8_t(a.bits[i])) - int(uint8_t(b.bits[i])));
+    return sum / double(a.bits.size() - from);
+  };
+  TFFPlayer player(TFFPlayer::VideoOutput::None);
+  player.setStartTime(kSecond);
+  player.setSubtitleTrack(1);
+  ASSERT_TRUE(player.Open(source, true));
+  for (const auto& [micros, shown] : {std::pair{1500000, true}, std::pair{2800000, false}, std::pair{4000000, true}}) {
+    SCOPED_TRACE(micros);
+    player.Seek(micros, SeekFlags::AnyFrame, true);
+    const PlayerFrame picture = player.currentFrame(FrameContent::Picture);
+    const PlayerFrame subtitled = player.currentFrame(FrameContent::WithSubtitle);
+    const double difference = bottomDifference(picture, subtitled);
+    ASSERT_GE(difference, 0);
+    if (shown) {
+      EXPECT_GT(difference, 2.0);
+    } else {
+      EXPECT_LT(difference, 0.5);
+    }
+  }
+  player.setSubtitleTrack(0);
+  player.Seek(1500000, SeekFlags::AnyFrame, true);
+  EXPECT_LT(bottomDifference(player.currentFrame(FrameContent::Picture), player.currentFrame(FrameContent::WithSubtitle)),
+            0.5)
+      << "none chosen, none drawn";
 }
 
 TEST_F(PlayerTest, SourceThatCannotOpenReportsFailureAndNoState) {
