@@ -104,15 +104,16 @@ def builder_options(cli, clip, profile, out_dir, overrides=None):
     return options_for_item(cli, item, out_dir)
 
 
-def options_for_item(cli, item, out_dir):
-    """What the options verb builds for one item record and an output folder."""
+def options_for_item(cli, item, out_dir, prefix=()):
+    """What the options verb builds for one item record and an output folder; `prefix` (taskset)
+    gives it the processors the conversion will have, which the thread words depend on."""
     with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
         json.dump(item, f)
         item_path = f.name
     with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
         json.dump({"EDIT1": out_dir}, f)
         context_path = f.name
-    built = json.loads(subprocess.check_output([cli, "options", item_path, "--context", context_path]))
+    built = json.loads(subprocess.check_output(list(prefix) + [cli, "options", item_path, "--context", context_path]))
     os.unlink(item_path)
     os.unlink(context_path)
     return built

@@ -67,7 +67,7 @@ def make_disc(work, name, titles):
     return folder
 
 
-def built_options(cli, folder, profile, out_dir):
+def built_options(cli, folder, profile, out_dir, pin=()):
     """What the options verb plans for title 1 loaded from the folder."""
     items = json.loads(subprocess.check_output([cli, "dvd", folder, "--load", "--profile", str(profile)],
                                                stderr=subprocess.DEVNULL))
@@ -78,7 +78,7 @@ def built_options(cli, folder, profile, out_dir):
     item["SourcePath"] = (f"opendvd:{folder}|Title={item['TitleNumber']},FromChapter={item['FromChapter']},"
                           f"ToChapter={item['ToChapter']},AudioID={item['AudioId']},SubtitleID={item['SubtitleId']},"
                           f"AudioChannels={item['AudioChannels']},Deinterlace={1 if item['Deinterlace'] else 0}")
-    built = options_for_item(cli, item, out_dir)
+    built = options_for_item(cli, item, out_dir, pin)
     return item, built
 
 
@@ -134,7 +134,7 @@ def main():
             profile = profile_index(cli, name)
             ours_dir = os.path.join(work, "ours")
             plain_dir = os.path.join(work, "plain")
-            item, built = built_options(cli, folder, profile, plain_dir)
+            item, built = built_options(cli, folder, profile, plain_dir, pin)
             suffix = os.path.splitext(built["output"]["FileName"])[1]
 
             def ours():
