@@ -2,9 +2,11 @@
 
 #include "common/Rounding.h"
 #include "common/TimeText.h"
+#include "conversion/SegmentPlan.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace ferrowind {
 
@@ -12,6 +14,27 @@ int tasksAtOnce(int batchCountPosition, int processors, int threadDemand, int ta
   int n = batchCountPosition <= 0 ? 10 : batchCountPosition;
   if (2 * processors < threadDemand && n > 2) n = 2;
   return std::max(0, std::min(n, taskCount));
+}
+
+int tasksAtOnce(int batchCountPosition, int processors, int threadDemand, const std::vector<TaskLoad>& tasks) {
+  const int taskCount = static_cast<int>(tasks.size());
+  const int byDemand = tasksAtOnce(batchCountPosition, processors, threadDemand, taskCount);
+  if (batchCountPosition > 0 || taskCount == 0) return byDemand;
+  processors = std::max(1, processors);
+  std::vector<int> busy;
+  for (const TaskLoad& task : tasks) {
+    const bool encodes = !task.videoEncoder.isEmpty() && task.videoEncoder != QLatin1String("copy");
+    // A copy or a sound task keeps about one thread busy.
+    const int threads = encodes ? usefulEncoderThreads(task.videoEncoder, task.pictureHeight) : 1;
+    busy.push_back(std::clamp(threads, 1, processors));
+  }
+  std::sort(busy.begin(), busy.end(), std::greater<>());
+  int fit = 0;
+  for (int sum = 0; fit < std::min(taskCount, 10); ++fit) {
+    sum += busy[size_t(fit)];
+    if (sum > 2 * processors) break;
+  }
+  return std::max({byDemand, fit, 1});
 }
 
 QString remainingText(int64_t remainingMicros) {

@@ -16,6 +16,21 @@ namespace ferrowind {
 // has, and never more than the tasks there are.
 int tasksAtOnce(int batchCountPosition, int processors, int threadDemand, int taskCount);
 
+// What one task asks of the machine: its video encoder ("libx264"; empty or
+// "copy" for none) at the height it encodes.
+struct TaskLoad {
+  QString videoEncoder;
+  int pictureHeight = 0;
+};
+
+// As above, but "Auto" weighs what each encoder keeps busy at its picture
+// size instead of a whole machine per task: as many tasks as keep the busy
+// threads within twice the processors (counting the heaviest tasks first, at
+// most 10), and never fewer than the rule above gives. A short task's start,
+// probe and final move run on one thread, so a machine full of them needs
+// more tasks than one encoder's threads suggest. Explicit counts are kept.
+int tasksAtOnce(int batchCountPosition, int processors, int threadDemand, const std::vector<TaskLoad>& tasks);
+
 
 // "??:??:??" for an unknown (negative) remaining time, else HH:MM:SS.
 QString remainingText(int64_t remainingMicros);

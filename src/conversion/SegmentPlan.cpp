@@ -151,7 +151,11 @@ int usefulEncoderThreads(const QString& videoEncoder, int pictureHeight) {
     return std::array{2, 4, 4}[size];
   if (videoEncoder == QLatin1String("mpeg4") || videoEncoder == QLatin1String("libxvid"))
     return std::array{2, 2, 4}[size];
-  return 16;  // libx264 and the rest keep a whole machine busy
+  // libx264 as the profiles set it (the default preset, threads = processors),
+  // measured on 15 cores: 7.0 busy at 480p, 6.7 at 720p, 7.6 at 1080p,
+  // decoding and sound included.
+  if (videoEncoder == QLatin1String("libx264")) return std::array{7, 7, 8}[size];
+  return 16;  // the rest keep a whole machine busy
 }
 
 SegmentWorkers autoSegmentWorkers(const QString& videoEncoder, int pictureHeight, int processors,

@@ -27,6 +27,38 @@ TEST(BatchStatus, TasksAtOnceFollowTheBatchCountAndTheThreadDemand) {
   }
 }
 
+TEST(BatchStatus, AutoFillsTheMachineWithWhatEachEncoderKeepsBusy) {
+  const auto many = [](int count, const char* encoder, int height) {
+    return std::vector<TaskLoad>(size_t(count), TaskLoad{QString::fromLatin1(encoder), height});
+  };
+  std::vector<TaskLoad> mixed = many(2, "libx265", 1080);
+  const auto x264 = many(6, "libx264", 720);
+  mixed.insert(mixed.end(), x264.begin(), x264.end());
+  const struct {
+    const char* what;
+    int position, processors, demand;
+    std::vector<TaskLoad> tasks;
+    int expected;
+  } cases[] = {
+      {"three x264 .mkv items on 4 processors", 0, 4, 24, many(3, "libx264", 480), 2},
+      {"8 short x264 720p clips on 15", 0, 15, 240, many(8, "libx264", 720), 4},
+      {"x264 1080p keeps more threads busy", 0, 15, 240, many(8, "libx264", 1080), 3},
+      {"mixed encoders, the heaviest counted first", 0, 15, 240, mixed, 4},
+      {"light encoders: still at most 10", 0, 15, 400, many(12, "mpeg4", 480), 10},
+      {"x265 480p", 0, 15, 200, many(12, "libx265", 480), 7},
+      {"stream copies: as the demand allows", 0, 15, 0, many(12, "copy", 480), 10},
+      {"a single task", 0, 15, 30, many(1, "libx264", 1080), 1},
+      {"2 processors: never fewer than the demand rule's 2", 0, 2, 32, many(8, "libx264", 720), 2},
+      {"explicit one at a time", 1, 15, 240, many(8, "libx264", 720), 1},
+      {"explicit 2", 2, 15, 240, many(8, "libx264", 720), 2},
+      {"explicit 5 cut by the demand", 5, 15, 240, many(8, "libx264", 720), 2},
+      {"no tasks", 0, 15, 0, {}, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tasksAtOnce(c.position, c.processors, c.demand, c.tasks), c.expected) << c.what;
+  }
+}
+
 TEST(BatchStatus, ProcessedIsThePlannedLengthsBeforeTheTaskAndItsPosition) {
   EXPECT_EQ(processedAmount({10000000, 5000000, 7000000}, 2, 2000000), 17000000);
   EXPECT_EQ(processedAmount({10000000, 5000000}, 0, 0), 0);

@@ -309,16 +309,16 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
     return 0;
   }
   m_running = true;
-  m_atOnce = tasksAtOnce(settings.batchCountPosition, context.Processors, m_state.threadDemand, tasks);
   m_throughput = ThroughputModel{};
   m_pace.assign(size_t(tasks), TaskPace{});
-  m_slotsFreedMs.assign(size_t(m_atOnce), 0);
   m_headSeconds = m_tailSeconds = 0;
   m_headsMeasured = m_tailsMeasured = 0;
+  std::vector<TaskLoad> loads;
   for (int task = 0; task < tasks; ++task) {
     TaskPace& pace = m_pace[size_t(task)];
     if (size_t(task) < m_keptByTask.size()) pace.keptMicros = m_keptByTask[size_t(task)];
-    pace.encoder = m_encoder.TaskOutput(task).Video.codec;
+    const VideoSettings& video = m_encoder.TaskOutput(task).Video;
+    pace.encoder = video.codec;
     pace.totalMicros = m_encoder.TaskPlannedMicros(task);
     for (const int row : m_state.rowsOfTask(task)) {
       const TDVDItem* item = m_items.at(row);
@@ -326,7 +326,10 @@ int BatchRunner::start(const BuildContext& panelContext, const RunSettings& sett
       pace.width = std::max(pace.width, item->SourceWidth);
       pace.height = std::max(pace.height, item->SourceHeight);
     }
+    loads.push_back({video.none ? QString() : video.codec, std::max(pace.height, video.frame.height)});
   }
+  m_atOnce = tasksAtOnce(settings.batchCountPosition, context.Processors, m_state.threadDemand, loads);
+  m_slotsFreedMs.assign(size_t(m_atOnce), 0);
   m_runClock.start();
   m_encoder.StartTask(m_atOnce);
   Timer1.start();
