@@ -162,7 +162,9 @@ SegmentWorkers autoSegmentWorkers(const QString& videoEncoder, int pictureHeight
                                   int tasksAtOnce, int segmentCount) {
   SegmentWorkers result;
   const int share = std::max(1, processors / std::max(1, tasksAtOnce));
-  const int useful = usefulEncoderThreads(videoEncoder, pictureHeight);
+  // x264's own threads are left to fill the share: its pieces running apart
+  // are not shown to beat one process, so it is cut only on very large machines.
+  const int useful = videoEncoder == QLatin1String("libx264") ? 16 : usefulEncoderThreads(videoEncoder, pictureHeight);
   // Rounded to the nearest: a worker more for half an encoder's worth of idle cores.
   int workers = (2 * share + useful) / (2 * useful);
   workers = std::clamp(workers, 1, std::max(1, segmentCount));

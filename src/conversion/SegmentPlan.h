@@ -82,7 +82,7 @@ int usefulEncoderThreads(const QString& videoEncoder, int pictureHeight);
 
 // "Auto": the task's share of the machine (its processors over the tasks that
 // run at once) split into workers of about the encoder's useful threads,
-// never more workers than pieces.
+// never more workers than pieces. x264 fills the share with its own threads.
 SegmentWorkers autoSegmentWorkers(const QString& videoEncoder, int pictureHeight, int processors,
                                   int tasksAtOnce, int segmentCount);
 

@@ -149,7 +149,7 @@ TEST(SegmentPlan, AutoSplitsTheTasksShareIntoWorkersOfTheEncodersUsefulThreads) 
       {"libx265", 1080, 16, 1, 1, {1, 16}},   // never more workers than pieces
       {"libx265", 1080, 16, 4, 10, {1, 4}},   // four tasks at once share the machine
       {"libvpx-vp9", 720, 16, 1, 10, {4, 4}},
-      {"libx264", 1080, 15, 1, 10, {2, 7}},   // keeps about 8 busy
+      {"libx264", 1080, 15, 1, 10, {1, 15}},  // fills the share with its own threads
       {"libx264", 720, 15, 4, 10, {1, 3}},    // a batch's share: one worker
       {"mpeg4", 480, 8, 1, 10, {4, 2}},
   };
