@@ -2,6 +2,8 @@
 
 #include "support/TestMedia.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 namespace trackmedia {
@@ -43,12 +45,46 @@ bool threeLanguages(const QString& path, bool mp4) {
   return testmedia::runFfmpeg(args);
 }
 
+// spumux reads the program stream on its input and writes it with the
+// subpictures on its output.
+bool spumux(const QString& xml, const QString& from, const QString& to) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("VIDEO_FORMAT", "NTSC");
+  process.setProcessEnvironment(environment);
+  process.setStandardInputFile(from);
+  process.setStandardOutputFile(to);
+  process.start("spumux", {"-s", "0", xml});
+  return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool vobsubClip(const QString& path) {
+  QTemporaryDir folder;
+  const QString box = folder.filePath("box.png");
+  const QString xml = folder.filePath("box.xml");
+  const QString plain = folder.filePath("plain.mpg");
+  const QString subtitled = folder.filePath("subtitled.mpg");
+  if (!folder.isValid() ||
+      !testmedia::runFfmpeg({"-f", "lavfi", "-i", "color=c=white:s=160x32", "-frames:v", "1", box}) ||
+      !testmedia::writeFile(xml, QString("<subpictures><stream><spu start=\"00:00:00.50\" end=\"00:00:01.50\" "
+                                         "image=\"%1\" xoffset=\"100\" yoffset=\"400\"/></stream></subpictures>\n")
+                                     .arg(box)
+                                     .toUtf8()) ||
+      !testmedia::runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=720x480:rate=30000/1001:duration=3", "-target",
+                             "ntsc-dvd", "-b:v", "800k", "-g", "12", "-an", plain}) ||
+      !spumux(xml, plain, subtitled)) {
+    return false;
+  }
+  return testmedia::runFfmpeg({"-i", subtitled, "-map", "0:v", "-map", "0:s", "-c", "copy", "-f", "matroska", path});
+}
+
 }  // namespace
 
 QString clip(const QString& name) {
   return testmedia::fixtureFile(name, [&name](const QString& partial) {
     if (name == "three-languages.mkv") return threeLanguages(partial, false);
     if (name == "three-languages.mp4") return threeLanguages(partial, true);
+    if (name == "vobsub.mkv") return vobsubClip(partial);
     if (name == "captions.srt") return testmedia::writeFile(partial, kCaptions);
     return false;
   });
