@@ -110,9 +110,14 @@ bool EditorFrameSource::takePicture() {
   if (m_working.width() != width || m_working.height() != height) m_working.resize(width, height);
   m_workingPosition = m_decoder.picturePositionMicros();
   if (!m_decoder.copyPicture(m_working.view())) return false;
-  // Subtitles are timed by the file's own clock.
-  if (m_subtitle.isOpen()) m_subtitle.drawAt(m_workingPosition + m_decoder.facts().startMicros, m_working.view());
+  if (subtitleFollowsCrop()) m_plain = m_working;
+  drawSubtitleOnto(m_working);
   return true;
+}
+
+void EditorFrameSource::drawSubtitleOnto(Frame24& picture) {
+  // Subtitles are timed by the file's own clock.
+  if (m_subtitle.isOpen()) m_subtitle.drawAt(m_workingPosition + m_decoder.facts().startMicros, picture.view());
 }
 
 }  // namespace ferrowind

@@ -30,6 +30,9 @@ class EditorFrameSource : public TickSource {
   // with subtitleError() when the track cannot be read.
   bool burnSubtitle(int ordinal, bool forcedOnly);
   bool burnsSubtitle() const { return m_subtitle.isOpen(); }
+  // A text subtitle is drawn by the output after its crop, onto the cropped
+  // picture; a picture subtitle is laid over before it and cropped with it.
+  bool subtitleFollowsCrop() const { return m_subtitle.isOpen() && !m_subtitle.picture(); }
   QString subtitleError() const { return m_subtitle.lastError(); }
   bool openTitle(const DvdInput& title);
   // The DVD title that opened; none for a file.
@@ -61,6 +64,11 @@ class EditorFrameSource : public TickSource {
   // subtitle; false without one.
   bool takePicture();
   const Frame24& workingFrame() const { return m_working; }
+  // The working frame without a subtitle that follows the crop.
+  const Frame24& plainFrame() const { return subtitleFollowsCrop() ? m_plain : m_working; }
+  // Draws the burnt subtitle of the working frame's time onto `picture`
+  // (a crop of the plain frame, say).
+  void drawSubtitleOnto(Frame24& picture);
   // The position of the working frame's picture, which playback may have
   // decoded past already.
   int64_t workingPositionMicros() const { return m_workingPosition; }
@@ -79,6 +87,7 @@ class EditorFrameSource : public TickSource {
   std::optional<DvdInput> m_title;  // set when the input is a DVD title
   BurntSubtitle m_subtitle;
   Frame24 m_working;
+  Frame24 m_plain;  // kept while a text subtitle is drawn
   int64_t m_workingPosition = 0;
 };
 
