@@ -66,8 +66,12 @@ bool vobsubClip(const QString& path) {
   const QString subtitled = folder.filePath("subtitled.mpg");
   if (!folder.isValid() ||
       !testmedia::runFfmpeg({"-f", "lavfi", "-i", "color=c=white:s=160x32", "-frames:v", "1", box}) ||
-      !testmedia::writeFile(xml, QString("<subpictures><stream><spu start=\"00:00:00.50\" end=\"00:00:01.50\" "
-                                         "image=\"%1\" xoffset=\"100\" yoffset=\"400\"/></stream></subpictures>\n")
+      !testmedia::writeFile(xml, QString("<subpictures><stream>"
+                                         "<spu start=\"00:00:00.50\" end=\"00:00:01.50\" image=\"%1\" "
+                                         "xoffset=\"100\" yoffset=\"400\"/>"
+                                         "<spu start=\"00:00:02.00\" end=\"00:00:02.60\" image=\"%1\" "
+                                         "xoffset=\"400\" yoffset=\"400\" force=\"yes\"/>"
+                                         "</stream></subpictures>\n")
                                      .arg(box)
                                      .toUtf8()) ||
       !testmedia::runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=720x480:rate=30000/1001:duration=3", "-target",

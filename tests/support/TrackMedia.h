@@ -16,7 +16,8 @@
 //                          2.5 s, "SECOND LINE" from 3 to 5.5 s
 //   "vobsub.mkv"           3 s, 720 x 480 MPEG-2 test pattern with one VobSub
 //                          track made by spumux: a white 160 x 32 box at
-//                          (100, 400) from 0.5 to 1.5 s
+//                          (100, 400) from 0.5 to 1.5 s, and one marked
+//                          forced at (400, 400) from 2 to 2.6 s
 // Returns the path; an empty text when it could not be made.
 namespace trackmedia {
 

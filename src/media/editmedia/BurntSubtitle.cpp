@@ -22,12 +22,25 @@ namespace {
 
 constexpr int64_t kUnbounded = std::numeric_limits<int64_t>::max();
 
-// One rectangle of a picture subtitle: palette indices and their colours.
+// One rectangle of a picture subtitle: its palette indices row by row as
+// runs (count, index), which keeps a film's worth of mostly clear pictures
+// small, and their colours.
 struct PictureRect {
   int x = 0, y = 0, width = 0, height = 0;
-  std::vector<uint8_t> indices;  // width x height
-  uint32_t palette[256] = {};    // 0xAARRGGBB
+  std::vector<uint8_t> runs;
+  uint32_t palette[256] = {};  // 0xAARRGGBB
 };
+
+void appendRuns(std::vector<uint8_t>& runs, const uint8_t* row, int width) {
+  for (int x = 0; x < width;) {
+    const uint8_t index = row[x];
+    int count = 1;
+    while (x + count < width && count < 255 && row[x + count] == index) ++count;
+    runs.push_back(uint8_t(count));
+    runs.push_back(index);
+    x += count;
+  }
+}
 
 // A picture subtitle from its start until its end or the next one.
 struct PictureEntry {
@@ -217,11 +230,8 @@ void BurntSubtitle::Impl::keepPictureEntry(const AVSubtitle& subtitle, int64_t p
     kept.y = rect->y;
     kept.width = rect->w;
     kept.height = rect->h;
-    kept.indices.resize(size_t(rect->w) * size_t(rect->h));
-    for (int y = 0; y < rect->h; ++y) {
-      std::memcpy(kept.indices.data() + size_t(y) * size_t(rect->w), rect->data[0] + size_t(y) * size_t(rect->linesize[0]),
-                  size_t(rect->w));
-    }
+    for (int y = 0; y < rect->h; ++y) appendRuns(kept.runs, rect->data[0] + size_t(y) * size_t(rect->linesize[0]), rect->w);
+    kept.runs.shrink_to_fit();
     std::memcpy(kept.palette, rect->data[1], size_t(std::clamp(rect->nb_colors, 0, 256)) * sizeof(uint32_t));
     entry.rects.push_back(std::move(kept));
   }
@@ -239,18 +249,22 @@ bool BurntSubtitle::Impl::drawPicture(int64_t fileMicros, const BitmapView& targ
   for (const PictureRect& rect : entry.rects) {
     // Laid over at its own place, as the conversion's overlay does, and cut
     // at the picture's edges.
-    const int left = std::max(rect.x, 0), right = std::min(rect.x + rect.width, target.width);
-    const int top = std::max(rect.y, 0), bottom = std::min(rect.y + rect.height, target.height);
-    for (int y = top; y < bottom; ++y) {
-      const uint8_t* indices = rect.indices.data() + size_t(y - rect.y) * size_t(rect.width);
-      uint8_t* row = target.bits + size_t(y) * size_t(target.stride);
-      for (int x = left; x < right; ++x) {
-        const uint32_t colour = rect.palette[indices[x - rect.x]];
+    const uint8_t* run = rect.runs.data();
+    const uint8_t* const end = run + rect.runs.size();
+    for (int y = rect.y; y < rect.y + rect.height && y < target.height; ++y) {
+      uint8_t* row = y >= 0 ? target.bits + size_t(y) * size_t(target.stride) : nullptr;
+      for (int x = rect.x; x < rect.x + rect.width && run < end; run += 2) {
+        const int count = run[0];
+        const uint32_t colour = rect.palette[run[1]];
         const int alpha = int(colour >> 24);
-        if (alpha == 0) continue;
-        blendPixel(row + size_t(x) * size_t(target.bytesPerPixel), int(colour & 0xff), int((colour >> 8) & 0xff),
-                   int((colour >> 16) & 0xff), alpha);
-        drawn = true;
+        if (row && alpha != 0) {
+          for (int px = std::max(x, 0); px < std::min(x + count, target.width); ++px) {
+            blendPixel(row + size_t(px) * size_t(target.bytesPerPixel), int(colour & 0xff), int((colour >> 8) & 0xff),
+                       int((colour >> 16) & 0xff), alpha);
+            drawn = true;
+          }
+        }
+        x += count;
       }
     }
   }

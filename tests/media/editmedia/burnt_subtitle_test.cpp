@@ -32,7 +32,7 @@ TEST(BurntSubtitle, TheEditorsPicturesCarryTheSubtitleOnlyWhileItShows) {
   struct Case {
     const char* clip;
     int ordinal;
-    bool picture;
+    bool forcedOnly;
     int64_t onMicros, offMicros;
     QRect area;  // where the subtitle lies
     int minimumPixels;
@@ -41,17 +41,21 @@ TEST(BurntSubtitle, TheEditorsPicturesCarryTheSubtitleOnlyWhileItShows) {
       // "HELLO WORLD" 0.5-2.5 s, "SECOND LINE" from 3 s, at the bottom.
       {"three-languages.mkv", 0, false, 1000000, 2800000, QRect(0, 160, 320, 80), 40},
       {"three-languages.mkv", 1, false, 2000000, 200000, QRect(0, 160, 320, 80), 40},
-      // A white 160 x 32 box at (100, 400), 0.5-1.5 s.
-      {"vobsub.mkv", 0, true, 1000000, 1800000, QRect(100, 400, 160, 32), 160 * 32 * 9 / 10},
+      // A white 160 x 32 box at (100, 400), 0.5-1.5 s; a forced one at
+      // (400, 400), 2-2.6 s, alone when only forced entries are burnt.
+      {"vobsub.mkv", 0, false, 1000000, 1800000, QRect(100, 400, 160, 32), 160 * 32 * 9 / 10},
+      {"vobsub.mkv", 0, false, 2200000, 2800000, QRect(400, 400, 160, 32), 160 * 32 * 9 / 10},
+      {"vobsub.mkv", 0, true, 2200000, 1000000, QRect(400, 400, 160, 32), 160 * 32 * 9 / 10},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.clip) + " track " + std::to_string(c.ordinal));
+    SCOPED_TRACE(std::string(c.clip) + " track " + std::to_string(c.ordinal) + (c.forcedOnly ? " forced" : "") +
+                 " at " + std::to_string(c.onMicros));
     const QString path = trackmedia::clip(QString::fromLatin1(c.clip));
     ASSERT_FALSE(path.isEmpty());
     EditorFrameSource plain, subtitled;
     ASSERT_TRUE(plain.openInput(path));
     ASSERT_TRUE(subtitled.openInput(path));
-    ASSERT_TRUE(subtitled.burnSubtitle(c.ordinal, false)) << subtitled.subtitleError().toStdString();
+    ASSERT_TRUE(subtitled.burnSubtitle(c.ordinal, c.forcedOnly)) << subtitled.subtitleError().toStdString();
     ASSERT_TRUE(subtitled.burnsSubtitle());
     for (const int64_t at : {c.onMicros, c.offMicros}) {
       ASSERT_TRUE(plain.showAt(at));
