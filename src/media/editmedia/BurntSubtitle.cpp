@@ -2,6 +2,7 @@
 
 #include "media/probe/AvErrorText.h"
 
+#include <QFile>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -116,8 +117,9 @@ struct BurntSubtitle::Impl {
 bool BurntSubtitle::Impl::read(const QString& file, int ordinal, bool forcedOnly) {
   release();
   AVFormatContext* rawFormat = nullptr;
-  const QByteArray path = file.toUtf8();
-  int code = avformat_open_input(&rawFormat, path.constData(), nullptr, nullptr);
+  // The "file:" protocol keeps names like "http:x.mkv" plain paths.
+  const QByteArray url = QByteArrayLiteral("file:") + QFile::encodeName(file);
+  int code = avformat_open_input(&rawFormat, url.constData(), nullptr, nullptr);
   if (code < 0) return fail(QStringLiteral("%1: %2").arg(file, avErrorText(code)));
   std::unique_ptr<AVFormatContext, FormatCloser> format(rawFormat);
   if ((code = avformat_find_stream_info(format.get(), nullptr)) < 0) {
