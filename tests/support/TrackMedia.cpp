@@ -17,6 +17,27 @@ const QByteArray kChapters =
     "[CHAPTER]\nTIMEBASE=1/1000\nSTART=2000\nEND=4000\ntitle=Two\n"
     "[CHAPTER]\nTIMEBASE=1/1000\nSTART=4000\nEND=6000\ntitle=Three\n";
 
+// Yellow text in a style of its own at the top, where subtitles without a
+// style never go.
+const QByteArray kStyledCaptions =
+    "[Script Info]\nScriptType: v4.00+\nPlayResX: 320\nPlayResY: 240\n\n"
+    "[V4+ Styles]\n"
+    "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, Italic, "
+    "Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, "
+    "MarginR, MarginV, Encoding\n"
+    "Style: Top,DejaVu Sans,36,&H0000FFFF,&H0000FFFF,&H00000000,&H00000000,-1,0,0,0,100,100,0,0,1,2,0,8,10,10,10,1\n\n"
+    "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+    "Dialogue: 0,0:00:00.50,0:00:01.50,Top,,0,0,0,,STYLED\n";
+
+bool styledClip(const QString& path) {
+  QTemporaryDir folder;
+  const QString captions = folder.filePath("styled.ass");
+  return folder.isValid() && testmedia::writeFile(captions, kStyledCaptions) &&
+         testmedia::runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=2", "-i", captions, "-map",
+                               "0", "-map", "1", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                               "-g", "25", "-c:s", "ass", "-f", "matroska", path});
+}
+
 bool threeLanguages(const QString& path, bool mp4) {
   QTemporaryDir folder;
   const QString captions = folder.filePath("captions.srt");
@@ -89,6 +110,7 @@ QString clip(const QString& name) {
     if (name == "three-languages.mkv") return threeLanguages(partial, false);
     if (name == "three-languages.mp4") return threeLanguages(partial, true);
     if (name == "vobsub.mkv") return vobsubClip(partial);
+    if (name == "styled-ass.mkv") return styledClip(partial);
     if (name == "captions.srt") return testmedia::writeFile(partial, kCaptions);
     return false;
   });

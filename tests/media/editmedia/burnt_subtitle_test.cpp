@@ -13,13 +13,19 @@ using namespace ferrowind;
 
 namespace {
 
-// Pixels inside `area` that are near white in `subtitled` but not in `plain`.
-int newWhitePixels(const Frame24& subtitled, const Frame24& plain, const QRect& area) {
-  auto white = [](const uint8_t* pixel) { return pixel[0] >= 220 && pixel[1] >= 220 && pixel[2] >= 220; };
+enum class Colour { White, Yellow };
+
+bool isColour(const uint8_t* bgr, Colour colour) {
+  const bool redAndGreen = bgr[1] >= 220 && bgr[2] >= 220;
+  return colour == Colour::White ? redAndGreen && bgr[0] >= 220 : redAndGreen && bgr[0] <= 60;
+}
+
+// Pixels inside `area` that are near `colour` in `subtitled` but not in `plain`.
+int newPixels(const Frame24& subtitled, const Frame24& plain, const QRect& area, Colour colour = Colour::White) {
   int count = 0;
   for (int y = area.top(); y <= area.bottom(); ++y) {
     for (int x = area.left(); x <= area.right(); ++x) {
-      if (white(subtitled.pixel(x, y)) && !white(plain.pixel(x, y))) ++count;
+      if (isColour(subtitled.pixel(x, y), colour) && !isColour(plain.pixel(x, y), colour)) ++count;
     }
   }
   return count;
@@ -36,11 +42,14 @@ TEST(BurntSubtitle, TheEditorsPicturesCarryTheSubtitleOnlyWhileItShows) {
     int64_t onMicros, offMicros;
     QRect area;  // where the subtitle lies
     int minimumPixels;
+    Colour colour = Colour::White;
   };
   const Case cases[] = {
       // "HELLO WORLD" 0.5-2.5 s, "SECOND LINE" from 3 s, at the bottom.
       {"three-languages.mkv", 0, false, 1000000, 2800000, QRect(0, 160, 320, 80), 40},
       {"three-languages.mkv", 1, false, 2000000, 200000, QRect(0, 160, 320, 80), 40},
+      // Yellow at the top by the track's own style, 0.5-1.5 s.
+      {"styled-ass.mkv", 0, false, 1000000, 1800000, QRect(0, 0, 320, 60), 100, Colour::Yellow},
       // A white 160 x 32 box at (100, 400), 0.5-1.5 s; a forced one at
       // (400, 400), 2-2.6 s, alone when only forced entries are burnt.
       {"vobsub.mkv", 0, false, 1000000, 1800000, QRect(100, 400, 160, 32), 160 * 32 * 9 / 10},
@@ -62,11 +71,14 @@ TEST(BurntSubtitle, TheEditorsPicturesCarryTheSubtitleOnlyWhileItShows) {
       ASSERT_TRUE(subtitled.showAt(at));
       ASSERT_EQ(plain.workingPositionMicros(), subtitled.workingPositionMicros());
       if (at == c.onMicros) {
-        EXPECT_GE(newWhitePixels(subtitled.workingFrame(), plain.workingFrame(), c.area), c.minimumPixels);
-        // Nothing is drawn outside the subtitle's place.
+        EXPECT_GE(newPixels(subtitled.workingFrame(), plain.workingFrame(), c.area, c.colour), c.minimumPixels);
+        // Nothing is drawn outside the rows of the subtitle's place.
         const Frame24& a = subtitled.workingFrame();
         const Frame24& b = plain.workingFrame();
-        for (int y = 0; y < c.area.top(); ++y) ASSERT_EQ(std::memcmp(a.row(y), b.row(y), size_t(a.width()) * 3), 0) << y;
+        for (int y = 0; y < a.height(); ++y) {
+          if (y >= c.area.top() && y <= c.area.bottom()) continue;
+          ASSERT_EQ(std::memcmp(a.row(y), b.row(y), size_t(a.width()) * 3), 0) << y;
+        }
       } else {
         EXPECT_EQ(subtitled.workingFrame(), plain.workingFrame());
       }
@@ -77,7 +89,7 @@ TEST(BurntSubtitle, TheEditorsPicturesCarryTheSubtitleOnlyWhileItShows) {
     while (!seen && subtitled.decodeNext() && subtitled.positionMicros() <= c.onMicros) {
       subtitled.keepPicture();
       plain.showAt(subtitled.workingPositionMicros());
-      seen = newWhitePixels(subtitled.workingFrame(), plain.workingFrame(), c.area) >= c.minimumPixels;
+      seen = newPixels(subtitled.workingFrame(), plain.workingFrame(), c.area, c.colour) >= c.minimumPixels;
     }
     EXPECT_TRUE(seen);
   }
