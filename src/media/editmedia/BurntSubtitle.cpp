@@ -65,6 +65,12 @@ void assMessage(int level, const char* format, va_list arguments, void*) {
   qWarning("libass: %s", text);
 }
 
+ASS_Renderer* startRenderer(ASS_Library* library) {
+  ASS_Renderer* renderer = ass_renderer_init(library);
+  if (renderer) ass_set_fonts(renderer, nullptr, nullptr, ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
+  return renderer;
+}
+
 struct FormatCloser {
   void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
 };
@@ -83,23 +89,31 @@ struct BurntSubtitle::Impl {
   bool picture = false;
   std::vector<PictureEntry> entries;  // picture subtitles, by start
   ASS_Library* library = nullptr;
-  ASS_Renderer* renderer = nullptr;
+  // One renderer per picture size the editor draws on (the source's and the
+  // edited pane's crop), since a renderer given another size drops the
+  // glyphs it has made.
+  struct SizedRenderer {
+    ASS_Renderer* renderer = nullptr;
+    int width = 0, height = 0;
+  };
+  SizedRenderer renderers[2];
+  int lastRenderer = 0;
   ASS_Track* track = nullptr;
-  int frameWidth = 0, frameHeight = 0;
 
   ~Impl() { release(); }
 
   void release() {
     if (track) ass_free_track(track);
-    if (renderer) ass_renderer_done(renderer);
+    for (SizedRenderer& sized : renderers) {
+      if (sized.renderer) ass_renderer_done(sized.renderer);
+      sized = SizedRenderer{};
+    }
     if (library) ass_library_done(library);
     track = nullptr;
-    renderer = nullptr;
     library = nullptr;
     entries.clear();
     open = false;
     picture = false;
-    frameWidth = frameHeight = 0;
   }
 
   bool fail(const QString& text) {
@@ -167,9 +181,9 @@ bool BurntSubtitle::Impl::read(const QString& file, int ordinal, bool forcedOnly
       ass_add_font(library, name->value, reinterpret_cast<char*>(attached->codecpar->extradata),
                    attached->codecpar->extradata_size);
     }
-    renderer = ass_renderer_init(library);
-    if (!renderer) return fail(QStringLiteral("libass could not start."));
-    ass_set_fonts(renderer, nullptr, nullptr, ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
+    // The second renderer starts when a second size is drawn on.
+    renderers[0].renderer = startRenderer(library);
+    if (!renderers[0].renderer) return fail(QStringLiteral("libass could not start."));
     track = ass_new_track(library);
     if (!track) return fail(QStringLiteral("libass could not start."));
     if (codec->subtitle_header) {
@@ -274,12 +288,20 @@ bool BurntSubtitle::Impl::drawPicture(int64_t fileMicros, const BitmapView& targ
 }
 
 bool BurntSubtitle::Impl::drawText(int64_t fileMicros, const BitmapView& target) {
-  if (target.width != frameWidth || target.height != frameHeight) {
-    frameWidth = target.width;
-    frameHeight = target.height;
-    ass_set_frame_size(renderer, frameWidth, frameHeight);
-    ass_set_storage_size(renderer, frameWidth, frameHeight);
+  int chosen = 0;
+  while (chosen < 2 && (renderers[chosen].width != target.width || renderers[chosen].height != target.height)) ++chosen;
+  if (chosen == 2) {
+    chosen = renderers[0].width == 0 ? 0 : 1 - lastRenderer;
+    SizedRenderer& sized = renderers[chosen];
+    if (!sized.renderer) sized.renderer = startRenderer(library);
+    if (!sized.renderer) return false;
+    sized.width = target.width;
+    sized.height = target.height;
+    ass_set_frame_size(sized.renderer, sized.width, sized.height);
+    ass_set_storage_size(sized.renderer, sized.width, sized.height);
   }
+  lastRenderer = chosen;
+  ASS_Renderer* renderer = renderers[chosen].renderer;
   int changed = 0;
   const ASS_Image* image = ass_render_frame(renderer, track, fileMicros / 1000, &changed);
   bool drawn = false;
