@@ -95,6 +95,7 @@ QStringList inputWords(const TInputOptions& input) {
   appendValue(words, "-canvas_size", input.SubtitleCanvas);
   appendValue(words, "-palette", input.SubtitlePalette);
   if (input.ForcedSubtitlesOnly) words << "-forced_subs_only" << "1";
+  if (input.KeepTimestamps) words << "-copyts";
   if (input.SpanMicros > 0) words << "-t" << secondsText(input.SpanMicros);
   return words + splitOptionWords(input.Options);
 }

@@ -16,7 +16,7 @@ namespace ferrowind {
 QStringList outputWords(const TOutputOptions& output);
 
 // The worker's words for a typed input before its "-i": the picture left
-// unread, a title's subtitle colours, forced entries only, the span read, then
+// unread, a title's subtitle colours, forced entries only, kept timestamps, the span read, then
 // the added words. The start is the planner's, which seeks or decodes to it.
 QStringList inputWords(const TInputOptions& input);
 

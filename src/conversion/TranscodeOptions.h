@@ -27,6 +27,9 @@ struct TInputOptions {
   bool ForcedSubtitlesOnly = false;
   // A DVD title's subpicture colours, "rrggbb,..." (16); empty for none.
   QString SubtitlePalette{};
+  // The input's own timestamps are kept, not moved to start at zero (a
+  // title's piece picks its pictures by the title's clock).
+  bool KeepTimestamps = false;
   // The picture size a DVD title's kept subpictures are decoded on before they
   // are written again with the palette ("720x576"); empty for none.
   QString SubtitleCanvas{};

@@ -67,7 +67,7 @@ TitlePieceWindow titlePieceWindow(const std::vector<TitlePicture>& pictures, int
 void applyTitlePiece(EncoderInput& input, TOutputOptions& output, const TitlePieceWindow& window) {
   input.options.StartMicros = 0;
   input.options.SpanMicros = 0;
-  if (!input.options.Options.contains(QLatin1String("-copyts"))) input.options.Options.prepend(QStringLiteral(" -copyts"));
+  input.options.KeepTimestamps = true;
   QString trim = QStringLiteral("trim=start=%1:end=%2,setpts=PTS-STARTPTS")
                      .arg(secondsTextOf(window.startStreamMicros), secondsTextOf(window.endStreamMicros));
   if (window.countStamped && window.rateNum > 0 && window.rateDen > 0) {
