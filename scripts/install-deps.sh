@@ -6,7 +6,7 @@ set -eu
 
 PACKAGES="cmake ninja-build g++ pkg-config ccache
 qt6-base-dev libqt6opengl6-dev libgl-dev
-libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libswresample-dev libavutil-dev
+libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libswresample-dev libavutil-dev libass-dev
 ffmpeg libmpv-dev libdvdread-dev libdvdnav-dev
 googletest libgtest-dev libbenchmark-dev
 xvfb xauth dbus-daemon libgl1-mesa-dri libglx-mesa0 dvdauthor genisoimage lsdvd

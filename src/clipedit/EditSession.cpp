@@ -26,14 +26,15 @@ void resetTrim(TDVDItem& item, int64_t lengthMicros) {
 }
 
 void renderPreview(ItemEffectRenderer& renderer, const EffectSettings& settings, const Frame24& workingFrame,
-                   const TDVDItem& item, Frame24& edited) {
+                   const TDVDItem& item, Frame24& edited, const SubtitleAfterCrop& subtitle) {
   if (item.CropEnabled) {
     CropFields fields;
     fields.left = item.CropSavedLeft;
     fields.top = item.CropSavedTop;
     fields.right = item.CropSavedRight;
     fields.bottom = item.CropSavedBottom;
-    Frame24 cropped = cropFrame(workingFrame, fields);
+    Frame24 cropped = cropFrame(subtitle ? *subtitle.plain : workingFrame, fields);
+    if (subtitle) subtitle.draw(cropped);
     renderer.renderInto(settings, cropped.view(), edited);
     return;
   }

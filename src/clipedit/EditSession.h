@@ -4,6 +4,7 @@
 #include "conversion/ItemEffects.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace ferrowind {
 
@@ -29,10 +30,19 @@ double pixelAspectOf(const TDVDItem& item, bool dvdMode, int frameWidth, int fra
 // Reset: the whole source is kept again.
 void resetTrim(TDVDItem& item, int64_t lengthMicros);
 
+// A subtitle the output draws after its crop, as it draws a text one: the
+// crop step takes `plain`, the working frame without it, and `draw` draws it
+// onto the cropped picture. Empty for none.
+struct SubtitleAfterCrop {
+  const Frame24* plain = nullptr;
+  std::function<void(Frame24&)> draw;
+  explicit operator bool() const { return plain && draw; }
+};
+
 // The render of the edited pane: the working frame, cropped to the item's
 // crop when it is enabled, through the items' one renderer into `edited`. The
 // working frame itself is not changed.
 void renderPreview(ItemEffectRenderer& renderer, const EffectSettings& settings, const Frame24& workingFrame,
-                   const TDVDItem& item, Frame24& edited);
+                   const TDVDItem& item, Frame24& edited, const SubtitleAfterCrop& subtitle = {});
 
 }  // namespace ferrowind

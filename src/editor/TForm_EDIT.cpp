@@ -331,7 +331,12 @@ void TForm_EDIT::renderPreview() {
   // are the item's already.
   EffectSettings settings = effectSettingsOf(*current);
   static_cast<EffectValues&>(settings) = EFFECT_PAGE->values();
-  ferrowind::renderPreview(m_renderer, settings, frame, *current, m_editedFrame);
+  // The output draws a text subtitle onto the cropped picture.
+  SubtitleAfterCrop subtitle;
+  if (m_source.subtitleFollowsCrop()) {
+    subtitle = SubtitleAfterCrop{&m_source.plainFrame(), [this](Frame24& cropped) { m_source.drawSubtitleOnto(cropped); }};
+  }
+  ferrowind::renderPreview(m_renderer, settings, frame, *current, m_editedFrame, subtitle);
   Image->setPicture(m_editedFrame);
   m_edited.renderBusy = false;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace ferrowind;
 
 namespace {
@@ -49,6 +51,34 @@ TEST(PreviewRender, CropsThenRunsTheChainLeavingTheWorkingFrame) {
   renderPreview(previewRenderer, settings, working, item, edited);
   EXPECT_EQ(edited.width(), 40);
   EXPECT_EQ(edited.height(), 30);
+}
+
+// A subtitle drawn after the crop is drawn onto the cropped plain picture,
+// not cut with the picture it was drawn on; without a crop the working frame,
+// which carries it already, is rendered.
+TEST(PreviewRender, ASubtitleAfterTheCropIsDrawnOntoTheCroppedPlainPicture) {
+  const Frame24 plain = gradient(40, 30);
+  Frame24 working = plain;
+  working.pixel(39, 29)[0] = 255;  // drawn where the crop cuts it away
+  TDVDItem item;
+  item.CropEnabled = true;
+  item.CropSavedLeft = 4;
+  item.CropSavedTop = 2;
+  item.CropSavedRight = 24;
+  item.CropSavedBottom = 20;
+  const auto bottomRightWhite = [](Frame24& picture) {
+    std::fill_n(picture.pixel(picture.width() - 1, picture.height() - 1), 3, uint8_t(255));
+  };
+  ItemEffectRenderer renderer;
+  Frame24 edited;
+  renderPreview(renderer, EffectSettings{}, working, item, edited, SubtitleAfterCrop{&plain, bottomRightWhite});
+  Frame24 expected = cropFrame(plain, CropFields{4, 2, 24, 20, 20, 18});
+  bottomRightWhite(expected);
+  EXPECT_EQ(edited, expected);
+
+  item.CropEnabled = false;
+  renderPreview(renderer, EffectSettings{}, working, item, edited, SubtitleAfterCrop{&plain, bottomRightWhite});
+  EXPECT_EQ(edited, working);
 }
 
 }  // namespace

@@ -242,6 +242,10 @@ std::vector<int> BatchRunner::queueTasks(const BuildContext& context, const RunS
     for (const int row : m_state.rowsOfTask(0)) sources << m_items.at(row)->SourcePath;
     journalTasks.push_back(BatchJournal::freshTask(sources, QFileInfo(m_encoder.TaskOutput(0).FileName).fileName()));
   }
+  // The batch's length is what its tasks planned from their inputs, as the
+  // progress each reports is counted against.
+  m_state.batchTotalMicros = 0;
+  for (int task = 0; task < m_encoder.TaskCount(); ++task) m_state.batchTotalMicros += m_encoder.TaskPlannedMicros(task);
   m_keptByTask.clear();
   for (const TaskState& task : journalTasks) {
     int64_t kept = 0;
@@ -353,7 +357,6 @@ TInputOptions BatchRunner::inputOfRow(int row) const {
 
 void BatchRunner::queueItem(int row, const TInputOptions& input, const TOutputOptions& output, bool) {
   TDVDItem& item = *m_items.at(row);
-  m_state.batchTotalMicros += rowLengthMicros(item);
   const int task = m_encoder.AddTask(input, knownInputOfRow(row));
   if (task < 0) {
     leaveOut(row, titleOpenErrorText(m_encoder.LastError()), m_encoder.LastError());
@@ -373,7 +376,6 @@ void BatchRunner::queueItem(int row, const TInputOptions& input, const TOutputOp
 void BatchRunner::queueMergedItem(int row, const TInputOptions& input, const TOutputOptions& output,
                                   bool lastChecked) {
   TDVDItem& item = *m_items.at(row);
-  m_state.batchTotalMicros += rowLengthMicros(item);
   bool created = false;
   if (m_encoder.TaskCount() == 0) {
     m_state.joinTask = m_encoder.AddTask(input, knownInputOfRow(row));

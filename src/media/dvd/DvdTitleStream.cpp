@@ -117,7 +117,9 @@ LayoutStatus readLayout(dvd_reader_t* dvd, int titleNumber, int fromChapter, int
 
 using pipebytes::writeAll;
 
-// readLayout in a child process; the header and cells come back on a pipe.
+// readLayout in a child process (libdvdread frees memory twice on some damaged
+// IFO files; such a disc must cost the title, not the program); the header and
+// cells come back on a pipe.
 bool readLayoutApart(dvd_reader_t* dvd, int title, int fromChapter, int toChapter, int angle, LayoutHeader& header,
                      std::vector<DvdCell>& cells) {
   const std::optional<std::string> bytes = pipebytes::runApart([&](int fd) {
@@ -219,12 +221,6 @@ std::optional<FileIdentity> dvdSourceIdentity(const QString& source) {
     if (std::optional<FileIdentity> identity = fileIdentityOf(path + QLatin1String(name))) return identity;
   }
   return std::nullopt;
-}
-
-bool readDvdTitleLayout(const QString& source, int title, int fromChapter, int toChapter, DvdTitleLayout* layout,
-                        QString* reason, int angle) {
-  const ReaderHandle dvd = openReader(source, reason);
-  return dvd && layoutOn(dvd.get(), source, title, fromChapter, toChapter, angle, layout, reason);
 }
 
 DvdTitleStream::~DvdTitleStream() = default;

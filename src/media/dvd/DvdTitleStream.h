@@ -40,15 +40,6 @@ QString dvdReaderPath(const QString& source);
 // VIDEO_TS.IFO; none for a drive device or a source that is not there.
 std::optional<FileIdentity> dvdSourceIdentity(const QString& source);
 
-// The cells of a title's chapters from `fromChapter` to `toChapter` (of an
-// angle block the cell of angle `angle`, from 1), read from
-// the disc's IFO files in a child process (libdvdread frees memory twice on
-// some damaged IFO files; such a disc must cost the title, not the program).
-// False with a reason when the source is no DVD, the title or a chapter does
-// not exist, or the title's tables cannot be read.
-bool readDvdTitleLayout(const QString& source, int title, int fromChapter, int toChapter, DvdTitleLayout* layout,
-                        QString* reason, int angle = 1);
-
 // The bytes of one title's chapter range as one MPEG program stream: the
 // cells in playback order, one after another. A block that cannot be read is
 // left out rather than ending the title, so a scratched disc gives a shorter

@@ -10,6 +10,7 @@ namespace ferrowind {
 
 bool EditorFrameSource::openInput(const QString& inputName) {
   m_decoder.close();
+  m_subtitle.close();
   // Playback decodes two pictures a tick: on several threads 1080p keeps up.
   m_decoder.setPictureThreads(std::min(BandPool::usableCpuCount(), 8));
   m_inputName = inputName;
@@ -19,6 +20,7 @@ bool EditorFrameSource::openInput(const QString& inputName) {
 
 bool EditorFrameSource::openTitle(const DvdInput& title) {
   m_decoder.close();
+  m_subtitle.close();
   m_inputName.clear();
   m_title = title;
   return m_decoder.open(title) && usable();
@@ -28,11 +30,23 @@ bool EditorFrameSource::reopen() { return m_title ? m_decoder.open(*m_title) : m
 
 bool EditorFrameSource::open(const TDVDItem& item, bool dvdMode) {
   m_decoder.close();
-  if (!dvdMode) return openInput(item.SourcePath);
+  if (!dvdMode) {
+    if (!openInput(item.SourcePath)) return false;
+    // A subtitle that cannot be read leaves the pictures plain; the
+    // conversion says why.
+    if (item.BurnSubtitle > 0) burnSubtitle(item.BurnSubtitle - 1, item.ForcedSubtitlesOnly);
+    return true;
+  }
   return openWithChapterRetry(item, dvdSourceOf(item, QString()),
                               [this](const DvdInput& title) { return openTitle(title); })
              .has_value() &&
          usable();
+}
+
+bool EditorFrameSource::burnSubtitle(int ordinal, bool forcedOnly) {
+  m_subtitle.close();
+  if (ordinal < 0) return true;
+  return !m_inputName.isEmpty() && m_subtitle.open(m_inputName, ordinal, forcedOnly);
 }
 
 bool EditorFrameSource::usable() const { return m_decoder.isOpen() && m_decoder.facts().videoStreamIndex >= 0; }
@@ -95,7 +109,15 @@ bool EditorFrameSource::takePicture() {
   if (width <= 0 || height <= 0) return false;
   if (m_working.width() != width || m_working.height() != height) m_working.resize(width, height);
   m_workingPosition = m_decoder.picturePositionMicros();
-  return m_decoder.copyPicture(m_working.view());
+  if (!m_decoder.copyPicture(m_working.view())) return false;
+  if (subtitleFollowsCrop()) m_plain = m_working;
+  drawSubtitleOnto(m_working);
+  return true;
+}
+
+void EditorFrameSource::drawSubtitleOnto(Frame24& picture) {
+  // Subtitles are timed by the file's own clock.
+  if (m_subtitle.isOpen()) m_subtitle.drawAt(m_workingPosition + m_decoder.facts().startMicros, picture.view());
 }
 
 }  // namespace ferrowind

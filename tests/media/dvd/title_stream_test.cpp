@@ -234,10 +234,12 @@ TEST(DvdTitleStream, AnAngleBlockPlaysTheChosenAngle) {
   REQUIRE_COMPLEX_DISC(disc);
   std::vector<std::vector<DvdCell>> cellsOfAngle;
   for (int angle : {1, 2, 3}) {
-    DvdTitleLayout layout;
+    DvdInput input = wholeTitle(disc->folder, 10, 1);
+    input.angle = angle;
     QString reason;
-    ASSERT_TRUE(readDvdTitleLayout(disc->folder, 10, 1, 1, &layout, &reason, angle)) << reason.toStdString();
-    cellsOfAngle.push_back(layout.cells);
+    const std::unique_ptr<DvdTitleStream> stream = DvdTitleStream::open(input, &reason);
+    ASSERT_TRUE(stream) << reason.toStdString();
+    cellsOfAngle.push_back(stream->layout().cells);
   }
   ASSERT_EQ(cellsOfAngle[0].size(), 2u);
   ASSERT_EQ(cellsOfAngle[1].size(), 2u);
