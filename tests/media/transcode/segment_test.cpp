@@ -93,6 +93,35 @@ std::vector<double> picturePsnr(const QString& file, const QString& source, cons
   return values;
 }
 
+// The cut run's pictures against the reference, beside the whole run's: the
+// same mean within 1 dB, no picture far below the whole run's worst (a piece
+// that took a neighbour's pictures, or another look, would fall far below),
+// and the pictures either side of each join within 1 dB of the mean. With
+// `keyPicturesCapped`, the first picture of a piece, a key picture, is also no
+// better than the whole run's best.
+void expectSeamsOfAWholeRun(const QString& folder, size_t pictures, const std::vector<SegmentState>& segments,
+                            bool keyPicturesCapped) {
+  const QDir dir(folder);
+  const QString reference = dir.filePath("reference.mkv");
+  const std::vector<double> psnr = picturePsnr(dir.filePath("cut.mp4"), reference, dir.filePath("c.log"));
+  const std::vector<double> wholePsnr = picturePsnr(dir.filePath("whole.mp4"), reference, dir.filePath("w.log"));
+  ASSERT_EQ(psnr.size(), pictures);
+  ASSERT_EQ(wholePsnr.size(), pictures);
+  const double mean = std::accumulate(psnr.begin(), psnr.end(), 0.0) / psnr.size();
+  const double wholeMean = std::accumulate(wholePsnr.begin(), wholePsnr.end(), 0.0) / wholePsnr.size();
+  EXPECT_NEAR(mean, wholeMean, 1.0);
+  EXPECT_GE(*std::min_element(psnr.begin(), psnr.end()), *std::min_element(wholePsnr.begin(), wholePsnr.end()) - 1.0);
+  for (size_t k = 1; k < segments.size(); ++k) {
+    const int first = segments[k].firstPicture;
+    EXPECT_NEAR(psnr[first - 1], mean, 1.0) << "the last picture before piece " << k;
+    EXPECT_GE(psnr[first], mean - 1.0) << "the first picture of piece " << k;
+    if (keyPicturesCapped) {
+      EXPECT_LE(psnr[first], *std::max_element(wholePsnr.begin(), wholePsnr.end()) + 1.0)
+          << "the first picture of piece " << k;
+    }
+  }
+}
+
 class SegmentTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -425,25 +454,7 @@ TEST_F(SegmentTest, AHookedCutRunLooksAsAHookedWholeRunDoes) {
   EXPECT_EQ(b.pictureTimes, a.pictureTimes);
   EXPECT_NEAR(b.soundSeconds, a.soundSeconds, 0.03);
 
-  const QString effected = m_dir.filePath("reference.mkv");
-  const std::vector<double> psnr = picturePsnr(m_dir.filePath("cut.mp4"), effected, m_dir.filePath("c.log"));
-  const std::vector<double> wholePsnr = picturePsnr(m_dir.filePath("whole.mp4"), effected, m_dir.filePath("w.log"));
-  ASSERT_EQ(psnr.size(), 750u);
-  ASSERT_EQ(wholePsnr.size(), 750u);
-  const double mean = std::accumulate(psnr.begin(), psnr.end(), 0.0) / psnr.size();
-  const double wholeMean = std::accumulate(wholePsnr.begin(), wholePsnr.end(), 0.0) / wholePsnr.size();
-  EXPECT_NEAR(mean, wholeMean, 1.0);
-  // A picture whose look differed from the whole run's would fall far below.
-  EXPECT_GE(*std::min_element(psnr.begin(), psnr.end()), *std::min_element(wholePsnr.begin(), wholePsnr.end()) - 1.0);
-  for (size_t k = 1; k < state.segments.size(); ++k) {
-    const int first = state.segments[k].firstPicture;
-    EXPECT_NEAR(psnr[first - 1], mean, 1.0) << "the last picture before piece " << k;
-    // The first of a piece is a key picture: no worse than the others, no
-    // better than the whole run's own key pictures.
-    EXPECT_GE(psnr[first], mean - 1.0) << "the first picture of piece " << k;
-    EXPECT_LE(psnr[first], *std::max_element(wholePsnr.begin(), wholePsnr.end()) + 1.0)
-        << "the first picture of piece " << k;
-  }
+  expectSeamsOfAWholeRun(m_dir.path(), 750, state.segments, true);
 }
 
 // A title comes through a pipe that cannot seek: each piece is fed the bytes
@@ -480,21 +491,7 @@ TEST_F(SegmentTest, ADvdTitleIsCutByItsClockAndEqualsAWholeRun) {
   // whole sound keeps.
   EXPECT_NEAR(b.soundSeconds, a.soundSeconds, 0.05);
 
-  const QString source = m_dir.filePath("reference.mkv");
-  const std::vector<double> psnr = picturePsnr(m_dir.filePath("cut.mp4"), source, m_dir.filePath("c.log"));
-  const std::vector<double> wholePsnr = picturePsnr(m_dir.filePath("whole.mp4"), source, m_dir.filePath("w.log"));
-  ASSERT_EQ(psnr.size(), 600u);
-  ASSERT_EQ(wholePsnr.size(), 600u);
-  const double mean = std::accumulate(psnr.begin(), psnr.end(), 0.0) / psnr.size();
-  const double wholeMean = std::accumulate(wholePsnr.begin(), wholePsnr.end(), 0.0) / wholePsnr.size();
-  EXPECT_NEAR(mean, wholeMean, 1.0);
-  // A piece that took a neighbour's pictures would fall far below.
-  EXPECT_GE(*std::min_element(psnr.begin(), psnr.end()), *std::min_element(wholePsnr.begin(), wholePsnr.end()) - 1.0);
-  for (size_t k = 1; k < state.segments.size(); ++k) {
-    const int first = state.segments[k].firstPicture;
-    EXPECT_NEAR(psnr[first - 1], mean, 1.0) << "the last picture before piece " << k;
-    EXPECT_GE(psnr[first], mean - 1.0) << "the first picture of piece " << k;
-  }
+  expectSeamsOfAWholeRun(m_dir.path(), 600, state.segments, false);
 }
 
 // Chosen sound tracks and a burnt subtitle are kept by a whole run alone (the
