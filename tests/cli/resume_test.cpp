@@ -1,6 +1,7 @@
 // A conversion killed at any moment (the program, or everything in a power
 // cut that also loses the newest piece) and continued with --resume ends in
 // the output an uninterrupted run makes. Through the real ferrowind-cli.
+#include "support/Readback.h"
 #include "CliSupport.h"
 #include "support/DvdFixture.h"
 #include "support/TestMedia.h"
@@ -32,27 +33,8 @@ using clitest::mp4Profile;
 
 using clitest::waitFor;
 
-// What tells two outputs apart: every picture's time, the sound's length.
-struct Readback {
-  QStringList pictureTimes;
-  double soundSeconds = 0;
-};
-
-Readback readBack(const QString& file) {
-  Readback result;
-  QString out;
-  testmedia::runProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts_time",
-                                    "-of", "csv=p=0", file},
-                        &out);
-  result.pictureTimes = out.split('\n', Qt::SkipEmptyParts);
-  std::sort(result.pictureTimes.begin(), result.pictureTimes.end(),
-            [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
-  testmedia::runProgram("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries", "stream=duration",
-                                    "-of", "csv=p=0", file},
-                        &out);
-  result.soundSeconds = out.trimmed().toDouble();
-  return result;
-}
+using testmedia::Readback;
+using testmedia::readBack;
 
 // The files in `folder`, without the empty parts and the journal a killed run
 // was just writing: those are too new to tell from a running task's until a

@@ -1,3 +1,4 @@
+#include "support/Readback.h"
 #include "support/TypedJob.h"
 #include "conversion/ItemEffects.h"
 #include "conversion/ResumeJournal.h"
@@ -52,32 +53,8 @@ QString sourceClip(const QTemporaryDir& dir) {
 
 const QString kOutputWords = " -c:v libx264 -preset ultrafast -b:v 600k -c:a aac -b:a 96k -t 30";
 
-// Video packet times and the sound's length, as ffprobe reads the file.
-struct Readback {
-  QStringList pictureTimes;
-  double soundSeconds = 0;
-  QString videoCodec;
-};
-
-Readback readBack(const QString& file) {
-  Readback result;
-  QString out;
-  testmedia::runProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts_time",
-                                    "-of", "csv=p=0", file},
-                        &out);
-  result.pictureTimes = out.split('\n', Qt::SkipEmptyParts);
-  std::sort(result.pictureTimes.begin(), result.pictureTimes.end(),
-            [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
-  testmedia::runProgram("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries", "stream=duration",
-                                    "-of", "csv=p=0", file},
-                        &out);
-  result.soundSeconds = out.trimmed().toDouble();
-  testmedia::runProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=codec_name",
-                                    "-of", "csv=p=0", file},
-                        &out);
-  result.videoCodec = out.trimmed();
-  return result;
-}
+using testmedia::Readback;
+using testmedia::readBack;
 
 // The PSNR of each picture of `file` against `source`.
 std::vector<double> picturePsnr(const QString& file, const QString& source, const QString& statsFile) {
